@@ -1,0 +1,28 @@
+# Shared build helpers.
+
+# A module library: a shared library named exactly as the runtime loads it (<name>.so, no "lib"
+# prefix), placed beside the executable. Its image description and its two exports are made from
+# the module's one function list, FUNCTIONS (an X-macro file of REX_FUNCTION(address, entry) lines
+# whose entries are declared in the header given as FUNCTIONS_HEADER).
+#
+#   zandrel_module_library(<target> CODE_BASE <hex> CODE_SIZE <hex> IMAGE_BASE <hex> IMAGE_SIZE <hex>
+#                          FUNCTIONS <file> [FUNCTIONS_HEADER <file>] [SOURCES ...])
+function(zandrel_module_library target)
+  cmake_parse_arguments(M "" "CODE_BASE;CODE_SIZE;IMAGE_BASE;IMAGE_SIZE;FUNCTIONS;FUNCTIONS_HEADER"
+                        "SOURCES" ${ARGN})
+  get_filename_component(M_FUNCTIONS ${M_FUNCTIONS} ABSOLUTE)
+  if(M_FUNCTIONS_HEADER)
+    get_filename_component(M_FUNCTIONS_HEADER ${M_FUNCTIONS_HEADER} ABSOLUTE)
+    set(M_INCLUDE_HEADER "#include \"${M_FUNCTIONS_HEADER}\"")
+  else()
+    set(M_INCLUDE_HEADER "")
+  endif()
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_module_image.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/module_image.cpp.in ${generated} @ONLY)
+  add_library(${target} SHARED ${generated} ${M_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS ${M_FUNCTIONS})
+  target_link_libraries(${target} PRIVATE rexruntime)
+  set_property(GLOBAL APPEND PROPERTY ZANDREL_MODULE_LIBRARIES ${target})
+endfunction()

@@ -1,0 +1,103 @@
+// Loading user modules through the kernel: the built stand-in data and module libraries.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "rex/filesystem.h"
+#include "rex/memory.h"
+#include "rex/runtime.h"
+#include "rex/runtime/function_dispatcher.h"
+#include "rex/system/kernel_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KernelModules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rex::filesystem::SetExecutableFolderOverride(ZANDREL_BIN_DIR);
+    rex::PathConfig paths;
+    paths.game_data_root = ZANDREL_ASSETS_DIR;
+    runtime = std::make_unique<rex::Runtime>(paths);
+    image.code_base = 0x821F0000;
+    image.code_size = 0x1000;
+    image.image_base = 0x82000000;
+    image.image_size = 0x10000;
+    image.function_table = empty_table;
+    ASSERT_EQ(runtime->Setup(image, {}), rex::X_STATUS_SUCCESS);
+    kernel = runtime->kernel_state();
+  }
+  void TearDown() override {
+    runtime.reset();
+    rex::filesystem::SetExecutableFolderOverride({});
+  }
+  PPCFuncMapping empty_table[1] = {{0, 0, nullptr}};
+  rex::PPCImageInfo image{};
+  std::unique_ptr<rex::Runtime> runtime;
+  rex::system::KernelState* kernel = nullptr;
+};
+
+TEST_F(KernelModules, LoadsARegisteredModuleWithItsLibraryAndHandle) {
+  kernel->RegisterRecompiledModule("mscorlib.dll.xex", "media/managed/mscorlib.dll.xex",
+                                   "ZandrelRecomp_mscorlib_dll");
+  rex::X_STATUS status = 1;
+  auto module = kernel->LoadUserModule("game:\\media\\managed\\mscorlib.dll.xex", &status);
+  ASSERT_TRUE(module) << std::hex << status;
+  EXPECT_EQ(status, rex::X_STATUS_SUCCESS);
+  EXPECT_EQ(module->module_type(), rex::system::XModule::ModuleType::kUserModule);
+  EXPECT_EQ(module->name(), "mscorlib.dll.xex");
+  EXPECT_EQ(module->image_base(), 0x882C0000u);
+  EXPECT_EQ(module->code_base(), 0x882D0000u);
+  // The library's code range is now resolvable (its table was initialised).
+  auto tables = runtime->function_dispatcher()->tables();
+  EXPECT_TRUE(std::any_of(tables.begin(), tables.end(),
+                          [](const auto& t) { return t.code_base == 0x882D0000u; }));
+
+  // The handle maps back to the module, as a counted reference.
+  const void* host_handle = runtime->memory()->TranslateVirtual(module->hmodule_ptr());
+  rex::system::XModule* again = rex::system::XModule::GetFromHModule(kernel, host_handle);
+  ASSERT_EQ(again, module.get());
+  again->Release();
+  EXPECT_EQ(kernel->LoadUserModule("media/managed/MSCORLIB.DLL.XEX").get(), module.get());
+}
+
+TEST_F(KernelModules, ReportsMissingFilesAndLibraries) {
+  rex::X_STATUS status = 0;
+  EXPECT_FALSE(kernel->LoadUserModule("game:\\media\\managed\\absent.dll.xex", &status));
+  EXPECT_EQ(status, rex::X_STATUS_OBJECT_NAME_NOT_FOUND);
+  kernel->RegisterRecompiledModule("system.dll.xex", "media/managed/system.dll.xex",
+                                   "ZandrelRecomp_No_Such_Library");
+  EXPECT_FALSE(kernel->LoadUserModule("media/managed/system.dll.xex", &status));
+  EXPECT_EQ(status, rex::X_STATUS_DLL_NOT_FOUND);
+  EXPECT_EQ(rex::system::XModule::GetFromHModule(kernel, nullptr), nullptr);
+}
+
+TEST_F(KernelModules, EveryModuleLibraryMatchesItsImage) {
+  struct Entry {
+    const char* file;
+    const char* library;
+  } entries[] = {
+      {"assembly-csharp-firstpass.dll.xex", "ZandrelRecomp_Assembly-CSharp-firstpass_dll"},
+      {"assembly-csharp.dll.xex", "ZandrelRecomp_Assembly-CSharp_dll"},
+      {"assembly-unityscript-firstpass.dll.xex", "ZandrelRecomp_Assembly-UnityScript-firstpass_dll"},
+      {"assembly-unityscript.dll.xex", "ZandrelRecomp_Assembly-UnityScript_dll"},
+      {"boo.lang.dll.xex", "ZandrelRecomp_Boo_Lang_dll"},
+      {"mono.security.dll.xex", "ZandrelRecomp_Mono_Security_dll"},
+      {"mscorlib.dll.xex", "ZandrelRecomp_mscorlib_dll"},
+      {"system.configuration.dll.xex", "ZandrelRecomp_System_Configuration_dll"},
+      {"system.dll.xex", "ZandrelRecomp_System_dll"},
+      {"system.security.dll.xex", "ZandrelRecomp_System_Security_dll"},
+      {"system.xml.dll.xex", "ZandrelRecomp_System_Xml_dll"},
+      {"unityengine.dll.xex", "ZandrelRecomp_UnityEngine_dll"},
+      {"unityscript.lang.dll.xex", "ZandrelRecomp_UnityScript_Lang_dll"},
+  };
+  for (const auto& e : entries) {
+    std::string guest = std::string("media/managed/") + e.file;
+    kernel->RegisterRecompiledModule(e.file, guest, e.library);
+    rex::X_STATUS status = 0;
+    EXPECT_TRUE(kernel->LoadUserModule("game:\\" + guest, &status)) << e.file << std::hex << status;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Runs a program as a child process with its output captured in a file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+ public:
+  // Starts program with args; env entries are added to (or, with an empty value and unset=true,
+  // removed from) the current environment.
+  ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env = {},
+               const std::vector<std::string>& unset = {});
+  ~ChildProcess();
+
+  // Everything the child wrote to stdout and stderr so far.
+  std::string output() const;
+  // Waits until the output contains text; false on timeout or when the child exited first.
+  bool WaitForOutput(const std::string& text, std::chrono::seconds timeout);
+  // Waits for the exit; the exit code, 128 + signal for a signal, or -1 on timeout.
+  int Wait(std::chrono::seconds timeout);
+  void Signal(int signal);
+  bool running();
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool exited_ = false;
+  std::filesystem::path output_file_;
+};
+
+}  // namespace testing_support
