@@ -2,8 +2,8 @@
 
 # A module library: a shared library named exactly as the runtime loads it (<name>.so, no "lib"
 # prefix), placed beside the executable. Its image description and its two exports are made from
-# the module's one function list, FUNCTIONS (an X-macro file of REX_FUNCTION(address, entry) lines
-# whose entries are declared in the header given as FUNCTIONS_HEADER).
+# the module's one function list, FUNCTIONS (an X-macro file of FN_* lines, see
+# script/function_list.h, whose typed methods are declared in the header FUNCTIONS_HEADER).
 #
 #   zandrel_module_library(<target> CODE_BASE <hex> CODE_SIZE <hex> IMAGE_BASE <hex> IMAGE_SIZE <hex>
 #                          FUNCTIONS <file> [FUNCTIONS_HEADER <file>] [SOURCES ...])
@@ -23,6 +23,6 @@ function(zandrel_module_library target)
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
   set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS ${M_FUNCTIONS})
-  target_link_libraries(${target} PRIVATE rexruntime)
+  target_link_libraries(${target} PRIVATE rexruntime zandrel_script)
   set_property(GLOBAL APPEND PROPERTY ZANDREL_MODULE_LIBRARIES ${target})
 endfunction()

@@ -3,12 +3,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace rex::memory {
 
 namespace {
-constexpr uint64_t kHostPage = 4096;
+std::atomic<uint8_t*> g_guest_base{nullptr};
 
 uint64_t HostOffset(uint32_t address) {
   return uint64_t{address} + (address >= kHighRangeStart ? 0x1000u : 0u);
@@ -92,7 +93,11 @@ bool Heap::IsCommitted(uint32_t address) const {
 
 Memory::Memory() = default;
 
+uint8_t* GuestBase() { return g_guest_base.load(std::memory_order_acquire); }
+
 Memory::~Memory() {
+  uint8_t* mine = membase_;
+  g_guest_base.compare_exchange_strong(mine, nullptr);
   heaps_.clear();
   if (membase_) munmap(membase_, kReservationSize);
 }
@@ -103,6 +108,7 @@ bool Memory::Initialize() {
                  -1, 0);
   if (p == MAP_FAILED) return false;
   membase_ = static_cast<uint8_t*>(p);
+  g_guest_base.store(membase_, std::memory_order_release);
   struct Layout {
     uint32_t base;
     uint64_t size;

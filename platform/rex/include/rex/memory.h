@@ -22,6 +22,11 @@ inline uint8_t* TranslateVirtual(uint8_t* base, uint32_t address) {
   return base + address + (address >= kHighRangeStart ? 0x1000u : 0u);
 }
 
+class Memory;
+
+// Host pointer of guest address 0 of the guest memory in use (the last one initialised), or null.
+uint8_t* GuestBase();
+
 class Heap {
  public:
   Heap(uint8_t* membase, uint32_t base, uint64_t size, uint32_t page_size);
