@@ -1,0 +1,42 @@
+// Translated functions of the console player that the host program binds hooks over. A hook is
+// registered at the function's guest address and runs the translation (the __imp__ body) itself;
+// the bodies here are therefore never registered on their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rex/ppc.h"
+
+// Scripting runtime's log call: r3 and r4 flag words, r5 format text, r6 first argument.
+void __imp__sub_824A6678(PPCContext& ctx, uint8_t* base);
+// Scripting runtime's lookup of an ahead-of-time symbol by name: r5 name text, r6 where the
+// address is stored; status in r3.
+void __imp__sub_824F4600(PPCContext& ctx, uint8_t* base);
+// Scripting runtime's lookup of code metadata for the address in r4; result in r3.
+void __imp__sub_824F7658(PPCContext& ctx, uint8_t* base);
+// Console runtime's assertion report: r4 level, r5 domain, r6 file, r7 line, r8 expression.
+void __imp__sub_8297B450(PPCContext& ctx, uint8_t* base);
+// Console runtime's exit path: r3 exit code.
+void __imp__sub_82966B68(PPCContext& ctx, uint8_t* base);
+// Engine's setter of a material colour property: r3 material, r4 property name (managed string),
+// r5 colour (four big-endian floats: red, green, blue, alpha).
+void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base);
+
+namespace player {
+
+// Named symbols of the ahead-of-time compiled code that the scripting runtime's lookup by name
+// (0x824F4600) knows. Registering a name again replaces its address.
+void RegisterAotSymbol(std::string_view name, uint32_t address);
+void ClearAotSymbols();
+
+// Material colour properties as the material colour setter (0x823C1D88) stored them, by material
+// guest address and property name (UTF-8).
+using MaterialColor = std::array<float, 4>;
+std::optional<MaterialColor> FindMaterialColor(uint32_t material, std::string_view property);
+void ClearMaterialColors();
+
+}  // namespace player
