@@ -1,0 +1,243 @@
+// The test controller: reading the command file's first word as buttons, the 20 ms re-read rule,
+// the packet number, the reported records, and the two switch-on functions of test mode.
+#include "test_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "rex/input/input.h"
+#include "rex/memory.h"
+#include "rex/runtime.h"
+#include "support/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rex::input::TestInput;
+
+TEST(TestInputWords, ButtonsOfAWord) {
+  struct Case {
+    const char* word;
+    uint16_t buttons;
+  };
+  const Case cases[] = {
+      {"1000", 0x1000},     {"0x1000", 0x1000},      {"0X1000", 0x1000},  {"+1000", 0x1000},
+      {"+0x1000", 0x1000},  {"12345", 0x2345},       {"ffff", 0xFFFF},    {"FFFFFFFF", 0xFFFF},
+      {"0", 0},             {"00000010", 0x0010},    {"-1", 0xFFFF},      {"-1000", 0xF000},
+      {"xyz", 0},           {"", 0},                 {"0x", 0},           {"+", 0},
+      {"-", 0},             {"1000x", 0},            {"0x-1", 0},         {"100000000", 0},
+      {"capture", 0},       {"stop_test", 0},        {"bench_start", 0},  {"hide_object:12", 0},
+      {"++1", 0},           {"1 2", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rex::input::ParseButtonWord(c.word), c.buttons) << '"' << c.word << '"';
+  }
+}
+
+class TestInputFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::temp_directory_path() / ("test-input-" + std::to_string(getpid()) + "-" + test_name);
+    fs::create_directories(dir_);
+    path_ = dir_ / "commands.txt";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Write(const std::string& text) { std::ofstream(path_) << text; }
+
+  // A driver on a clock the test moves by hand.
+  std::unique_ptr<TestInput> MakeDriver() {
+    return std::make_unique<TestInput>(path_.string(), [this] { return now_; });
+  }
+  struct Poll {
+    uint16_t buttons;
+    uint32_t packet;
+    bool operator==(const Poll&) const = default;
+  };
+  Poll PollAt(TestInput& driver, int64_t ms) {
+    now_ = kStart + ms * 1'000'000;
+    rex::input::X_INPUT_STATE state;
+    std::memset(&state, 0xAB, sizeof(state));
+    EXPECT_EQ(driver.GetDeviceState(TestInput::kDeviceId, &state), rex::input::X_ERROR_SUCCESS);
+    EXPECT_EQ(state.gamepad.left_trigger, 0);
+    EXPECT_EQ(state.gamepad.right_trigger, 0);
+    EXPECT_EQ(state.gamepad.thumb_lx, 0);
+    EXPECT_EQ(state.gamepad.thumb_ry, 0);
+    return {state.gamepad.buttons, state.packet_number};
+  }
+
+  static constexpr int64_t kStart = 5'000'000'000;
+  int64_t now_ = kStart;
+  fs::path dir_, path_;
+};
+
+TEST_F(TestInputFile, FirstWordOfTheFile) {
+  struct Case {
+    const char* text;
+    const char* word;
+  };
+  for (const auto& c : {Case{"1000", "1000"}, Case{"1000 2000\n3000\n", "1000"},
+                        Case{"\n\n   0x20\tjunk", "0x20"}, Case{"capture\n1000", "capture"},
+                        Case{"", ""}, Case{"  \n\t ", ""}}) {
+    Write(c.text);
+    EXPECT_EQ(rex::input::ReadFirstCommandWord(path_), c.word) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(rex::input::ReadFirstCommandWord(dir_ / "missing.txt"), "");
+}
+
+TEST_F(TestInputFile, ButtonsChangeWithTheFileAndCountPackets) {
+  testing_support::LogCapture log;
+  auto driver = MakeDriver();
+  Write("1000 any further words\n2000\n");
+  EXPECT_EQ(PollAt(*driver, 0), (Poll{0x1000, 2}));  // the guest sees packet 2 after the change
+  EXPECT_EQ(log.matching("TEST_INPUT buttons=1000").size(), 1u);
+  EXPECT_EQ(PollAt(*driver, 30), (Poll{0x1000, 2}));  // re-read, unchanged: same packet, no line
+  EXPECT_EQ(log.matching("TEST_INPUT").size(), 1u);
+
+  Write("0x2345");
+  EXPECT_EQ(PollAt(*driver, 60), (Poll{0x2345, 3}));
+  EXPECT_TRUE(log.contains("TEST_INPUT buttons=2345"));
+
+  Write("xyz");  // not a number: everything released
+  EXPECT_EQ(PollAt(*driver, 90), (Poll{0, 4}));
+  EXPECT_TRUE(log.contains("TEST_INPUT buttons=0000"));
+  fs::remove(path_);  // missing: still released, no change
+  EXPECT_EQ(PollAt(*driver, 120), (Poll{0, 4}));
+
+  Write("8");
+  EXPECT_EQ(PollAt(*driver, 150), (Poll{0x0008, 5}));
+  fs::remove(path_);  // missing while pressed: released, one more packet
+  EXPECT_EQ(PollAt(*driver, 180), (Poll{0, 6}));
+}
+
+TEST_F(TestInputFile, TheFileIsReadAtMostEveryTwentyMilliseconds) {
+  auto driver = MakeDriver();
+  Write("1000");
+  EXPECT_EQ(PollAt(*driver, 0), (Poll{0x1000, 2}));
+  Write("2000");
+  EXPECT_EQ(PollAt(*driver, 10), (Poll{0x1000, 2}));  // 10 ms later: the stored state
+  EXPECT_EQ(PollAt(*driver, 20), (Poll{0x1000, 2}));  // exactly 20 ms: still not read
+  EXPECT_EQ(PollAt(*driver, 21), (Poll{0x2000, 3}));  // more than 20 ms: read
+  Write("4000");
+  EXPECT_EQ(PollAt(*driver, 40), (Poll{0x2000, 3}));  // 19 ms after that read
+  EXPECT_EQ(PollAt(*driver, 42), (Poll{0x4000, 4}));
+}
+
+TEST_F(TestInputFile, StateRecordIsBigEndianAsTheGuestReadsIt) {
+  auto driver = MakeDriver();
+  Write("1234");
+  rex::input::X_INPUT_STATE state;
+  ASSERT_EQ(driver->GetDeviceState(0 /* any device */, &state), rex::input::X_ERROR_SUCCESS);
+  uint8_t bytes[16];
+  std::memcpy(bytes, &state, sizeof(bytes));
+  const uint8_t expected[16] = {0, 0, 0, 2, 0x12, 0x34, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 16), std::vector<uint8_t>(expected, expected + 16));
+}
+
+TEST_F(TestInputFile, DeviceRecords) {
+  auto driver = MakeDriver();
+  EXPECT_EQ(driver->InitializeDriver(), 0u);
+  std::vector<rex::input::DeviceInfo> devices(1);  // appended to what the caller has
+  driver->EnumerateDevices(devices);
+  ASSERT_EQ(devices.size(), 2u);
+  const rex::input::DeviceInfo& d = devices[1];
+  EXPECT_EQ(d.id, 0xF206600000000001ull);
+  EXPECT_EQ(d.flags, 0u);
+  EXPECT_EQ(d.display_name, "Zandrel internal test controller");
+  EXPECT_EQ(d.identifier, "zandrel-test-controller");
+  EXPECT_TRUE(d.connected);
+  EXPECT_TRUE(d.is_gamepad);
+
+  rex::input::X_INPUT_CAPABILITIES caps;
+  std::memset(&caps, 0xCD, sizeof(caps));
+  EXPECT_EQ(driver->GetDeviceCapabilities(TestInput::kDeviceId, 0, &caps), 0u);
+  EXPECT_EQ(caps.type, 1);
+  EXPECT_EQ(caps.sub_type, 1);
+  EXPECT_EQ(caps.flags, 0);
+  EXPECT_EQ(caps.gamepad.buttons, 0xFFFF);
+  EXPECT_EQ(caps.gamepad.left_trigger, 0);
+  EXPECT_EQ(caps.gamepad.thumb_lx, 0);
+  EXPECT_EQ(caps.vibration_left, 0);
+  EXPECT_EQ(caps.vibration_right, 0);
+  rex::input::X_INPUT_VIBRATION vibration{};
+  EXPECT_EQ(driver->SetDeviceVibration(TestInput::kDeviceId, &vibration), 0u);
+  rex::input::X_INPUT_KEYSTROKE keystroke{};
+  EXPECT_EQ(driver->GetDeviceKeystroke(TestInput::kDeviceId, 0, &keystroke), 0x10D2u);
+}
+
+// The switch-on functions read ZANDREL_TEST_INPUT themselves; unset or empty means off.
+class TestMode : public TestInputFile {
+ protected:
+  void TearDown() override {
+    unsetenv("ZANDREL_TEST_INPUT");
+    TestInputFile::TearDown();
+  }
+};
+
+TEST_F(TestMode, ConfigureTestInputBuildsTheControllerAsOnlyDevice) {
+  Write("0x8000");
+  setenv("ZANDREL_TEST_INPUT", path_.c_str(), 1);
+  rex::RuntimeConfig config;
+  ConfigureTestInput(config);
+  unsetenv("ZANDREL_TEST_INPUT");  // the factory keeps its own copy of the path
+  ASSERT_TRUE(config.input_factory);
+  std::unique_ptr<rex::input::InputSystem> input = config.input_factory(true);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->window(), nullptr);
+  EXPECT_EQ(input->driver_count(), 1u);
+  rex::input::X_INPUT_STATE state{};
+  ASSERT_EQ(input->GetState(0, &state), rex::input::X_ERROR_SUCCESS);
+  EXPECT_EQ(state.gamepad.buttons, 0x8000);
+  EXPECT_EQ(input->GetState(1, &state), rex::input::X_ERROR_DEVICE_NOT_CONNECTED);
+}
+
+TEST_F(TestMode, OffWhenTheVariableIsUnsetOrEmpty) {
+  testing_support::LogCapture log;
+  for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+    if (value) {
+      setenv("ZANDREL_TEST_INPUT", value, 1);
+    } else {
+      unsetenv("ZANDREL_TEST_INPUT");
+    }
+    rex::RuntimeConfig config;
+    EXPECT_FALSE(config.input_factory);
+    ConfigureTestInput(config);
+    EXPECT_FALSE(config.input_factory);
+
+    rex::Runtime runtime(rex::PathConfig{});
+    rex::Runtime* before = TestHarnessRuntime();
+    EnableBackgroundTestInput(&runtime);
+    EXPECT_EQ(TestHarnessRuntime(), before);
+  }
+  EXPECT_FALSE(log.contains("Internal test controller enabled"));
+}
+
+TEST_F(TestMode, EnableBackgroundTestInputKeepsInputActive) {
+  testing_support::LogCapture log;
+  setenv("ZANDREL_TEST_INPUT", path_.c_str(), 1);
+  // A set-up runtime with an input system whose window never has focus.
+  static const PPCFuncMapping kNoFunctions[] = {{0, 0, nullptr}};
+  rex::PPCImageInfo image{0x82000000, 0x8000, 0x82000000, 0x10000, kNoFunctions, 0, nullptr, {}};
+  rex::Runtime runtime(rex::PathConfig{dir_, dir_, {}, dir_, {}});
+  ASSERT_EQ(runtime.Setup(image, rex::RuntimeConfig{}), rex::X_STATUS_SUCCESS);
+  runtime.input_system()->SetActiveCallback([] { return false; });
+  ASSERT_FALSE(runtime.input_system()->is_active());
+
+  EnableBackgroundTestInput(&runtime);
+  EXPECT_TRUE(runtime.input_system()->is_active());
+  EXPECT_EQ(TestHarnessRuntime(), &runtime);
+  EXPECT_EQ(log.matching("Internal test controller enabled; OS keyboard/mouse are not injected").size(),
+            1u);
+}
+
+}  // namespace
