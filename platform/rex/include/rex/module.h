@@ -31,15 +31,15 @@ struct ModuleImage {
   uint32_t image_size;
 };
 
-// Builds the zero-terminated, ascending function table of a function list once.
-inline const PPCFuncMapping* BuildFunctionTable(std::span<const ModuleFunction> functions) {
-  auto* table = new std::vector<PPCFuncMapping>();  // lives for the process
-  table->reserve(functions.size() + 1);
-  for (const auto& f : functions) table->push_back({f.guest, 0, f.host});
-  std::sort(table->begin(), table->end(),
+// Builds the zero-terminated, ascending function table of a function list.
+inline std::vector<PPCFuncMapping> BuildFunctionTable(std::span<const ModuleFunction> functions) {
+  std::vector<PPCFuncMapping> table;
+  table.reserve(functions.size() + 1);
+  for (const auto& f : functions) table.push_back({f.guest, 0, f.host});
+  std::sort(table.begin(), table.end(),
             [](const PPCFuncMapping& a, const PPCFuncMapping& b) { return a.guest < b.guest; });
-  table->push_back({0, 0, nullptr});
-  return table->data();
+  table.push_back({0, 0, nullptr});
+  return table;
 }
 
 }  // namespace rex
@@ -52,9 +52,11 @@ using ReXModuleRegisterFn = void (*)(const rex::ModuleRegistrar*);
 #define REX_DEFINE_MODULE_LIBRARY(image, functions)                                          \
   extern "C" __attribute__((visibility("default"))) const rex::PPCImageInfo*               \
   ReXModule_GetImageInfo() {                                                               \
+    /* The table lives as long as the library stays loaded. */                             \
+    static const std::vector<rex::PPCFuncMapping> table = rex::BuildFunctionTable(functions); \
     static const rex::PPCImageInfo info = {(image).code_base, (image).code_size,           \
                                            (image).image_base, (image).image_size,         \
-                                           rex::BuildFunctionTable(functions), 0, nullptr, {}}; \
+                                           table.data(), 0, nullptr, {}};                  \
     return &info;                                                                          \
   }                                                                                        \
   extern "C" __attribute__((visibility("default"))) void ReXModule_Register(               \
