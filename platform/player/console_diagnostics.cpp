@@ -7,6 +7,7 @@
 
 #include "player/console_functions.h"
 #include "rex/be.h"
+#include "player/console_player.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
 #include "rex/status.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-rex::LogCategoryId PlayerLog() {
-  static const rex::LogCategoryId id = [] {
-    rex::LogCategoryId v = -1;
-    rex::RegisterLogCategory(&v, "player");
-    return v;
-  }();
-  return id;
-}
+rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
 
 uint32_t Low32(const PPCRegister& r) { return static_cast<uint32_t>(r.u64); }
 

@@ -17,4 +17,13 @@ const rex::ModuleFunction kFunctionList[] = {
 
 std::span<const rex::ModuleFunction> ConsoleFunctions() { return kFunctionList; }
 
+rex::LogCategoryId PlayerLogCategory() {
+  static const rex::LogCategoryId id = [] {
+    rex::LogCategoryId v = -1;
+    rex::RegisterLogCategory(&v, "player");
+    return v;
+  }();
+  return id;
+}
+
 }  // namespace player

@@ -11,14 +11,7 @@
 
 namespace {
 
-rex::LogCategoryId PlayerLog() {
-  static const rex::LogCategoryId id = [] {
-    rex::LogCategoryId v = -1;
-    rex::RegisterLogCategory(&v, "player");
-    return v;
-  }();
-  return id;
-}
+rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
 
 // Fills the frame with the clear colour; pressed buttons tint it so input is visible.
 void DrawFrame(std::vector<uint8_t>& frame, uint16_t buttons) {

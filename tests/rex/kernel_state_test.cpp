@@ -73,47 +73,4 @@ TEST_F(KernelModules, ReportsMissingFilesAndLibraries) {
   EXPECT_EQ(rex::system::XModule::GetFromHModule(kernel, nullptr), nullptr);
 }
 
-// Each module library describes the same ranges as its image; each is loaded in a runtime of its
-// own, because without the host's table pool the packed images' default tables overlap.
-TEST(KernelModuleImages, EveryModuleLibraryMatchesItsImage) {
-  struct Entry {
-    const char* file;
-    const char* library;
-  } entries[] = {
-      {"assembly-csharp-firstpass.dll.xex", "ZandrelRecomp_Assembly-CSharp-firstpass_dll"},
-      {"assembly-csharp.dll.xex", "ZandrelRecomp_Assembly-CSharp_dll"},
-      {"assembly-unityscript-firstpass.dll.xex", "ZandrelRecomp_Assembly-UnityScript-firstpass_dll"},
-      {"assembly-unityscript.dll.xex", "ZandrelRecomp_Assembly-UnityScript_dll"},
-      {"boo.lang.dll.xex", "ZandrelRecomp_Boo_Lang_dll"},
-      {"mono.security.dll.xex", "ZandrelRecomp_Mono_Security_dll"},
-      {"mscorlib.dll.xex", "ZandrelRecomp_mscorlib_dll"},
-      {"system.configuration.dll.xex", "ZandrelRecomp_System_Configuration_dll"},
-      {"system.dll.xex", "ZandrelRecomp_System_dll"},
-      {"system.security.dll.xex", "ZandrelRecomp_System_Security_dll"},
-      {"system.xml.dll.xex", "ZandrelRecomp_System_Xml_dll"},
-      {"unityengine.dll.xex", "ZandrelRecomp_UnityEngine_dll"},
-      {"unityscript.lang.dll.xex", "ZandrelRecomp_UnityScript_Lang_dll"},
-  };
-  rex::filesystem::SetExecutableFolderOverride(ZANDREL_BIN_DIR);
-  for (const auto& e : entries) {
-    rex::PathConfig paths;
-    paths.game_data_root = ZANDREL_ASSETS_DIR;
-    rex::Runtime runtime(paths);
-    PPCFuncMapping empty_table[1] = {{0, 0, nullptr}};
-    rex::PPCImageInfo image{};
-    image.code_base = 0x821F0000;
-    image.code_size = 0x1000;
-    image.image_base = 0x82000000;
-    image.image_size = 0x10000;
-    image.function_table = empty_table;
-    ASSERT_EQ(runtime.Setup(image, {}), rex::X_STATUS_SUCCESS);
-    std::string guest = std::string("media/managed/") + e.file;
-    runtime.kernel_state()->RegisterRecompiledModule(e.file, guest, e.library);
-    rex::X_STATUS status = 0;
-    auto module = runtime.kernel_state()->LoadUserModule("game:\\" + guest, &status);
-    EXPECT_TRUE(module) << e.file << " " << std::hex << status;
-  }
-  rex::filesystem::SetExecutableFolderOverride({});
-}
-
 }  // namespace

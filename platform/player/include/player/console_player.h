@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "rex/logging.h"
 #include "rex/module.h"
 #include "rex/ppc.h"
 
@@ -14,6 +15,9 @@ constexpr uint32_t kEntryPoint = 0x821F1000;
 // Size of the frame the player renders by default.
 constexpr uint32_t kDefaultFrameWidth = 1280;
 constexpr uint32_t kDefaultFrameHeight = 720;
+
+// The console player's own log category, "player".
+rex::LogCategoryId PlayerLogCategory();
 
 // Every translated function of the console executable, unpatched (guest address, body, name).
 std::span<const rex::ModuleFunction> ConsoleFunctions();
