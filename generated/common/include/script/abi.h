@@ -33,8 +33,15 @@ constexpr Kind KindOf() {
 }
 
 template <typename T>
-constexpr bool kReturnsInBuffer =
-    !std::is_void_v<T> && (KindOf<T>() == Kind::kValue || KindOf<T>() == Kind::kSmallValue);
+constexpr bool ReturnsInBuffer() {
+  if constexpr (std::is_void_v<T>) {
+    return false;
+  } else {
+    return KindOf<T>() == Kind::kValue || KindOf<T>() == Kind::kSmallValue;
+  }
+}
+template <typename T>
+constexpr bool kReturnsInBuffer = ReturnsInBuffer<T>();
 
 // Register numbers for each parameter: GPR index (3..10) or FPR index (1..13).
 template <bool Buffer, typename... A>

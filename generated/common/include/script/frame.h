@@ -79,22 +79,8 @@ class Frame {
     return Invoke<R>(return_address, target, args...);
   }
 
- private:
-  template <typename T>
-  void SetArgument(int reg, const T& value) {
-    using U = std::remove_cvref_t<T>;
-    constexpr abi::Kind kind = abi::KindOf<U>();
-    if constexpr (kind == abi::Kind::kGpr) {
-      abi::Gpr(ctx_, reg) = abi::ToRegister(value);
-    } else if constexpr (kind == abi::Kind::kFpr) {
-      ctx_.fpr(reg).f64 = static_cast<double>(value);
-    } else if constexpr (kind == abi::Kind::kSmallValue) {
-      abi::Gpr(ctx_, reg) = abi::PackSmall(value);
-    } else {
-      abi::Gpr(ctx_, reg) = AllocValue(value);
-    }
-  }
-
+  // The call itself, for helpers that pick the target and the return address (virtual and
+  // interface calls, delegate invocation; see script/calls.h).
   template <typename R, typename... A>
   R Invoke(uint32_t return_address, uint32_t target, A... args) {
     constexpr bool kBuffer = abi::kReturnsInBuffer<R>;
@@ -120,6 +106,22 @@ class Frame {
       return static_cast<R>(ctx_.f1.f64);
     } else {
       return abi::FromRegister<R>(ctx_.r3.u64);
+    }
+  }
+
+ private:
+  template <typename T>
+  void SetArgument(int reg, const T& value) {
+    using U = std::remove_cvref_t<T>;
+    constexpr abi::Kind kind = abi::KindOf<U>();
+    if constexpr (kind == abi::Kind::kGpr) {
+      abi::Gpr(ctx_, reg) = abi::ToRegister(value);
+    } else if constexpr (kind == abi::Kind::kFpr) {
+      ctx_.fpr(reg).f64 = static_cast<double>(value);
+    } else if constexpr (kind == abi::Kind::kSmallValue) {
+      abi::Gpr(ctx_, reg) = abi::PackSmall(value);
+    } else {
+      abi::Gpr(ctx_, reg) = AllocValue(value);
     }
   }
 

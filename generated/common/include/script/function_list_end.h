@@ -6,7 +6,9 @@
 #undef FN_STUB
 #undef FN_PATCHED_STUB
 #undef FN_RAW
+#undef FN_SLOT
 #undef FN_DECLARE
 #undef FN_DEFINE_BODIES
 #undef FN_TABLE_ENTRIES
 #undef FN_STUB_ENTRIES
+#undef FN_NAMED_ENTRIES

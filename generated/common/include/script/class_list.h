@@ -1,0 +1,111 @@
+// A module's class list is an X-macro file (classes.inc beside its functions.inc) that describes
+// every class the module defines, one block per class:
+//
+//   CLASS_BEGIN(CentralManager, "CentralManager", "", sizeof(CentralManager),
+//               sizeof(CentralManagerStatics), 0x880A1B00)
+//       a reference class: identifier (for the generated tables), managed name ("Namespace.Class",
+//       or the bare name without a namespace), base class name ("" for System.Object), instance
+//       size (sizeof its layout struct, header included), size of its static-field block (0 for
+//       none) and guest address of its static constructor (0 for none).
+//   VALUE_TYPE_BEGIN(SettingsRecord, "SettingsRecord", sizeof(SettingsRecord), 0, 0)
+//       a value type (held inline, copied whole): identifier, name, value size, statics, cctor.
+//   INTERFACE_BEGIN(IRoundObject, "IRoundObject")
+//       an interface; its operations follow as CLASS_OPERATION lines.
+//   DELEGATE_BEGIN(FloatHandler, "CentralManager/FloatHandler")
+//       a delegate class (derived from System.MulticastDelegate).
+//
+// and, inside a block, in any number and order:
+//
+//   CLASS_VIRTUAL("GoBack", 0x880C3360)        a new virtual operation, in the next free slot
+//                                              (slots are given in the order of these lines)
+//   CLASS_VIRTUAL_AT("Show", 0x880C3400, 0x3C) a new virtual operation that must land at the
+//                                              given byte offset of the class table
+//   CLASS_OVERRIDE("ToString", 0x880C3500)     replaces the inherited slot of that name
+//   CLASS_OVERRIDE_AT(0x40, 0x880C3510)        replaces the inherited slot at that byte offset
+//   CLASS_INTERFACE("IRoundObject")            an implemented interface
+//   CLASS_INTERFACE_METHOD("IRoundObject", "OnRoundReset", 0x880A5000)
+//                                              the implementation of an interface operation
+//   CLASS_INTERFACE_SLOT("IRoundObject", "OnRoundReset", 0x3C)
+//                                              an interface operation implemented by a virtual
+//                                              slot (so a derived class's override is reached)
+//   CLASS_OPERATION("OnRoundReset")            (interfaces) one operation, by name
+//   CLASS_MESSAGE("Update", 0x880AE900)        a method the engine invokes by name
+//   CLASS_FIELD("speed", offsetof(Mover, speed), "System.Single", 4)
+//                                              an instance field (scene data, diagnostics)
+//   CLASS_STATIC_FIELD("instance", offsetof(CentralManagerStatics, instance), "CentralManager", 4)
+//                                              a static field, offset inside the static block
+//   CLASS_FLAGS(0x100)                         class-table flag bits (0x100: engine object)
+//   CLASS_TOKEN(0x02000010)                    the class's metadata token
+//
+// ended by CLASS_END(Identifier). Slot offsets follow the class table's layout (the class library's
+// player/managed/class.h: System.Object's four slots at 0x28..0x34, a class's own from 0x38).
+//
+// From this list the build makes the class descriptions the module library exports as
+// ZandrelModule_GetClasses (cmake/module_image.cpp.in). The scripting runtime registers them when
+// it loads the module; a class whose base class or an interface is defined by a module that has
+// not loaded yet is registered when that module loads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace script {
+
+enum class ClassListKind : uint8_t { kClass, kValueType, kInterface, kDelegate };
+
+struct ClassVirtual {
+  const char* name;  // null for an override found by its slot
+  uint32_t address;
+  uint32_t slot;  // byte offset: required offset of a new operation (0: next free), or the
+                  // slot an override replaces (0: found by name)
+  bool is_override;
+};
+struct ClassInterfaceMethod {
+  const char* interface_name;
+  const char* operation;
+  uint32_t address;  // the implementation, or 0 when `slot` gives it
+  uint32_t slot;
+};
+struct ClassMessage {
+  const char* name;  // "Start", "Update", "OnTriggerEnter", ...
+  uint32_t address;
+};
+struct ClassField {
+  const char* name;
+  uint32_t offset;
+  const char* type;  // managed type name
+  uint32_t size;
+  bool is_static;
+};
+
+// One class as its module describes it. Every list ends with a zero entry that the count leaves
+// out.
+struct ClassDescription {
+  const char* name;
+  const char* base;  // "" for the kind's default base
+  ClassListKind kind;
+  uint32_t size;  // instance size (reference types) or value size (value types)
+  uint32_t static_size;
+  uint32_t static_constructor;
+  uint32_t flags;
+  uint32_t token;
+  const ClassVirtual* virtuals;
+  size_t virtual_count;
+  const char* const* operations;
+  size_t operation_count;
+  const char* const* interfaces;
+  size_t interface_count;
+  const ClassInterfaceMethod* interface_methods;
+  size_t interface_method_count;
+  const ClassMessage* messages;
+  size_t message_count;
+  const ClassField* fields;
+  size_t field_count;
+};
+
+struct ModuleClasses {
+  const ClassDescription* classes;
+  size_t count;
+};
+
+}  // namespace script
