@@ -3,14 +3,27 @@
 # A module library: a shared library named exactly as the runtime loads it (<name>.so, no "lib"
 # prefix), placed beside the executable. Its image description and its two exports are made from
 # the module's one function list, FUNCTIONS (an X-macro file of FN_* lines, see
-# script/function_list.h, whose typed methods are declared in the header FUNCTIONS_HEADER).
+# script/function_list.h, whose typed methods are declared in the header FUNCTIONS_HEADER). Its
+# class descriptions come from its class list, CLASSES (CLASS_* lines, see script/class_list.h;
+# by default classes.inc beside the function list, when there is one).
 #
 #   zandrel_module_library(<target> CODE_BASE <hex> CODE_SIZE <hex> IMAGE_BASE <hex> IMAGE_SIZE <hex>
-#                          FUNCTIONS <file> [FUNCTIONS_HEADER <file>] [SOURCES ...])
+#                          FUNCTIONS <file> [FUNCTIONS_HEADER <file>] [CLASSES <file>]
+#                          [SOURCES ...])
 function(zandrel_module_library target)
-  cmake_parse_arguments(M "" "CODE_BASE;CODE_SIZE;IMAGE_BASE;IMAGE_SIZE;FUNCTIONS;FUNCTIONS_HEADER"
+  cmake_parse_arguments(M ""
+                        "CODE_BASE;CODE_SIZE;IMAGE_BASE;IMAGE_SIZE;FUNCTIONS;FUNCTIONS_HEADER;CLASSES"
                         "SOURCES" ${ARGN})
   get_filename_component(M_FUNCTIONS ${M_FUNCTIONS} ABSOLUTE)
+  get_filename_component(functions_dir ${M_FUNCTIONS} DIRECTORY)
+  if(M_CLASSES)
+    get_filename_component(M_CLASSES ${M_CLASSES} ABSOLUTE)
+  elseif(EXISTS ${functions_dir}/classes.inc)
+    set(M_CLASSES ${functions_dir}/classes.inc)
+  else()
+    set(M_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/${target}_no_classes.inc)
+    file(CONFIGURE OUTPUT ${M_CLASSES} CONTENT "// This module defines no classes.\n")
+  endif()
   if(M_FUNCTIONS_HEADER)
     get_filename_component(M_FUNCTIONS_HEADER ${M_FUNCTIONS_HEADER} ABSOLUTE)
     set(M_INCLUDE_HEADER "#include \"${M_FUNCTIONS_HEADER}\"")
@@ -22,7 +35,7 @@ function(zandrel_module_library target)
   add_library(${target} SHARED ${generated} ${M_SOURCES})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
-  set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS ${M_FUNCTIONS})
+  set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${M_FUNCTIONS};${M_CLASSES}")
   target_link_libraries(${target} PRIVATE rexruntime zandrel_script)
   set_property(GLOBAL APPEND PROPERTY ZANDREL_MODULE_LIBRARIES ${target})
 endfunction()

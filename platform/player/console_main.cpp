@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "player/console_player.h"
+#include "player/scripting/scripting_runtime.h"
 #include "rex/graphics/graphics_system.h"
 #include "rex/input/input.h"
 #include "rex/logging.h"
@@ -35,15 +36,19 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* /*base*/) {
   }
   rex::Runtime* runtime = kernel->runtime();
 
-  // The scripting runtime loads every managed module the title ships with.
+  // The scripting runtime loads every managed module the title ships with and binds each one.
+  scripting::StartScriptingRuntime();
   for (const auto& module : kernel->recompiled_modules()) {
     rex::X_STATUS status = rex::X_STATUS_SUCCESS;
     auto loaded = kernel->LoadUserModule("game:\\" + module.guest_path, &status);
     if (!loaded) {
       REX_LOG_ERROR(PlayerLog(), "Managed module {} failed to load: {:08X}", module.console_name,
                     status);
+      continue;
     }
+    scripting::LoadManagedModule(loaded.get());
   }
+  scripting::ReportUnresolvedSymbols();
   REX_LOG_INFO(PlayerLog(), "Console player running");
 
   std::vector<uint8_t> frame(size_t{player::kDefaultFrameWidth} * player::kDefaultFrameHeight * 4);

@@ -179,6 +179,7 @@ X_STATUS KernelState::LoadModuleLibrary(const RecompiledModule& entry, XModule* 
                                   guest, host);
                             }};
   do_register(&registrar);
+  module->set_library(lib, entry.library_name);
   std::lock_guard lock(mutex_);
   libraries_.push_back(lib);
   return X_STATUS_SUCCESS;

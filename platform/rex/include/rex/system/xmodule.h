@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "rex/os.h"
 #include "rex/system/xobject.h"
 
 namespace rex::runtime {
@@ -46,6 +48,14 @@ class XModule : public XObject {
   void set_hmodule_ptr(uint32_t p) { hmodule_ptr_ = p; }
   void set_xex_module(std::unique_ptr<runtime::XexModule> xex);
   runtime::XexModule* xex_module() const { return xex_.get(); }
+  // The module library that holds the module's translation (empty for a module without one) and
+  // the name the kernel loaded it by. The kernel owns the handle and unloads it.
+  const os::ModuleHandle& library() const { return library_; }
+  const std::string& library_name() const { return library_name_; }
+  void set_library(const os::ModuleHandle& library, std::string library_name) {
+    library_ = library;
+    library_name_ = std::move(library_name);
+  }
 
  private:
   ModuleType module_type_;
@@ -55,6 +65,8 @@ class XModule : public XObject {
   uint32_t code_base_ = 0, code_size_ = 0, image_base_ = 0, image_size_ = 0, entry_point_ = 0;
   std::map<uint16_t, uint32_t> exports_;
   std::unique_ptr<runtime::XexModule> xex_;
+  os::ModuleHandle library_;
+  std::string library_name_;
 };
 
 }  // namespace rex::system

@@ -1,0 +1,124 @@
+// The console player's scripting runtime: binds every managed module the kernel loads.
+//
+// For each module library it reads the two tables the module image exports
+// (ZandrelModule_GetSymbols, ZandrelModule_GetClasses; script/function_list.h and
+// script/class_list.h):
+//
+// - the names of the module's functions go into one index of every loaded module (and of the
+//   console player), name -> guest address;
+// - the module's classes are registered with the class library (class tables in guest memory);
+//   a class whose base class or interface is not registered yet waits for a later module;
+// - the module's global offset table (its guest address is the first word of the module's code
+//   range) is filled slot by slot from the stub symbols: a function by its listed name, "str:" a
+//   managed string literal (one object per distinct text), "f32:" the bits of a float, "i32:" an
+//   integer (decimal with an optional sign, or 0x and hexadecimal digits), "class:" a class handle.
+//   A slot whose function or class no module has brought yet stays 0 and is bound when a later
+//   module brings it; ReportUnresolvedSymbols logs what is still missing at the end of the boot.
+//
+// The console player's boot calls StartScriptingRuntime once, LoadManagedModule after the kernel
+// has loaded each managed module, and ReportUnresolvedSymbols when every module is loaded. Tests
+// rebind slots to test doubles and register host functions at fresh guest addresses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rex/ppc.h"
+
+namespace rex::system {
+class XModule;
+}
+
+namespace scripting {
+
+// Starts the scripting runtime on the running kernel: sets up the class library (heap and
+// built-in classes) in the kernel's guest memory and indexes the console player's functions.
+// Whatever an earlier start bound is forgotten. Returns false when no kernel is running.
+bool StartScriptingRuntime();
+// Binds a managed module the kernel has loaded: indexes its functions, registers its classes,
+// fills its global offset table, and binds what earlier modules were still waiting for. Returns
+// false (and logs why) for a module without a module library, a library without the symbol
+// table, or a module whose table cannot be found. A module bound before is left as it is.
+bool LoadManagedModule(rex::system::XModule* module);
+// Registers the waiting classes and binds the waiting slots that can be now (after a class or a
+// function was provided by other means than a module, as tests do); returns how many slots got
+// bound. Every module load does this by itself.
+size_t BindWaitingSymbols();
+// Logs, at warning, every table slot and every class that is still waiting; returns their count.
+size_t ReportUnresolvedSymbols();
+// Forgets every module and shuts the class library down (tests, between runtimes).
+void StopScriptingRuntime();
+bool IsScriptingRuntimeRunning();
+
+// --- Look-ups ---
+
+// Guest address of a function by its listed name, 0 when no loaded module lists it.
+uint32_t FindFunction(std::string_view name);
+
+enum class SlotState {
+  kBound,       // holds the value of its symbol
+  kWaiting,     // the function or class is not there yet (the slot holds 0)
+  kInvalid,     // a malformed symbol or a slot outside the module's image (never bound)
+  kTestDouble,  // rebound by a test
+};
+
+struct SlotInfo {
+  uint32_t slot = 0;
+  uint32_t stub = 0;  // guest address of the stub that calls through it (0 for a plain slot)
+  std::string symbol;
+  SlotState state = SlotState::kWaiting;
+  uint32_t value = 0;  // the word the slot holds
+};
+
+struct ModuleInfo {
+  std::string name;          // the kernel's module name ("assembly-csharp.dll.xex")
+  std::string library_name;  // "ZandrelRecomp_Assembly-CSharp_dll"
+  uint32_t code_base = 0, code_size = 0, image_base = 0, image_size = 0;
+  uint32_t table = 0;  // guest address of the global offset table
+  std::vector<SlotInfo> slots;
+  std::vector<std::string> classes;          // registered, in registration order
+  std::vector<std::string> waiting_classes;  // not registered yet
+};
+
+// A bound module by name: the kernel's name or the same without ".xex" or ".dll.xex", without
+// regard to case ("Assembly-CSharp", "assembly-csharp.dll", "assembly-csharp.dll.xex").
+std::optional<ModuleInfo> FindModule(std::string_view module);
+// Names of the bound modules, in load order.
+std::vector<std::string> BoundModules();
+// Guest address of a slot of a module's global offset table, 0 when there is no such module.
+uint32_t SlotAddress(std::string_view module, uint32_t slot);
+
+struct UnresolvedSymbol {
+  std::string module;
+  std::string symbol;  // the slot's symbol, or "class:" and the name of a waiting class
+  uint32_t slot = 0;   // 0 for a class
+  std::string reason;
+};
+std::vector<UnresolvedSymbol> UnresolvedSymbols();
+
+// --- Test doubles ---
+
+// Rebinds a slot of a module's global offset table to a guest address (a test double); a later
+// module load does not change it. By symbol, every slot of the module with that symbol is
+// rebound. Returns the previous word of the (first) slot, nullopt when the module or the slot is
+// unknown.
+std::optional<uint32_t> BindSlotForTest(std::string_view module, std::string_view symbol,
+                                        uint32_t address);
+std::optional<uint32_t> BindSlotForTest(std::string_view module, uint32_t slot, uint32_t address);
+// Binds a rebound slot (or every slot of a symbol) from its symbol again.
+bool ResetSlotForTest(std::string_view module, uint32_t slot);
+bool ResetSlotForTest(std::string_view module, std::string_view symbol);
+
+// First guest address and size of the code range that host test doubles are registered in.
+constexpr uint32_t kTestDoubleCodeBase = 0x89F00000;
+constexpr uint32_t kTestDoubleCodeSize = 0x10000;
+// Registers a host function at a fresh guest address of the test-double range and returns the
+// address (0 when the range is full or no runtime runs). With a name, the function also enters
+// the name index, and every slot waiting for that name is bound to it.
+uint32_t RegisterHostFunctionForTest(PPCFunc* function, std::string_view name = {});
+
+}  // namespace scripting
