@@ -1,0 +1,101 @@
+// CentralManager: construction, the static constructor, the instance getter and the ValueChanged
+// event's accessors.
+#include "ZandrelRecomp_pch.h"
+
+#include "player/managed/exception.h"
+#include "player/managed/object.h"
+
+namespace {
+
+gref<CentralManagerStatics> Statics(ClassHandle cls) {
+  return gref<CentralManagerStatics>(managed::StaticFields(cls));
+}
+
+// A new string array filled from `count` consecutive string constants of the class.
+Array<StringRef> StringTable(Frame& f, uint32_t first_slot, int32_t count) {
+  Array<StringRef> table = managed::NewArray<StringRef>(SlotClass(f, kClassString), count);
+  for (int32_t i = 0; i < count; ++i) {
+    table->set(static_cast<uint32_t>(i), SlotString(f, first_slot + static_cast<uint32_t>(i)));
+  }
+  return table;
+}
+
+// A new object of a plain class of the library, made with its constructor.
+template <typename T>
+gref<T> Construct(Frame& f, uint32_t class_slot, uint32_t constructor) {
+  gref<T> object = managed::New<T>(SlotClass(f, class_slot));
+  f.Call(constructor, object);
+  return object;
+}
+
+}  // namespace
+
+void CentralManager_ctor(Frame& f, gref<CentralManager> self) {
+  using namespace game_address;
+  CentralManager& m = *self;
+  m.sceneNames = StringTable(f, kCmSceneNames, kSceneNameCount);
+  m.sceneNamesB = StringTable(f, kCmSceneNamesB, kAltSceneNameCount);
+  m.sceneNamesC = StringTable(f, kCmSceneNamesC, kAltSceneNameCount);
+
+  Array<int32_t> controllers = managed::NewArray<int32_t>(SlotClass(f, kClassInt32), kPlayerSlots);
+  for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
+    controllers->set(static_cast<uint32_t>(slot), slot);
+  }
+  m.controllerOfSlot = controllers;
+
+  m.playerColours = managed::NewArray<Colour>(SlotClass(f, kClassColour), kPlayerSlots);
+  m.slotObjects = managed::NewArray<gref<Object>>(SlotClass(f, kClassGameObject), kPlayerSlots);
+  m.textNamesA = StringTable(f, kCmTextNamesA, kModeNameCount);
+  m.textNamesB = StringTable(f, kCmTextNamesB, kTitleTextCount);
+  m.textNamesC = StringTable(f, kCmTextNamesC, kHeadingTextCount);
+  m.objectCollector = Construct<NamedObjectCollector>(f, kClassNamedObjectCollector,
+                                                      kNamedObjectCollectorCtor);
+  m.messageLabel = Construct<MessageLabel>(f, kClassMessageLabel, kMessageLabelCtor);
+  m.playerRecords =
+      managed::NewArray<gref<PlayerRecord>>(SlotClass(f, kClassPlayerRecord), kPlayerSlots);
+  m.namedEntries = Construct<NamedEntryList>(f, kClassNamedEntryList, kNamedEntryListCtor);
+  m.startScreenName = SlotString(f, kCmStartScreenName);
+
+  m.flags = kInitialFlags;
+  m.playerCount = kInitialPlayerCount;
+  m.mode = kInitialMode;
+  m.timeLimit = kInitialTimeLimit;
+  m.timeRemaining = SlotFloat(f, kCmInitialTimeRemaining);
+  m.timeFactor = SlotFloat(f, kCmInitialTimeFactor);
+  m.highScore = kInitialHighScore;
+  m.focusPlayer = kNoFocusPlayer;
+  m.scoreTarget = kInitialScoreTarget;
+  m.previousSceneIndex = kInitialPreviousSceneIndex;
+}
+
+void CentralManager_cctor(Frame& f) {
+  gref<CentralManagerStatics> statics = Statics(SlotClass(f, kClassCentralManager));
+  const ClassHandle round_object = SlotClass(f, kClassRoundObject);
+  statics->roundObjects = managed::NewListOf(round_object);
+  statics->countedRoundObjects = managed::NewListOf(round_object);
+  statics->instance = Construct<CentralManager>(f, kClassCentralManager,
+                                                game_address::kCentralManagerCtor);
+  statics->twoStateTriggers = managed::NewListOf(SlotClass(f, kClassTwoStateTrigger));
+  statics->sceneObjects = managed::NewListOf(SlotClass(f, kClassTrackerHelper));
+}
+
+gref<CentralManager> CentralManager_get_Instance(Frame& f) {
+  const ClassHandle cls = SlotClass(f, kClassCentralManager);
+  managed::EnsureClassInitialized(f, cls);
+  return Statics(cls)->instance;
+}
+
+// The event's accessors: the combined (or reduced) delegate must be null or of the event's
+// delegate class, else the invalid-cast exception leaves ValueChanged as it was.
+void CentralManager_add_ValueChanged(Frame& f, gref<CentralManager> self, DelegateRef handler) {
+  DelegateRef combined =
+      managed::CombineChecked(self->ValueChanged, handler, SlotClass(f, kClassValueChangedHandler));
+  self->ValueChanged = combined;
+}
+
+void CentralManager_remove_ValueChanged(Frame& f, gref<CentralManager> self,
+                                        DelegateRef handler) {
+  DelegateRef reduced =
+      managed::RemoveChecked(self->ValueChanged, handler, SlotClass(f, kClassValueChangedHandler));
+  self->ValueChanged = reduced;
+}
