@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "diagnostics.h"
+#include "display.h"
+#include "mono_exports.h"
 #include "player/console_player.h"
 
 const rex::PPCFuncMapping* ConsoleFunctionTable() {
@@ -13,6 +15,8 @@ const rex::PPCFuncMapping* ConsoleFunctionTable() {
     // A hook is the only registration at its address: it replaces the translation there and
     // calls the translation itself.
     for (const auto& hook : DiagnosticHooks()) entries[hook.guest] = hook.host;
+    for (const auto& hook : DisplayHooks()) entries[hook.guest] = hook.host;
+    for (const auto& hook : ExportResolverHooks()) entries[hook.guest] = hook.host;
     std::vector<rex::PPCFuncMapping> out;
     out.reserve(entries.size() + 1);
     for (const auto& [guest, host] : entries) out.push_back({guest, 0, host});

@@ -30,6 +30,12 @@
 //   0x880C8000  NamedObjectCollector::.ctor
 //   0x880D8000  NamedEntryList::.ctor
 //   0x880E8000  MessageLabel::.ctor
+//   0x880F8000  SaveStorage::.ctor; its methods 0x80 apart from there (save_storage.cpp):
+//               Save 8080, Load 8100, Prepare 8180, OnSaveOpened 8200, OnSaveCreated 8280,
+//               OnSaveWritten 8300, OnLoadOpened 8380, OnLoadCreated 8400, OnLoadRead 8480,
+//               OnStatusReport 8500, ApplyFlags 8580
+//   0x880F9000  PlatformServices::.cctor; then .ctor 9080, get_Instance 9100, Initialize 9180,
+//               PrepareStorage 9200 (platform_services.cpp)
 //   0x88100000 + 0x10 * n   call stub of slot n (slots 0x000-0x17F), except the two fixed stubs
 //                           0x8810E844 and 0x8810F28C
 //
@@ -37,7 +43,7 @@
 //   0x000-0x17F  call stubs, one per target, shared by every class of the library
 //   0x180-0x27F  class handles ("class:" symbols), shared
 //   0x280-0x3FF  module constants ("str:" and "f32:" symbols), one block per class:
-//                0x280-0x2DF CentralManager, 0x2E0-0x2EF SaveData
+//                0x280-0x2DF CentralManager, 0x2E0-0x2EF SaveData, 0x3E0-0x3EF SaveStorage
 #pragma once
 
 #include <cstddef>
@@ -83,9 +89,21 @@ enum StubSlot : uint32_t {
   kStubSoundGetChannelLevel = 0x011,    // SoundManager::GetChannelLevel (self, int) -> float
   kStubSoundSetChannelLevel = 0x012,    // SoundManager::SetChannelLevel (self, int, float)
   kStubSoundRefresh = 0x013,            // SoundManager::Refresh (self)
-  kStubStorageServiceInstance = 0x018,  // StorageService::get_Instance () -> storage service
-  kStubStorageLoad = 0x019,             // StorageBehaviour::Load (self)
-  kStubStorageWrite = 0x01A,            // StorageBehaviour::Write (self, byte[])
+  kStubPlatformServicesInstance = 0x018,  // PlatformServices::get_Instance () -> services
+  kStubSaveStorageLoad = 0x019,           // SaveStorage::Load (self)
+  kStubSaveStorageSave = 0x01A,           // SaveStorage::Save (self, byte[])
+  // The console storage (UnityEngine.ConsoleStorage) and the objects of PlatformServices.
+  kStubConsoleStorageAvailable = 0x0E0,   // get_IsAvailable () -> bool
+  kStubConsoleStorageOpen = 0x0E1,        // Open (controller, open name, unit, extra) -> op
+  kStubConsoleStorageStart = 0x0E2,       // +OpenOperation::Start (op, handler)
+  kStubConsoleStorageCreate = 0x0E3,      // Create (controller, open name, extra, unit, handler)
+  kStubConsoleStorageWrite = 0x0E4,       // Write (unit, byte[], handler)
+  kStubConsoleStorageRead = 0x0E5,        // Read (unit, handler) -> bool: started
+  kStubConsoleStorageClose = 0x0E6,       // Close (unit)
+  kStubSaveStoragePrepare = 0x0E7,        // SaveStorage::Prepare (self)
+  kStubGameObjectCreate = 0x0E8,          // UnityEngine.GameObject::Create(string) -> object
+  kStubDontDestroyOnLoad = 0x0E9,         // UnityEngine.Object::DontDestroyOnLoad (object)
+  kStubAddComponent = 0x0EA,              // UnityEngine.GameObject::AddComponent(Type) -> comp.
 };
 
 enum ClassSlot : uint32_t {
@@ -105,6 +123,10 @@ enum ClassSlot : uint32_t {
   kClassTwoStateTrigger = 0x198,
   kClassTrackerHelper = 0x199,
   kClassRowLayoutSet = 0x19A,
+  kClassSaveStorage = 0x1E0,
+  kClassPlatformServices = 0x1E1,
+  kClassStorageCompletionHandler = 0x1E2,  // UnityEngine.ConsoleStorage+CompletionHandler
+  kClassRankingRow = 0x1E3,                // UnityEngine.RankingRow
 };
 
 // CentralManager's constants (texts and floats of the class; their values are in functions.inc).
@@ -136,6 +158,20 @@ enum SaveDataConstant : uint32_t {
   kSdValueXWrite = 0x2EA,     // byte 5 := valueX x this
   kSdValueXRead = 0x2EB,      // valueX := byte / this
   kSdLastConstant = 0x2EF,
+};
+
+// SaveStorage's constants: the three fixed names of the settings storage and its log lines.
+enum SaveStorageConstant : uint32_t {
+  kSsUnitName = 0x3E0,         // the storage unit name every operation receives
+  kSsOpenName = 0x3E1,         // passed when the unit is opened or created
+  kSsExtraName = 0x3E2,        // passed when the unit is opened or created
+  kSsSaveCreateFailedText = 0x3E3,
+  kSsLoadCreateFailedText = 0x3E4,
+  kSsStatusGoodText = 0x3E5,   // OnStatusReport(0)
+  kSsStatusBadText = 0x3E6,    // OnStatusReport(other)
+  kSsFlagAText = 0x3E7,        // ApplyFlags with flagA
+  kSsFlagBText = 0x3E8,        // ApplyFlags with flagB only
+  kSsLastConstant = 0x3EF,
 };
 
 // Slots of the library's table (r30 is the table in every method's frame).
@@ -466,6 +502,105 @@ constexpr int32_t kSaveRecordSize = 21;
 constexpr int32_t kSaveOffsetLimit = 10;
 
 // ---------------------------------------------------------------------------------------------
+// SaveStorage: the engine behaviour the settings record's save and load path ends in; it moves
+// the record between the game and a storage unit of the first player's console storage.
+
+// SaveStorage.state values.
+constexpr int32_t kStorageStateInitial = 11;
+constexpr int32_t kStorageStateStatusGood = 4;
+constexpr int32_t kStorageStateStatusBad = 11;
+constexpr int32_t kStorageStateFlagA = 9;
+constexpr int32_t kStorageStateFlagB = 1;
+// The open results the handlers tell apart (every other one is a missing unit).
+constexpr int32_t kStorageSuccess = 0;
+constexpr int32_t kStorageOpenedAgain = 1;
+constexpr int32_t kStorageOpenedEmpty = 5;
+
+struct SaveStorage {
+  managed::EngineObject header;
+  bref<ArrayOf<uint8_t>> recordBuffer;   // 0x10: 21 zero bytes, never used after construction
+  bref<managed::String> emptyText;       // 0x14: the empty string, not used
+  bref<ArrayOf<uint8_t>> pendingData;    // 0x18: the data of the save in progress
+  be<int32_t> recordSize;                // 0x1C: 21, not read
+  be<int32_t> unused20;                  // 0x20
+  be<int32_t> state;                     // 0x24: written by OnStatusReport and ApplyFlags
+  bbool flagA;                           // 0x28
+  bbool flagB;                           // 0x29
+  uint8_t pad2A[2];                      // 0x2A
+};
+static_assert(offsetof(SaveStorage, recordBuffer) == 16);
+static_assert(offsetof(SaveStorage, emptyText) == 20);
+static_assert(offsetof(SaveStorage, pendingData) == 24);
+static_assert(offsetof(SaveStorage, recordSize) == 28);
+static_assert(offsetof(SaveStorage, unused20) == 32);
+static_assert(offsetof(SaveStorage, state) == 36);
+static_assert(offsetof(SaveStorage, flagA) == 40);
+static_assert(offsetof(SaveStorage, flagB) == 41);
+static_assert(sizeof(SaveStorage) == 0x2C);
+
+// ---------------------------------------------------------------------------------------------
+// PlatformServices: the plain singleton of the console platform's player services; it owns the
+// settings storage behaviour.
+
+// The platform's ranking row (UnityEngine.RankingRow), 28 bytes held inline in its arrays; the
+// 64-bit player id is two words so that the rows stay 4-byte aligned.
+struct RankingRow {
+  be<uint32_t> playerIdHigh;        // 0x00
+  be<uint32_t> playerIdLow;         // 0x04
+  be<int32_t> rank;                 // 0x08
+  be<int32_t> value;                // 0x0C
+  be<uint32_t> reserved10;          // 0x10: not used by the game
+  bref<managed::String> name;       // 0x14
+  be<uint32_t> reserved18;          // 0x18: not used by the game
+};
+static_assert(offsetof(RankingRow, rank) == 8);
+static_assert(offsetof(RankingRow, value) == 12);
+static_assert(offsetof(RankingRow, name) == 20);
+static_assert(sizeof(RankingRow) == 28);
+
+constexpr int32_t kRankingRowCount = 80;
+constexpr int32_t kInitialOwnRank = 1;
+
+struct PlatformServices {
+  Object header;
+  bref<ArrayOf<RankingRow>> rankingRows;  // 0x08: the rows of the last completed read
+  bref<SaveStorage> storage;              // 0x0C: null until Initialize
+  bref<Object> hostObject;                // 0x10: kept across scene changes
+  bref<Object> storageObject;             // 0x14: carries storage; kept across scene changes
+  be<int32_t> rowCount;                   // 0x18
+  bbool rowsReady;                        // 0x1C
+  bbool initialized;                      // 0x1D
+  uint8_t pad1E[2];                       // 0x1E
+  be<int32_t> idController;               // 0x20
+  bbool hasPlayerId;                      // 0x24
+  uint8_t pad25[3];                       // 0x25
+  be<uint64_t> playerId;                  // 0x28
+  be<int32_t> ownRank;                    // 0x30
+  be<int32_t> ownRankingRow;              // 0x34
+  be<int32_t> rankingView;                // 0x38: 0, 1 or 2
+  uint8_t pad3C[4];                       // 0x3C: the object is 8-byte aligned for playerId
+};
+static_assert(offsetof(PlatformServices, rankingRows) == 8);
+static_assert(offsetof(PlatformServices, storage) == 12);
+static_assert(offsetof(PlatformServices, hostObject) == 16);
+static_assert(offsetof(PlatformServices, storageObject) == 20);
+static_assert(offsetof(PlatformServices, rowCount) == 24);
+static_assert(offsetof(PlatformServices, rowsReady) == 28);
+static_assert(offsetof(PlatformServices, initialized) == 29);
+static_assert(offsetof(PlatformServices, idController) == 32);
+static_assert(offsetof(PlatformServices, hasPlayerId) == 36);
+static_assert(offsetof(PlatformServices, playerId) == 40);
+static_assert(offsetof(PlatformServices, ownRank) == 48);
+static_assert(offsetof(PlatformServices, ownRankingRow) == 52);
+static_assert(offsetof(PlatformServices, rankingView) == 56);
+static_assert(sizeof(PlatformServices) == 64);
+
+struct PlatformServicesStatics {
+  bref<PlatformServices> instance;  // 0x00
+};
+static_assert(sizeof(PlatformServicesStatics) == 4);
+
+// ---------------------------------------------------------------------------------------------
 // Guest addresses of the library's methods that other code calls by address.
 
 namespace game_address {
@@ -487,6 +622,23 @@ constexpr uint32_t kPlayerRecordCtor = 0x880B8000;
 constexpr uint32_t kNamedObjectCollectorCtor = 0x880C8000;
 constexpr uint32_t kNamedEntryListCtor = 0x880D8000;
 constexpr uint32_t kMessageLabelCtor = 0x880E8000;
+constexpr uint32_t kSaveStorageCtor = 0x880F8000;
+constexpr uint32_t kSaveStorageSave = 0x880F8080;
+constexpr uint32_t kSaveStorageLoad = 0x880F8100;
+constexpr uint32_t kSaveStoragePrepare = 0x880F8180;
+constexpr uint32_t kSaveStorageOnSaveOpened = 0x880F8200;
+constexpr uint32_t kSaveStorageOnSaveCreated = 0x880F8280;
+constexpr uint32_t kSaveStorageOnSaveWritten = 0x880F8300;
+constexpr uint32_t kSaveStorageOnLoadOpened = 0x880F8380;
+constexpr uint32_t kSaveStorageOnLoadCreated = 0x880F8400;
+constexpr uint32_t kSaveStorageOnLoadRead = 0x880F8480;
+constexpr uint32_t kSaveStorageOnStatusReport = 0x880F8500;
+constexpr uint32_t kSaveStorageApplyFlags = 0x880F8580;
+constexpr uint32_t kPlatformServicesCctor = 0x880F9000;
+constexpr uint32_t kPlatformServicesCtor = 0x880F9080;
+constexpr uint32_t kPlatformServicesInstance = 0x880F9100;
+constexpr uint32_t kPlatformServicesInitialize = 0x880F9180;
+constexpr uint32_t kPlatformServicesPrepareStorage = 0x880F9200;
 }  // namespace game_address
 
 // ---------------------------------------------------------------------------------------------
@@ -520,6 +672,34 @@ void SaveData_Write(Frame& f, SettingsRecord settings);
 void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer);
 void SaveData_Load(Frame& f);
 void SaveData_Ignore(Frame& f, uint32_t first, uint32_t second);
+
+// SaveStorage (save_storage.cpp); every handler gets (status, extra, data).
+void SaveStorage_ctor(Frame& f, gref<SaveStorage> self);
+void SaveStorage_Save(Frame& f, gref<SaveStorage> self, Array<uint8_t> data);
+void SaveStorage_Load(Frame& f, gref<SaveStorage> self);
+void SaveStorage_Prepare(Frame& f, gref<SaveStorage> self);
+void SaveStorage_OnSaveOpened(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                              Array<uint8_t> data);
+void SaveStorage_OnSaveCreated(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                               Array<uint8_t> data);
+void SaveStorage_OnSaveWritten(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                               Array<uint8_t> data);
+void SaveStorage_OnLoadOpened(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                              Array<uint8_t> data);
+void SaveStorage_OnLoadCreated(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                               Array<uint8_t> data);
+void SaveStorage_OnLoadRead(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                            Array<uint8_t> data);
+void SaveStorage_OnStatusReport(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
+                                Array<uint8_t> data);
+void SaveStorage_ApplyFlags(Frame& f, gref<SaveStorage> self, uint32_t ignored);
+
+// PlatformServices (platform_services.cpp)
+void PlatformServices_cctor(Frame& f);
+void PlatformServices_ctor(Frame& f, gref<PlatformServices> self);
+gref<PlatformServices> PlatformServices_get_Instance(Frame& f);
+void PlatformServices_Initialize(Frame& f, gref<PlatformServices> self);
+void PlatformServices_PrepareStorage(Frame& f, gref<PlatformServices> self);
 
 // Every entry (sub_X) and body (__imp__sub_X) of the function list, and the host functions bound
 // in it.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kStorageBehaviourField = 0x0C;  // of the storage service object
 // The sound manager's two channels.
 constexpr int32_t kChannel0 = 0;
 constexpr int32_t kChannel1 = 1;
@@ -41,11 +40,12 @@ uint8_t ScaledByte(float value, float scale) {
   return static_cast<uint8_t>(static_cast<uint32_t>(scaled));
 }
 
-// The storage behaviour, or null when it fails the engine's truth test.
-gref<Object> StorageBehaviour(Frame& f) {
-  const auto service = f.Call<gref<Object>>(StubAddress(kStubStorageServiceInstance));
-  if (!service) managed::ThrowNullReference();
-  const gref<Object> behaviour(script::Load<uint32_t>(service.address + kStorageBehaviourField));
+// The storage behaviour (PlatformServices.Instance.storage), or null when it fails the engine's
+// truth test.
+gref<SaveStorage> StorageBehaviour(Frame& f) {
+  const auto services = f.Call<gref<PlatformServices>>(StubAddress(kStubPlatformServicesInstance));
+  if (!services) managed::ThrowNullReference();
+  const gref<SaveStorage> behaviour = services->storage;
   if (!f.Call<bool>(StubAddress(kStubObjectTruth), behaviour)) return nullptr;
   return behaviour;
 }
@@ -134,10 +134,10 @@ void SaveData_Write(Frame& f, SettingsRecord settings) {
 
   f.Call(game_address::kSaveDataDebugDump, record);
 
-  const gref<Object> storage = StorageBehaviour(f);
+  const gref<SaveStorage> storage = StorageBehaviour(f);
   if (!storage) return;  // no storage: the record is dropped without a message
   Log(f, kSdStorageText);
-  f.Call(StubAddress(kStubStorageWrite), storage, record);
+  f.Call(StubAddress(kStubSaveStorageSave), storage, record);
 }
 
 void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
@@ -178,8 +178,8 @@ void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
 }
 
 void SaveData_Load(Frame& f) {
-  const gref<Object> storage = StorageBehaviour(f);
-  if (storage) f.Call(StubAddress(kStubStorageLoad), storage);
+  const gref<SaveStorage> storage = StorageBehaviour(f);
+  if (storage) f.Call(StubAddress(kStubSaveStorageLoad), storage);
 
   f.Call(StubAddress(kStubSoundRefresh), SoundManager(f));
 

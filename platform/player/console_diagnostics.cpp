@@ -8,6 +8,7 @@
 #include "player/console_functions.h"
 #include "rex/be.h"
 #include "player/console_player.h"
+#include "player/engine/engine.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
 #include "rex/status.h"
@@ -105,6 +106,13 @@ void ClearAotSymbols() {
 }
 
 std::optional<MaterialColor> FindMaterialColor(uint32_t material, std::string_view property) {
+  if (engine::Engine* e = engine::CurrentEngine()) {
+    if (auto* m = e->FindAs<engine::Material>(material)) {
+      auto it = m->colors.find(property);
+      if (it == m->colors.end()) return std::nullopt;
+      return MaterialColor{it->second.r, it->second.g, it->second.b, it->second.a};
+    }
+  }
   auto& c = Colors();
   std::lock_guard lock(c.mutex);
   auto it = c.colors.find({material, std::string(property)});
@@ -162,7 +170,7 @@ void __imp__sub_82966B68(PPCContext& ctx, uint8_t* base) {
   ctx.r3.u64 = code;
 }
 
-// The engine's material colour setter: keeps the colour as the material's named property.
+// The engine's material colour setter: sets the material's named colour property.
 void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base) {
   uint32_t material = Low32(ctx.r3);
   uint32_t name = Low32(ctx.r4);
@@ -173,6 +181,14 @@ void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base) {
     value[i] = rex::load_be<float>(rex::memory::TranslateVirtual(base, color + 4 * i));
   }
   std::string property = ManagedStringUtf8(base, name);
+  if (engine::Engine* e = engine::CurrentEngine()) {
+    if (auto* m = e->FindAs<engine::Material>(material)) {
+      m->colors.insert_or_assign(std::move(property), engine::Color{value[0], value[1], value[2], value[3]});
+      return;
+    }
+  }
+  // An address that is no material of a running engine (the console code's colour blocks
+  // outside any scene) keeps its colour by address.
   auto& c = Colors();
   std::lock_guard lock(c.mutex);
   c.colors.insert_or_assign({material, std::move(property)}, value);

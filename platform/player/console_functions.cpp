@@ -1,6 +1,8 @@
 #include <iterator>
 
 #include "player/console_player.h"
+#include "player/engine/console_targets.h"
+#include "player/screen.h"
 #if __has_include("player/console_functions.h")
 #include "player/console_functions.h"
 #endif

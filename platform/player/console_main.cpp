@@ -1,34 +1,54 @@
 #include <chrono>
+#include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "player/console_player.h"
+#include "player/engine/engine.h"
+#include "player/screen.h"
 #include "player/scripting/scripting_runtime.h"
+#include "player/storage/console_storage.h"
 #include "rex/graphics/graphics_system.h"
 #include "rex/input/input.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
+#include "rex/runtime/function_dispatcher.h"
 #include "rex/system/kernel_state.h"
+#include "script/frame.h"
 
 namespace {
 
 rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
 
-// Fills the frame with the clear colour; pressed buttons tint it so input is visible.
-void DrawFrame(std::vector<uint8_t>& frame, uint16_t buttons) {
-  const uint8_t r = 0x20, g = static_cast<uint8_t>(0x30 + (buttons & 0xFF) / 2),
-                b = static_cast<uint8_t>(0x60 + (buttons >> 8) / 2);
-  for (size_t i = 0; i + 3 < frame.size(); i += 4) {
-    frame[i] = r;
-    frame[i + 1] = g;
-    frame[i + 2] = b;
-    frame[i + 3] = 0xFF;
+// Calls a console function by guest address through the function tables, so that a host hook
+// bound at the address runs in its place.
+void CallConsoleFunction(PPCContext& ctx, uint8_t* base, uint32_t target) {
+  PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
+  if (!fn) script::UnresolvedTarget(target, player::kEntryPoint);
+  ctx.ctr = target;
+  ctx.pending_target = target;
+  fn(ctx, base);
+}
+
+// Initialises the engine's screen object and sets up the display device for it; the size of the
+// frames the player renders.
+player::DisplayDevice SetUpDisplay(PPCContext& ctx, uint8_t* base) {
+  ctx.r3.u64 = player::kScreenObject;
+  CallConsoleFunction(ctx, base, player::kScreenInit);
+  // The screen initialisation leaves the screen object in r3, the device set-up's argument.
+  CallConsoleFunction(ctx, base, player::kDeviceSetup);
+  player::DisplayDevice device = player::CurrentDisplayDevice();
+  if (device.frame_width == 0 || device.frame_height == 0) {
+    device.frame_width = player::kDefaultFrameWidth;
+    device.frame_height = player::kDefaultFrameHeight;
   }
+  return device;
 }
 
 }  // namespace
 
-void __imp__sub_821F1000(PPCContext& ctx, uint8_t* /*base*/) {
+void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
   rex::system::KernelState* kernel = rex::system::kernel_state();
   if (!kernel) {
     ctx.r3.u64 = 1;
@@ -49,24 +69,51 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* /*base*/) {
     scripting::LoadManagedModule(loaded.get());
   }
   scripting::ReportUnresolvedSymbols();
+  const player::DisplayDevice device = SetUpDisplay(ctx, base);
   REX_LOG_INFO(PlayerLog(), "Console player running");
 
-  std::vector<uint8_t> frame(size_t{player::kDefaultFrameWidth} * player::kDefaultFrameHeight * 4);
-  auto next = std::chrono::steady_clock::now();
+  // The engine: the first scene, then one frame after another (input, scripts, drawing,
+  // presentation) until the title ends.
+  std::unique_ptr<engine::Engine> made;
+  try {
+    made = std::make_unique<engine::Engine>(base, device.frame_width, device.frame_height);
+  } catch (const std::exception& e) {
+    REX_LOG_ERROR(PlayerLog(), "The engine cannot start: {}", e.what());
+    ctx.r3.u64 = 1;
+    return;
+  }
+  engine::Engine& scene_engine = *made;
+  engine::SetCurrentEngine(&scene_engine);
+  engine::RegisterStandInScenes(scene_engine);
+  // The console's storage units live below the user-data root; their completions are delivered
+  // at the start of each frame, before the frame's scripts run.
+  storage::ConsoleStorage console_storage(
+      runtime->paths().user_data_root.empty() ? std::filesystem::path()
+                                              : runtime->paths().user_data_root / "storage");
+  storage::SetCurrentStorage(&console_storage);
+  scene_engine.LoadSceneNow(engine::kFirstScene, &ctx);
+  bool presented = false;
+  auto last = std::chrono::steady_clock::now();
+  auto next = last;
   while (!kernel->title_terminated()) {
-    rex::input::X_INPUT_STATE state{};
-    uint16_t buttons = 0;
-    if (runtime->input_system() &&
-        runtime->input_system()->GetState(0, &state) == rex::input::X_ERROR_SUCCESS) {
-      buttons = state.gamepad.buttons;
-    }
-    DrawFrame(frame, buttons);
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    scene_engine.PollInput(runtime->input_system());
+    storage::PumpCompletions(ctx, base);
+    scene_engine.Step(ctx, dt);
     if (auto* gs = runtime->graphics_system(); gs && gs->presenter()) {
-      gs->presenter()->PresentGuestFrame(player::kDefaultFrameWidth, player::kDefaultFrameHeight,
-                                         frame.data());
+      scene_engine.Present(gs->presenter());
+      if (!presented) {
+        REX_LOG_INFO(PlayerLog(), "Presenting {}x{} frames", device.frame_width,
+                     device.frame_height);
+        presented = true;
+      }
     }
     next += std::chrono::milliseconds(16);
     std::this_thread::sleep_until(next);
   }
+  storage::SetCurrentStorage(nullptr);
+  engine::SetCurrentEngine(nullptr);
   ctx.r3.u64 = 0;
 }

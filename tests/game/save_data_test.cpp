@@ -73,7 +73,7 @@ class SaveDataTest : public GameFixture {
       EXPECT_EQ(self, sound_);
       events_.push_back("refresh");
     }));
-    Bind("StorageService::get_Instance", s.AddTypedDouble<uint32_t()>([this] {
+    Bind("PlatformServices::get_Instance", s.AddTypedDouble<uint32_t()>([this] {
       events_.push_back("service");
       return service_;
     }));
@@ -82,13 +82,13 @@ class SaveDataTest : public GameFixture {
       events_.push_back("truth");
       return storage_exists_;
     }));
-    Bind("StorageBehaviour::Write",
+    Bind("SaveStorage::Save",
          s.AddTypedDouble<void(uint32_t, uint32_t)>([this](uint32_t self, uint32_t array) {
            EXPECT_EQ(self, behaviour_);
            events_.push_back("write");
            written_.push_back(Bytes(array));
          }));
-    Bind("StorageBehaviour::Load", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
+    Bind("SaveStorage::Load", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
       EXPECT_EQ(self, behaviour_);
       events_.push_back("load");
     }));

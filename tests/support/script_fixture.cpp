@@ -84,7 +84,8 @@ void ScriptRuntime::Boot(const Options& options) {
   rex::PathConfig paths;
   paths.game_data_root = ZANDREL_ASSETS_DIR;
   runtime_ = std::make_unique<rex::Runtime>(paths);
-  const rex::PPCImageInfo image = ConsoleImageInfo();
+  rex::PPCImageInfo image = ConsoleImageInfo();
+  if (options.console_functions) image.function_table = options.console_functions;
   if (rex::X_STATUS s = runtime_->Setup(image, {}); s != rex::X_STATUS_SUCCESS) {
     error_ = "runtime set-up failed: " + Hex(s);
     return;

@@ -58,6 +58,8 @@ class ScriptRuntime {
   struct Options {
     bool load_managed_modules = true;  // the thirteen modules of the title
     std::string log_level = "trace";   // level of the captured log lines
+    // The console image's function table; null: the host's (translations and host hooks).
+    const rex::PPCFuncMapping* console_functions = nullptr;
   };
 
   // Guest address the fixture's calls come from (the return address LR points into).

@@ -50,9 +50,37 @@ Image BuildImage(const ImageDescription& d) {
         fmt::format("entry point {:#x} is not inside the code range", d.entry_point));
   }
 
+  // Export thunks: one per data export, as one more data block inside the code range.
+  std::vector<DataBlock> data = d.data;
+  for (uint16_t ordinal : d.data_exports) {
+    if (!d.exports.count(ordinal)) {
+      throw DescriptionError(fmt::format("data export {} is not an export", ordinal));
+    }
+  }
+  if (d.export_thunks != 0) {
+    const uint64_t thunks_end =
+        uint64_t{d.export_thunks} + uint64_t{xf::kExportThunkSize} * d.data_exports.size();
+    if (d.export_thunks % 4 != 0 || d.export_thunks < d.code_base || thunks_end > code_end) {
+      throw DescriptionError(fmt::format(
+          "export thunks at {:#x} ({} of them) are not word aligned inside the code range",
+          d.export_thunks, d.data_exports.size()));
+    }
+    if (!d.data_exports.empty()) {
+      DataBlock thunks{d.export_thunks, {}};
+      for (uint16_t ordinal : d.data_exports) {
+        for (uint32_t word : xf::ExportThunkCode(d.exports.at(ordinal))) {
+          for (int shift = 24; shift >= 0; shift -= 8) {
+            thunks.bytes.push_back(static_cast<uint8_t>(word >> shift));
+          }
+        }
+      }
+      data.push_back(std::move(thunks));
+    }
+  }
+
   // Data blocks: inside the image, no two overlapping.
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
-  for (const auto& block : d.data) {
+  for (const auto& block : data) {
     const uint64_t end = uint64_t{block.address} + block.bytes.size();
     if (block.address < d.image_base || end > image_end) {
       throw DescriptionError(
@@ -77,11 +105,13 @@ Image BuildImage(const ImageDescription& d) {
   image.code_size = d.code_size;
   image.page_size = d.page_size;
   image.exports.assign(d.exports.begin(), d.exports.end());
-  image.data = d.data;
+  image.data_exports = d.data_exports;
+  image.export_thunks = d.export_thunks;
+  image.data = std::move(data);
 
   // The image's bytes, to digest page runs.
   std::vector<uint8_t> bytes(d.image_size, 0);
-  for (const auto& block : d.data) {
+  for (const auto& block : image.data) {
     std::copy(block.bytes.begin(), block.bytes.end(),
               bytes.begin() + (block.address - d.image_base));
   }
@@ -123,13 +153,13 @@ std::vector<uint8_t> SerializeImage(const Image& image) {
   header.descriptor_count = static_cast<uint32_t>(image.page_descriptors.size());
   header.export_count = static_cast<uint32_t>(image.exports.size());
   header.block_count = static_cast<uint32_t>(image.data.size());
-  header.reserved = 0;
+  header.export_thunks = image.export_thunks;
   Append(out, header);
   for (const auto& descriptor : image.page_descriptors) Append(out, descriptor);
   for (const auto& [ordinal, address] : image.exports) {
     xf::ExportEntry entry{};
     entry.ordinal = ordinal;
-    entry.reserved = 0;
+    entry.kind = image.data_exports.count(ordinal) ? xf::kExportKindData : xf::kExportKindCode;
     entry.address = address;
     Append(out, entry);
   }
@@ -199,7 +229,7 @@ class DescriptionReader {
   ImageDescription Read(const toml::table& root) const {
     CheckKeys(root,
               {"image_base", "image_size", "code_base", "code_size", "entry", "page_size",
-               "exports", "data"},
+               "export_thunks", "exports", "data"},
               "top level");
     ImageDescription d;
     d.image_base = RequiredInteger(root, "image_base", "top level");
@@ -208,16 +238,24 @@ class DescriptionReader {
     d.code_size = RequiredInteger(root, "code_size", "top level");
     d.entry_point = Integer(root, "entry", "top level").value_or(0);
     d.page_size = Integer(root, "page_size", "top level").value_or(4096);
+    d.export_thunks = Integer(root, "export_thunks", "top level").value_or(0);
 
     if (const auto* exports = TableArray(root, "exports")) {
       for (size_t i = 0; i < exports->size(); ++i) {
         const auto& entry = *exports->get(i)->as_table();
         const std::string where = fmt::format("exports[{}]", i);
-        CheckKeys(entry, {"ordinal", "address"}, where);
+        CheckKeys(entry, {"ordinal", "address", "kind"}, where);
         const uint32_t ordinal = RequiredInteger(entry, "ordinal", where, 0xFFFF);
         const uint32_t address = RequiredInteger(entry, "address", where);
         if (!d.exports.emplace(static_cast<uint16_t>(ordinal), address).second) {
           Fail(where, fmt::format("ordinal {} is given twice", ordinal));
+        }
+        if (const toml::node* kind = entry.get("kind")) {
+          const auto* text = kind->as_string();
+          if (!text || (text->get() != "code" && text->get() != "data")) {
+            Fail(where, "'kind' must be \"code\" or \"data\"");
+          }
+          if (text->get() == "data") d.data_exports.insert(static_cast<uint16_t>(ordinal));
         }
       }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct ImageDescription {
   uint32_t entry_point = 0;  // 0 for libraries
   uint32_t page_size = 4096;
   std::map<uint16_t, uint32_t> exports;  // ordinal -> address
+  std::set<uint16_t> data_exports;       // ordinals of exports that are data symbols
+  // Guest address of the export-thunk area (one thunk per data export, inside the code range);
+  // 0 for none.
+  uint32_t export_thunks = 0;
   std::vector<DataBlock> data;
 };
 
@@ -49,15 +54,19 @@ struct Image {
   uint32_t page_size = 0;
   std::vector<runtime::xex2_page_descriptor> page_descriptors;
   std::vector<std::pair<uint16_t, uint32_t>> exports;  // in file order
-  std::vector<DataBlock> data;                         // in file order
+  std::set<uint16_t> data_exports;                     // entries written with the data kind
+  uint32_t export_thunks = 0;
+  std::vector<DataBlock> data;                         // in file order (the thunks' block last)
 };
 
 // Checks the description and lays out the image: one page descriptor per run of pages of the same
 // kind (a page is code when it overlaps the code range), each with the digest of its pages' bytes.
 // Throws DescriptionError when the page size is not a power of two of at least 4096, the image
 // range is empty, unaligned or leaves the 32-bit space, the code range leaves the image, the entry
-// point is neither 0 nor inside the code range, or a data block leaves the image or overlaps
-// another.
+// point is neither 0 nor inside the code range, a data block leaves the image or overlaps
+// another, a data export is not an export, or the export-thunk area is not word aligned or leaves
+// the code range. The export thunks (xex_format::ExportThunkCode of each data export's address,
+// in ascending ordinal order) become one more data block at the area's address.
 Image BuildImage(const ImageDescription& description);
 
 // The file's bytes.

@@ -19,9 +19,11 @@
 #include "rex/memory.h"
 #include "rex/os.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "rex/runtime/thread_state.h"
 #include "rex/system/kernel_state.h"
 #include "rex/system/xmodule.h"
 #include "script/function_list.h"
+#include "script/nested_call.h"
 
 namespace scripting {
 
@@ -65,6 +67,8 @@ struct Module {
   std::string library_name;
   uint32_t code_base = 0, code_size = 0, image_base = 0, image_size = 0;
   uint32_t table = 0;
+  uint32_t aot_file_info = 0;
+  std::string assembly_guid;
   std::vector<Slot> slots;  // ascending by slot number
   std::vector<ClassEntry> classes;
   std::vector<std::string> registered;  // class names in registration order
@@ -378,6 +382,144 @@ Slot* FindSlot(Module& m, uint32_t number) {
   return nullptr;
 }
 
+// --- The modules' ahead-of-time data ---
+
+// The AOT file info record: "ZAOT", the format version, the global offset table, the GUID the
+// module's code was compiled against and the assembly's name (guest addresses, big-endian).
+constexpr uint32_t kAotFileInfoMagic = 0x5A414F54;
+constexpr uint32_t kAotFileInfoVersion = 1;
+constexpr uint32_t kAotFileInfoWords = 5;
+constexpr uint32_t kGuidLength = 36;
+constexpr uint32_t kMaxAssemblyName = 256;
+// How far below the caller's stack the export lookups run.
+constexpr uint32_t kLookupStackDrop = 0x1000;
+
+struct AotData {
+  uint32_t file_info = 0;
+  uint32_t table = 0;
+  std::string guid;
+};
+
+// Whether [address, address + size) is committed guest memory.
+bool Readable(rex::memory::Memory* memory, uint32_t address, uint32_t size) {
+  if (size == 0 || uint64_t{address} + size > 0x100000000ull) return false;
+  for (uint64_t at = address; at < uint64_t{address} + size; at += 0x1000) {
+    rex::memory::Heap* heap = memory->LookupHeap(static_cast<uint32_t>(at));
+    if (!heap || !heap->IsCommitted(static_cast<uint32_t>(at))) return false;
+  }
+  const uint32_t last = address + size - 1;
+  rex::memory::Heap* heap = memory->LookupHeap(last);
+  return heap && heap->IsCommitted(last);
+}
+
+// A zero-terminated guest string of at most `limit` characters; nullopt when it is unreadable or
+// longer.
+std::optional<std::string> ReadText(rex::memory::Memory* memory, uint32_t address, uint32_t limit) {
+  std::string text;
+  for (uint32_t i = 0; i <= limit; ++i) {
+    if (!Readable(memory, address + i, 1)) return std::nullopt;
+    const char c = static_cast<char>(*memory->TranslateVirtual(address + i));
+    if (c == '\0') return text;
+    text.push_back(c);
+  }
+  return std::nullopt;
+}
+
+// Eight, four, four, four and twelve hexadecimal digits, separated by dashes.
+bool IsGuidText(std::string_view text) {
+  if (text.size() != kGuidLength) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// One export of the module by ordinal, asked of the console the way its scripting runtime asks:
+// a guest call of the export lookup, through the runtime's indirect-function resolution, on a
+// copy of the calling guest thread's context. 0 when not found.
+uint32_t LookUpExport(rex::memory::Memory* memory, const rex::system::XModule& module,
+                      uint16_t ordinal, bool* callable) {
+  const PPCContext none{};
+  rex::runtime::ThreadState* thread = rex::runtime::ThreadState::Get();
+  script::NestedCall call(thread ? *thread->context() : none, memory->virtual_membase(),
+                          kLookupStackDrop);
+  *callable = call.Run(kExportLookupAddress, module.hmodule_ptr(), uint32_t{ordinal});
+  return *callable ? call.Result<uint32_t>() : 0;
+}
+
+// Finds the module's global offset table through its AOT file info and checks the module's
+// identity record. False (and logged) when the data is missing or not what it must be, as when
+// a data export comes back as its thunk: its bytes are code, not the record.
+bool ReadAotData(rex::memory::Memory* memory, const rex::system::XModule& module, AotData* aot) {
+  const std::string& name = module.name();
+  bool callable = false;
+  aot->file_info = LookUpExport(memory, module, kAotFileInfoOrdinal, &callable);
+  if (!callable) {
+    REX_LOG_ERROR(ScriptingLog(), "The console's export lookup {:08X} is not there; {} cannot be "
+                  "bound", kExportLookupAddress, name);
+    return false;
+  }
+  if (aot->file_info == 0) {
+    REX_LOG_ERROR(ScriptingLog(), "Module {} exports no AOT file info (ordinal {})", name,
+                  kAotFileInfoOrdinal);
+    return false;
+  }
+  uint32_t words[kAotFileInfoWords] = {};
+  if (Readable(memory, aot->file_info, sizeof(words))) {
+    for (uint32_t i = 0; i < kAotFileInfoWords; ++i) {
+      words[i] = rex::load_be<uint32_t>(memory->TranslateVirtual(aot->file_info + 4 * i));
+    }
+  }
+  if (words[0] != kAotFileInfoMagic || words[1] != kAotFileInfoVersion) {
+    REX_LOG_ERROR(ScriptingLog(), "AOT file info of {} at {:08X} is not valid: {:08X} {:08X}",
+                  name, aot->file_info, words[0], words[1]);
+    return false;
+  }
+  aot->table = words[2];
+  const uint32_t compiled_guid = words[3];
+  const uint32_t assembly_name = words[4];
+
+  // Every method loads the table's address from the first word of the module's code range.
+  const uint32_t code_base = module.code_base();
+  const uint32_t first_word = Readable(memory, code_base, 4)
+      ? rex::load_be<uint32_t>(memory->TranslateVirtual(code_base)) : 0;
+  if (first_word != aot->table) {
+    REX_LOG_ERROR(ScriptingLog(), "AOT file info of {} names the global offset table {:08X}, its "
+                  "first code word {:08X}", name, aot->table, first_word);
+    return false;
+  }
+
+  // The identity record: the assembly's GUID, which must be the one the code was compiled
+  // against, of an assembly of the module's own name.
+  const uint32_t guid_export = LookUpExport(memory, module, kAssemblyGuidOrdinal, &callable);
+  if (guid_export == 0) {
+    REX_LOG_ERROR(ScriptingLog(), "Module {} exports no assembly GUID (ordinal {})", name,
+                  kAssemblyGuidOrdinal);
+    return false;
+  }
+  const std::optional<std::string> guid = ReadText(memory, guid_export, kGuidLength);
+  if (!guid || !IsGuidText(*guid)) {
+    REX_LOG_ERROR(ScriptingLog(), "Assembly GUID of {} at {:08X} is not a GUID", name,
+                  guid_export);
+    return false;
+  }
+  const std::optional<std::string> compiled = ReadText(memory, compiled_guid, kGuidLength);
+  if (!compiled || Lower(*compiled) != Lower(*guid)) {
+    REX_LOG_ERROR(ScriptingLog(), "Assembly GUID of {} is {}, its AOT code was compiled against {}",
+                  name, *guid, compiled ? *compiled : std::string("<unreadable>"));
+    return false;
+  }
+  const std::optional<std::string> owner = ReadText(memory, assembly_name, kMaxAssemblyName);
+  if (!owner || ModuleKey(*owner) != ModuleKey(name)) {
+    REX_LOG_ERROR(ScriptingLog(), "AOT data of {} belongs to {}", name,
+                  owner ? *owner : std::string("<unreadable>"));
+    return false;
+  }
+  aot->guid = *guid;
+  return true;
+}
+
 void ResetState(State& s) {
   s.functions.clear();
   s.modules.clear();
@@ -412,29 +554,48 @@ bool StartScriptingRuntime() {
 bool LoadManagedModule(rex::system::XModule* module) {
   if (!module) return false;
   State& s = GetState();
+  const script::ModuleSymbols* symbols = nullptr;
+  const script::ModuleClasses* classes = nullptr;
+  rex::memory::Memory* memory = nullptr;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.running) {
+      REX_LOG_ERROR(ScriptingLog(), "Module {} loaded before the scripting runtime started",
+                    module->name());
+      return false;
+    }
+    if (FindModuleLocked(s, module->name())) return true;
+    const rex::os::ModuleHandle& library = module->library();
+    if (!library) {
+      REX_LOG_ERROR(ScriptingLog(), "Module {} has no module library", module->name());
+      return false;
+    }
+    auto get_symbols = reinterpret_cast<ZandrelModuleGetSymbolsFn>(
+        rex::os::GetExport(library, "ZandrelModule_GetSymbols"));
+    symbols = get_symbols ? get_symbols() : nullptr;
+    if (!symbols) {
+      REX_LOG_ERROR(ScriptingLog(), "Module library {} has no symbol table",
+                    module->library_name());
+      return false;
+    }
+    auto get_classes = reinterpret_cast<ZandrelModuleGetClassesFn>(
+        rex::os::GetExport(library, "ZandrelModule_GetClasses"));
+    classes = get_classes ? get_classes() : nullptr;
+    memory = s.memory;
+  }
+
+  // The module's ahead-of-time data comes through the console's export lookup, which is guest
+  // code (with whatever the host binds over it): it runs without the runtime's lock.
+  AotData aot;
+  if (!ReadAotData(memory, *module, &aot)) return false;
+
   std::lock_guard lock(s.mutex);
-  if (!s.running) {
-    REX_LOG_ERROR(ScriptingLog(), "Module {} loaded before the scripting runtime started",
+  if (!s.running || s.memory != memory) {
+    REX_LOG_ERROR(ScriptingLog(), "The scripting runtime stopped while {} was being loaded",
                   module->name());
     return false;
   }
   if (FindModuleLocked(s, module->name())) return true;
-  const rex::os::ModuleHandle& library = module->library();
-  if (!library) {
-    REX_LOG_ERROR(ScriptingLog(), "Module {} has no module library", module->name());
-    return false;
-  }
-  auto get_symbols = reinterpret_cast<ZandrelModuleGetSymbolsFn>(
-      rex::os::GetExport(library, "ZandrelModule_GetSymbols"));
-  const script::ModuleSymbols* symbols = get_symbols ? get_symbols() : nullptr;
-  if (!symbols) {
-    REX_LOG_ERROR(ScriptingLog(), "Module library {} has no symbol table", module->library_name());
-    return false;
-  }
-  auto get_classes = reinterpret_cast<ZandrelModuleGetClassesFn>(
-      rex::os::GetExport(library, "ZandrelModule_GetClasses"));
-  const script::ModuleClasses* classes = get_classes ? get_classes() : nullptr;
-
   auto m = std::make_unique<Module>();
   m->name = module->name();
   m->key = ModuleKey(m->name);
@@ -443,21 +604,15 @@ bool LoadManagedModule(rex::system::XModule* module) {
   m->code_size = module->code_size();
   m->image_base = module->image_base();
   m->image_size = module->image_size();
-  if (symbols->stub_count > 0) {
-    rex::memory::Heap* heap = s.memory->LookupHeap(m->code_base);
-    if (!heap || !heap->IsCommitted(m->code_base)) {
-      REX_LOG_ERROR(ScriptingLog(), "Code range of {} at {:08X} is not in guest memory", m->name,
-                    m->code_base);
-      return false;
-    }
-    m->table = rex::load_be<uint32_t>(s.memory->TranslateVirtual(m->code_base));
-    if (m->table < m->image_base || m->table - m->image_base >= m->image_size) {
-      REX_LOG_ERROR(ScriptingLog(), "Global offset table of {} at {:08X} lies outside its image",
-                    m->name, m->table);
-      return false;
-    }
-    CollectSlots(*m, *symbols);
+  m->table = aot.table;
+  m->aot_file_info = aot.file_info;
+  m->assembly_guid = aot.guid;
+  if (m->table < m->image_base || m->table - m->image_base >= m->image_size) {
+    REX_LOG_ERROR(ScriptingLog(), "Global offset table of {} at {:08X} lies outside its image",
+                  m->name, m->table);
+    return false;
   }
+  CollectSlots(*m, *symbols);
   for (size_t i = 0; i < symbols->named_count; ++i) {
     AddFunctionName(s, Text(symbols->named[i].name), symbols->named[i].address, m->name);
   }
@@ -533,6 +688,8 @@ std::optional<ModuleInfo> FindModule(std::string_view name) {
   info.image_base = m->image_base;
   info.image_size = m->image_size;
   info.table = m->table;
+  info.aot_file_info = m->aot_file_info;
+  info.assembly_guid = m->assembly_guid;
   for (const auto& slot : m->slots) info.slots.push_back(ToSlotInfo(slot));
   info.classes = m->registered;
   for (const auto& entry : m->classes) {

@@ -7,6 +7,7 @@
 #include "rex/runtime/xex_module.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 #include "rex/logging.h"
@@ -132,11 +133,32 @@ bool XexModule::Load(const std::string& name, const std::string& path, const voi
     return Reject(name, "file ends inside the export table");
   }
   std::map<uint16_t, uint32_t> exports;
+  std::set<uint16_t> data_exports;
   for (uint32_t i = 0; i < export_count; ++i) {
     xex_format::ExportEntry entry;
     reader.Read(&entry);
     if (!exports.emplace(entry.ordinal.get(), entry.address.get()).second) {
       return Reject(name, "export ordinal given twice");
+    }
+    const uint16_t kind = entry.kind;
+    if (kind == xex_format::kExportKindData) {
+      data_exports.insert(entry.ordinal.get());
+    } else if (kind != xex_format::kExportKindCode) {
+      return Reject(name, "export of unknown kind");
+    }
+  }
+  // The export-thunk area holds one thunk per data export, inside the code range.
+  std::map<uint16_t, uint32_t> export_thunks;
+  if (const uint32_t thunks = header.export_thunks; thunks != 0) {
+    const uint64_t thunks_end =
+        uint64_t{thunks} + uint64_t{xex_format::kExportThunkSize} * data_exports.size();
+    if (thunks % 4 != 0 || thunks < code_base || thunks_end > code_end) {
+      return Reject(name, "export thunks outside the code range");
+    }
+    uint32_t at = thunks;
+    for (uint16_t ordinal : data_exports) {
+      export_thunks.emplace(ordinal, at);
+      at += xex_format::kExportThunkSize;
     }
   }
 
@@ -194,6 +216,8 @@ bool XexModule::Load(const std::string& name, const std::string& path, const voi
   entry_point_ = entry_point;
   page_descriptors_ = std::move(descriptors);
   exports_ = std::move(exports);
+  data_exports_ = std::move(data_exports);
+  export_thunks_ = std::move(export_thunks);
   loaded_ = true;
   REX_CORE_DEBUG("XEX {} loaded at {:08X} ({:X} bytes, code {:08X}+{:X}, entry {:08X})", name_,
                  base_address_, image_size_, code_base_, code_size_, entry_point_);
@@ -215,12 +239,21 @@ bool XexModule::Unload() {
   base_address_ = image_size_ = code_base_ = code_size_ = entry_point_ = 0;
   page_descriptors_.clear();
   exports_.clear();
+  data_exports_.clear();
+  export_thunks_.clear();
   return released;
 }
 
 uint32_t XexModule::GetProcAddressByOrdinal(uint16_t ordinal) const {
   auto it = exports_.find(ordinal);
   return it == exports_.end() ? 0 : it->second;
+}
+
+bool XexModule::IsDataExport(uint16_t ordinal) const { return data_exports_.count(ordinal) != 0; }
+
+uint32_t XexModule::GetExportThunk(uint16_t ordinal) const {
+  auto it = export_thunks_.find(ordinal);
+  return it == export_thunks_.end() ? 0 : it->second;
 }
 
 }  // namespace rex::runtime

@@ -26,6 +26,11 @@ uint32_t XModule::GetProcAddressByOrdinal(uint16_t ordinal) const {
   return it == exports_.end() ? 0 : it->second;
 }
 
+uint32_t XModule::GetExportThunkByOrdinal(uint16_t ordinal) const {
+  auto it = export_thunks_.find(ordinal);
+  return it == export_thunks_.end() ? 0 : it->second;
+}
+
 void XModule::SetImage(uint32_t code_base, uint32_t code_size, uint32_t image_base,
                        uint32_t image_size, uint32_t entry_point) {
   code_base_ = code_base;
@@ -41,6 +46,7 @@ void XModule::set_xex_module(std::unique_ptr<runtime::XexModule> xex) {
   SetImage(xex_->code_base(), xex_->code_size(), xex_->base_address(), xex_->image_size(),
            xex_->entry_point());
   for (const auto& [ordinal, address] : xex_->exports()) exports_[ordinal] = address;
+  for (const auto& [ordinal, thunk] : xex_->export_thunks()) export_thunks_[ordinal] = thunk;
 }
 
 }  // namespace rex::system

@@ -25,6 +25,10 @@ void __imp__sub_82966B68(PPCContext& ctx, uint8_t* base);
 // Engine's setter of a material colour property: r3 material, r4 property name (managed string),
 // r5 colour (four big-endian floats: red, green, blue, alpha).
 void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base);
+// Console's lookup of a module's export: r3 module handle, r4 ordinal (or, at or above 0x10000,
+// the address of the export's name); the export's address in r3, 0 when not found. A data export
+// of a translated module comes back as its thunk in the module image (docs/xex-format.md).
+void __imp__sub_827115A0(PPCContext& ctx, uint8_t* base);
 
 namespace player {
 
@@ -33,8 +37,9 @@ namespace player {
 void RegisterAotSymbol(std::string_view name, uint32_t address);
 void ClearAotSymbols();
 
-// Material colour properties as the material colour setter (0x823C1D88) stored them, by material
-// guest address and property name (UTF-8).
+// A material's colour property as the material colour setter (0x823C1D88) left it, by material
+// guest address and property name (UTF-8): the engine material's own property when the address
+// is a material of the current engine, else the colour kept by address.
 using MaterialColor = std::array<float, 4>;
 std::optional<MaterialColor> FindMaterialColor(uint32_t material, std::string_view property);
 void ClearMaterialColors();

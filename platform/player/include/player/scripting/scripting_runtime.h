@@ -8,8 +8,15 @@
 //   console player), name -> guest address;
 // - the module's classes are registered with the class library (class tables in guest memory);
 //   a class whose base class or interface is not registered yet waits for a later module;
-// - the module's global offset table (its guest address is the first word of the module's code
-//   range) is filled slot by slot from the stub symbols: a function by its listed name, "str:" a
+// - the module's ahead-of-time data is found through the console's export lookup by ordinal
+//   (0x827115A0, a guest call): the AOT file info (ordinal 3: "ZAOT", version 1, the global offset
+//   table, the GUID the code was compiled against, the assembly's name) and the identity record
+//   (ordinal 4, mono_assembly_guid: the assembly's GUID text). The table the file info names must
+//   be the first word of the module's code range, which every method loads; the GUID must be the
+//   one the code was compiled against, and the assembly the module's own. A module whose data
+//   does not hold up (as when a data export comes back as its thunk, whose bytes are code) is not
+//   bound;
+// - the module's global offset table is filled slot by slot from the stub symbols: a function by its listed name, "str:" a
 //   managed string literal (one object per distinct text), "f32:" the bits of a float, "i32:" an
 //   integer (decimal with an optional sign, or 0x and hexadecimal digits), "class:" a class handle.
 //   A slot whose function or class no module has brought yet stays 0 and is bound when a later
@@ -35,6 +42,11 @@ class XModule;
 
 namespace scripting {
 
+// The console's export lookup, and the ordinals of the AOT exports every managed module has.
+constexpr uint32_t kExportLookupAddress = 0x827115A0;
+constexpr uint16_t kAotFileInfoOrdinal = 3;   // mono_aot_file_info
+constexpr uint16_t kAssemblyGuidOrdinal = 4;  // mono_assembly_guid
+
 // Starts the scripting runtime on the running kernel: sets up the class library (heap and
 // built-in classes) in the kernel's guest memory and indexes the console player's functions.
 // Whatever an earlier start bound is forgotten. Returns false when no kernel is running.
@@ -42,7 +54,8 @@ bool StartScriptingRuntime();
 // Binds a managed module the kernel has loaded: indexes its functions, registers its classes,
 // fills its global offset table, and binds what earlier modules were still waiting for. Returns
 // false (and logs why) for a module without a module library, a library without the symbol
-// table, or a module whose table cannot be found. A module bound before is left as it is.
+// table, or a module whose AOT data is missing or does not hold up. A module bound before is left
+// as it is. Runs the export lookups as guest calls on the calling guest thread.
 bool LoadManagedModule(rex::system::XModule* module);
 // Registers the waiting classes and binds the waiting slots that can be now (after a class or a
 // function was provided by other means than a module, as tests do); returns how many slots got
@@ -79,6 +92,8 @@ struct ModuleInfo {
   std::string library_name;  // "ZandrelRecomp_Assembly-CSharp_dll"
   uint32_t code_base = 0, code_size = 0, image_base = 0, image_size = 0;
   uint32_t table = 0;  // guest address of the global offset table
+  uint32_t aot_file_info = 0;  // guest address of the AOT file info record
+  std::string assembly_guid;   // the identity record's GUID
   std::vector<SlotInfo> slots;
   std::vector<std::string> classes;          // registered, in registration order
   std::vector<std::string> waiting_classes;  // not registered yet

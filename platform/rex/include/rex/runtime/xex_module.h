@@ -2,9 +2,11 @@
 // memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,19 +58,38 @@ struct Header {
   be<uint32_t> descriptor_count;
   be<uint32_t> export_count;
   be<uint32_t> block_count;
-  be<uint32_t> reserved;     // 0
+  be<uint32_t> export_thunks;  // guest address of the export-thunk area, 0 when there is none
 };
 static_assert(sizeof(Header) == 48);
 static_assert(offsetof(Header, image_base) == 8);
 static_assert(offsetof(Header, page_size) == 28);
 static_assert(offsetof(Header, block_count) == 40);
+static_assert(offsetof(Header, export_thunks) == 44);
+
+// Export kinds (an export entry's kind field): code, or a data symbol.
+constexpr uint16_t kExportKindCode = 0;
+constexpr uint16_t kExportKindData = 1;
 
 struct ExportEntry {
   be<uint16_t> ordinal;
-  be<uint16_t> reserved;  // 0
+  be<uint16_t> kind;  // kExportKindCode or kExportKindData
   be<uint32_t> address;
 };
 static_assert(sizeof(ExportEntry) == 8);
+static_assert(offsetof(ExportEntry, kind) == 2);
+
+// The export-thunk area of a translated module's image: one thunk per data export, in ascending
+// ordinal order, each a small guest routine that returns the export's address when called:
+// lis r3,hi; ori r3,r3,lo; blr; nop. The console's export lookup hands a thunk out in place of
+// the data symbol's own address.
+constexpr uint32_t kExportThunkSize = 16;
+constexpr uint32_t kExportThunkWords = kExportThunkSize / 4;
+inline std::array<uint32_t, kExportThunkWords> ExportThunkCode(uint32_t address) {
+  return {0x3C600000u | (address >> 16),      // lis r3, address@h
+          0x60630000u | (address & 0xFFFFu),  // ori r3, r3, address@l
+          0x4E800020u,                        // blr
+          0x60000000u};                       // nop
+}
 
 struct BlockHeader {
   be<uint32_t> address;  // guest address of the first byte
@@ -126,6 +147,13 @@ class XexModule {
   // Raw export address by ordinal, 0 when absent.
   uint32_t GetProcAddressByOrdinal(uint16_t ordinal) const;
   const std::map<uint16_t, uint32_t>& exports() const { return exports_; }
+  // Whether an export is a data symbol (the others are code).
+  bool IsDataExport(uint16_t ordinal) const;
+  // Guest address of a data export's thunk, 0 for a code export, an unknown ordinal or an image
+  // without an export-thunk area.
+  uint32_t GetExportThunk(uint16_t ordinal) const;
+  // The data exports' thunks by ordinal (empty without an export-thunk area).
+  const std::map<uint16_t, uint32_t>& export_thunks() const { return export_thunks_; }
 
  private:
   memory::Memory* guest_memory() const;
@@ -143,6 +171,8 @@ class XexModule {
   uint32_t entry_point_ = 0;
   std::vector<xex2_page_descriptor> page_descriptors_;
   std::map<uint16_t, uint32_t> exports_;
+  std::set<uint16_t> data_exports_;
+  std::map<uint16_t, uint32_t> export_thunks_;
 };
 
 }  // namespace rex::runtime

@@ -40,11 +40,15 @@ class XModule : public XObject {
 
   // The raw address of an export by ordinal, 0 when there is none.
   uint32_t GetProcAddressByOrdinal(uint16_t ordinal) const;
+  // The thunk a translated module's image holds for a data export (a guest routine in its code
+  // range that returns the export's address), 0 when the export has none.
+  uint32_t GetExportThunkByOrdinal(uint16_t ordinal) const;
 
   // Set-up by the kernel.
   void SetImage(uint32_t code_base, uint32_t code_size, uint32_t image_base, uint32_t image_size,
                 uint32_t entry_point);
   void SetExport(uint16_t ordinal, uint32_t address) { exports_[ordinal] = address; }
+  void SetExportThunk(uint16_t ordinal, uint32_t thunk) { export_thunks_[ordinal] = thunk; }
   void set_hmodule_ptr(uint32_t p) { hmodule_ptr_ = p; }
   void set_xex_module(std::unique_ptr<runtime::XexModule> xex);
   runtime::XexModule* xex_module() const { return xex_.get(); }
@@ -64,6 +68,7 @@ class XModule : public XObject {
   uint32_t hmodule_ptr_ = 0;
   uint32_t code_base_ = 0, code_size_ = 0, image_base_ = 0, image_size_ = 0, entry_point_ = 0;
   std::map<uint16_t, uint32_t> exports_;
+  std::map<uint16_t, uint32_t> export_thunks_;
   std::unique_ptr<runtime::XexModule> xex_;
   os::ModuleHandle library_;
   std::string library_name_;

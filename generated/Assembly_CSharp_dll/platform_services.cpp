@@ -1,0 +1,66 @@
+// PlatformServices: the singleton through which the game reaches the console platform's player
+// services. This source holds its construction, its instance getter and the storage side of its
+// one-time set-up: the two game objects that survive scene changes and the settings storage
+// behaviour on the second one.
+#include "ZandrelRecomp_pch.h"
+
+#include "player/managed/exception.h"
+#include "player/managed/object.h"
+
+namespace {
+
+gref<PlatformServicesStatics> Statics(ClassHandle cls) {
+  return gref<PlatformServicesStatics>(managed::StaticFields(cls));
+}
+
+// A new empty game object, marked to survive scene changes.
+gref<Object> NewKeptObject(Frame& f) {
+  const auto object = f.Call<gref<Object>>(StubAddress(kStubGameObjectCreate), StringRef());
+  f.Call(StubAddress(kStubDontDestroyOnLoad), object);
+  return object;
+}
+
+}  // namespace
+
+void PlatformServices_cctor(Frame& f) {
+  const ClassHandle cls = SlotClass(f, kClassPlatformServices);
+  const gref<PlatformServices> instance = managed::New<PlatformServices>(cls);
+  f.Call(game_address::kPlatformServicesCtor, instance);
+  Statics(cls)->instance = instance;
+}
+
+void PlatformServices_ctor(Frame& f, gref<PlatformServices> self) {
+  self->rankingRows = managed::NewArray<RankingRow>(SlotClass(f, kClassRankingRow),
+                                                    kRankingRowCount);
+  self->ownRank = kInitialOwnRank;
+}
+
+gref<PlatformServices> PlatformServices_get_Instance(Frame& f) {
+  const ClassHandle cls = SlotClass(f, kClassPlatformServices);
+  managed::EnsureClassInitialized(f, cls);
+  return Statics(cls)->instance;
+}
+
+// Runs once. (The platform's two player-state handlers and the first player's id are set up
+// with the player services.)
+void PlatformServices_Initialize(Frame& f, gref<PlatformServices> self) {
+  if (self->initialized) return;
+  self->initialized = true;
+
+  const Array<RankingRow> rows = self->rankingRows;
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kRankingRowCount); ++i) {
+    gref<RankingRow>(managed::ArrayElementAddress(rows.address, i))->name = managed::EmptyString();
+  }
+
+  self->hostObject = NewKeptObject(f);
+  self->storageObject = NewKeptObject(f);
+  self->storage = gref<SaveStorage>(f.Call<uint32_t>(
+      StubAddress(kStubAddComponent), self->storageObject.get(), SlotClass(f, kClassSaveStorage)));
+}
+
+// SaveStorage.Prepare on the storage behaviour; before Initialize there is none (null reference).
+void PlatformServices_PrepareStorage(Frame& f, gref<PlatformServices> self) {
+  const gref<SaveStorage> storage = self->storage;
+  if (!storage) managed::ThrowNullReference();
+  f.Call(StubAddress(kStubSaveStoragePrepare), storage);
+}
