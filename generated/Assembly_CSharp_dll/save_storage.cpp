@@ -78,7 +78,7 @@ void SaveStorage_Prepare(Frame& f, gref<SaveStorage> self) {}
 void SaveStorage_OnSaveOpened(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                               Array<uint8_t> data) {
   if (status == kStorageSuccess || status == kStorageOpenedAgain ||
-      status == 7) {
+      status == kStorageOpenedEmpty) {
     f.Call(StubAddress(kStubConsoleStorageWrite), UnitName(f), self->pendingData.get(),
            Handler(f, self, game_address::kSaveStorageOnSaveWritten));
   } else {
@@ -125,7 +125,7 @@ void SaveStorage_OnLoadCreated(Frame& f, gref<SaveStorage> self, int32_t status,
 
 void SaveStorage_OnLoadRead(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                             Array<uint8_t> data) {
-  if (status == kStorageSuccess || status == 1) {
+  if (status == kStorageSuccess) {
     f.Call(game_address::kSaveDataRead, static_cast<int32_t>(data->length()), data);
   }
   CloseUnit(f);

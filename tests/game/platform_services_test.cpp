@@ -72,6 +72,12 @@ TEST_F(PlatformServicesTest, InitializeMakesTheKeptObjectsAndTheStorage) {
   EXPECT_EQ(behaviour->game_object, carrier_object);
   EXPECT_EQ(managed::ClassOf(storage), Slot(kClassSaveStorage));
   EXPECT_EQ(host_object->components.size(), 1u);  // its transform only
+  // The added behaviour was made with its constructor.
+  const gref<SaveStorage> made(storage);
+  EXPECT_EQ(made->recordSize.get(), 21);
+  EXPECT_EQ(made->state.get(), 11);
+  ASSERT_TRUE(made->recordBuffer);
+  EXPECT_EQ(made->recordBuffer->length(), 21u);
 
   const managed::Array<RankingRow> rows = p->rankingRows;
   for (uint32_t i = 0; i < 80; ++i) {

@@ -146,6 +146,9 @@ ScriptBehaviour* Engine::AddScript(GameObject* go, ClassHandle cls, PPCContext* 
   auto* b = Make<ScriptBehaviour>(ObjectKind::kScript, cls);
   b->cls = cls;
   Attach(go, b);
+  // A new behaviour gets its field defaults from its instance constructor, which its class lists
+  // as the message ".ctor", before it hears Awake.
+  InvokeMessage(b, ".ctor", ctx);
   Awaken(b, ctx);
   return b;
 }
