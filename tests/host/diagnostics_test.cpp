@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_checks.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -613,24 +615,7 @@ TEST(DiagnosticHooks, BindsEachHookAtTheAddressOfTheFunctionItReplaces) {
 
 // --- MaterialColorTrace (child processes) --------------------------------------------------------
 
-// Failures of a child's checks, reported on its stderr; the child's exit code says whether any.
-class ChildChecks {
- public:
-  void Expect(bool ok, const std::string& what) {
-    if (!ok) failures_ += what + "\n";
-  }
-  void ExpectEq(const std::string& actual, const std::string& expected, const std::string& what) {
-    Expect(actual == expected, what + ": got [" + actual + "] expected [" + expected + "]");
-  }
-  [[noreturn]] void Exit() {
-    std::fputs(failures_.c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(failures_.empty() ? 0 : 1);
-  }
-
- private:
-  std::string failures_;
-};
+using testing_support::ChildChecks;
 
 // Guest memory for colour calls: materials, property names and colours at fixed addresses.
 struct ColorScene {

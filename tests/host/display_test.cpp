@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_checks.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -30,26 +32,7 @@ constexpr const char* kWidthVariable = "ZANDREL_RENDER_WIDTH";
 constexpr const char* kHeightVariable = "ZANDREL_RENDER_HEIGHT";
 constexpr const char* kWarning = "ZAND_DISPLAY rejected unsafe base dimensions; using 1280x720";
 
-// Collects failures in a child process and reports them through its exit code and stderr.
-class ChildChecks {
- public:
-  void Expect(bool ok, const std::string& what) {
-    if (!ok) failures_ += what + "\n";
-  }
-  template <typename T>
-  void ExpectEq(const T& actual, const T& expected, const std::string& what) {
-    Expect(actual == expected,
-           what + ": got " + std::to_string(actual) + " expected " + std::to_string(expected));
-  }
-  [[noreturn]] void Exit() {
-    std::fputs(failures_.c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(failures_.empty() ? 0 : 1);
-  }
-
- private:
-  std::string failures_;
-};
+using testing_support::ChildChecks;
 
 // Sets (or, for null, removes) an environment variable.
 void SetVariable(const char* name, const char* value) {
