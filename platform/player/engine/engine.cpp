@@ -313,23 +313,18 @@ std::vector<uint32_t> Engine::ObjectsOfClass(ClassHandle cls) const {
 }
 
 GameObject* Engine::FindByName(std::string_view name) const {
-  for (InstanceId id : order_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) continue;
-    auto* go = dynamic_cast<GameObject*>(it->second.get());
-    if (go && !go->destroy_pending && go->name == name && ActiveInHierarchy(go)) return go;
-  }
-  return nullptr;
+  GameObject* found = nullptr;
+  ForEachObject<GameObject>([&](GameObject* go) {
+    if (!found && !go->destroy_pending && go->name == name && ActiveInHierarchy(go)) found = go;
+  });
+  return found;
 }
 
 std::vector<Camera*> Engine::Cameras() const {
   std::vector<Camera*> cameras;
-  for (InstanceId id : order_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) continue;
-    auto* c = dynamic_cast<Camera*>(it->second.get());
-    if (c && c->enabled && ActiveInHierarchy(c->game_object)) cameras.push_back(c);
-  }
+  ForEachObject<Camera>([&](Camera* c) {
+    if (c->enabled && ActiveInHierarchy(c->game_object)) cameras.push_back(c);
+  });
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
@@ -337,12 +332,9 @@ std::vector<Camera*> Engine::Cameras() const {
 
 std::vector<GameObject*> Engine::RootObjects() const {
   std::vector<GameObject*> roots;
-  for (InstanceId id : order_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) continue;
-    auto* go = dynamic_cast<GameObject*>(it->second.get());
-    if (go && !go->transform->parent) roots.push_back(go);
-  }
+  ForEachObject<GameObject>([&](GameObject* go) {
+    if (!go->transform->parent) roots.push_back(go);
+  });
   return roots;
 }
 

@@ -108,12 +108,9 @@ void Engine::Render() {
   const Rect screen{0, 0, static_cast<float>(framebuffer_.width),
                     static_cast<float>(framebuffer_.height)};
   std::vector<const Renderer*> renderers;
-  for (InstanceId id : order_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) continue;
-    auto* r = dynamic_cast<const Renderer*>(it->second.get());
-    if (r && r->enabled && ActiveInHierarchy(r->game_object)) renderers.push_back(r);
-  }
+  ForEachObject<const Renderer>([&](const Renderer* r) {
+    if (r->enabled && ActiveInHierarchy(r->game_object)) renderers.push_back(r);
+  });
   for (const Camera* camera : Cameras()) {
     const Rect pixels = PixelRect(camera);
     FillRect(framebuffer_, pixels, screen, camera->clear_color, false);

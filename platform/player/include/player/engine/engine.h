@@ -328,6 +328,15 @@ class ENGINE_API Engine {
   void CollectTree(GameObject* go, std::vector<GameObject*>& out) const;
   void StepCoroutine(Coroutine& co, PPCContext* ctx);
   void ForEachScript(const std::function<void(ScriptBehaviour*)>& fn);
+  // Calls fn with every live object of kind T, in creation order.
+  template <typename T, typename F>
+  void ForEachObject(F&& fn) const {
+    for (InstanceId id : order_) {
+      auto it = objects_.find(id);
+      if (it == objects_.end()) continue;
+      if (auto* o = dynamic_cast<T*>(it->second.get())) fn(o);
+    }
+  }
   bool Runs(const ScriptBehaviour* b) const;
   void FinishFrame(PPCContext* ctx);
   void DestroyNow(SceneObject* object, PPCContext* ctx);
