@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "rex/logging.h"
+#include "test_harness.h"
 
 namespace {
 
@@ -50,20 +52,28 @@ void EnableBackgroundTestInput(rex::Runtime* runtime) {
 
 rex::Runtime* TestHarnessRuntime() { return g_harness_runtime.load(); }
 
+void SetTestHarnessRuntimeForTesting(rex::Runtime* runtime) { g_harness_runtime.exchange(runtime); }
+
 namespace rex::input {
 
-uint16_t ParseButtonWord(std::string_view word) {
+bool ParseHexWord(std::string_view text, uint32_t* value) {
   bool negative = false;
-  if (!word.empty() && (word.front() == '+' || word.front() == '-')) {
-    negative = word.front() == '-';
-    word.remove_prefix(1);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
   }
-  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) word.remove_prefix(2);
-  if (word.empty()) return 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty()) return false;
+  uint32_t number = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number, 16);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  *value = negative ? 0u - number : number;
+  return true;
+}
+
+uint16_t ParseButtonWord(std::string_view word) {
   uint32_t value = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
-  if (ec != std::errc() || end != word.data() + word.size()) return 0;
-  if (negative) value = 0u - value;
+  if (!ParseHexWord(word, &value)) return 0;
   return static_cast<uint16_t>(value & 0xFFFFu);
 }
 
@@ -98,9 +108,8 @@ uint32_t TestInput::GetDeviceState(uint64_t /*device_id*/, X_INPUT_STATE* out_st
   int64_t now = clock_();
   if (now - last_poll_ns_ > kPollIntervalNs) {
     last_poll_ns_ = now;
-    std::string word = ReadFirstCommandWord(command_file_);
-    uint16_t buttons = ParseButtonWord(word);
-    RunHarnessCommands(word);
+    const std::string word = ReadFirstCommandWord(command_file_);
+    const uint16_t buttons = RunHarnessCommands(word, now);
     if (buttons != buttons_) {
       buttons_ = buttons;
       ++packet_number_;
@@ -115,7 +124,41 @@ uint32_t TestInput::GetDeviceState(uint64_t /*device_id*/, X_INPUT_STATE* out_st
   return X_ERROR_SUCCESS;
 }
 
-void TestInput::RunHarnessCommands(const std::string& /*word*/) {}
+uint16_t TestInput::RunHarnessCommands(const std::string& word, int64_t now_ns) {
+  rex::Runtime* runtime = TestHarnessRuntime();
+  uint16_t buttons = 0;
+  if (word == "capture") {
+    if (!capture_latch_) CaptureTestFrame(command_file_, runtime);
+    capture_latch_ = true;
+  } else if (word == "stop_test") {
+    StopTest();
+  } else {
+    capture_latch_ = false;
+    buttons = ParseButtonWord(word);
+  }
+
+  if (const std::optional<ProbeOptions> probe = ProbeOptionsOf(word)) {
+    if (!probe_latch_) {
+      probe_latch_ = true;
+      ProbeCameras(*probe, runtime);
+    }
+  } else {
+    probe_latch_ = false;
+  }
+  if (IsBenchmarkWord(word)) {
+    if (word != last_bench_command_) {
+      last_bench_command_ = word;
+      Benchmark(word, runtime, now_ns);
+    }
+  } else {
+    last_bench_command_.clear();
+    if (word.starts_with(kHideObjectPrefix) && word != last_hide_command_) {
+      last_hide_command_ = word;
+      HideObject(std::string_view(word).substr(kHideObjectPrefix.size()), runtime);
+    }
+  }
+  return buttons;
+}
 
 uint32_t TestInput::GetDeviceCapabilities(uint64_t /*device_id*/, uint32_t /*flags*/,
                                           X_INPUT_CAPABILITIES* out_caps) {

@@ -1,7 +1,9 @@
 // The test controller: a virtual pad for automated runs. When ZANDREL_TEST_INPUT names a command
 // file, the runtime's input system is built with this controller as its only device and stays
 // active without window focus. The controller re-reads the first word of the file at most every
-// 20 ms while the guest polls it; a hexadecimal word is the set of pressed buttons.
+// 20 ms while the guest polls it; a hexadecimal word is the set of pressed buttons, and a few
+// command words drive the test harness (test_harness.h): frame capture, stop, scene probes,
+// hiding an object and a benchmark.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +26,17 @@ void ConfigureTestInput(rex::RuntimeConfig& config);
 void EnableBackgroundTestInput(rex::Runtime* runtime);
 // The runtime the harness commands run against; null until EnableBackgroundTestInput in test mode.
 rex::Runtime* TestHarnessRuntime();
+// Replaces the harness runtime (tests only: the program sets it through EnableBackgroundTestInput).
+void SetTestHarnessRuntimeForTesting(rex::Runtime* runtime);
 
 namespace rex::input {
 
-// A command word's buttons: the word as an unsigned 32-bit hexadecimal number (optional sign, then
-// an optional "0x" prefix) when that reads the whole word, its low 16 bits; 0 for an empty word,
-// any other character or a number out of range. A minus sign negates modulo 2^32.
+// Reads text as an unsigned 32-bit hexadecimal number: an optional sign, then an optional "0x"
+// prefix, then hexadecimal digits up to the end. False for empty text, any other character or a
+// number out of range. A minus sign negates modulo 2^32.
+bool ParseHexWord(std::string_view text, uint32_t* value);
+// A command word's buttons: the low 16 bits of the word read by ParseHexWord; 0 when it is no
+// such number.
 uint16_t ParseButtonWord(std::string_view word);
 // The first white-space-delimited word of a file; empty when the file is missing or holds none.
 std::string ReadFirstCommandWord(const std::filesystem::path& path);
@@ -59,10 +66,10 @@ class TestInput : public InputDriver {
   const std::string& command_file() const { return command_file_; }
 
  private:
-  // The harness's command words (capture, stop, probes, hiding, benchmark) run here, under the
-  // driver mutex, for every word read from the file; none is known to this build yet, so every
-  // word only counts for its buttons.
-  void RunHarnessCommands(const std::string& word);
+  // Runs the harness's command words for a word just read from the file, under the driver mutex,
+  // and returns the buttons the word presses. Each command acts once per appearance of its word:
+  // the capture and probe latches and the last hide and bench commands hold what already ran.
+  uint16_t RunHarnessCommands(const std::string& word, int64_t now_ns);
 
   std::string command_file_;
   std::function<int64_t()> clock_;
@@ -70,6 +77,10 @@ class TestInput : public InputDriver {
   int64_t last_poll_ns_ = 0;
   uint16_t buttons_ = 0;
   uint32_t packet_number_ = 1;
+  bool capture_latch_ = false;
+  bool probe_latch_ = false;
+  std::string last_hide_command_;
+  std::string last_bench_command_;
 };
 
 }  // namespace rex::input

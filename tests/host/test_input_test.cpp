@@ -180,6 +180,7 @@ class TestMode : public TestInputFile {
  protected:
   void TearDown() override {
     unsetenv("ZANDREL_TEST_INPUT");
+    SetTestHarnessRuntimeForTesting(nullptr);  // the runtime it pointed at is gone
     TestInputFile::TearDown();
   }
 };
