@@ -208,6 +208,139 @@ void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_GetLoadedLevelName(Frame& f);
 uint32_t Resources_Load(Frame& f, StringRef name);
 
+// --- Scene look-ups and colour constants of the central manager (scene_lookup.cpp) ---
+// Every active game object with the tag, in creation order (a GameObject array).
+uint32_t GameObject_FindGameObjectsWithTag(Frame& f, StringRef tag);
+// Every component of the class on the object and its children, depth first (an array of the
+// class; inactive children included).
+uint32_t GameObject_GetComponentsInChildren(Frame& f, uint32_t self, ClassHandle type);
+// The renderer's materials, in order (a Material array; a destroyed material stays null).
+uint32_t Renderer_GetMaterials(Frame& f, uint32_t self);
+ColorValue Color_GetWhite(Frame& f);
+ColorValue Color_GetBlack(Frame& f);
+
+// --- Named input: buttons and axes by name (named_input.cpp) ---
+// A button name is "<Button>" (the first pad) or "Pad<k>_<Button>" (pad k, 0..3); an axis name is
+// "<Axis><k>" (pad k - 1, k from 1 to 4). Unknown names read as released and 0.
+bool Input_GetButtonDown(Frame& f, StringRef name);
+bool Input_GetButtonUp(Frame& f, StringRef name);
+bool Input_GetButton(Frame& f, StringRef name);
+float Input_GetAxis(Frame& f, StringRef name);
+
+// --- Audio (audio.cpp): audio sources and clips, the platform's music control ---
+// Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic) and
+// 0x8912F800 (GameObject::GetComponent(string)), 0x10 apart. A dead or null source or clip
+// raises the null-reference exception.
+// Statics of UnityEngine.ConsoleMusic: the callback the platform runs when the music allowance
+// changes (engine::SetGameMusicAllowed).
+struct ConsoleMusicStatics {
+  be<uint32_t> stateChanged;  // +0x00: System.Action, or null
+};
+uint32_t AudioSource_GetClip(Frame& f, uint32_t self);
+void AudioSource_SetClip(Frame& f, uint32_t self, uint32_t clip);
+float AudioSource_GetVolume(Frame& f, uint32_t self);
+void AudioSource_SetVolume(Frame& f, uint32_t self, float value);  // clamped to 0..1
+float AudioSource_GetPitch(Frame& f, uint32_t self);
+void AudioSource_SetPitch(Frame& f, uint32_t self, float value);
+bool AudioSource_GetLoop(Frame& f, uint32_t self);
+void AudioSource_SetLoop(Frame& f, uint32_t self, bool value);
+bool AudioSource_GetIsPlaying(Frame& f, uint32_t self);
+float AudioSource_GetTime(Frame& f, uint32_t self);
+void AudioSource_Play(Frame& f, uint32_t self);
+void AudioSource_Stop(Frame& f, uint32_t self);
+void AudioSource_PlayClipAtPoint(Frame& f, uint32_t clip, Vector3 position, float volume);
+float AudioClip_GetLength(Frame& f, uint32_t self);
+bool ConsoleMusic_GetIsGameMusicAllowed(Frame& f);
+// The first component whose class (or a base) has the name, with or without its namespace.
+uint32_t GameObject_GetComponentByName(Frame& f, uint32_t self, StringRef type);
+
+// --- Text, renderer bounds (text.cpp) ---
+// UnityEngine.Bounds as scripts hold it: centre and half-size (24 bytes).
+struct BoundsValue {
+  Vector3 center;
+  Vector3 extents;
+};
+static_assert(sizeof(BoundsValue) == 24);
+// UnityEngine.TextMesh: the text component (player/engine/text.h). A null or dead text raises
+// the null-reference exception; set_text with null shows no text.
+StringRef TextMesh_GetText(Frame& f, uint32_t self);
+void TextMesh_SetText(Frame& f, uint32_t self, StringRef text);
+ColorValue TextMesh_GetColor(Frame& f, uint32_t self);
+void TextMesh_SetColor(Frame& f, uint32_t self, ColorValue value);
+int32_t TextMesh_GetFontSize(Frame& f, uint32_t self);
+void TextMesh_SetFontSize(Frame& f, uint32_t self, int32_t value);
+float TextMesh_GetCharacterSize(Frame& f, uint32_t self);
+void TextMesh_SetCharacterSize(Frame& f, uint32_t self, float value);
+int32_t TextMesh_GetAnchor(Frame& f, uint32_t self);  // engine::TextAnchor
+void TextMesh_SetAnchor(Frame& f, uint32_t self, int32_t value);
+float TextMesh_GetLineSpacing(Frame& f, uint32_t self);
+void TextMesh_SetLineSpacing(Frame& f, uint32_t self, float value);
+uint32_t TextMesh_GetFont(Frame& f, uint32_t self);
+void TextMesh_SetFont(Frame& f, uint32_t self, uint32_t font);
+// The first renderer of the object (of a component's object); null when it has none.
+uint32_t GameObject_GetRenderer(Frame& f, uint32_t self);
+uint32_t Component_GetRenderer(Frame& f, uint32_t self);
+// The renderer's world bounds (player/engine/text.h); its first material := the material.
+BoundsValue Renderer_GetBounds(Frame& f, uint32_t self);
+void Renderer_SetMaterial(Frame& f, uint32_t self, uint32_t material);
+// Instance properties of a Bounds value: `self` is the address of the value.
+Vector3 Bounds_GetSize(Frame& f, uint32_t self);
+Vector3 Bounds_GetCenter(Frame& f, uint32_t self);
+Vector3 Bounds_GetExtents(Frame& f, uint32_t self);
+Vector3 Vector3_GetOne(Frame& f);
+
+// --- Physics, debug drawing (physics.cpp) ---
+// UnityEngine.RaycastHit as scripts hold it (44 bytes); an out argument is its address.
+struct RaycastHitValue {
+  Vector3 point;               // 0x00
+  Vector3 normal;              // 0x0C
+  be<uint32_t> faceIndex;      // 0x18
+  be<float> distance;          // 0x1C
+  be<float> textureU;          // 0x20
+  be<float> textureV;          // 0x24
+  be<uint32_t> collider;       // 0x28: the collider's wrapper
+};
+static_assert(offsetof(RaycastHitValue, normal) == 0x0C);
+static_assert(offsetof(RaycastHitValue, distance) == 0x1C);
+static_assert(offsetof(RaycastHitValue, collider) == 0x28);
+static_assert(sizeof(RaycastHitValue) == 44);
+// Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
+// the null-reference exception. Masks select layers by bit.
+bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
+                     int32_t mask);
+bool Physics_RaycastNoHit(Frame& f, Vector3 origin, Vector3 direction, float distance,
+                          int32_t mask);
+bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);
+bool Collider_GetEnabled(Frame& f, uint32_t self);
+void Collider_SetEnabled(Frame& f, uint32_t self, bool value);
+bool Collider_GetIsTrigger(Frame& f, uint32_t self);
+void Collider_SetIsTrigger(Frame& f, uint32_t self, bool value);
+Vector3 BoxCollider_GetCenter(Frame& f, uint32_t self);
+void BoxCollider_SetCenter(Frame& f, uint32_t self, Vector3 value);
+Vector3 BoxCollider_GetSize(Frame& f, uint32_t self);
+void BoxCollider_SetSize(Frame& f, uint32_t self, Vector3 value);
+Vector3 SphereCollider_GetCenter(Frame& f, uint32_t self);
+void SphereCollider_SetCenter(Frame& f, uint32_t self, Vector3 value);
+float SphereCollider_GetRadius(Frame& f, uint32_t self);
+void SphereCollider_SetRadius(Frame& f, uint32_t self, float value);
+// The engine's static debug switch and its debug drawing (kept for the frame).
+bool Debug_GetIsDebugBuild(Frame& f);
+void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, ColorValue colour);
+void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, ColorValue colour);
+void Gizmos_SetColor(Frame& f, ColorValue colour);
+ColorValue Gizmos_GetColor(Frame& f);
+void Gizmos_DrawWireCube(Frame& f, Vector3 center, Vector3 size);
+// The first live object of the class (or a class derived from it), in creation order; null when
+// none.
+uint32_t Object_FindObjectOfType(Frame& f, ClassHandle type);
+
+// --- Rotations and integer math of the central manager (cm_math.cpp) ---
+// A rotation from Euler angles in degrees (z, then x, then y, as the engine composes them).
+Quaternion Quaternion_Euler(Frame& f, Vector3 angles);
+// Mathf.Clamp of ints and Mathf.RoundToInt (halves to even, saturating).
+int32_t Mathf_ClampInt(Frame& f, int32_t value, int32_t min, int32_t max);
+int32_t Mathf_RoundToInt(Frame& f, float value);
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"

@@ -1,5 +1,6 @@
 // The scene model and the frame loop.
 #include "player/engine/engine.h"
+#include "player/engine/text.h"  // --- Text ---
 
 #include <algorithm>
 #include <cstring>
@@ -70,6 +71,13 @@ ClassHandle Engine::class_of(ObjectKind kind) const {
     case ObjectKind::kRenderer: return renderer_cls_;
     case ObjectKind::kScript: return mono_behaviour_cls_;
     case ObjectKind::kMaterial: return material_cls_;
+    // --- Audio ---
+    case ObjectKind::kAudioSource: return managed::FindClass(class_name::kAudioSource);
+    case ObjectKind::kAudioClip: return managed::FindClass(class_name::kAudioClip);
+    // --- Text ---
+    case ObjectKind::kText: return managed::FindClass(class_name::kTextMesh);
+    // --- Physics ---
+    case ObjectKind::kCollider: return managed::FindClass(class_name::kCollider);
   }
   return 0;
 }
@@ -87,6 +95,14 @@ T* Engine::Make(ObjectKind kind, ClassHandle cls) {
   order_.push_back(raw->id);
   return raw;
 }
+
+// --- Audio --- (the audio objects are made in audio.cpp)
+template AudioSource* Engine::Make<AudioSource>(ObjectKind kind, ClassHandle cls);
+template AudioClip* Engine::Make<AudioClip>(ObjectKind kind, ClassHandle cls);
+// --- Physics --- (the colliders are made in physics.cpp)
+template Collider* Engine::Make<Collider>(ObjectKind kind, ClassHandle cls);
+// --- Text --- (the text components are made in text.cpp)
+template TextMesh* Engine::Make<TextMesh>(ObjectKind kind, ClassHandle cls);
 
 SceneObject* Engine::Find(uint32_t wrapper) const {
   if (wrapper == 0) return nullptr;
@@ -158,6 +174,25 @@ Component* Engine::AddComponent(GameObject* go, ClassHandle cls, PPCContext* ctx
   if (managed::DerivesFrom(cls, camera_cls_)) return AddCamera(go);
   if (managed::DerivesFrom(cls, renderer_cls_)) return AddRenderer(go);
   if (managed::DerivesFrom(cls, transform_cls_)) return go->transform;
+  // --- Audio ---
+  if (const ClassHandle audio = managed::FindClass(class_name::kAudioSource);
+      audio && managed::DerivesFrom(cls, audio)) {
+    return AddAudioSource(go);
+  }
+  // --- Physics ---
+  if (const ClassHandle box = managed::FindClass(class_name::kBoxCollider);
+      box && managed::DerivesFrom(cls, box)) {
+    return AddBoxCollider(go);
+  }
+  if (const ClassHandle sphere = managed::FindClass(class_name::kSphereCollider);
+      sphere && managed::DerivesFrom(cls, sphere)) {
+    return AddSphereCollider(go);
+  }
+  // --- Text ---
+  if (const ClassHandle text = managed::FindClass(class_name::kTextMesh);
+      text && managed::DerivesFrom(cls, text)) {
+    return AddTextMesh(go);
+  }
   if (managed::DerivesFrom(cls, mono_behaviour_cls_)) return AddScript(go, cls, ctx);
   return nullptr;
 }
@@ -465,8 +500,36 @@ uint32_t Engine::Instantiate(uint32_t original, PPCContext* ctx) {
         Renderer* nr = Make<Renderer>(ObjectKind::kRenderer, renderer_cls_);
         nr->enabled = r->enabled;
         nr->materials = r->materials;
+        nr->mesh_center = r->mesh_center;  // --- Text ---
+        nr->mesh_size = r->mesh_size;
         Attach(copy, nr);
         made = nr;
+      } else if (auto* a = dynamic_cast<AudioSource*>(c)) {  // --- Audio ---
+        AudioSource* na = AddAudioSource(copy);
+        na->enabled = a->enabled;
+        na->clip = a->clip;
+        na->volume = a->volume;
+        na->pitch = a->pitch;
+        na->loop = a->loop;
+        made = na;
+      } else if (auto* col = dynamic_cast<Collider*>(c)) {  // --- Physics ---
+        Collider* nc = MakeCollider(copy, col->shape);
+        nc->enabled = col->enabled;
+        nc->is_trigger = col->is_trigger;
+        nc->center = col->center;
+        nc->size = col->size;
+        nc->radius = col->radius;
+        made = nc;
+      } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {  // --- Text ---
+        TextMesh* nt = AddTextMesh(copy);
+        const InstanceId id = nt->id;
+        const uint32_t wrapper = nt->wrapper;
+        *nt = *tm;
+        nt->id = id;
+        nt->wrapper = wrapper;
+        nt->destroy_pending = false;
+        nt->game_object = copy;
+        made = nt;
       } else if (auto* b = dynamic_cast<ScriptBehaviour*>(c)) {
         auto record = std::make_unique<ScriptBehaviour>();
         ScriptBehaviour* nb = record.get();
@@ -679,6 +742,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
   time_.delta_time = dt * time_.time_scale;
   time_.time += time_.delta_time;
   ++time_.frame_count;
+  AdvanceAudio(dt);  // --- Audio ---: sounds play in real time
 
   ForEachScript([&](ScriptBehaviour* b) {
     if (!b->started && Runs(b)) {
@@ -713,6 +777,8 @@ void Engine::Step(PPCContext& ctx, float dt) {
       }
     }
   }
+
+  StepTriggers(&ctx);  // --- Physics ---: trigger contacts of this frame, before Update
 
   ForEachScript([&](ScriptBehaviour* b) {
     if (b->started && Runs(b)) InvokeMessage(b, "Update", &ctx);
@@ -759,6 +825,8 @@ void Engine::Step(PPCContext& ctx, float dt) {
 
   Render();
   FinishFrame(&ctx);
+  // Named input: this frame's pads are the previous ones of the next frame.
+  previous_pads_ = pads_;
 }
 
 void Engine::FinishFrame(PPCContext* ctx) {

@@ -73,7 +73,15 @@ inline constexpr uint32_t kEngineCodeBase = 0x89110000;
 inline constexpr uint32_t kEngineCallerAddress = 0x89110020;
 inline constexpr uint32_t kEngineReturnAddress = kEngineCallerAddress + 4;
 
-enum class ObjectKind : uint8_t { kGameObject, kTransform, kCamera, kRenderer, kScript, kMaterial };
+enum class ObjectKind : uint8_t {
+  kGameObject, kTransform, kCamera, kRenderer, kScript, kMaterial,
+  // --- Audio ---
+  kAudioSource, kAudioClip,
+  // --- Text --- (player/engine/text.h)
+  kText,
+  // --- Physics --- (physics.cpp)
+  kCollider,
+};
 
 class ENGINE_API GameObject;
 
@@ -132,6 +140,75 @@ struct ENGINE_API Renderer : Component {
   bool enabled = true;
   std::vector<Material*> materials;  // a destroyed material leaves null behind
   bool owns_first_material = false;  // the first material is this renderer's own copy
+  // --- Text ---: the local box of the mesh it draws (a text on its object replaces it)
+  Vec3 mesh_center{};
+  Vec3 mesh_size{1, 1, 1};
+};
+
+// --- Text --- (player/engine/text.h)
+struct TextMesh;
+struct Bounds;
+
+// --- Audio ---
+// A sound asset: the engine keeps its name and length; nothing is decoded or heard.
+struct ENGINE_API AudioClip : SceneObject {
+  std::string name;
+  float length = 1.0f;  // seconds
+};
+
+// A component that plays one clip at a time. Playing is recorded, not heard: `time` is the
+// position in the clip, advanced by each frame's real time; a source that is not looping stops
+// at the clip's end.
+struct ENGINE_API AudioSource : Behaviour {
+  uint32_t clip = 0;          // the clip's wrapper (0: none)
+  float volume = 1.0f;        // 0..1
+  float pitch = 1.0f;
+  bool loop = false;
+  bool playing = false;
+  float time = 0.0f;
+  uint32_t play_count = 0;    // how often Play started it
+};
+
+// A clip played once at a world position (AudioSource.PlayClipAtPoint), as recorded.
+struct PointSound {
+  uint32_t clip = 0;  // the clip's wrapper
+  Vec3 position{};
+  float volume = 1.0f;
+};
+
+// The platform's background-music control: whether the game may play its own music now.
+struct MusicControl {
+  bool game_music_allowed = true;
+};
+
+// --- Physics --- (physics.cpp)
+// A collider: a box (centre offset and size) or a sphere (centre offset and radius) in its
+// object's local space; its world shape follows the object's position, rotation and scale.
+enum class ColliderShape : uint8_t { kBox, kSphere };
+struct ENGINE_API Collider : Component {
+  ColliderShape shape = ColliderShape::kBox;
+  bool enabled = true;
+  bool is_trigger = false;
+  Vec3 center{};
+  Vec3 size{1, 1, 1};   // box
+  float radius = 0.5f;  // sphere
+};
+// What a ray cast reports about its nearest hit.
+struct RaycastResult {
+  Vec3 point{};
+  Vec3 normal{};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+};
+// A debug ray or line drawn by script code (kept for the frame; tests read them).
+struct DebugLine {
+  Vec3 start{}, end{};
+  Color color{};
+};
+// A debug box drawn by the gizmo drawing, in the gizmo colour of its moment.
+struct GizmoBox {
+  Vec3 center{}, size{};
+  Color color{};
 };
 
 class ENGINE_API GameObject : public SceneObject {
@@ -281,6 +358,10 @@ class ENGINE_API Engine {
   void PollInput(rex::input::InputSystem* input);
   void SetPad(uint32_t slot, const PadState& pad);
   const PadState& pad(uint32_t slot) const { return pads_[slot % kPadCount]; }
+  // --- Named input ---
+  // The pads as they stood when the previous frame ended: a named button went down in this frame
+  // when it is held now and was not then (Input.GetButtonDown / GetButtonUp).
+  const PadState& previous_pad(uint32_t slot) const { return previous_pads_[slot % kPadCount]; }
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
 
@@ -301,6 +382,50 @@ class ENGINE_API Engine {
 
   // The guest context messages run on when a caller gives none (set by Step).
   void set_context(PPCContext* ctx) { default_ctx_ = ctx; }
+
+  // --- Text (text.cpp) ---
+  TextMesh* AddTextMesh(GameObject* go);
+  // The world bounds of what the renderer draws: its object's text block, or its mesh box.
+  Bounds WorldBounds(const Renderer* renderer) const;
+
+  // --- Audio (audio.cpp) ---
+  AudioSource* AddAudioSource(GameObject* go);
+  AudioClip* CreateAudioClip(std::string_view name, float length);
+  // Starts the source's clip from its beginning (nothing without a clip); Stop rewinds it.
+  void PlayAudio(AudioSource* source);
+  void StopAudio(AudioSource* source);
+  // Plays the clip once at the position; every such sound is kept in point_sounds().
+  void PlayClipAtPoint(uint32_t clip, Vec3 position, float volume);
+  const std::vector<PointSound>& point_sounds() const { return point_sounds_; }
+  void ClearPointSounds() { point_sounds_.clear(); }
+  // Moves every playing source on by dt seconds of real time (called by Step).
+  void AdvanceAudio(float dt);
+  // The first component of the object whose class (or a base class) has this name, in full or
+  // without its namespace; null when none.
+  Component* GetComponentByName(GameObject* go, std::string_view name) const;
+  MusicControl& music_control() { return music_control_; }
+  const MusicControl& music_control() const { return music_control_; }
+
+  // --- Physics (physics.cpp) ---
+  Collider* AddBoxCollider(GameObject* go, Vec3 center = {}, Vec3 size = {1, 1, 1});
+  Collider* AddSphereCollider(GameObject* go, Vec3 center = {}, float radius = 0.5f);
+  // The nearest enabled collider of an active object on the masked layers that the ray from the
+  // origin along the (normalised) direction meets within max_distance; a ray that starts inside
+  // a shape does not hit that shape; a zero direction hits nothing.
+  bool Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t layer_mask,
+               RaycastResult* hit = nullptr) const;
+  // Whether an enabled collider of an active object on the masked layers lies within the radius
+  // of the point.
+  bool CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const;
+  // Trigger contacts: every pair of overlapping colliders of which one is a trigger gets
+  // OnTriggerEnter when it starts, OnTriggerStay while it lasts and OnTriggerExit when it ends,
+  // sent to the script behaviours of both objects with the other collider (called by Step).
+  void StepTriggers(PPCContext* ctx);
+  bool debug_build() const { return debug_build_; }
+  void set_debug_build(bool on) { debug_build_ = on; }
+  std::vector<DebugLine>& debug_lines() { return debug_lines_; }
+  Color& gizmo_color() { return gizmo_color_; }
+  std::vector<GizmoBox>& gizmo_boxes() { return gizmo_boxes_; }
 
  private:
   struct Coroutine {
@@ -356,9 +481,20 @@ class ENGINE_API Engine {
   std::string scene_name_;
   std::string pending_scene_;
   std::array<PadState, kPadCount> pads_{};
+  std::array<PadState, kPadCount> previous_pads_{};  // named input: the pads at the last frame end
   TimeState time_;
   float fixed_accumulator_ = 0.0f;
   Framebuffer framebuffer_;
+  // --- Physics ---
+  Collider* MakeCollider(GameObject* go, ColliderShape shape);
+  std::vector<std::pair<InstanceId, InstanceId>> trigger_contacts_;  // touching pairs, low id first
+  bool debug_build_ = false;
+  std::vector<DebugLine> debug_lines_;
+  Color gizmo_color_{1, 1, 1, 1};
+  std::vector<GizmoBox> gizmo_boxes_;
+  // --- Audio ---
+  std::vector<PointSound> point_sounds_;
+  MusicControl music_control_;
   ClassHandle object_cls_ = 0, game_object_cls_ = 0, component_cls_ = 0, transform_cls_ = 0,
               behaviour_cls_ = 0, mono_behaviour_cls_ = 0, camera_cls_ = 0, renderer_cls_ = 0,
               material_cls_ = 0;
@@ -371,6 +507,25 @@ T* Engine::FindAs(uint32_t wrapper) const {
 
 // The engine's log category, "engine" (script lines of Debug.Log, exceptions in messages).
 ENGINE_API rex::LogCategoryId EngineLogCategory();
+
+// --- Audio ---
+// Names of the audio classes and of the platform's music control (registered by the UnityEngine
+// module; looked up when first needed).
+namespace class_name {
+inline constexpr const char* kAudioSource = "UnityEngine.AudioSource";
+inline constexpr const char* kAudioClip = "UnityEngine.AudioClip";
+inline constexpr const char* kConsoleMusic = "UnityEngine.ConsoleMusic";
+}  // namespace class_name
+// Sets the platform's music allowance; when it changes, the callback the game stored in
+// UnityEngine.ConsoleMusic's static StateChanged slot runs on ctx (a failure in it is logged).
+ENGINE_API void SetGameMusicAllowed(Engine& engine, bool allowed, PPCContext* ctx = nullptr);
+
+// --- Physics ---
+namespace class_name {
+inline constexpr const char* kCollider = "UnityEngine.Collider";
+inline constexpr const char* kBoxCollider = "UnityEngine.BoxCollider";
+inline constexpr const char* kSphereCollider = "UnityEngine.SphereCollider";
+}  // namespace class_name
 
 // The current engine (null when none runs).
 ENGINE_API Engine* CurrentEngine();

@@ -1,0 +1,97 @@
+// The engine's look-ups by tag and by component class over an object tree, a renderer's
+// material list and the two fixed colours, through their guest addresses.
+#include <vector>
+
+#include "engine_fixture.h"
+#include "player/managed/array.h"
+
+namespace engine_test {
+namespace {
+
+constexpr uint32_t kFindWithTag = 0x89144000;
+constexpr uint32_t kComponentsInChildren = 0x89144010;
+constexpr uint32_t kRendererMaterials = 0x89145000;
+constexpr uint32_t kWhite = 0x89146000;
+constexpr uint32_t kBlack = 0x89146010;
+
+struct ColourValue {
+  script::be<float> r, g, b, a;
+};
+
+class SceneLookupTest : public EngineTest {
+ protected:
+  std::vector<uint32_t> Elements(uint32_t array) {
+    std::vector<uint32_t> out;
+    const uint32_t length = managed::ArrayLength(array);
+    for (uint32_t i = 0; i < length; ++i) {
+      out.push_back(script::Load<uint32_t>(managed::ArrayElementAddress(array, i)));
+    }
+    return out;
+  }
+  engine::GameObject* Tagged(const char* name, const char* tag) {
+    engine::GameObject* go = eng().CreateGameObject(name);
+    go->tag = tag;
+    return go;
+  }
+};
+
+TEST_F(SceneLookupTest, FindGameObjectsWithTagGivesTheActiveOnesInCreationOrder) {
+  engine::GameObject* a = Tagged("a", "Player");
+  Tagged("b", "Enemy");
+  engine::GameObject* c = Tagged("c", "Player");
+  engine::GameObject* hidden = Tagged("hidden", "Player");
+  eng().SetActive(hidden, false);
+  engine::GameObject* parent = Tagged("parent", "Untagged");
+  engine::GameObject* child = Tagged("child", "Player");
+  eng().SetParent(child->transform, parent->transform);
+  engine::GameObject* gone = Tagged("gone", "Player");
+  eng().Destroy(gone->wrapper);
+  const uint32_t found = script().Call<uint32_t>(kFindWithTag, script().NewString("Player"));
+  EXPECT_EQ(managed::ArrayElementClass(found), eng().class_of(engine::ObjectKind::kGameObject));
+  EXPECT_EQ(Elements(found), (std::vector<uint32_t>{a->wrapper, c->wrapper, child->wrapper}));
+  eng().SetActive(parent, false);  // inactive in the hierarchy
+  EXPECT_EQ(Elements(script().Call<uint32_t>(kFindWithTag, script().NewString("Player"))),
+            (std::vector<uint32_t>{a->wrapper, c->wrapper}));
+  EXPECT_EQ(Elements(script().Call<uint32_t>(kFindWithTag, script().NewString("None"))),
+            std::vector<uint32_t>{});
+}
+
+TEST_F(SceneLookupTest, ComponentsInChildrenWalkTheWholeTree) {
+  engine::GameObject* root = eng().CreateGameObject("root");
+  engine::GameObject* child = eng().CreateGameObject("child");
+  engine::GameObject* grandchild = eng().CreateGameObject("grandchild");
+  eng().SetParent(child->transform, root->transform);
+  eng().SetParent(grandchild->transform, child->transform);
+  eng().SetActive(child, false);  // inactive children count too
+  engine::Renderer* r1 = eng().AddRenderer(root);
+  engine::Renderer* r2 = eng().AddRenderer(grandchild);
+  engine::Renderer* r3 = eng().AddRenderer(child);
+  const managed::ClassHandle renderer = eng().class_of(engine::ObjectKind::kRenderer);
+  const uint32_t found = script().Call<uint32_t>(kComponentsInChildren, root->wrapper, renderer);
+  EXPECT_EQ(managed::ArrayElementClass(found), renderer);
+  EXPECT_EQ(Elements(found), (std::vector<uint32_t>{r1->wrapper, r3->wrapper, r2->wrapper}));
+  EXPECT_EQ(Elements(script().Call<uint32_t>(kComponentsInChildren, grandchild->wrapper, renderer)),
+            std::vector<uint32_t>{r2->wrapper});
+}
+
+TEST_F(SceneLookupTest, MaterialsInOrderAndTheFixedColours) {
+  engine::GameObject* go = eng().CreateGameObject("go");
+  engine::Material* first = eng().CreateMaterial("first");
+  engine::Renderer* r = eng().AddRenderer(go, first);
+  engine::Material* second = eng().CreateMaterial("second");
+  r->materials.push_back(second);
+  r->materials.push_back(nullptr);  // a destroyed material's place
+  const uint32_t materials = script().Call<uint32_t>(kRendererMaterials, r->wrapper);
+  EXPECT_EQ(managed::ArrayElementClass(materials), eng().class_of(engine::ObjectKind::kMaterial));
+  EXPECT_EQ(Elements(materials), (std::vector<uint32_t>{first->wrapper, second->wrapper, 0u}));
+  EXPECT_THROW(script().Call<uint32_t>(kRendererMaterials, go->wrapper), managed::ManagedException);
+
+  const ColourValue white = script().Call<ColourValue>(kWhite);
+  const ColourValue black = script().Call<ColourValue>(kBlack);
+  EXPECT_EQ(white.r.get() + white.g.get() + white.b.get() + white.a.get(), 4.0f);
+  EXPECT_EQ(black.r.get() + black.g.get() + black.b.get(), 0.0f);
+  EXPECT_EQ(black.a.get(), 1.0f);
+}
+
+}  // namespace
+}  // namespace engine_test
