@@ -1,9 +1,91 @@
 // NamedEntryList: the game objects of the current level's two prefab sets. The constructor makes
 // the entry list empty and the five slots null; the special entry starts null.
+//
+// The slot set's children go into five numbered slots by name; the entry set's children go into
+// the growable entry list in load order, except the one with the special name, which is held
+// apart. The list owns nothing: ReleaseAll destroys the slot objects and the special entry and
+// only forgets the entries.
 #include "ZandrelRecomp_pch.h"
+
+namespace {
+
+// Loads the resource at prefix + name and instantiates it; the copy must be a game object
+// (anything else raises the invalid-cast error; a missing copy stays null and fails at its
+// first use).
+uint32_t InstantiateSet(Frame& f, uint32_t prefix_slot, StringRef name) {
+  const StringRef path = managed::Concat(SlotString(f, prefix_slot), name);
+  const uint32_t resource = f.Call<uint32_t>(StubAddress(kStubResourcesLoad), path);
+  const uint32_t copy = f.Call<uint32_t>(StubAddress(kStubInstantiate), resource);
+  return managed::CastClass(copy, SlotClass(f, kClassGameObject));
+}
+
+StringRef NameOf(Frame& f, uint32_t object) {
+  return f.Call<StringRef>(StubAddress(kStubObjectName), object);
+}
+
+}  // namespace
 
 void NamedEntryList_ctor(Frame& f, gref<NamedEntryList> self) {
   const ClassHandle game_object = SlotClass(f, kClassGameObject);
   self->Entries = managed::NewListOf(game_object);
   self->Slots = managed::NewArray<gref<Object>>(game_object, kNamedEntrySlots);
+}
+
+// NamedEntryList::LoadSlots
+void NamedEntryList_LoadSlots(Frame& f, gref<NamedEntryList> self, StringRef name) {
+  const uint32_t set = InstantiateSet(f, kNelSlotPrefix, name);
+  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), set);
+  // The child count is read again before every pass.
+  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
+    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
+    const StringRef child_name = NameOf(f, child);
+    for (int32_t k = 0; k < kNamedEntrySlots; ++k) {
+      if (!managed::StringEquals(child_name, SlotString(f, kNelSlotNames + k))) continue;
+      const uint32_t object = f.Call<uint32_t>(StubAddress(kStubComponentGameObject), child);
+      self->Slots.get()->set(static_cast<uint32_t>(k), gref<Object>(object));
+      break;
+    }
+  }
+}
+
+// NamedEntryList::GetSlot
+uint32_t NamedEntryList_GetSlot(Frame&, gref<NamedEntryList> self, int32_t index) {
+  return self->Slots.get()->at(static_cast<uint32_t>(index)).address;
+}
+
+// NamedEntryList::FindByName: the first entry of that name (exact, case-sensitive), or null.
+uint32_t NamedEntryList_FindByName(Frame& f, gref<NamedEntryList> self, StringRef name) {
+  const ListRef entries = self->Entries;
+  for (int32_t i = 0; i < managed::ListCount(entries); ++i) {
+    const uint32_t entry = managed::ListGet(entries, i);
+    if (managed::StringEquals(NameOf(f, entry), name)) return entry;
+  }
+  return 0;
+}
+
+// NamedEntryList::LoadEntries: appends to what earlier loads left (nothing is cleared first).
+void NamedEntryList_LoadEntries(Frame& f, gref<NamedEntryList> self, StringRef name) {
+  const uint32_t set = InstantiateSet(f, kNelEntryPrefix, name);
+  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), set);
+  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
+    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
+    const uint32_t object = f.Call<uint32_t>(StubAddress(kStubComponentGameObject), child);
+    if (managed::StringEquals(NameOf(f, child), SlotString(f, kNelSpecialName))) {
+      self->SpecialEntry = gref<Object>(object);
+    } else {
+      managed::ListAdd(self->Entries, object);
+    }
+  }
+}
+
+// NamedEntryList::ReleaseAll: forgets the entries, destroys every slot object (empty slots are
+// handed over as they are) and the special entry. The references stay; a later load overwrites
+// them.
+void NamedEntryList_ReleaseAll(Frame& f, gref<NamedEntryList> self) {
+  managed::ListClear(self->Entries);
+  const Array<gref<Object>> slots = self->Slots;
+  for (uint32_t i = 0; i < slots->length(); ++i) {
+    f.Call(StubAddress(kStubObjectDestroy), slots->at(i).address);
+  }
+  f.Call(StubAddress(kStubObjectDestroy), self->SpecialEntry.get().address);
 }

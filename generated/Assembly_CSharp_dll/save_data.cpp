@@ -50,7 +50,7 @@ gref<SaveStorage> StorageBehaviour(Frame& f) {
   return behaviour;
 }
 
-gref<Object> SoundManager(Frame& f) {
+gref<Object> SoundManagerInstance(Frame& f) {
   return f.Call<gref<Object>>(StubAddress(kStubSoundManagerInstance));
 }
 
@@ -105,7 +105,7 @@ void SaveData_Write(Frame& f, SettingsRecord settings) {
   record->set(0, statics->Magic0);
   record->set(1, statics->Magic1);
 
-  const gref<Object> sound = SoundManager(f);
+  const gref<Object> sound = SoundManagerInstance(f);
   const float channel0 = f.Call<float>(StubAddress(kStubSoundGetChannelLevel), sound, kChannel0);
   record->set(2, ScaledByte(channel0, SlotFloat(f, kSdChannel0Write)));
   record->set(3, ScaledByte(settings.channel1Level, SlotFloat(f, kSdChannel1Write)));
@@ -154,7 +154,7 @@ void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
   }
 
   // Bytes are unsigned 0..255, made floats before they are scaled back.
-  const gref<Object> sound = SoundManager(f);
+  const gref<Object> sound = SoundManagerInstance(f);
   const float channel0 = static_cast<float>(static_cast<double>(static_cast<float>(buffer->at(2))) *
                                             static_cast<double>(SlotFloat(f, kSdChannel0Read)));
   f.Call(StubAddress(kStubSoundSetChannelLevel), sound, kChannel0, channel0);
@@ -181,12 +181,12 @@ void SaveData_Load(Frame& f) {
   const gref<SaveStorage> storage = StorageBehaviour(f);
   if (storage) f.Call(StubAddress(kStubSaveStorageLoad), storage);
 
-  f.Call(StubAddress(kStubSoundRefresh), SoundManager(f));
+  f.Call(StubAddress(kStubSoundRefresh), SoundManagerInstance(f));
 
   const gref<CentralManager> manager = Manager(f);
   Log(f, managed::Concat(SlotString(f, kSdLoadText),
                          managed::FloatToString(manager->settings.channel0Level)));
-  f.Call(StubAddress(kStubSoundSetChannelLevel), SoundManager(f), kChannel1,
+  f.Call(StubAddress(kStubSoundSetChannelLevel), SoundManagerInstance(f), kChannel1,
          static_cast<float>(manager->settings.channel1Level));
 }
 

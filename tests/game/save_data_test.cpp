@@ -55,21 +55,21 @@ class SaveDataTest : public GameFixture {
       events_.push_back("sound");
       return sound_;
     }));
-    Bind("SoundManager::GetChannelLevel",
+    Bind("SoundManager::GetLevel",
          s.AddTypedDouble<float(uint32_t, int32_t)>([this](uint32_t self, int32_t channel) {
            EXPECT_EQ(self, sound_);
            EXPECT_EQ(channel, 0);
            events_.push_back("get-level");
            return level0_;
          }));
-    Bind("SoundManager::SetChannelLevel",
+    Bind("SoundManager::SetLevel",
          s.AddTypedDouble<void(uint32_t, int32_t, float)>(
              [this](uint32_t self, int32_t channel, float level) {
                EXPECT_EQ(self, sound_);
                events_.push_back("set-level");
                level_sets_.push_back({channel, level});
              }));
-    Bind("SoundManager::Refresh", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
+    Bind("SoundManager::ApplyMusicLevelWithDefault", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
       EXPECT_EQ(self, sound_);
       events_.push_back("refresh");
     }));

@@ -40,13 +40,13 @@ class StorageFixture : public GameFixture {
 
     sound_ = s.Alloc(16);
     BindDouble("SoundManager::get_Instance", s.AddTypedDouble<uint32_t()>([this] { return sound_; }));
-    BindDouble("SoundManager::GetChannelLevel",
+    BindDouble("SoundManager::GetLevel",
                s.AddTypedDouble<float(uint32_t, int32_t)>(
                    [this](uint32_t, int32_t channel) { return levels_[channel & 1]; }));
-    BindDouble("SoundManager::SetChannelLevel",
+    BindDouble("SoundManager::SetLevel",
                s.AddTypedDouble<void(uint32_t, int32_t, float)>(
                    [this](uint32_t, int32_t channel, float level) { levels_[channel & 1] = level; }));
-    BindDouble("SoundManager::Refresh", s.AddTypedDouble<void(uint32_t)>([](uint32_t) {}));
+    BindDouble("SoundManager::ApplyMusicLevelWithDefault", s.AddTypedDouble<void(uint32_t)>([](uint32_t) {}));
     BindDouble("UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
       messages_.push_back(script().ReadString(text));
     }));

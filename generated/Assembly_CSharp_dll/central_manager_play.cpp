@@ -1,0 +1,179 @@
+// CentralManager: completing a round, the next round and the start of play; the time factor and
+// the per-player time and lives.
+#include "central_manager_play_support.h"
+
+#include "player/managed/delegate.h"
+
+using namespace cm_play;
+
+namespace {
+
+// The number of stages of the completion counter (the length of its stage array).
+uint32_t StageCount(gref<CentralManager> m) {
+  const gref<CompletionCounter> counter(RequiredObject(m->completionCounter.get().address));
+  const gref<ArrayOf<gref<CompletionLayout>>> stages = counter->Layouts;
+  if (!stages) managed::ThrowNullReference();
+  return stages->length();
+}
+
+void ApplyCounterAgain(Frame& f, gref<CentralManager> m) {
+  f.Call(StubAddress(kStubCompletionApplyAgain),
+         RequiredObject(m->completionCounter.get().address));
+}
+
+// A won challenge: the timed player goes back to the first slot, then the game ends.
+void ChallengeWon(Frame& f, gref<CentralManager> m) {
+  f.Call(game_address::kCentralManagerSetTimedPlayer, m, 0);
+  EndGame(f, m);
+}
+
+}  // namespace
+
+// --- Round completion, next round, start of play ---
+
+void CentralManager_CompleteRound(Frame& f, gref<CentralManager> self) {
+  SetGameState(f, self, 0);
+  ShowEffectAt(f, self, kCmRoundEndEffect);
+  f.Call(game_address::kCentralManagerSetTimeFactor, self, SlotFloat(f, kCmRoundEndTimeFactor));
+  self->collectedCount = 0;
+  self->roundStage = static_cast<int32_t>(static_cast<uint32_t>(self->roundStage.get()) + 1u);
+  self->levelCounter = static_cast<int32_t>(static_cast<uint32_t>(self->levelCounter.get()) + 1u);
+
+  // An unlock entry being played: the round ends the game, the stage stays where it was.
+  if (const uint32_t unlock = self->scoreUnlock.get().address; unlock) {
+    self->roundStage = static_cast<int32_t>(static_cast<uint32_t>(self->roundStage.get()) - 1u);
+    if (self->mode.get() == 6 && f.Call<bool>(StubAddress(kStubUnlockCheckSecond), unlock)) {
+      return;  // the entry has marked itself and ended the game
+    }
+    EndGame(f, self);
+    return;
+  }
+
+  const uint32_t stage = static_cast<uint32_t>(self->roundStage.get());
+  switch (self->mode.get()) {
+    case 6:
+      if (Truth(f, self->completionCounter.get().address) && stage >= StageCount(self)) {
+        EndGame(f, self);
+        return;
+      }
+      break;
+    case 7:
+      break;
+    case 4:
+      if (stage >= static_cast<uint32_t>(kCmMode4RoundCycle)) self->roundStage = 0;
+      break;
+    default:
+      if (stage >= static_cast<uint32_t>(kCmRoundCycle)) {
+        if (self->mode.get() == 1 && !HasFlag(f, self, kCmFlagChallenge)) {
+          f.Call(StubAddress(kStubAwardsGrant), kCmRoundCycleAward);
+        }
+        self->roundStage = 0;
+      }
+      break;
+  }
+  NotifyAll(f, Statics(f)->roundObjects, "RoundComplete");
+}
+
+void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
+  f.Call(game_address::kCentralManagerSetTimeFactor, self, SlotFloat(f, kCmNextRoundTimeFactor));
+  ShowEffectAtTimed(f, self, kCmNextRoundEffect);
+
+  if (HasFlag(f, self, kCmFlagChallenge)) {
+    bool won = self->mode.get() == 5;
+    if (!won) {
+      // The first player's record must exist in a challenge game.
+      const gref<PlayerRecord> first = Required(Record(self, 0));
+      won = static_cast<int32_t>(first->score.get()) >= self->scoreTarget.get();
+    }
+    if (!won) won = self->mode.get() == 6;
+    if (won) {
+      ChallengeWon(f, self);
+    } else {
+      TimeOut(f, self);
+    }
+    return;
+  }
+
+  if (self->playerCount.get() == 1 || HasFlag(f, self, kCmFlagRoundTimer)) {
+    f.Call(game_address::kCentralManagerSetTimeRemaining, self,
+           static_cast<float>(self->timeLimit.get()));
+  }
+
+  if (self->mode.get() == 6) {
+    ApplyCounterAgain(f, self);
+  } else if (self->mode.get() == 7 && Truth(f, self->completionCounter.get().address)) {
+    if (static_cast<uint32_t>(self->roundStage.get()) >= StageCount(self)) {
+      EndGame(f, self);
+      return;
+    }
+    ApplyCounterAgain(f, self);
+  }
+
+  const gref<CentralManagerStatics> statics = Statics(f);
+  if (self->mode.get() == 0) {
+    ForEachIn(statics->twoStateTriggers,
+              [&](uint32_t trigger) { f.Call(StubAddress(kStubTriggerReset), trigger); });
+  }
+
+  if (self->mode.get() != 5 && self->mode.get() != 6 && SceneIndex(f, self) != 7) {
+    f.Call(StubAddress(kStubCollectorRefresh), RequiredObject(self->objectCollector.get().address));
+  }
+
+  for (int32_t i = 0; i < static_cast<int32_t>(Records(self)->length()); ++i) {
+    const gref<PlayerRecord> r = Record(self, i);
+    if (!r || !Truth(f, r->characterObject.get().address)) continue;
+    const uint32_t character = CharacterOf(f, r->characterObject.get().address);
+    f.Call(StubAddress(kStubCharacterNextRound), RequiredObject(character));
+  }
+
+  NotifyAll(f, statics->roundObjects, "NextRound");
+  NotifyAll(f, statics->countedRoundObjects, "NextRound");
+
+  if (self->mode.get() == 5) {
+    for (int32_t i = 0; i < self->playerCount.get(); ++i) {
+      const gref<PlayerRecord> r = Record(self, i);
+      if (!r) continue;
+      const uint32_t object = r->characterObject.get().address;
+      if (NotNull(f, object) && IsActive(f, object)) r->lives = self->startLives.get();
+    }
+  }
+}
+
+void CentralManager_StartPlay(Frame& f, gref<CentralManager> self) {
+  // Input pressed before play must not count: the input registry forgets its buttons.
+  const uint32_t registry = f.Call<uint32_t>(StubAddress(kStubInputRegistryInstance));
+  f.Call(StubAddress(kStubInputRegistryClearButtons), RequiredObject(registry));
+  ShowEffectAt(f, self, kCmPlayStartEffect);
+  // The unlock entry is played anew: its marked flag is cleared.
+  if (const gref<UnlockEntry> unlock = self->scoreUnlock; unlock) unlock->achieved = false;
+  const uint32_t manager = f.Call<uint32_t>(game_address::kCentralManagerInstance);
+  // The play-start operation: the same one the level start calls second (the level's asset
+  // component is made again if the scene lost it).
+  f.Call(game_address::kCentralManagerEnsureLoadedComponent, RequiredObject(manager));
+  NotifyAll(f, Statics(f)->roundObjects, "PlayStart");
+  SetGameState(f, gref<CentralManager>(RequiredObject(manager)), 1);
+}
+
+// --- Time factor, per-player time and lives ---
+
+void CentralManager_SetTimeFactor(Frame& f, gref<CentralManager> self, float value) {
+  self->timeFactor = value;
+  const DelegateRef handlers = self->ValueChanged;
+  if (handlers) managed::InvokeDelegate<void>(f, handlers, value);
+}
+
+float CentralManager_GetTimeFactor(Frame&, gref<CentralManager> self) {
+  return self->timeFactor;
+}
+
+void CentralManager_AddTimeRemainingToPlayer(Frame& f, gref<CentralManager> self, int32_t slot) {
+  if (!self->playerRecords) return;
+  const gref<PlayerRecord> r = Required(Record(self, slot));
+  const double total = static_cast<double>(r->floatValue.get());
+  const float remaining = f.Call<float>(game_address::kCentralManagerGetTimeRemaining, self);
+  r->floatValue = static_cast<float>(total + static_cast<double>(remaining));
+}
+
+void CentralManager_ResetPlayerLives(Frame&, gref<CentralManager> self, int32_t slot) {
+  Required(Record(self, slot))->lives = self->startLives.get();
+}

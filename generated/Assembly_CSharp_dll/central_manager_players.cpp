@@ -1,0 +1,293 @@
+// CentralManager: the player records and the operations on every player, and the player colours
+// and per-player objects of one slot.
+#include "central_manager_ops.h"
+
+using namespace cm;
+
+namespace {
+
+// The character object of a slot's record (record required).
+uint32_t PlayerObject(gref<CentralManager> m, int32_t slot) {
+  return Required(Record(m, slot))->characterObject.get().address;
+}
+
+// The slot's record exists and its player object is not null (engine comparison).
+bool HasPlayerObject(Frame& f, gref<CentralManager> m, int32_t slot) {
+  return Present(f, Record(m, slot));
+}
+
+// Every material of every renderer part of a swapper, in part and material order; the material
+// array is fetched again for each access, as the engine hands out a fresh one.
+template <typename Fn>
+void ForEachPartMaterial(Frame& f, uint32_t swapper, Fn&& fn) {
+  const gref<ArrayOf<gref<Object>>> parts = gref<MeshSwapper>(swapper)->parts;
+  if (!parts) managed::ThrowNullReference();
+  for (uint32_t k = 0; k < parts->length(); ++k) {
+    const uint32_t renderer = Component(f, parts->at(k).address, kClassRenderer);
+    auto materials = [&] {
+      const auto array = gref<ArrayOf<gref<Object>>>(
+          f.Call<uint32_t>(entry::kRendererMaterials, renderer));
+      if (!array) managed::ThrowNullReference();
+      return array;
+    };
+    for (uint32_t j = 0; j < materials()->length(); ++j) fn(k, j, materials()->at(j).address);
+  }
+}
+
+// The prefab of a slot's model: the level-asset component's first entry array serves the models
+// (the shape of the per-slot entry getters: slot in, engine object out).
+uint32_t ModelPrefab(Frame& f, gref<CentralManager> m, int32_t slot) {
+  return f.Call<uint32_t>(game_address::kCentralManagerGetLoadedEntryA, m, slot);
+}
+
+}  // namespace
+
+// --- Records and every player (PlayerCharacter, PlayerTriggerSet) ---
+
+void CentralManager_EnsurePlayerRecord(Frame& f, gref<CentralManager> self, int32_t player,
+                                       gref<Object> character) {
+  const gref<ArrayOf<gref<PlayerRecord>>> records = self->playerRecords;
+  if (!records) managed::ThrowNullReference();
+  gref<PlayerRecord> record = records->at(static_cast<uint32_t>(player));
+  if (!record) {
+    record = managed::New<PlayerRecord>(SlotClass(f, kClassPlayerRecord));
+    f.Call(game_address::kPlayerRecordCtor, record);
+    records->set(static_cast<uint32_t>(player), record);
+  }
+  record->characterObject = character;
+  record->bonusProgress = 0;
+  if (!HasFlag(f, self, kFlagChallenge)) record->floatValue = SlotFloat(f, kCmRecordTimeValue);
+}
+
+void CentralManager_SetPlayerActive(Frame& f, gref<CentralManager> self, int32_t player,
+                                    bool active) {
+  const uint32_t line =
+      f.Call<uint32_t>(entry::kConcat3Objects, SlotWord(f, kCmPlayerActiveText),
+                       managed::BoxInt32(player), SlotWord(f, kCmPlayerActiveSuffix));
+  Log(f, line);
+  const uint32_t player_object = PlayerObject(self, player);
+  SetActive(f, player_object, active);
+  if (!active) return;
+  const uint32_t character = CharacterOf(f, player_object);
+  if (Truth(f, character)) f.Call(StubAddress(kStubCharacterActivate), character);
+}
+
+void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, int32_t player) {
+  const uint32_t player_object = PlayerObject(self, player);
+  const uint32_t character = CharacterOf(f, player_object);
+  if (Truth(f, character)) {
+    const uint32_t sound = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
+    f.Call(StubAddress(kStubSoundPlayEffectOn), sound, kOwnSoundEffect,
+           gref<PlayerCharacterView>(character)->soundSource.get().address);
+  }
+
+  const ClassHandle trigger_class = SlotClass(f, kClassTwoStateTrigger);
+  const ListRef handed = managed::NewListOf(trigger_class);
+  ForEachInList(Statics(f)->twoStateTriggers, [&](uint32_t trigger) {
+    if (gref<TwoStateTrigger>(trigger)->index.get() != player + 1) return;
+    f.Call(StubAddress(kStubTriggerSwitchOn), trigger);
+    managed::ListAdd(handed, trigger);
+  });
+
+  const uint32_t old_set = Component(f, player_object, kClassPlayerTriggerSet);
+  if (Truth(f, old_set)) Destroy(f, old_set);
+  const gref<PlayerTriggerSet> set(f.Call<uint32_t>(StubAddress(kStubAddComponent), player_object,
+                                                    SlotClass(f, kClassPlayerTriggerSet)));
+  if (!set) managed::ThrowNullReference();
+  set->character = gref<Object>(CharacterOf(f, player_object));
+  // A new list made as a copy of the handed triggers.
+  const ListRef copy = managed::NewListOf(trigger_class);
+  ForEachInList(handed, [&](uint32_t trigger) { managed::ListAdd(copy, trigger); });
+  set->triggers = copy;
+}
+
+void CentralManager_NotifyAllCharacters(Frame& f, gref<CentralManager> self) {
+  for (uint32_t i = 0; i < RecordCount(self); ++i) {
+    const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
+    if (!Present(f, r)) continue;
+    f.Call(StubAddress(kStubCharacterDeathStop), CharacterOf(f, r->characterObject.get().address));
+  }
+}
+
+// One life less for the player; every other character that is not dying is hit.
+void CentralManager_PlayerLostLife(Frame& f, gref<CentralManager> self, int32_t player) {
+  const auto manager = f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
+  f.Call(game_address::kCentralManagerAddLives, manager, player, -1);
+  for (uint32_t i = 0; i < RecordCount(self); ++i) {
+    const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
+    if (!Present(f, r)) continue;
+    const uint32_t player_object = r->characterObject.get().address;
+    const uint32_t character = CharacterOf(f, player_object);
+    if (!Truth(f, character)) continue;
+    const gref<PlayerCharacterView> pc(character);
+    if (pc->secondPlayerIndex.get() == player || pc->outOfPlay) continue;
+    f.Call(StubAddress(kStubCharacterHit), character, player_object);
+  }
+}
+
+bool CentralManager_AnyPlayerBlocked(Frame& f, gref<CentralManager> self, float x, float y,
+                                     float z) {
+  for (uint32_t i = 0; i < RecordCount(self); ++i) {
+    const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
+    if (!Present(f, r)) continue;
+    const uint32_t transform =
+        f.Call<uint32_t>(entry::kGameObjectTransform, r->characterObject.get().address);
+    const Float3 origin = f.Call<Float3>(entry::kTransformPosition, transform);
+    const uint32_t origin_address = f.AllocValue(origin);
+    const uint32_t direction_address = f.AllocValue(Float3{x, y, z});
+    if (f.Call<bool>(StubAddress(kStubRaycastMask4000), origin_address, direction_address,
+                     SlotFloat(f, kCmBlockRayDistance))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- Colours and per-player objects (MeshSwapper, PlayerInputController, ColourPulseBehaviour) ---
+
+void CentralManager_SetPalette(Frame& f, gref<CentralManager> self, Array<Colour> colours) {
+  self->playerColours = colours;
+}
+
+Colour CentralManager_GetPlayerColour(Frame& f, gref<CentralManager> self, int32_t slot) {
+  const gref<ArrayOf<Colour>> colours = self->playerColours;
+  if (!colours) managed::ThrowNullReference();
+  return colours->at(static_cast<uint32_t>(slot));
+}
+
+// The model's first material of every part gets the player colour, the others the engine's
+// black.
+void CentralManager_ApplyPlayerColour(Frame& f, gref<CentralManager> self, int32_t slot) {
+  const uint32_t player_object = PlayerObject(self, slot);
+  if (!Truth(f, player_object)) return;
+  const uint32_t source = Component(f, ModelPrefab(f, self, slot), kClassMeshSwapper);
+  const uint32_t target = Component(f, player_object, kClassMeshSwapper);
+  if (!Truth(f, source) || !Truth(f, target)) return;
+  const uint32_t property = SlotWord(f, kCmColourProperty);
+  ForEachPartMaterial(f, target, [&](uint32_t, uint32_t j, uint32_t material) {
+    const Colour colour =
+        j == 0 ? f.Call<Colour>(game_address::kCentralManagerGetPlayerColour, self, slot)
+               : f.Call<Colour>(entry::kColourBlack);
+    f.Call(entry::kMaterialSetColor, material, property, colour);
+  });
+}
+
+// Puts the prefab's colours back on the model, material by material; without the swappers, the
+// model's renderers get the engine's white.
+void CentralManager_RestorePlayerColours(Frame& f, gref<CentralManager> self, int32_t slot) {
+  const uint32_t player_object = PlayerObject(self, slot);
+  if (!Truth(f, player_object)) return;
+  const uint32_t source = Component(f, ModelPrefab(f, self, slot), kClassMeshSwapper);
+  const uint32_t target = Component(f, player_object, kClassMeshSwapper);
+  const uint32_t property = SlotWord(f, kCmColourProperty);
+  if (Truth(f, source) && Truth(f, target)) {
+    const gref<ArrayOf<gref<Object>>> source_parts = gref<MeshSwapper>(source)->parts;
+    ForEachPartMaterial(f, target, [&](uint32_t k, uint32_t j, uint32_t material) {
+      if (!source_parts) managed::ThrowNullReference();
+      const uint32_t renderer = Component(f, source_parts->at(k).address, kClassRenderer);
+      const auto source_materials =
+          gref<ArrayOf<gref<Object>>>(f.Call<uint32_t>(entry::kRendererMaterials, renderer));
+      if (!source_materials) managed::ThrowNullReference();
+      const Colour colour = f.Call<Colour>(entry::kMaterialGetColor,
+                                           source_materials->at(j).address, property);
+      f.Call(entry::kMaterialSetColor, material, property, colour);
+    });
+    return;
+  }
+  const uint32_t controller = Component(f, player_object, kClassPlayerInputController);
+  if (!Truth(f, controller)) return;
+  const uint32_t model = gref<PlayerInputControllerView>(controller)->modelObject.get().address;
+  if (!Truth(f, model)) return;
+  const auto renderers = gref<ArrayOf<gref<Object>>>(
+      f.Call<uint32_t>(entry::kComponentsInChildren, model, SlotClass(f, kClassRenderer)));
+  if (!renderers) managed::ThrowNullReference();
+  for (uint32_t i = 0; i < renderers->length(); ++i) {
+    const uint32_t material = f.Call<uint32_t>(entry::kRendererMaterial, renderers->at(i).address);
+    f.Call(entry::kMaterialSetColor, material, property, f.Call<Colour>(entry::kColourWhite));
+  }
+}
+
+void CentralManager_TogglePlayerHighlight(Frame& f, gref<CentralManager> self, int32_t slot) {
+  const uint32_t player_object = PlayerObject(self, slot);
+  const uint32_t highlight = Component(f, player_object, kClassColourPulseBehaviour);
+  if (NotNull(f, highlight)) {
+    const int32_t scene = SceneIndex(f, self);
+    // The first notification puts the player colour back (scenes 5 and 6), the second the
+    // prefab's colours.
+    if (scene == 6 || scene == 5) {
+      f.Call(game_address::kCentralManagerApplyPlayerColour, self, slot);
+    } else {
+      f.Call(game_address::kCentralManagerRestorePlayerColours, self, slot);
+    }
+    Destroy(f, highlight);
+    return;
+  }
+  const gref<ColourPulseBehaviour> pulse(f.Call<uint32_t>(
+      StubAddress(kStubAddComponent), player_object, SlotClass(f, kClassColourPulseBehaviour)));
+  if (!pulse) managed::ThrowNullReference();
+  pulse->propertyName = SlotString(f, kCmColourProperty);
+  pulse->colour = CentralManager_GetPlayerColour(f, self, slot);
+  pulse->pulseRed = true;
+  pulse->pulseGreen = true;
+  pulse->pulseBlue = true;
+  pulse->pulseAlpha = true;
+  pulse->rate = SlotFloat(f, kCmHighlightRate);
+}
+
+void CentralManager_ReversePlayerControls(Frame& f, gref<CentralManager> self, int32_t slot) {
+  if (!HasPlayerObject(f, self, slot)) return;
+  const uint32_t controller = Component(f, PlayerObject(self, slot), kClassPlayerInputController);
+  f.Call(StubAddress(kStubControllerReverse), controller);
+  // The reversed player becomes the one told when the time runs out.
+  f.Call(game_address::kCentralManagerSetTimedPlayer, self, slot);
+}
+
+void CentralManager_SetPlayerComponentFlag(Frame& f, gref<CentralManager> self, int32_t slot,
+                                           bool value) {
+  if (!HasPlayerObject(f, self, slot)) return;
+  const uint32_t component = f.Call<uint32_t>(entry::kGameObjectGetComponent,
+                                              PlayerObject(self, slot),
+                                              SlotClass(f, kCmFlagComponentClass));
+  if (!component) managed::ThrowNullReference();
+  gref<PlayerFlagComponentView>(component)->flag = value;
+}
+
+void CentralManager_SwitchOffPlayerTriggers(Frame& f, gref<CentralManager> self, int32_t slot) {
+  ForEachInList(Statics(f)->twoStateTriggers, [&](uint32_t trigger) {
+    if (gref<TwoStateTrigger>(trigger)->index.get() == slot) {
+      f.Call(StubAddress(kStubTriggerSwitchOff), trigger);
+    }
+  });
+}
+
+void CentralManager_NotifyPlayerCharacter(Frame& f, gref<CentralManager> self, int32_t slot) {
+  if (!HasPlayerObject(f, self, slot)) return;
+  f.Call(StubAddress(kStubCharacterNotifyManager), CharacterOf(f, PlayerObject(self, slot)));
+}
+
+Array<int32_t> CentralManager_GetCollectedCounts(Frame& f, gref<CentralManager> self) {
+  const int32_t count = self->playerCount;
+  Array<int32_t> result = managed::NewArray<int32_t>(SlotClass(f, kClassInt32), count);
+  for (int32_t i = 0; i < self->playerCount.get(); ++i) {
+    const uint32_t character = CharacterOf(f, PlayerObject(self, i));
+    if (Truth(f, character)) {
+      result->set(static_cast<uint32_t>(i),
+                  f.Call<int32_t>(StubAddress(kStubCharacterCollectedCount), character));
+    }
+  }
+  return result;
+}
+
+// In mode 4 the players share one score, held by slot 0.
+Array<int32_t> CentralManager_GetScores(Frame& f, gref<CentralManager> self) {
+  Array<int32_t> result =
+      managed::NewArray<int32_t>(SlotClass(f, kClassInt32), self->playerCount.get());
+  if (self->mode.get() == 4) {
+    result->set(0, static_cast<int32_t>(Required(Record(self, 0))->score.get()));
+    return result;
+  }
+  for (int32_t i = 0; i < self->playerCount.get(); ++i) {
+    result->set(static_cast<uint32_t>(i), static_cast<int32_t>(Required(Record(self, i))->score.get()));
+  }
+  return result;
+}

@@ -1,0 +1,215 @@
+// TwoStateTrigger: a place of the level that players claim (claim path), visit once or die on
+// (game mode 6), or whose first contact is reported to the central manager (every other mode).
+// Its look is an entry of its indexed apply table: the first array holds the off looks, the
+// second the on looks, both chosen by `index`. The central manager keeps every trigger in its
+// registry and resets and switches them; the completion counter refreshes their index.
+#include "ZandrelRecomp_pch.h"
+
+#include "player/managed/class.h"
+#include "player/managed/exception.h"
+#include "player/managed/string.h"
+
+namespace {
+
+gref<CentralManager> Manager(Frame& f) {
+  return f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
+}
+
+int32_t GameMode(Frame& f) { return f.Call<int32_t>(StubAddress(kStubCmGetMode), Manager(f)); }
+
+bool Alive(Frame& f, uint32_t object) { return f.Call<bool>(StubAddress(kStubObjectTruth), object); }
+
+uint32_t GameObjectOf(Frame& f, uint32_t component) {
+  return f.Call<uint32_t>(StubAddress(kStubComponentGameObject), component);
+}
+uint32_t TransformOf(Frame& f, uint32_t game_object) {
+  return f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), game_object);
+}
+Vector3 PositionOf(Frame& f, uint32_t transform) {
+  return f.Call<Vector3>(StubAddress(kStubTransformPosition), transform);
+}
+
+Vector3 SlotVector(Frame& f, uint32_t first) {
+  return {SlotFloat(f, first), SlotFloat(f, first + 1), SlotFloat(f, first + 2)};
+}
+
+// The off look (first array) with the current index, when the table is there.
+void ApplyOffLook(Frame& f, gref<TwoStateTrigger> self) {
+  if (Alive(f, self->looks.get().address)) {
+    f.Call(StubAddress(kStubApplyFirst), self->looks.get(), self->target.get(),
+           static_cast<int32_t>(self->index));
+  }
+}
+
+// Plays a numbered sound at this trigger's position.
+void PlaySoundHere(Frame& f, gref<TwoStateTrigger> self, int32_t sound) {
+  const Vector3 at = PositionOf(f, TransformOf(f, GameObjectOf(f, self.address)));
+  const auto sounds = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
+  f.Call(StubAddress(kStubSoundPlayEffectAt), sounds, sound, at);
+}
+
+// The claim or completion effect: a clone of the effect resource, parented to this trigger and
+// placed at the given local offset. A clone that is no game object raises the invalid-cast
+// exception.
+void SpawnEffect(Frame& f, gref<TwoStateTrigger> self, uint32_t offset_slot) {
+  const uint32_t resource =
+      f.Call<uint32_t>(StubAddress(kStubResourcesLoad), SlotString(f, kTstEffectName));
+  const uint32_t clone = f.Call<uint32_t>(StubAddress(kStubInstantiate), resource);
+  const uint32_t effect = managed::CastClass(clone, SlotClass(f, kClassGameObject));
+  const uint32_t effect_transform = TransformOf(f, effect);
+  const uint32_t own_transform = TransformOf(f, GameObjectOf(f, self.address));
+  f.Call(StubAddress(kStubTransformSetParent), effect_transform, own_transform);
+  f.Call(StubAddress(kStubTransformSetLocalPosition), effect_transform,
+         SlotVector(f, offset_slot));
+}
+
+// The contact test of the player triggers: the other collider's game object must carry the
+// player tag and a live player character under the character type name (a component of another
+// class there raises the invalid-cast exception). Null when the test fails.
+gref<PlayerCharacterView> FindContactCharacter(Frame& f, gref<Object> other) {
+  const uint32_t game_object = GameObjectOf(f, other.address);
+  const auto tag = f.Call<StringRef>(StubAddress(kStubGameObjectTag), game_object);
+  if (!managed::StringEquals(tag, SlotString(f, kTstPlayerTag))) return {};
+  const uint32_t component = f.Call<uint32_t>(StubAddress(kStubGetComponentByName), game_object,
+                                              SlotString(f, kTstCharacterTypeName));
+  const uint32_t character = managed::CastClass(component, SlotClass(f, kClassPlayerCharacter));
+  if (!Alive(f, character)) return {};
+  return gref<PlayerCharacterView>(character);
+}
+
+gref<TwoStateTriggerStatics> Statics(ClassHandle cls) {
+  return gref<TwoStateTriggerStatics>(managed::StaticFields(cls));
+}
+
+}  // namespace
+
+// Box-volume debug drawing: the colour is set even when the object has no box volume; the box is
+// drawn at the object's position plus the volume's centre offset with the volume's own size (the
+// object's rotation and scale are not applied).
+void DrawBoxVolume(Frame& f, uint32_t behaviour, const Colour& colour) {
+  f.Call(StubAddress(kStubGizmosSetColour), colour);
+  const uint32_t game_object = GameObjectOf(f, behaviour);
+  const uint32_t volume = f.Call<uint32_t>(StubAddress(kStubGetComponent), game_object,
+                                           SlotClass(f, kClassBoxCollider));
+  if (!Alive(f, volume)) return;
+  const Vector3 position = PositionOf(f, TransformOf(f, game_object));
+  const auto offset = f.Call<Vector3>(StubAddress(kStubBoxColliderCenter), volume);
+  const auto size = f.Call<Vector3>(StubAddress(kStubBoxColliderSize), volume);
+  auto sum = [](be<float> a, be<float> b) {
+    return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));
+  };
+  const Vector3 centre{sum(position.x, offset.x), sum(position.y, offset.y),
+                       sum(position.z, offset.z)};
+  f.Call(StubAddress(kStubGizmosDrawWireCube), centre, size);
+}
+
+// Every field starts at its default; the engine's behaviour base has nothing to construct.
+void TwoStateTrigger_ctor(Frame&, gref<TwoStateTrigger>) {}
+
+void TwoStateTrigger_cctor(Frame& f) {
+  Statics(SlotClass(f, kClassTwoStateTrigger))->debugColour =
+      Colour{SlotFloat(f, kTstDebugColour + 0), SlotFloat(f, kTstDebugColour + 1),
+             SlotFloat(f, kTstDebugColour + 2), SlotFloat(f, kTstDebugColour + 3)};
+}
+
+void TwoStateTrigger_DrawDebugVolume(Frame& f, gref<TwoStateTrigger> self) {
+  const ClassHandle cls = SlotClass(f, kClassTwoStateTrigger);
+  managed::EnsureClassInitialized(f, cls);
+  const Colour colour = Statics(cls)->debugColour;
+  DrawBoxVolume(f, self.address, colour);
+}
+
+void TwoStateTrigger_Reset(Frame& f, gref<TwoStateTrigger> self) {
+  self->index = 0;
+  self->on = false;
+  ApplyOffLook(f, self);
+}
+
+void TwoStateTrigger_MakeClaimable(Frame&, gref<TwoStateTrigger> self) { self->claimable = true; }
+
+// The trigger's per-frame method does nothing.
+void TwoStateTrigger_Update(Frame&, gref<TwoStateTrigger>) {}
+
+// Start: in game modes 6 and 7 the scene's completion counter is looked up; then the trigger
+// joins the central manager's registry, in every mode.
+void TwoStateTrigger_SetUp(Frame& f, gref<TwoStateTrigger> self) {
+  const int32_t mode = GameMode(f);
+  if (mode == kTriggerCounterModeA || mode == kTriggerCounterModeB) {
+    const ClassHandle counter_class = SlotClass(f, kClassCompletionCounterType);
+    const uint32_t found = f.Call<uint32_t>(StubAddress(kStubFindObjectOfType), counter_class);
+    self->counter = gref<CompletionCounter>(managed::CastClass(found, counter_class));
+  }
+  f.Call(StubAddress(kStubCmRegisterTrigger), Manager(f), self);
+}
+
+// A new index shows its off look; the state is left as it is.
+void TwoStateTrigger_Refresh(Frame& f, gref<TwoStateTrigger> self, int32_t index) {
+  self->index = index;
+  ApplyOffLook(f, self);
+}
+
+int32_t TwoStateTrigger_GetIndex(Frame&, gref<TwoStateTrigger> self) { return self->index; }
+
+void TwoStateTrigger_SwitchOn(Frame& f, gref<TwoStateTrigger> self) {
+  if (self->on) return;
+  if (!Alive(f, self->target.get().address) || !Alive(f, self->looks.get().address)) return;
+  f.Call(StubAddress(kStubApplySecond), self->looks.get(), self->target.get(),
+         static_cast<int32_t>(self->index));
+  self->on = true;
+}
+
+void TwoStateTrigger_SwitchOff(Frame& f, gref<TwoStateTrigger> self) {
+  if (!self->on) return;
+  if (!Alive(f, self->target.get().address) || !Alive(f, self->looks.get().address)) return;
+  f.Call(StubAddress(kStubApplyFirst), self->looks.get(), self->target.get(),
+         static_cast<int32_t>(self->index));
+  self->on = false;
+}
+
+// The trigger message. The manager always hears the state from before the contact: the report
+// comes before the index or the state changes.
+void TwoStateTrigger_HandleContact(Frame& f, gref<TwoStateTrigger> self, gref<Object> other) {
+  const gref<PlayerCharacterView> character = FindContactCharacter(f, other);
+  if (!character) return;
+  const int32_t player = static_cast<int32_t>(
+      static_cast<uint32_t>(static_cast<int32_t>(character->playerIndex)) + 1u);
+
+  if (self->claimable) {
+    if (self->on || player == self->index) return;
+    f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player,
+           static_cast<int32_t>(self->index));
+    SpawnEffect(f, self, kTstClaimOffset);
+    self->index = player;
+    if (Alive(f, self->looks.get().address)) {
+      const uint32_t apply =
+          GameMode(f) == kTriggerCounterModeB ? kStubApplySecond : kStubApplyFirst;
+      f.Call(StubAddress(apply), self->looks.get(), self->target.get(),
+             static_cast<int32_t>(self->index));
+    }
+    return;
+  }
+
+  if (GameMode(f) == kTriggerCounterModeA) {
+    const int32_t index = self->index;
+    if (index == 0) {  // a dangerous place
+      PlaySoundHere(f, self, kTriggerDangerSound);
+      f.Call(StubAddress(kStubCharacterHit), character, GameObjectOf(f, self.address));
+    } else if (index != 1) {  // still to be visited; 1 is visited already
+      self->index = 1;
+      ApplyOffLook(f, self);
+      // A level without a completion counter has nothing to count the visit on.
+      if (Alive(f, self->counter.get().address)) {
+        f.Call(StubAddress(kStubCounterAddPoints), self->counter.get());
+      }
+      f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player, 0);
+      PlaySoundHere(f, self, kTriggerCompletionSound);
+      SpawnEffect(f, self, kTstCompletionOffset);
+    }
+    return;
+  }
+
+  if (self->on) return;
+  f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player,
+         static_cast<int32_t>(self->index));
+  self->on = true;
+}

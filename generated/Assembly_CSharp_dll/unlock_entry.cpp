@@ -1,0 +1,102 @@
+// UnlockEntry: one unlock of the game, bit (bitIndex AND 31) of the unlockBits word of the central
+// manager's settings record. Its three checks mark the entry when their condition holds: the bit
+// is set (the settings carry it into the save data) and award 9 follows once bits 0 to 19 are all
+// set. Every threshold comparison is unsigned; a check does not look at `achieved` first.
+#include "ZandrelRecomp_pch.h"
+
+#include "player/managed/exception.h"
+
+namespace {
+
+// The value the manager's new-unlock notification is handed (a manager that takes no argument
+// ignores it).
+constexpr int32_t kNewUnlockNotice = 1;
+
+gref<CentralManager> Manager(Frame& f) {
+  return f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
+}
+
+// The manager's settings, which must exist to be read or written.
+SettingsRecord& Settings(gref<CentralManager> manager) {
+  if (!manager) managed::ThrowNullReference();
+  return manager->settings;
+}
+
+uint32_t Bit(gref<UnlockEntry> self) {
+  return 1u << (static_cast<uint32_t>(static_cast<int32_t>(self->bitIndex)) & 31u);
+}
+
+// The end of a successful check: mark, note the achievement, tell the manager.
+bool Achieve(Frame& f, gref<UnlockEntry> self) {
+  f.Call(game_address::kUnlockEntryMark, self);
+  self->achieved = true;
+  f.Call(StubAddress(kStubCmEndGame), Manager(f));
+  return true;
+}
+
+}  // namespace
+
+void UnlockEntry_ctor(Frame&, gref<UnlockEntry>) {}
+
+void UnlockEntry_Reset(Frame&, gref<UnlockEntry> self) {
+  self->newlyUnlocked = false;
+  self->achieved = false;
+}
+
+bool UnlockEntry_IsUnlocked(Frame& f, gref<UnlockEntry> self) {
+  const uint32_t bits = static_cast<uint32_t>(static_cast<int32_t>(Settings(Manager(f)).unlockBits));
+  return (bits & Bit(self)) != 0;
+}
+
+bool UnlockEntry_GetNewlyUnlocked(Frame&, gref<UnlockEntry> self) { return self->newlyUnlocked; }
+
+void UnlockEntry_SetAchieved(Frame&, gref<UnlockEntry> self, bool value) { self->achieved = value; }
+
+bool UnlockEntry_GetAchieved(Frame&, gref<UnlockEntry> self) { return self->achieved; }
+
+void UnlockEntry_SetBitIndex(Frame&, gref<UnlockEntry> self, int32_t index) {
+  self->bitIndex = index;
+}
+
+// Watches one kind of counted event: marks once one player's count of it reaches the threshold.
+bool UnlockEntry_CheckFirst(Frame& f, gref<UnlockEntry> self, int32_t kind, int32_t player) {
+  const uint32_t threshold = self->eventThreshold;
+  if (threshold == 0) return false;
+  if (self->eventKind != kind) return false;
+  const uint32_t count =
+      f.Call<uint32_t>(StubAddress(kStubCmGetPlayerCounter), Manager(f), kind, player);
+  if (count < threshold) return false;
+  return Achieve(f, self);
+}
+
+// Marks once the manager's progress count reaches the total threshold.
+bool UnlockEntry_CheckSecond(Frame& f, gref<UnlockEntry> self) {
+  const uint32_t threshold = self->totalThreshold;
+  if (threshold == 0) return false;
+  const uint32_t count = f.Call<uint32_t>(StubAddress(kStubCmGetProgressCount), Manager(f));
+  if (count < threshold) return false;
+  return Achieve(f, self);
+}
+
+// Marks once the value reaches a threshold the caller gives.
+bool UnlockEntry_MarkAndNotify(Frame& f, gref<UnlockEntry> self, uint32_t threshold,
+                               uint32_t value) {
+  if (threshold == 0) return false;
+  if (value < threshold) return false;
+  return Achieve(f, self);
+}
+
+// Records the unlock: a bit not yet set makes the entry newly unlocked and tells the manager; the
+// bit is then set, and the award test runs on every mark.
+void UnlockEntry_Mark(Frame& f, gref<UnlockEntry> self) {
+  if (!f.Call<bool>(game_address::kUnlockEntryIsUnlocked, self)) {
+    self->newlyUnlocked = true;
+    f.Call(StubAddress(kStubCmOnNewUnlock), Manager(f), kNewUnlockNotice);
+  }
+  SettingsRecord& settings = Settings(Manager(f));
+  const int32_t bits = settings.unlockBits;
+  settings.unlockBits = static_cast<int32_t>(static_cast<uint32_t>(bits) | Bit(self));
+  if (f.Call<bool>(StubAddress(kStubCmAllUnlocked), Manager(f))) {
+    f.Call(StubAddress(kStubAwardsGrant), kAllUnlockedAward);
+  }
+}

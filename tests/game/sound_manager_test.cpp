@@ -1,0 +1,681 @@
+// SoundManager through its guest addresses: set-up from the sound prefab, the two levels, the
+// playlist, music and effects on the engine's recorded audio sources.
+#include <bit>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "player/engine/engine.h"
+#include "player/managed/list.h"
+
+namespace game_test {
+namespace {
+
+using namespace game_address;
+
+class SoundManagerTest : public GameFixture {
+ protected:
+  static constexpr int32_t kTrackCount = 3;
+  static constexpr int32_t kEffectCount = 4;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    auto& s = script();
+    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
+    engine::SetCurrentEngine(engine_.get());
+    engine_->set_context(&s.ctx());
+
+    s.BindSlot(kModule, "UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
+      log_.push_back(script().ReadString(text));
+    }));
+    s.BindSlot(kModule, "LocalizedText::GetText", s.AddTypedDouble<uint32_t(int32_t)>([this](int32_t id) {
+      return script().NewString("name" + std::to_string(id));
+    }));
+    BuildPrefab();
+  }
+  void TearDown() override {
+    engine::SetCurrentEngine(nullptr);
+    engine_.reset();
+    GameFixture::TearDown();
+  }
+
+  engine::Engine& eng() { return *engine_; }
+
+  // The sound prefab: two audio sources and a SoundSettings with three tracks (names 200..202,
+  // volumes 0.5, 0.25, 1), four effects (the third without a clip) and the special tracks.
+  void BuildPrefab() {
+    prefab_ = eng().CreateGameObject("SoundPrefab");
+    eng().AddAudioSource(prefab_);
+    eng().AddAudioSource(prefab_);
+    const managed::ClassHandle settings_cls = managed::FindClass("SoundSettings");
+    ASSERT_NE(settings_cls, 0u);
+    engine::ScriptBehaviour* settings = eng().AddScript(prefab_, settings_cls, &script().ctx());
+    auto s = gref<SoundSettings>(settings->wrapper);
+    s->musicSource = gref<AudioSource>(prefab_->components[1]->wrapper);
+    s->effectsSource = gref<AudioSource>(prefab_->components[2]->wrapper);
+    s->defaultMusicClip = gref<AudioClip>(Clip("default"));
+    const managed::ClassHandle clip_cls = managed::FindClass("UnityEngine.AudioClip");
+    s->trackClips = managed::NewListOf(clip_cls);
+    s->trackNames = managed::NewListOf(Slot(kClassInt32));
+    s->trackVolumes = managed::NewListOf(managed::FindClass("System.Single"));
+    const float volumes[kTrackCount] = {0.5f, 0.25f, 1.0f};
+    for (int32_t i = 0; i < kTrackCount; ++i) {
+      managed::ListAdd(s->trackClips, Clip("track" + std::to_string(i)));
+      managed::ListAdd(s->trackNames, static_cast<uint32_t>(200 + i));
+      managed::ListAdd(s->trackVolumes, std::bit_cast<uint32_t>(volumes[i]));
+    }
+    s->specialClip111 = gref<AudioClip>(Clip("special111"));
+    s->specialClip112 = gref<AudioClip>(Clip("special112"));
+    s->specialName111 = 311;
+    s->specialName112 = 312;
+    auto effects = managed::NewArray<gref<AudioClip>>(clip_cls, kEffectCount);
+    auto effect_volumes =
+        managed::NewArray<float>(managed::FindClass("System.Single"), kEffectCount);
+    for (uint32_t i = 0; i < kEffectCount; ++i) {
+      if (i != 2) effects->set(i, gref<AudioClip>(Clip("effect" + std::to_string(i))));
+      effect_volumes->set(i, 0.25f * static_cast<float>(i + 1));
+    }
+    s->effectClips = effects;
+    s->effectVolumes = effect_volumes;
+    s->effectsSourceVolume = 0.8f;
+    s->defaultMusicVolume = 0.4f;
+    eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+  }
+
+  uint32_t Clip(const std::string& name) {
+    const uint32_t clip = eng().CreateAudioClip(name, 10.0f)->wrapper;
+    clips_[clip] = name;
+    return clip;
+  }
+  std::string ClipName(uint32_t clip) {
+    auto it = clips_.find(clip);
+    return it == clips_.end() ? (clip ? "?" : "none") : it->second;
+  }
+
+  gref<SoundManager> Sound() { return script().Call<gref<SoundManager>>(kSoundManagerInstance); }
+  gref<SoundManagerStatics> Statics() {
+    Sound();
+    return gref<SoundManagerStatics>(managed::StaticFields(Slot(kClassSoundManager)));
+  }
+  // The manager after SetUp with the prefab above.
+  gref<SoundManager> Ready() {
+    const gref<SoundManager> sound = Sound();
+    script().Call(kSoundManagerSetUp, sound);
+    return sound;
+  }
+  engine::AudioSource& Music(gref<SoundManager> sound) {
+    return *eng().FindAs<engine::AudioSource>(sound->MusicSource.raw.get());
+  }
+  engine::AudioSource& Effects(gref<SoundManager> sound) {
+    return *eng().FindAs<engine::AudioSource>(sound->EffectsSource.raw.get());
+  }
+  std::vector<int32_t> TrackNames(gref<SoundManager> sound) {
+    std::vector<int32_t> names;
+    for (int32_t i = 0; i < managed::ListCount(sound->TrackNames); ++i) {
+      names.push_back(static_cast<int32_t>(managed::ListGet(sound->TrackNames, i)));
+    }
+    return names;
+  }
+  void SetCurrent(gref<SoundManager> sound, int32_t track) { sound->CurrentTrack = track; }
+
+  std::unique_ptr<engine::Engine> engine_;
+  engine::GameObject* prefab_ = nullptr;
+  std::map<uint32_t, std::string> clips_;
+  std::vector<std::string> log_;
+};
+
+// --- Construction and set-up ---
+
+TEST_F(SoundManagerTest, InstanceStartsWithTheClassConstants) {
+  const gref<SoundManager> sound = Sound();
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(Sound(), sound);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), SlotFloatValue(kSmMusicLevel));
+  EXPECT_EQ(static_cast<float>(sound->EffectsLevel), SlotFloatValue(kSmEffectsLevel));
+  EXPECT_EQ(static_cast<float>(sound->DefaultMusicVolume), SlotFloatValue(kSmDefaultMusicVolume));
+  EXPECT_EQ(static_cast<float>(sound->SpecialVolume111), SlotFloatValue(kSmSpecialVolume111));
+  EXPECT_TRUE(sound->MusicEnabled);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
+  EXPECT_EQ(static_cast<float>(sound->SavedMusicLevel), 0.0f);
+  EXPECT_FALSE(sound->MusicSource);
+  const auto statics = Statics();
+  EXPECT_TRUE(statics->CopyPending);
+  EXPECT_TRUE(statics->RegisterPending);
+  EXPECT_FALSE(statics->SoundObject);
+}
+
+TEST_F(SoundManagerTest, SetUpKeepsACopyOfThePrefabAndTakesItsSettings) {
+  const gref<SoundManager> sound = Ready();
+  const auto statics = Statics();
+  engine::GameObject* copy = eng().FindGameObject(statics->SoundObject.raw.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, prefab_);
+  EXPECT_TRUE(copy->dont_destroy_on_load);
+  EXPECT_FALSE(statics->CopyPending);
+  // The references are the copy's own sources; the lists are the copy's settings' lists.
+  EXPECT_EQ(sound->MusicSource.raw.get(), copy->components[1]->wrapper);
+  EXPECT_EQ(sound->EffectsSource.raw.get(), copy->components[2]->wrapper);
+  const auto settings = gref<SoundSettings>(statics->Settings.raw.get());
+  EXPECT_EQ(settings.address, copy->components[3]->wrapper);
+  EXPECT_EQ(sound->TrackClips.raw.get(), settings->trackClips.raw.get());
+  EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{200, 201, 202}));
+  EXPECT_EQ(static_cast<float>(sound->DefaultMusicVolume), 0.4f);
+  EXPECT_EQ(static_cast<float>(sound->EffectsSourceVolume), 0.8f);
+  EXPECT_EQ(static_cast<int32_t>(sound->SpecialName111), 311);
+  EXPECT_EQ(static_cast<int32_t>(sound->SpecialName112), 312);
+  EXPECT_EQ(ClipName(sound->SpecialClip111.raw.get()), "special111");
+  EXPECT_EQ(ClipName(sound->DefaultMusicClip.raw.get()), "default");
+  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), kTrackCount);
+
+  // A second set-up finds the kept object and does nothing.
+  const uint32_t kept = statics->SoundObject.raw.get();
+  script().Call(kSoundManagerSetUp, sound);
+  EXPECT_EQ(statics->SoundObject.raw.get(), kept);
+}
+
+TEST_F(SoundManagerTest, CopySettingsRunsOncePerProcess) {
+  const gref<SoundManager> sound = Ready();
+  const uint32_t music = sound->MusicSource.raw.get();
+  sound->MusicSource = gref<AudioSource>();
+  script().Call(kSoundManagerCopySettings, sound, Statics()->Settings.raw.get());
+  EXPECT_FALSE(sound->MusicSource);
+  EXPECT_NE(music, 0u);
+}
+
+TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
+  engine::GameObject* bare = eng().CreateGameObject("BarePrefab");
+  eng().AddAudioSource(bare);
+  eng().RegisterResource(SlotText(kSmPrefabPath), bare->wrapper);
+  const gref<SoundManager> sound = Ready();
+  const auto statics = Statics();
+  engine::GameObject* copy = eng().FindGameObject(statics->SoundObject.raw.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->dont_destroy_on_load);
+  EXPECT_FALSE(statics->Settings);
+  EXPECT_TRUE(statics->CopyPending);
+  EXPECT_FALSE(sound->MusicSource);
+
+  // Later set-ups do nothing while that instance lives, and start again once it is gone.
+  eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+  script().Call(kSoundManagerSetUp, sound);
+  EXPECT_EQ(eng().FindGameObject(statics->SoundObject.raw.get()), copy);
+  eng().Destroy(copy->wrapper);
+  eng().Step(script().ctx(), 0.02f);
+  script().Call(kSoundManagerSetUp, sound);
+  EXPECT_TRUE(sound->MusicSource);
+  EXPECT_FALSE(statics->CopyPending);
+}
+
+TEST_F(SoundManagerTest, MissingPrefabRaisesNullReferenceAndTheNextSetUpStartsAgain) {
+  eng().RegisterResource(SlotText(kSmPrefabPath), 0);
+  const gref<SoundManager> sound = Sound();
+  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerSetUp, sound); }),
+            managed::ExceptionKind::kNullReference);
+  EXPECT_FALSE(Statics()->SoundObject);
+  eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+  script().Call(kSoundManagerSetUp, sound);
+  EXPECT_TRUE(sound->MusicSource);
+}
+
+TEST_F(SoundManagerTest, UseBeforeSetUpRaisesNullReference) {
+  const gref<SoundManager> sound = Sound();
+  EXPECT_EQ(RaisedKind([&] { script().Call<int32_t>(kSoundManagerGetTrackCount, sound); }),
+            managed::ExceptionKind::kNullReference);
+  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayEffect, sound, 1); }),
+            managed::ExceptionKind::kNullReference);
+}
+
+// --- Levels ---
+
+TEST_F(SoundManagerTest, GetLevelByChannel) {
+  const gref<SoundManager> sound = Sound();
+  sound->MusicLevel = 0.3f;
+  sound->EffectsLevel = 0.7f;
+  const struct {
+    int32_t channel;
+    float level;
+  } cases[] = {{0, 0.3f}, {1, 0.7f}, {2, SlotFloatValue(kSmOtherChannelLevel)},
+               {-1, SlotFloatValue(kSmOtherChannelLevel)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(script().Call<float>(kSoundManagerGetLevel, sound, c.channel), c.level)
+        << "channel " << c.channel;
+  }
+}
+
+TEST_F(SoundManagerTest, SetLevelClampsAndMirrorsIntoTheSettingsRecord) {
+  const gref<SoundManager> sound = Sound();
+  const gref<CentralManager> manager = Manager();
+  const float max = SlotFloatValue(kSmLevelMax);
+  const float min = SlotFloatValue(kSmLevelMin);
+  script().Call(kSoundManagerSetLevel, sound, 1, max + 5.0f);
+  EXPECT_EQ(static_cast<float>(sound->EffectsLevel), max);
+  EXPECT_EQ(static_cast<float>(manager->settings.channel1Level), max);
+  script().Call(kSoundManagerSetLevel, sound, 0, min - 1.0f);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), min);
+  EXPECT_EQ(static_cast<float>(manager->settings.channel0Level), min);
+  script().Call(kSoundManagerSetLevel, sound, 0, 0.5f);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.5f);
+
+  // Any other channel changes nothing.
+  manager->settings.channel1Level = 0.125f;
+  script().Call(kSoundManagerSetLevel, sound, 3, 0.75f);
+  EXPECT_EQ(static_cast<float>(sound->EffectsLevel), max);
+  EXPECT_EQ(static_cast<float>(manager->settings.channel1Level), 0.125f);
+}
+
+TEST_F(SoundManagerTest, DisableTwiceThenEnableBringsBackTheFirstSavedLevel) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  ASSERT_TRUE(Music(sound).playing);
+  sound->MusicLevel = 0.6f;
+
+  script().Call(kSoundManagerDisableMusic, sound);
+  EXPECT_FALSE(sound->MusicEnabled);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), SlotFloatValue(kSmDisabledLevel));
+  EXPECT_EQ(static_cast<float>(sound->SavedMusicLevel), 0.6f);
+  EXPECT_FALSE(Music(sound).playing);  // the apply stops the source at the silent level
+
+  script().Call(kSoundManagerDisableMusic, sound);  // level at the threshold: nothing
+  EXPECT_EQ(static_cast<float>(sound->SavedMusicLevel), 0.6f);
+
+  script().Call(kSoundManagerEnableMusic, sound);
+  EXPECT_TRUE(sound->MusicEnabled);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.6f);
+  EXPECT_TRUE(Music(sound).playing);  // the held track plays again
+  EXPECT_EQ(ClipName(Music(sound).clip), "track0");
+  EXPECT_FLOAT_EQ(Music(sound).volume, 0.4f * 0.6f);
+
+  // Neither writes the central manager's settings record.
+  EXPECT_EQ(static_cast<float>(Manager()->settings.channel0Level), 0.0f);
+}
+
+TEST_F(SoundManagerTest, EnableWhileEnabledDoesNothing) {
+  const gref<SoundManager> sound = Ready();
+  sound->MusicLevel = 0.6f;
+  sound->SavedMusicLevel = 0.1f;
+  script().Call(kSoundManagerEnableMusic, sound);
+  EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.6f);
+}
+
+TEST_F(SoundManagerTest, ApplyOperationsDifferInTheClipAStoppedSourceRestartsWith) {
+  const struct {
+    uint32_t address;
+    const char* clip;
+  } cases[] = {{kSoundManagerApplyMusicLevel, "track1"},
+               {kSoundManagerApplyMusicLevelWithDefault, "default"}};
+  for (const auto& c : cases) {
+    const gref<SoundManager> sound = Ready();
+    SetCurrent(sound, 1);
+    script().Call(kSoundManagerPlayCurrentTrack, sound);
+    eng().StopAudio(&Music(sound));
+    sound->MusicLevel = 0.5f;
+    script().Call(c.address, sound);
+    EXPECT_TRUE(Music(sound).playing) << c.clip;
+    EXPECT_EQ(ClipName(Music(sound).clip), c.clip);
+    EXPECT_FLOAT_EQ(Music(sound).volume, 0.4f * 0.5f) << c.clip;
+  }
+}
+
+TEST_F(SoundManagerTest, ApplyNeedsMusicAllowedAndAClipOnTheSource) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerApplyMusicLevelWithDefault, sound);  // the source holds no clip
+  EXPECT_FALSE(Music(sound).playing);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  eng().StopAudio(&Music(sound));
+  eng().music_control().game_music_allowed = false;
+  script().Call(kSoundManagerApplyMusicLevelWithDefault, sound);
+  EXPECT_FALSE(Music(sound).playing);
+}
+
+// --- Playlist ---
+
+TEST_F(SoundManagerTest, NextTrackStepsAndWraps) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerNextTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmSelectText) + "1",
+                                            SlotText(kSmNextText) + "1"}));
+  log_.clear();
+  SetCurrent(sound, kTrackCount - 1);
+  script().Call(kSoundManagerNextTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmNextText) + "0"}));
+}
+
+TEST_F(SoundManagerTest, PreviousTrackFromTheFirstGoesToTheLast) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerPreviousTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), kTrackCount - 1);
+  EXPECT_EQ(log_.back(), SlotText(kSmPreviousText) + "2");
+  script().Call(kSoundManagerPreviousTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 1);
+}
+
+TEST_F(SoundManagerTest, EmptyPlaylistPreviousKeepsTheTrackNextResetsIt) {
+  const gref<SoundManager> sound = Ready();
+  for (int32_t i = 0; i < kTrackCount; ++i) script().Call(kSoundManagerRemoveTrackAt, sound, 0);
+  ASSERT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), 0);
+  SetCurrent(sound, 2);
+  script().Call(kSoundManagerPreviousTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
+  script().Call(kSoundManagerNextTrack, sound);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
+}
+
+TEST_F(SoundManagerTest, SelectTrackAcceptsOnlyIndicesInTheList) {
+  const gref<SoundManager> sound = Ready();
+  const struct {
+    int32_t index;
+    bool selected;
+  } cases[] = {{0, true}, {2, true}, {3, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SetCurrent(sound, 1);
+    log_.clear();
+    EXPECT_EQ(script().Call<bool>(kSoundManagerSelectTrack, sound, c.index), c.selected)
+        << c.index;
+    EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), c.selected ? c.index : 1) << c.index;
+    EXPECT_EQ(log_.size(), c.selected ? 1u : 0u) << c.index;
+  }
+}
+
+TEST_F(SoundManagerTest, SetTrackAlwaysLogsAndNeverChoosesIndexZero) {
+  const gref<SoundManager> sound = Ready();
+  const struct {
+    uint32_t index;
+    int32_t current;
+  } cases[] = {{0, 1}, {2, 2}, {3, 1}, {0xFFFFFFFFu, 1}};
+  for (const auto& c : cases) {
+    SetCurrent(sound, 1);
+    log_.clear();
+    script().Call(kSoundManagerSetTrack, sound, c.index);
+    EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), c.current) << c.index;
+    EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmSetText) + std::to_string(c.index)}));
+  }
+}
+
+TEST_F(SoundManagerTest, TrackByNameSelectsTheFirstMatchWithItsOwnLogLine) {
+  const struct {
+    uint32_t address;
+    uint32_t prefix;
+  } cases[] = {{kSoundManagerSelectTrackByName, kSmByNameText},
+               {kSoundManagerSwitchTrackByName, kSmSwitchText}};
+  for (const auto& c : cases) {
+    const gref<SoundManager> sound = Ready();
+    SetCurrent(sound, 0);
+    log_.clear();
+    script().Call(c.address, sound, 202);
+    EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
+    EXPECT_EQ(log_, (std::vector<std::string>{SlotText(c.prefix) + "2"}));
+    log_.clear();
+    script().Call(c.address, sound, 999);  // no such name
+    EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
+    EXPECT_TRUE(log_.empty());
+  }
+}
+
+TEST_F(SoundManagerTest, AddSpecialTrackInsertsInFrontWithoutMovingTheCurrentNumber) {
+  const gref<SoundManager> sound = Ready();
+  SetCurrent(sound, 2);
+  script().Call(kSoundManagerAddSpecialTrack, sound, 111);
+  EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{311, 200, 201, 202}));
+  EXPECT_EQ(ClipName(managed::ListGet(sound->TrackClips, 0)), "special111");
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(sound->TrackVolumes, 0)),
+            SlotFloatValue(kSmSpecialVolume111));
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
+  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, 3), 202);
+
+  script().Call(kSoundManagerAddSpecialTrack, sound, 112);
+  EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{312, 311, 200, 201, 202}));
+  script().Call(kSoundManagerAddSpecialTrack, sound, 110);
+  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), 5);
+  EXPECT_EQ(managed::ListCount(sound->TrackVolumes), 5);
+}
+
+TEST_F(SoundManagerTest, RemoveTrackAtKeepsTheListsParallel) {
+  const gref<SoundManager> sound = Ready();
+  SetCurrent(sound, 2);
+  script().Call(kSoundManagerRemoveTrackAt, sound, 1);
+  EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{200, 202}));
+  EXPECT_EQ(ClipName(managed::ListGet(sound->TrackClips, 1)), "track2");
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(sound->TrackVolumes, 1)), 1.0f);
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
+  for (int32_t index : {2, -1}) script().Call(kSoundManagerRemoveTrackAt, sound, index);
+  EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{200, 202}));
+}
+
+TEST_F(SoundManagerTest, TrackNameQueriesAnswerTheNoNameIdOutsideTheList) {
+  const gref<SoundManager> sound = Ready();
+  const struct {
+    int32_t index;
+    int32_t name;
+  } cases[] = {{0, 200}, {2, 202}, {3, kNoTrackName}, {-1, kNoTrackName}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, c.index), c.name);
+    EXPECT_TRUE(script().Call<bool>(kSoundManagerIsTrackNameAt, sound, c.index, c.name));
+    EXPECT_FALSE(script().Call<bool>(kSoundManagerIsTrackNameAt, sound, c.index, c.name + 1));
+    SetCurrent(sound, c.index);
+    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetCurrentTrackName, sound), c.name);
+    EXPECT_TRUE(script().Call<bool>(kSoundManagerIsCurrentTrackName, sound, c.name));
+    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetCurrentTrack, sound), c.index);
+  }
+  // Before set-up there is no name list at all.
+  sound->TrackNames = gref<managed::List>();
+  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, 0), kNoTrackName);
+}
+
+TEST_F(SoundManagerTest, CurrentTrackTitleJoinsNumberSeparatorAndName) {
+  const gref<SoundManager> sound = Ready();
+  SetCurrent(sound, 1);
+  EXPECT_EQ(script().ReadString(script().Call<uint32_t>(kSoundManagerGetCurrentTrackTitle, sound)),
+            "2" + SlotText(kSmTitleSeparator) + "name201");
+  EXPECT_FALSE(Music(sound).playing);
+}
+
+TEST_F(SoundManagerTest, CurrentTrackTitleBeyondTheListStartsTrackZero) {
+  const gref<SoundManager> sound = Ready();
+  SetCurrent(sound, 7);
+  EXPECT_EQ(script().ReadString(script().Call<uint32_t>(kSoundManagerGetCurrentTrackTitle, sound)),
+            "1" + SlotText(kSmTitleSeparator) + "name200");
+  EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
+  EXPECT_EQ(log_.front(), SlotText(kSmTitleResetText) + "0");
+  EXPECT_TRUE(Music(sound).playing);
+  EXPECT_EQ(ClipName(Music(sound).clip), "track0");
+}
+
+// --- Music ---
+
+TEST_F(SoundManagerTest, PlayCurrentTrackSetsClipAndTrackVolume) {
+  const gref<SoundManager> sound = Ready();
+  sound->MusicLevel = 0.5f;
+  SetCurrent(sound, 1);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmPlayText) + "1"}));
+  engine::AudioSource& music = Music(sound);
+  EXPECT_TRUE(music.playing);
+  EXPECT_EQ(ClipName(music.clip), "track1");
+  EXPECT_FLOAT_EQ(music.volume, 0.25f * 0.5f);
+
+  // Another track replaces the playing one.
+  SetCurrent(sound, 2);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_EQ(ClipName(music.clip), "track2");
+  EXPECT_FLOAT_EQ(music.volume, 0.5f);
+  EXPECT_EQ(music.play_count, 2u);
+}
+
+TEST_F(SoundManagerTest, PlayCurrentTrackWhileItPlaysChangesNothing) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  engine::AudioSource& music = Music(sound);
+  music.volume = 0.9f;
+  music.time = 3.0f;
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_EQ(music.volume, 0.9f);
+  EXPECT_EQ(music.time, 3.0f);
+  EXPECT_EQ(music.play_count, 1u);
+  // The same track, stopped, plays again at the volume it had.
+  eng().StopAudio(&music);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_TRUE(music.playing);
+  EXPECT_EQ(music.volume, 0.9f);
+}
+
+TEST_F(SoundManagerTest, PlayCurrentTrackGuards) {
+  const gref<SoundManager> sound = Ready();
+  // Music not allowed: not even the log line.
+  eng().music_control().game_music_allowed = false;
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_TRUE(log_.empty());
+  eng().music_control().game_music_allowed = true;
+  // Out of the list, or a silent music level: the log line only.
+  SetCurrent(sound, kTrackCount);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  SetCurrent(sound, 0);
+  sound->MusicLevel = SlotFloatValue(kSmAudibleCurrentTrack);
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  EXPECT_EQ(log_.size(), 2u);
+  EXPECT_FALSE(Music(sound).playing);
+}
+
+TEST_F(SoundManagerTest, PlayMusicClipPlaysAnEffectClipAsMusic) {
+  const gref<SoundManager> sound = Ready();
+  sound->MusicLevel = 0.5f;
+  // A music source without a clip plays nothing.
+  script().Call(kSoundManagerPlayMusicClip, sound, 1);
+  EXPECT_FALSE(Music(sound).playing);
+
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(kSoundManagerPlayMusicClip, sound, 1);
+  engine::AudioSource& music = Music(sound);
+  EXPECT_EQ(ClipName(music.clip), "effect1");
+  EXPECT_FLOAT_EQ(music.volume, 0.5f * 0.5f);
+  EXPECT_TRUE(music.playing);
+  script().Call(kSoundManagerPlayMusicClip, sound, kEffectCount);  // beyond the table
+  EXPECT_EQ(ClipName(music.clip), "effect1");
+  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayMusicClip, sound, -1); }),
+            managed::ExceptionKind::kIndexOutOfRange);
+}
+
+TEST_F(SoundManagerTest, PlayDefaultMusicReplacesWhatPlays) {
+  const gref<SoundManager> sound = Ready();
+  sound->MusicLevel = 0.5f;
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(kSoundManagerPlayDefaultMusic, sound);
+  engine::AudioSource& music = Music(sound);
+  EXPECT_EQ(ClipName(music.clip), "default");
+  EXPECT_FLOAT_EQ(music.volume, 0.4f * 0.5f);
+  EXPECT_TRUE(music.playing);
+  // Already the default clip: nothing, not even a restart.
+  music.time = 2.0f;
+  script().Call(kSoundManagerPlayDefaultMusic, sound);
+  EXPECT_EQ(music.time, 2.0f);
+}
+
+TEST_F(SoundManagerTest, StopMusicAndPitch) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(kSoundManagerSetMusicPitch, sound, 1.5f);
+  EXPECT_EQ(Music(sound).pitch, 1.5f);
+  script().Call(kSoundManagerStopMusic, sound);
+  EXPECT_FALSE(Music(sound).playing);
+  script().Call(kSoundManagerStopMusic, sound);
+  EXPECT_FALSE(Music(sound).playing);
+}
+
+TEST_F(SoundManagerTest, MusicStateHandlerIsRegisteredOnceAndFollowsThePlatform) {
+  const gref<SoundManager> sound = Ready();
+  script().Call(kSoundManagerRegisterMusicStateHandler, sound);
+  const managed::ClassHandle platform = Slot(kClassConsoleMusic);
+  ASSERT_NE(platform, 0u);
+  const auto statics = gref<PlatformMusicStatics>(managed::StaticFields(platform));
+  const auto entries = managed::DelegateEntries(statics->StateChanged.get());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].first, sound.address);
+  EXPECT_EQ(entries[0].second, kSoundManagerOnMusicStateChanged);
+  EXPECT_FALSE(Statics()->RegisterPending);
+
+  statics->StateChanged = gref<managed::Delegate>();
+  script().Call(kSoundManagerRegisterMusicStateHandler, sound);
+  EXPECT_FALSE(statics->StateChanged);
+  statics->StateChanged = managed::NewDelegate(Slot(kClassCallback), sound.address,
+                                               kSoundManagerOnMusicStateChanged);
+
+  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  engine::SetGameMusicAllowed(eng(), false, &script().ctx());
+  EXPECT_FALSE(Music(sound).playing);
+  engine::SetGameMusicAllowed(eng(), true, &script().ctx());
+  EXPECT_TRUE(Music(sound).playing);
+  EXPECT_EQ(ClipName(Music(sound).clip), "track0");
+}
+
+// --- Effects ---
+
+TEST_F(SoundManagerTest, PlayEffectRestartsTheEffectsSourceWithTheNewClip) {
+  const gref<SoundManager> sound = Ready();
+  sound->EffectsLevel = 0.5f;
+  script().Call(kSoundManagerPlayEffect, sound, 0);
+  engine::AudioSource& effects = Effects(sound);
+  EXPECT_EQ(ClipName(effects.clip), "effect0");
+  EXPECT_FLOAT_EQ(effects.volume, 0.8f * 0.5f);
+  EXPECT_TRUE(effects.playing);
+  effects.time = 1.0f;
+  script().Call(kSoundManagerPlayEffect, sound, 3);
+  EXPECT_EQ(ClipName(effects.clip), "effect3");
+  EXPECT_TRUE(effects.playing);
+  EXPECT_EQ(effects.time, 0.0f);
+  // An effect without a clip takes the clip away and plays nothing.
+  script().Call(kSoundManagerPlayEffect, sound, 2);
+  EXPECT_EQ(effects.clip, 0u);
+  EXPECT_FALSE(effects.playing);
+}
+
+TEST_F(SoundManagerTest, EffectsIgnoreTheMusicControlAndCheckNumberAndLevel) {
+  const gref<SoundManager> sound = Ready();
+  eng().music_control().game_music_allowed = false;
+  script().Call(kSoundManagerPlayEffect, sound, 1);
+  EXPECT_TRUE(Effects(sound).playing);
+  eng().StopAudio(&Effects(sound));
+
+  script().Call(kSoundManagerPlayEffect, sound, kEffectCount);
+  EXPECT_FALSE(Effects(sound).playing);
+  sound->EffectsLevel = SlotFloatValue(kSmAudibleEffect);
+  script().Call(kSoundManagerPlayEffect, sound, 0);
+  EXPECT_FALSE(Effects(sound).playing);
+  sound->EffectsLevel = 1.0f;
+  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayEffect, sound, -1); }),
+            managed::ExceptionKind::kIndexOutOfRange);
+}
+
+TEST_F(SoundManagerTest, PlayEffectOnUsesTheGivenSourceAndTheEffectVolume) {
+  const gref<SoundManager> sound = Ready();
+  sound->EffectsLevel = 0.5f;
+  engine::GameObject* character = eng().CreateGameObject("Character");
+  engine::AudioSource* own = eng().AddAudioSource(character);
+  script().Call(kSoundManagerPlayEffectOn, sound, 3, own->wrapper);
+  EXPECT_EQ(ClipName(own->clip), "effect3");
+  EXPECT_FLOAT_EQ(own->volume, 1.0f * 0.5f);
+  EXPECT_TRUE(own->playing);
+  EXPECT_FALSE(Effects(sound).playing);
+}
+
+TEST_F(SoundManagerTest, PlayEffectAtPlaysOnceAtThePosition) {
+  const gref<SoundManager> sound = Ready();
+  sound->EffectsLevel = 0.5f;
+  script().Call(kSoundManagerPlayEffectAt, sound, 1, Vector3{1.0f, 2.0f, -3.0f});
+  script().Call(kSoundManagerPlayEffectAt, sound, 0, Vector3{0.0f, 0.0f, 0.0f});
+  script().Call(kSoundManagerPlayEffectAt, sound, 2, Vector3{0.0f, 0.0f, 0.0f});  // no clip
+  const auto& sounds = eng().point_sounds();
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(ClipName(sounds[0].clip), "effect1");
+  EXPECT_EQ(sounds[0].position.x, 1.0f);
+  EXPECT_EQ(sounds[0].position.y, 2.0f);
+  EXPECT_EQ(sounds[0].position.z, -3.0f);
+  EXPECT_FLOAT_EQ(sounds[0].volume, 0.5f * 0.5f);
+  EXPECT_EQ(ClipName(sounds[1].clip), "effect0");
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,412 @@
+// TwoStateTrigger on engine objects: its looks through the indexed apply table, the manager's
+// switches, set-up, the three contact paths (claim, visit mode, report) with the contact test,
+// the engine's trigger message and the debug volume. The neighbours it calls (the central
+// manager's operations, the apply table, the completion counter, the sound manager and the
+// character's hit) are recording doubles.
+#include <string>
+#include <vector>
+
+#include "behaviour_fixture.h"
+
+namespace game_test {
+namespace {
+
+using namespace game_address;
+
+struct Apply {
+  bool second;
+  uint32_t table, target;
+  int32_t index;
+  friend bool operator==(const Apply&, const Apply&) = default;
+};
+struct Report {
+  int32_t player, previous;
+  friend bool operator==(const Report&, const Report&) = default;
+};
+struct Sound {
+  int32_t id;
+  float x, y, z;
+};
+
+class TwoStateTriggerTest : public BehaviourFixture {
+ protected:
+  void SetUp() override {
+    BehaviourFixture::SetUp();
+    if (HasFatalFailure()) return;
+    character_class_ = EnsureBehaviourClass("PlayerCharacter", 0x80);
+    counter_class_ = EnsureBehaviourClass("CompletionCounter", 0x20);
+    scripting::BindWaitingSymbols();
+    ASSERT_EQ(Slot(kClassPlayerCharacter), character_class_);
+    ASSERT_EQ(Slot(kClassCompletionCounterType), counter_class_);
+
+    Bind(kStubCmGetMode, script().AddTypedDouble<int32_t(uint32_t)>([this](uint32_t) { return mode_; }));
+    Bind(kStubCmRegisterTrigger, script().AddTypedDouble<void(uint32_t, uint32_t)>(
+                                     [this](uint32_t, uint32_t t) { registered_.push_back(t); }));
+    Bind(kStubCmReportTriggerContact,
+         script().AddTypedDouble<void(uint32_t, int32_t, int32_t)>(
+             [this](uint32_t, int32_t p, int32_t previous) { reports_.push_back({p, previous}); }));
+    Bind(kStubApplyFirst, script().AddTypedDouble<void(uint32_t, uint32_t, int32_t)>(
+                              [this](uint32_t table, uint32_t target, int32_t index) {
+                                applies_.push_back({false, table, target, index});
+                              }));
+    Bind(kStubApplySecond, script().AddTypedDouble<void(uint32_t, uint32_t, int32_t)>(
+                               [this](uint32_t table, uint32_t target, int32_t index) {
+                                 applies_.push_back({true, table, target, index});
+                               }));
+    Bind(kStubCounterAddPoints, script().AddTypedDouble<void(uint32_t)>(
+                                    [this](uint32_t counter) { points_.push_back(counter); }));
+    Bind(kStubSoundManagerInstance,
+         script().AddTypedDouble<uint32_t()>([] { return kSoundManager; }));
+    Bind(kStubSoundPlayEffectAt,
+         script().AddTypedDouble<void(uint32_t, int32_t, Vector3)>(
+             [this](uint32_t self, int32_t id, Vector3 at) {
+               EXPECT_EQ(self, kSoundManager);
+               sounds_.push_back({id, at.x, at.y, at.z});
+             }));
+    Bind(kStubCharacterHit, script().AddTypedDouble<void(uint32_t, uint32_t)>(
+                                [this](uint32_t character, uint32_t by) {
+                                  hits_.push_back({character, by});
+                                }));
+
+    effect_ = MakeObject("effect");
+    eng().RegisterResource(SlotText(kTstEffectName), effect_->wrapper);
+
+    place_ = MakeObject("place");
+    place_->transform->local_position = {4, 0, 2};
+    eng().AddBoxCollider(place_)->is_trigger = true;
+    trigger_ = gref<TwoStateTrigger>(AddBehaviour(place_, "TwoStateTrigger"));
+    ASSERT_TRUE(trigger_);
+    look_target_ = MakeObject("look")->wrapper;
+    table_ = MakeObject("table")->wrapper;  // stands for the indexed apply table
+    trigger_->target = gref<Object>(look_target_);
+    trigger_->looks = gref<Object>(table_);
+  }
+
+  void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
+
+  managed::ClassHandle EnsureBehaviourClass(const char* name, uint32_t size) {
+    if (managed::ClassHandle existing = managed::FindClass(name)) return existing;
+    managed::ClassDesc desc;
+    desc.name = name;
+    desc.base_name = "UnityEngine.MonoBehaviour";
+    desc.instance_size = size;
+    return managed::RegisterClass(desc);
+  }
+
+  // A player character of the given player index with a collider; returns the collider.
+  uint32_t Character(int32_t player_index, const std::string& tag = {}) {
+    engine::GameObject* go = MakeObject("character");
+    go->tag = tag.empty() ? SlotText(kTstPlayerTag) : tag;
+    engine::ScriptBehaviour* character = eng().AddScript(go, character_class_, &script().ctx());
+    gref<PlayerCharacterView>(character->wrapper)->playerIndex = player_index;
+    characters_.push_back(character->wrapper);
+    return eng().AddSphereCollider(go)->wrapper;
+  }
+  void Contact(uint32_t collider) { script().Call(kTwoStateTriggerHandleContact, trigger_, collider); }
+
+  // The effects parented to the trigger, with their local positions.
+  std::vector<engine::Vec3> Effects() {
+    std::vector<engine::Vec3> at;
+    for (const engine::Transform* child : place_->transform->children) {
+      at.push_back(child->local_position);
+    }
+    return at;
+  }
+  engine::Vec3 SlotVec(uint32_t first) {
+    return {SlotFloatValue(first), SlotFloatValue(first + 1), SlotFloatValue(first + 2)};
+  }
+
+  static constexpr uint32_t kSoundManager = 0x50D0;
+  managed::ClassHandle character_class_ = 0, counter_class_ = 0;
+  int32_t mode_ = 2;
+  engine::GameObject* effect_ = nullptr;
+  engine::GameObject* place_ = nullptr;
+  gref<TwoStateTrigger> trigger_;
+  uint32_t look_target_ = 0, table_ = 0;
+  std::vector<uint32_t> characters_;
+  std::vector<uint32_t> registered_;
+  std::vector<Report> reports_;
+  std::vector<Apply> applies_;
+  std::vector<uint32_t> points_;
+  std::vector<Sound> sounds_;
+  std::vector<std::pair<uint32_t, uint32_t>> hits_;
+};
+
+TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
+  trigger_->index = 3;
+  trigger_->on = true;
+  script().Call(kTwoStateTriggerReset, trigger_);
+  EXPECT_EQ(trigger_->index, 0);
+  EXPECT_FALSE(trigger_->on);
+  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 0}}));
+
+  applies_.clear();
+  trigger_->looks = gref<Object>();
+  trigger_->index = 2;
+  trigger_->on = true;
+  script().Call(kTwoStateTriggerReset, trigger_);
+  EXPECT_EQ(trigger_->index, 0) << "cleared without a table as well";
+  EXPECT_FALSE(trigger_->on);
+  EXPECT_TRUE(applies_.empty());
+}
+
+TEST_F(TwoStateTriggerTest, RefreshShowsTheOffLookOfTheNewIndexAndKeepsTheState) {
+  trigger_->on = true;
+  script().Call(kTwoStateTriggerRefresh, trigger_, 4);
+  EXPECT_EQ(trigger_->index, 4);
+  EXPECT_TRUE(trigger_->on);
+  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 4}}));
+  EXPECT_EQ(script().Call<int32_t>(kTwoStateTriggerGetIndex, trigger_), 4);
+}
+
+TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
+  struct Case {
+    bool switch_on, was_on, target, table;
+    bool applied, now_on;
+  };
+  const Case cases[] = {
+      {true, false, true, true, true, true},    {true, true, true, true, false, true},
+      {true, false, false, true, false, false}, {true, false, true, false, false, false},
+      {false, true, true, true, true, false},   {false, false, true, true, false, false},
+      {false, true, false, true, false, true},  {false, true, true, false, false, true},
+  };
+  const uint32_t dead = MakeObject("dead")->wrapper;
+  eng().Destroy(dead);
+  Step();
+  for (const Case& c : cases) {
+    applies_.clear();
+    trigger_->on = c.was_on;
+    trigger_->index = 2;
+    trigger_->target = gref<Object>(c.target ? look_target_ : dead);
+    trigger_->looks = gref<Object>(c.table ? table_ : 0u);
+    script().Call(c.switch_on ? kTwoStateTriggerSwitchOn : kTwoStateTriggerSwitchOff, trigger_);
+    EXPECT_EQ(static_cast<bool>(trigger_->on), c.now_on);
+    if (c.applied) {
+      EXPECT_EQ(applies_, (std::vector<Apply>{{c.switch_on, table_, look_target_, 2}}));
+    } else {
+      EXPECT_TRUE(applies_.empty());
+    }
+  }
+}
+
+TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
+  engine::GameObject* holder = MakeObject("counter");
+  const uint32_t counter = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  struct Case {
+    int32_t mode;
+    bool finds;
+  };
+  for (const Case& c : {Case{6, true}, Case{7, true}, Case{0, false}, Case{5, false}}) {
+    trigger_->counter = gref<CompletionCounter>();
+    registered_.clear();
+    mode_ = c.mode;
+    script().Call(kTwoStateTriggerSetUp, trigger_);
+    EXPECT_EQ(trigger_->counter.get().address, c.finds ? counter : 0u) << c.mode;
+    EXPECT_EQ(registered_, std::vector<uint32_t>{trigger_.address});
+  }
+}
+
+// With the central manager's own registry and mode: the started trigger is in the manager's
+// trigger list, once.
+TEST_F(TwoStateTriggerTest, StartJoinsTheManagersRegistry) {
+  if (!scripting::FindFunction("CentralManager::RegisterTwoStateTrigger") ||
+      !scripting::FindFunction("CentralManager::GetMode")) {
+    GTEST_SKIP() << "the manager's registry is not in the library yet";
+  }
+  scripting::ResetSlotForTest(kModule, kStubCmRegisterTrigger);
+  scripting::ResetSlotForTest(kModule, kStubCmGetMode);
+  const gref<CentralManager> manager = Manager();
+  manager->mode = 1;
+  Step();
+  const managed::ListRef triggers = ManagerStatics()->twoStateTriggers.get();
+  ASSERT_TRUE(triggers);
+  EXPECT_EQ(managed::ListCount(triggers), 1);
+  EXPECT_EQ(managed::ListGet(triggers, 0), trigger_.address);
+  EXPECT_FALSE(trigger_->counter) << "mode 1 looks up no counter";
+}
+
+TEST_F(TwoStateTriggerTest, TheEngineStartsTheTriggerOnce) {
+  mode_ = 6;  // no counter in the scene: it stays none
+  Step();
+  Step();
+  EXPECT_EQ(registered_, std::vector<uint32_t>{trigger_.address});
+  EXPECT_FALSE(trigger_->counter);
+}
+
+TEST_F(TwoStateTriggerTest, AClaimReportsThePreviousHolderAndShowsTheNewOne) {
+  trigger_->claimable = true;
+  const uint32_t first = Character(0);
+  Contact(first);
+  EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}}));
+  EXPECT_EQ(trigger_->index, 1);
+  EXPECT_FALSE(trigger_->on);
+  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
+  EXPECT_EQ(Effects(), std::vector<engine::Vec3>{SlotVec(kTstClaimOffset)});
+
+  Contact(first);  // he holds it already
+  EXPECT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(Effects().size(), 1u);
+
+  mode_ = 7;  // claims show the on look
+  const uint32_t second = Character(2);
+  Contact(second);
+  EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}, {3, 1}}));
+  EXPECT_EQ(trigger_->index, 3);
+  EXPECT_EQ(applies_.back(), (Apply{true, table_, look_target_, 3}));
+  EXPECT_EQ(Effects().size(), 2u);
+}
+
+TEST_F(TwoStateTriggerTest, AClaimableTriggerThatIsOnIgnoresContacts) {
+  trigger_->claimable = true;
+  trigger_->on = true;
+  Contact(Character(1));
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_TRUE(applies_.empty());
+  EXPECT_EQ(trigger_->index, 0);
+}
+
+TEST_F(TwoStateTriggerTest, AClaimEffectThatIsNoGameObjectRaisesAfterTheReport) {
+  trigger_->claimable = true;
+  engine::GameObject* holder = MakeObject("not an object");
+  const uint32_t component = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  eng().RegisterResource(SlotText(kTstEffectName), component);
+  const uint32_t collider = Character(0);
+  EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
+  EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}})) << "the report stays made";
+  EXPECT_EQ(trigger_->index, 0) << "the index stays";
+  EXPECT_TRUE(applies_.empty());
+}
+
+TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
+  mode_ = 6;
+  trigger_->index = 0;
+  const uint32_t collider = Character(1);
+  Contact(collider);
+  Contact(collider);
+  ASSERT_EQ(hits_.size(), 2u);
+  EXPECT_EQ(hits_[0], (std::pair<uint32_t, uint32_t>{characters_[0], place_->wrapper}));
+  ASSERT_EQ(sounds_.size(), 2u);
+  EXPECT_EQ(sounds_[0].id, kTriggerDangerSound);
+  EXPECT_EQ(sounds_[0].x, 4.0f);
+  EXPECT_EQ(sounds_[0].z, 2.0f);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(trigger_->index, 0);
+}
+
+TEST_F(TwoStateTriggerTest, InVisitModeAPlaceIsCompletedOnceThenVisited) {
+  mode_ = 6;
+  engine::GameObject* holder = MakeObject("counter");
+  const uint32_t counter = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  trigger_->counter = gref<CompletionCounter>(counter);
+  trigger_->index = 3;
+  const uint32_t collider = Character(2);
+  Contact(collider);
+  EXPECT_EQ(trigger_->index, 1);
+  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
+  EXPECT_EQ(points_, std::vector<uint32_t>{counter});
+  EXPECT_EQ(reports_, (std::vector<Report>{{3, 0}}));
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_EQ(sounds_[0].id, kTriggerCompletionSound);
+  EXPECT_EQ(Effects(), std::vector<engine::Vec3>{SlotVec(kTstCompletionOffset)});
+  EXPECT_TRUE(hits_.empty());
+
+  Contact(collider);  // visited: nothing more
+  EXPECT_EQ(points_.size(), 1u);
+  EXPECT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(sounds_.size(), 1u);
+  EXPECT_FALSE(trigger_->on);
+}
+
+// A visit-mode level without a completion counter completes the place without counting it.
+TEST_F(TwoStateTriggerTest, AVisitWithoutACounterCountsNothing) {
+  mode_ = 6;
+  trigger_->index = 2;
+  Contact(Character(0));
+  EXPECT_TRUE(points_.empty());
+  EXPECT_EQ(trigger_->index, 1);
+  EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}}));
+}
+
+TEST_F(TwoStateTriggerTest, InOtherModesOnlyTheFirstContactIsReported) {
+  trigger_->index = 2;
+  const uint32_t collider = Character(1);
+  Contact(collider);
+  Contact(collider);
+  EXPECT_EQ(reports_, (std::vector<Report>{{2, 2}}));
+  EXPECT_TRUE(trigger_->on);
+  EXPECT_TRUE(applies_.empty()) << "the contact itself changes no look";
+  trigger_->on = false;  // switched off by the manager
+  Contact(collider);
+  EXPECT_EQ(reports_.size(), 2u);
+}
+
+TEST_F(TwoStateTriggerTest, TheContactTestFiltersTagAndCharacter) {
+  Contact(Character(0, "Untagged"));
+  engine::GameObject* bare = MakeObject("bare");
+  bare->tag = SlotText(kTstPlayerTag);
+  Contact(eng().AddBoxCollider(bare)->wrapper);
+  EXPECT_TRUE(reports_.empty());
+
+  // A dead character is passed over as well.
+  const uint32_t collider = Character(0);
+  eng().Destroy(characters_.back());
+  Step();
+  Contact(collider);
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(TwoStateTriggerTest, AnotherClassUnderTheCharacterNameRaisesInvalidCast) {
+  managed::ClassDesc desc;
+  desc.name = "Lookalike." + SlotText(kTstCharacterTypeName);
+  desc.base_name = "UnityEngine.MonoBehaviour";
+  desc.instance_size = 0x80;
+  const managed::ClassHandle lookalike = managed::RegisterClass(desc);
+  engine::GameObject* go = MakeObject("impostor");
+  go->tag = SlotText(kTstPlayerTag);
+  eng().AddScript(go, lookalike, &script().ctx());
+  const uint32_t collider = eng().AddBoxCollider(go)->wrapper;
+  EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
+  EXPECT_TRUE(reports_.empty());
+}
+
+// The engine's trigger message runs the contact handler with the entering collider.
+TEST_F(TwoStateTriggerTest, TheEnginesTriggerMessageRunsTheHandler) {
+  const uint32_t collider = Character(3);
+  engine::GameObject* character = eng().FindGameObject(collider);
+  character->transform->local_position = {20, 0, 0};
+  Step();
+  EXPECT_TRUE(reports_.empty());
+  character->transform->local_position = {4, 0, 2.5f};
+  Step();
+  EXPECT_EQ(reports_, (std::vector<Report>{{4, 0}}));
+  Step();  // staying inside sends no second enter
+  EXPECT_EQ(reports_.size(), 1u);
+}
+
+TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
+  engine::Collider* volume = eng().FindAs<engine::Collider>(
+      eng().GetComponent(place_, Slot(kClassBoxCollider))->wrapper);
+  volume->center = {0, 1, 0};
+  volume->size = {2, 3, 4};
+  place_->transform->local_rotation = engine::Quat::Euler(0, 45, 0);
+  place_->transform->local_scale = {2, 2, 2};
+  script().Call(kTwoStateTriggerDrawDebugVolume, trigger_);
+  const engine::Color colour{SlotFloatValue(kTstDebugColour), SlotFloatValue(kTstDebugColour + 1),
+                             SlotFloatValue(kTstDebugColour + 2),
+                             SlotFloatValue(kTstDebugColour + 3)};
+  ASSERT_EQ(eng().gizmo_boxes().size(), 1u);
+  const engine::GizmoBox& box = eng().gizmo_boxes()[0];
+  EXPECT_EQ(box.center, (engine::Vec3{4, 1, 2})) << "position plus offset, unrotated";
+  EXPECT_EQ(box.size, (engine::Vec3{2, 3, 4})) << "unscaled";
+  EXPECT_EQ(box.color, colour);
+
+  engine::GameObject* other = MakeObject("other place");
+  const uint32_t second = AddBehaviour(other, "TwoStateTrigger");
+  eng().gizmo_color() = {0, 0, 0, 0};
+  script().Call(kTwoStateTriggerDrawDebugVolume, second);
+  EXPECT_EQ(eng().gizmo_color(), colour) << "the colour is set without a volume";
+  EXPECT_EQ(eng().gizmo_boxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace game_test
