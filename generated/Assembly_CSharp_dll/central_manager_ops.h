@@ -1,6 +1,6 @@
-// Shared helpers of the central manager's registry, player and round operations: the engine
-// operations they call (at their guest addresses in the UnityEngine module), the class-library
-// operations, the registry walk, and the manager's own operations that they call by address.
+// Shared helpers of the central manager's operations: the engine and class-library operations
+// they call (through the library's call stubs), the registry walk, the record look-ups, and the
+// manager's own operations that they call by address.
 #pragma once
 
 #include "ZandrelRecomp_pch.h"
@@ -49,6 +49,10 @@ inline bool Truth(Frame& f, uint32_t object) {
 inline bool NotNull(Frame& f, uint32_t object) {
   return f.Call<bool>(entry::kObjectInequality, object, 0u);
 }
+// The engine's equality test against null.
+inline bool IsNull(Frame& f, uint32_t object) {
+  return f.Call<bool>(StubAddress(kStubObjectEquality), object, 0u);
+}
 inline uint32_t Component(Frame& f, uint32_t game_object, uint32_t class_slot) {
   return f.Call<uint32_t>(entry::kGameObjectGetComponent, game_object, SlotClass(f, class_slot));
 }
@@ -84,17 +88,24 @@ void ForEachInList(ListRef list, Fn&& fn) {
   managed::ListEnumeratorDispose(e);
 }
 
-// The record of a slot, with the index check of the array.
+// Calls one operation of the round-object interface on every object of a registry.
+inline void NotifyAll(Frame& f, ListRef registry, const char* operation) {
+  const ClassHandle round_object = SlotClass(f, kClassRoundObject);
+  ForEachInList(registry, [&](uint32_t item) {
+    script::CallInterface(f, gref<Object>(item), {round_object, operation});
+  });
+}
+
+inline gref<ArrayOf<gref<PlayerRecord>>> Records(gref<CentralManager> m) {
+  const gref<ArrayOf<gref<PlayerRecord>>> records = m->playerRecords;
+  if (!records) managed::ThrowNullReference();
+  return records;
+}
+// The record of a slot; the index is compared with the array length as an unsigned value.
 inline gref<PlayerRecord> Record(gref<CentralManager> m, int32_t slot) {
-  const gref<ArrayOf<gref<PlayerRecord>>> records = m->playerRecords;
-  if (!records) managed::ThrowNullReference();
-  return records->at(static_cast<uint32_t>(slot));
+  return Records(m)->at(static_cast<uint32_t>(slot));
 }
-inline uint32_t RecordCount(gref<CentralManager> m) {
-  const gref<ArrayOf<gref<PlayerRecord>>> records = m->playerRecords;
-  if (!records) managed::ThrowNullReference();
-  return records->length();
-}
+inline uint32_t RecordCount(gref<CentralManager> m) { return Records(m)->length(); }
 // A present player: the record exists and its character object is not null (engine inequality).
 inline bool Present(Frame& f, gref<PlayerRecord> r) {
   return r && NotNull(f, r->characterObject.get().address);
@@ -103,6 +114,11 @@ inline bool Present(Frame& f, gref<PlayerRecord> r) {
 inline gref<PlayerRecord> Required(gref<PlayerRecord> r) {
   if (!r) managed::ThrowNullReference();
   return r;
+}
+// An object an operation is called on without a test.
+inline uint32_t RequiredObject(uint32_t object) {
+  if (!object) managed::ThrowNullReference();
+  return object;
 }
 
 // The manager's operations of other topics, by their guest addresses.
@@ -138,6 +154,19 @@ inline void TimeOut(Frame& f, gref<CentralManager> m) {
 }
 inline void GoalReached(Frame& f, gref<CentralManager> m) {
   f.Call(game_address::kCentralManagerCompleteRound, m);
+}
+inline void EndGame(Frame& f, gref<CentralManager> m) {
+  f.Call(game_address::kCentralManagerEndGame, m);
+}
+// The effect at three (or, timed, four) consecutive float constants of the class.
+inline void ShowEffectAt(Frame& f, gref<CentralManager> m, uint32_t first_slot) {
+  f.Call(game_address::kCentralManagerShowEffectAt, m, SlotFloat(f, first_slot),
+         SlotFloat(f, first_slot + 1), SlotFloat(f, first_slot + 2));
+}
+inline void ShowEffectAtTimed(Frame& f, gref<CentralManager> m, uint32_t first_slot) {
+  f.Call(game_address::kCentralManagerShowEffectAtTimed, m, SlotFloat(f, first_slot),
+         SlotFloat(f, first_slot + 1), SlotFloat(f, first_slot + 2),
+         SlotFloat(f, first_slot + 3));
 }
 
 // Flag masks.

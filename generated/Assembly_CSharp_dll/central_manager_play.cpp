@@ -1,10 +1,10 @@
 // CentralManager: completing a round, the next round and the start of play; the time factor and
 // the per-player time and lives.
-#include "central_manager_play_support.h"
+#include "central_manager_ops.h"
 
 #include "player/managed/delegate.h"
 
-using namespace cm_play;
+using namespace cm;
 
 namespace {
 
@@ -111,7 +111,7 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
 
   const gref<CentralManagerStatics> statics = Statics(f);
   if (self->mode.get() == 0) {
-    ForEachIn(statics->twoStateTriggers,
+    ForEachInList(statics->twoStateTriggers,
               [&](uint32_t trigger) { f.Call(StubAddress(kStubTriggerReset), trigger); });
   }
 

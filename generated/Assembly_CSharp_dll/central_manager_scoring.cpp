@@ -1,11 +1,11 @@
 // CentralManager: points, lives and scores; collectibles, the time limit and the value accessors.
-#include "central_manager_play_support.h"
+#include "central_manager_ops.h"
 
 #include <algorithm>
 
 #include "player/managed/box.h"
 
-using namespace cm_play;
+using namespace cm;
 
 namespace {
 
