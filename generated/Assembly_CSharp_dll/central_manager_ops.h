@@ -34,6 +34,18 @@ constexpr uint32_t kColourWhite = StubAddress(kStubCmColorGetWhite);
 constexpr uint32_t kColourBlack = StubAddress(kStubCmColorGetBlack);
 constexpr uint32_t kConcat3Objects = StubAddress(kStubCmStringConcat);
 constexpr uint32_t kFormat1 = StubAddress(kStubCmStringFormat);
+constexpr uint32_t kConcat2Objects = StubAddress(kStubConcatObjects);
+constexpr uint32_t kStringEquality = StubAddress(kStubCmStringOpEquality);
+constexpr uint32_t kRandomRange = StubAddress(kStubCmRandomRange);
+constexpr uint32_t kLoadLevel = StubAddress(kStubCmApplicationLoadLevel);
+constexpr uint32_t kLoadedLevelName = StubAddress(kStubCmApplicationGetLoadedLevelName);
+constexpr uint32_t kQuaternionEuler = StubAddress(kStubCmQuaternionEuler);
+constexpr uint32_t kClampInt = StubAddress(kStubCmMathfClamp);
+constexpr uint32_t kObjectName = StubAddress(kStubObjectName);
+constexpr uint32_t kTransformSetPosition = StubAddress(kStubCmTransformSetPosition);
+constexpr uint32_t kTransformSetRotation = StubAddress(kStubCmTransformSetRotation);
+constexpr uint32_t kBehaviourSetEnabled = StubAddress(kStubCmBehaviourSetEnabled);
+constexpr uint32_t kRoundToInt = StubAddress(kStubCmMathfRoundToInt);
 }  // namespace entry
 
 // A position or direction as the engine passes it.

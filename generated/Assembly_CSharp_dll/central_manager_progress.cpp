@@ -9,22 +9,12 @@ using namespace cm;
 
 namespace {
 
-namespace engine_entry {
-constexpr uint32_t kObjectName = StubAddress(kStubObjectName);
-constexpr uint32_t kTransformSetPosition = StubAddress(kStubCmTransformSetPosition);
-constexpr uint32_t kTransformSetRotation = StubAddress(kStubCmTransformSetRotation);
-constexpr uint32_t kBehaviourSetEnabled = StubAddress(kStubCmBehaviourSetEnabled);
-constexpr uint32_t kStringEquality = StubAddress(kStubCmStringOpEquality);
-constexpr uint32_t kClampInt = StubAddress(kStubCmMathfClamp);
-constexpr uint32_t kRoundToInt = StubAddress(kStubCmMathfRoundToInt);
-}  // namespace engine_entry
-
 uint32_t CharacterObjectOf(gref<CentralManager> m, int32_t player) {
   return Required(Record(m, player))->characterObject.get().address;
 }
 
 void SetBehaviourEnabled(Frame& f, uint32_t behaviour, bool enabled) {
-  f.Call(engine_entry::kBehaviourSetEnabled, behaviour, enabled);
+  f.Call(entry::kBehaviourSetEnabled, behaviour, enabled);
 }
 
 uint32_t TheSoundManager(Frame& f) { return f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance)); }
@@ -252,7 +242,7 @@ void CentralManager_PrepareNextLevel(Frame& f, gref<CentralManager> self) {
   f.Call(StubAddress(kStubCmLevelOperationA), self);
   f.Call(StubAddress(kStubCmLevelOperationB), self);
   const auto clamp = [&](int32_t v, int32_t lo, int32_t hi) {
-    return f.Call<int32_t>(engine_entry::kClampInt, v, lo, hi);
+    return f.Call<int32_t>(entry::kClampInt, v, lo, hi);
   };
   switch (self->mode.get()) {
     case 4:
@@ -303,7 +293,7 @@ void CentralManager_BalanceScores(Frame& f, gref<CentralManager> self, int32_t) 
   const auto share = [&](uint32_t factor_slot) {
     const float product = static_cast<float>(static_cast<double>(static_cast<float>(average)) *
                                              static_cast<double>(SlotFloat(f, factor_slot)));
-    return static_cast<uint32_t>(f.Call<int32_t>(engine_entry::kRoundToInt, product));
+    return static_cast<uint32_t>(f.Call<int32_t>(entry::kRoundToInt, product));
   };
   for (uint32_t i = 0; i < players; ++i) {
     const gref<PlayerRecord> r = Required(Record(self, static_cast<int32_t>(i)));
@@ -417,9 +407,9 @@ void CentralManager_ShowEffectAtPose(Frame& f, gref<CentralManager> self, float 
                                      float z, Quaternion rotation, float px, float py, float pz) {
   EnsureEffectObject(f, self);
   const uint32_t effect = self->effectObject.get().address;
-  f.Call(engine_entry::kTransformSetRotation, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
+  f.Call(entry::kTransformSetRotation, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
          rotation);
-  f.Call(engine_entry::kTransformSetPosition, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
+  f.Call(entry::kTransformSetPosition, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
          Float3{px, py, pz});
   f.Call(StubAddress(kStubFaderStart), PlaceEffect(f, self, x, y, z));
 }
@@ -438,8 +428,8 @@ void CentralManager_SetSlotObject(Frame& f, gref<CentralManager> self, uint32_t 
     if (!renderers) managed::ThrowNullReference();
     for (uint32_t i = 0; i < renderers->length(); ++i) {
       const uint32_t renderer = renderers->at(i).address;
-      const uint32_t name = f.Call<uint32_t>(engine_entry::kObjectName, renderer);
-      if (f.Call<bool>(engine_entry::kStringEquality, name, SlotWord(f, kCmHiddenRendererName))) {
+      const uint32_t name = f.Call<uint32_t>(entry::kObjectName, renderer);
+      if (f.Call<bool>(entry::kStringEquality, name, SlotWord(f, kCmHiddenRendererName))) {
         f.Call(kRendererSetEnabledStub, renderer, false);
       }
     }

@@ -7,19 +7,9 @@ using namespace cm;
 
 namespace {
 
-namespace engine_entry {
-constexpr uint32_t kConcat2Objects = StubAddress(kStubConcatObjects);
-constexpr uint32_t kStringEquality = StubAddress(kStubCmStringOpEquality);
-constexpr uint32_t kRandomRange = StubAddress(kStubCmRandomRange);
-constexpr uint32_t kLoadLevel = StubAddress(kStubCmApplicationLoadLevel);
-constexpr uint32_t kLoadedLevelName = StubAddress(kStubCmApplicationGetLoadedLevelName);
-constexpr uint32_t kQuaternionEuler = StubAddress(kStubCmQuaternionEuler);
-constexpr uint32_t kClampInt = StubAddress(kStubCmMathfClamp);
-}  // namespace engine_entry
-
 // Logs a text constant of the class followed by a value.
 void LogWith(Frame& f, uint32_t text_slot, uint32_t value) {
-  Log(f, f.Call<uint32_t>(engine_entry::kConcat2Objects, SlotWord(f, text_slot), value));
+  Log(f, f.Call<uint32_t>(entry::kConcat2Objects, SlotWord(f, text_slot), value));
 }
 
 StringRef Element(gref<ArrayOf<StringRef>> names, int32_t index) {
@@ -40,13 +30,13 @@ void HandToController(Frame& f, int32_t controller, int32_t value) {
   f.Call(StubAddress(kStubCmControllerValue), controller, value);
 }
 
-void LoadScene(Frame& f, StringRef name) { f.Call(engine_entry::kLoadLevel, name); }
+void LoadScene(Frame& f, StringRef name) { f.Call(entry::kLoadLevel, name); }
 
 int32_t Random(Frame& f, int32_t min, int32_t max) {
-  return f.Call<int32_t>(engine_entry::kRandomRange, min, max);
+  return f.Call<int32_t>(entry::kRandomRange, min, max);
 }
 int32_t ClampInt(Frame& f, int32_t value, int32_t min, int32_t max) {
-  return f.Call<int32_t>(engine_entry::kClampInt, value, min, max);
+  return f.Call<int32_t>(entry::kClampInt, value, min, max);
 }
 
 }  // namespace
@@ -114,14 +104,14 @@ void CentralManager_SetUpPlayers(Frame& f, gref<CentralManager> self) {
   SetGameState(f, self, 0);
   if (!HasFlag(f, self, kFlagChallenge)) self->sceneTableIndex = 0;
 
-  const uint32_t loaded = f.Call<uint32_t>(engine_entry::kLoadedLevelName);
-  const bool title = f.Call<bool>(engine_entry::kStringEquality, loaded,
+  const uint32_t loaded = f.Call<uint32_t>(entry::kLoadedLevelName);
+  const bool title = f.Call<bool>(entry::kStringEquality, loaded,
                                   SlotWord(f, kCmSceneNames + kCmTitleSceneElement));
   float delay, duration;
   if (title) {
     f.Call(StubAddress(kStubCmPrepareTitleScene), self);
     const Float3 angles{kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ};
-    const Quaternion rotation = f.Call<Quaternion>(engine_entry::kQuaternionEuler, angles);
+    const Quaternion rotation = f.Call<Quaternion>(entry::kQuaternionEuler, angles);
     f.Call(game_address::kCentralManagerShowEffectAtPose, self, kCmTitleEffectX, kCmTitleEffectY,
            kCmTitleEffectZ, rotation, kCmTitlePositionX, kCmTitlePositionY, kCmTitlePositionZ);
     delay = kCmTitleDelay;
