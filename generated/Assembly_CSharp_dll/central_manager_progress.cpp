@@ -274,12 +274,23 @@ void CentralManager_SelectSceneAndSchedule(Frame& f, gref<CentralManager> self, 
   f.Call(StubAddress(kStubObjectDestroyAfter), holder, SlotFloat(f, kCmSelectHolderLifetime));
 }
 
+// A scene or mode without a name in its table (the menu scene 7 after a reset, mode 6) has no
+// entry set of its own: its name operation is skipped instead of failing the whole selection.
 void CentralManager_SelectNamedEntries(Frame& f, gref<CentralManager> self) {
-  const StringRef scene_name = Element(self->textNamesB, SceneIndex(f, self));
-  f.Call(StubAddress(kStubEntryListLoadSlots), self->namedEntries.get(), scene_name);
+  const auto has_name = [](gref<ArrayOf<StringRef>> names, int32_t index) {
+    if (!names) managed::ThrowNullReference();
+    return static_cast<uint32_t>(index) < names->length();
+  };
+  const int32_t scene = SceneIndex(f, self);
+  if (has_name(self->textNamesB, scene)) {
+    f.Call(StubAddress(kStubEntryListLoadSlots), self->namedEntries.get(),
+           Element(self->textNamesB, scene));
+  }
   const int32_t mode = f.Call<int32_t>(StubAddress(kStubCmGetMode), self);
-  const StringRef mode_name = Element(self->textNamesA, mode);
-  f.Call(StubAddress(kStubEntryListLoadEntries), self->namedEntries.get(), mode_name);
+  if (has_name(self->textNamesA, mode)) {
+    f.Call(StubAddress(kStubEntryListLoadEntries), self->namedEntries.get(),
+           Element(self->textNamesA, mode));
+  }
 }
 
 void CentralManager_BalanceScores(Frame& f, gref<CentralManager> self, int32_t) {

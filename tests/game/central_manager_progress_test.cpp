@@ -286,10 +286,20 @@ TEST_F(CmProgressTest, SelectNamedEntriesHandsTheSceneAndModeNames) {
   Cm(kCentralManagerSelectNamedEntries);
   EXPECT_EQ(calls_, (std::vector<std::string>{"LoadSlots(" + SlotText(kCmTextNamesB + 2) + ")",
                                               "LoadEntries(" + SlotText(kCmTextNamesA + 3) + ")"}));
-  // Scene 7, the index after a reset, has no entry names: the index check raises first.
+  // Scene 7, the index after a reset, and mode 6 have no entry names: only the operation that
+  // has a name runs, and nothing raises.
   calls_.clear();
   manager_->flags = 7 << 12;
-  EXPECT_EQ(RaisedKind([&] { Cm(kCentralManagerSelectNamedEntries); }), ExceptionKind::kIndexOutOfRange);
+  Cm(kCentralManagerSelectNamedEntries);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadEntries(" + SlotText(kCmTextNamesA + 3) + ")"}));
+  calls_.clear();
+  manager_->flags = 1 << 12;
+  manager_->mode = 6;
+  Cm(kCentralManagerSelectNamedEntries);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadSlots(" + SlotText(kCmTextNamesB + 1) + ")"}));
+  calls_.clear();
+  manager_->flags = 7 << 12;
+  Cm(kCentralManagerSelectNamedEntries);
   EXPECT_TRUE(calls_.empty());
 }
 
