@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
@@ -22,34 +22,23 @@
 
 namespace game_test {
 
-class CmFixture : public GameFixture {
+class CmFixture : public RecordingEngineFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
-
-    character_class_ = Behaviour(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    controller_class_ = Behaviour(kClassPlayerInputController, "PlayerInputController", 0xB0);
-    swapper_class_ = Behaviour(kClassMeshSwapper, "MeshSwapper", 0x20);
-    pulse_class_ = Behaviour(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
-    flag_class_ = Behaviour(kCmFlagComponentClass, "PlayerFlagComponent", 0x34);
+    character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
+    controller_class_ = BehaviourClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
+    swapper_class_ = BehaviourClass(kClassMeshSwapper, "MeshSwapper", 0x20);
+    pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
+    flag_class_ = BehaviourClass(kCmFlagComponentClass, "PlayerFlagComponent", 0x34);
     renderer_class_ = engine_->class_of(engine::ObjectKind::kRenderer);
-    round_class_ = RoundObjectClass();
+    round_class_ = RoundObjectClass("Tests.RoundListener");
 
     manager_ = Manager();
     ASSERT_TRUE(manager_);
     BindNeighbours();
     RedirectManagerOperations();
-  }
-
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
   }
 
   // --- Scene ---
@@ -91,12 +80,6 @@ class CmFixture : public GameFixture {
     gref<TwoStateTrigger>(t)->on = on;
     return t;
   }
-  // A round object whose six operations note "<name>:<operation>".
-  uint32_t NewRoundObject(const std::string& name) {
-    const uint32_t object = managed::NewObject(round_class_);
-    round_names_.emplace_back(object, name);
-    return object;
-  }
   std::vector<uint32_t> ListItems(ListRef list) {
     std::vector<uint32_t> items;
     for (int32_t i = 0; i < managed::ListCount(list); ++i) items.push_back(managed::ListGet(list, i));
@@ -105,38 +88,13 @@ class CmFixture : public GameFixture {
 
   // --- The recorded calls ---
 
-  void Note(std::string call) { calls_.push_back(std::move(call)); }
-  // The calls whose text starts with the prefix, in order.
-  std::vector<std::string> CallsOf(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : calls_) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
-  size_t IndexOf(std::string_view call) const {
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      if (calls_[i] == call) return i;
-    }
-    ADD_FAILURE() << "no call " << call;
-    return calls_.size();
-  }
-  // A player object's slot as its character tells it, for the notes.
-  int32_t SlotOfCharacter(uint32_t character) {
-    return character ? gref<PlayerCharacterView>(character)->playerIndex.get() : -99;
-  }
   static std::string ColourText(const Colour& c) {
     return fmt::format("{},{},{},{}", c.r.get(), c.g.get(), c.b.get(), c.a.get());
   }
 
-  engine::Engine& eng() { return *engine_; }
-
   gref<CentralManager> manager_;
-  std::unique_ptr<engine::Engine> engine_;
   ClassHandle character_class_ = 0, controller_class_ = 0, swapper_class_ = 0, pulse_class_ = 0,
-              flag_class_ = 0, renderer_class_ = 0, round_class_ = 0;
-  std::vector<std::string> calls_;
-  std::vector<std::pair<uint32_t, std::string>> round_names_;
+              flag_class_ = 0, renderer_class_ = 0;
   // What the doubles answer.
   bool computer_[8] = {};
   bool ray_hits_ = false;
@@ -149,55 +107,6 @@ class CmFixture : public GameFixture {
   bool real_manager_operations_ = false;
 
  private:
-  ClassHandle Behaviour(uint32_t slot, const char* name, uint32_t size) {
-    ClassHandle handle = managed::FindClass(name);
-    if (!handle) {
-      managed::ClassDesc desc;
-      desc.name = name;
-      desc.base_name = "UnityEngine.MonoBehaviour";
-      desc.instance_size = size;
-      handle = managed::RegisterClass(desc);
-    }
-    if (Slot(slot) != handle) script().BindSlot(kModule, slot, handle);
-    return handle;
-  }
-
-  ClassHandle RoundObjectClass() {
-    managed::ClassDesc desc;
-    desc.name = "Tests.RoundListener";
-    desc.instance_size = 0x10;
-    managed::InterfaceImpl impl;
-    impl.interface_name = "IRoundObject";
-    for (const char* op : {"RoundReset", "GameOver", "Restart", "RoundComplete", "NextRound",
-                           "PlayStart"}) {
-      const std::string operation = op;
-      const uint32_t method = script().AddTypedDouble<void(uint32_t)>([this, operation](uint32_t self) {
-        for (const auto& [object, name] : round_names_) {
-          if (object == self) Note(name + ":" + operation);
-        }
-      });
-      impl.methods.push_back({operation, method, 0});
-    }
-    desc.interfaces.push_back(impl);
-    return managed::RegisterClass(desc);
-  }
-
-
- protected:
-  // Replaces a function of the library at its guest address by a double.
-  template <typename Signature, typename F>
-  void Redirect(uint32_t address, F function) {
-    using rex::runtime::active_dispatcher;
-    const uint32_t double_address = script().AddTypedDouble<Signature>(std::move(function));
-    ASSERT_TRUE(active_dispatcher()->SetFunction(address,
-                                                 active_dispatcher()->GetFunction(double_address)));
-  }
-
- private:
-  template <typename Signature, typename F>
-  void Double(const char* symbol, F function) {
-    script().BindSlot(kModule, symbol, script().AddTypedDouble<Signature>(std::move(function)));
-  }
   void BindNeighbours() {
     auto& s = script();
     sound_ = s.Alloc(16);
@@ -351,14 +260,7 @@ class CmFixture : public GameFixture {
     Redirect<void(uint32_t)>(kCentralManagerStartModeCue, [this](uint32_t) { Note("StartModeCue"); });
     Redirect<void(uint32_t)>(kCentralManagerRequestEndGame, [this](uint32_t) { Note("TimeOut"); });
     Redirect<void(uint32_t)>(kCentralManagerCompleteRound, [this](uint32_t) { Note("GoalReached"); });
-    Redirect<void(uint32_t, float, float, float)>(
-        kCentralManagerShowEffectAt, [this](uint32_t, float x, float y, float z) {
-          Note(fmt::format("ShowEffectAt({},{},{})", x, y, z));
-        });
-    Redirect<void(uint32_t, float, float, float, float)>(
-        kCentralManagerShowEffectAtTimed, [this](uint32_t, float x, float y, float z, float t) {
-          Note(fmt::format("ShowEffectAt({},{},{},{})", x, y, z, t));
-        });
+    RedirectShowEffectAt();
   }
 
   struct cm_test_vec {

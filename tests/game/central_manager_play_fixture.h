@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
@@ -19,26 +19,16 @@
 
 namespace game_test {
 
-class PlayFixture : public GameFixture {
+class PlayFixture : public RecordingEngineFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
     character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    round_class_ = RoundObjectClass();
+    round_class_ = RoundObjectClass("Tests.PlayRoundListener");
     m_ = Manager();
     ASSERT_TRUE(m_);
     BindNeighbours();
-  }
-
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
   }
 
   // --- Scene and records ---
@@ -74,12 +64,6 @@ class PlayFixture : public GameFixture {
   }
   gref<UnlockEntry> NewUnlockEntry() { return script().New<UnlockEntry>("UnlockEntry"); }
 
-  // A round object whose six operations note "<name>:<operation>".
-  uint32_t NewRoundObject(const std::string& name) {
-    const uint32_t object = managed::NewObject(round_class_);
-    round_names_.emplace_back(object, name);
-    return object;
-  }
   void RegisterRoundObject(uint32_t object) {
     managed::ListAdd(ManagerStatics()->roundObjects, object);
   }
@@ -91,90 +75,20 @@ class PlayFixture : public GameFixture {
 
   void Run(uint32_t address) { script().Call(address, m_); }
 
-  // Replaces a function of the library at its guest address by a recording double.
-  template <typename Signature, typename F>
-  void Redirect(uint32_t address, F function) {
-    using rex::runtime::active_dispatcher;
-    const uint32_t double_address = script().AddTypedDouble<Signature>(std::move(function));
-    ASSERT_TRUE(active_dispatcher()->SetFunction(
-        address, active_dispatcher()->GetFunction(double_address)));
-  }
   // The goal-reached operation (round completion) replaced by a note.
   void RedirectGoalReached() {
     Redirect<void(uint32_t)>(game_address::kCentralManagerCompleteRound,
                              [this](uint32_t) { Note("GoalReached"); });
   }
 
-  void Note(std::string call) { calls_.push_back(std::move(call)); }
-  std::vector<std::string> CallsOf(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : calls_) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
-  int32_t SlotOfCharacter(uint32_t character) {
-    return character ? gref<PlayerCharacterView>(character)->playerIndex.get() : -99;
-  }
-
-  engine::Engine& eng() { return *engine_; }
-
   gref<CentralManager> m_;
-  std::unique_ptr<engine::Engine> engine_;
-  ClassHandle character_class_ = 0, round_class_ = 0;
-  std::vector<std::string> calls_;
-  std::vector<std::pair<uint32_t, std::string>> round_names_;
+  ClassHandle character_class_ = 0;
   // What the doubles answer.
   bool check_second_ = false;
   int32_t collected_[4] = {};
   uint32_t sound_ = 0, registry_ = 0;
-  // A notification that raises, to show the walk ends and the enumerator is released.
-  std::string raise_on_;
 
  private:
-  ClassHandle BehaviourClass(uint32_t slot, const char* name, uint32_t size) {
-    ClassHandle handle = managed::FindClass(name);
-    if (!handle) {
-      managed::ClassDesc desc;
-      desc.name = name;
-      desc.base_name = "UnityEngine.MonoBehaviour";
-      desc.instance_size = size;
-      handle = managed::RegisterClass(desc);
-    }
-    if (Slot(slot) != handle) script().BindSlot(kModule, slot, handle);
-    return handle;
-  }
-
-  ClassHandle RoundObjectClass() {
-    managed::ClassDesc desc;
-    desc.name = "Tests.PlayRoundListener";
-    desc.instance_size = 0x10;
-    managed::InterfaceImpl impl;
-    impl.interface_name = "IRoundObject";
-    for (const char* op :
-         {"RoundReset", "GameOver", "Restart", "RoundComplete", "NextRound", "PlayStart"}) {
-      const std::string operation = op;
-      const uint32_t method =
-          script().AddTypedDouble<void(uint32_t)>([this, operation](uint32_t self) {
-            for (const auto& [object, name] : round_names_) {
-              if (object != self) continue;
-              Note(name + ":" + operation);
-              if (raise_on_ == name + ":" + operation) {
-                managed::Throw(managed::ExceptionKind::kInvalidOperation);
-              }
-            }
-          });
-      impl.methods.push_back({operation, method, 0});
-    }
-    desc.interfaces.push_back(impl);
-    return managed::RegisterClass(desc);
-  }
-
-  template <typename Signature, typename F>
-  void Double(const char* symbol, F function) {
-    script().BindSlot(kModule, symbol, script().AddTypedDouble<Signature>(std::move(function)));
-  }
-
   void BindNeighbours() {
     using namespace game_address;
     auto& s = script();
@@ -188,14 +102,7 @@ class PlayFixture : public GameFixture {
                                         Note(fmt::format("SetGameState({})", v));
                                         m(self)->gameState = v;
                                       });
-    Redirect<void(uint32_t, float, float, float)>(
-        kCentralManagerShowEffectAt, [this](uint32_t, float x, float y, float z) {
-          Note(fmt::format("ShowEffectAt({},{},{})", x, y, z));
-        });
-    Redirect<void(uint32_t, float, float, float, float)>(
-        kCentralManagerShowEffectAtTimed, [this](uint32_t, float x, float y, float z, float t) {
-          Note(fmt::format("ShowEffectAt({},{},{},{})", x, y, z, t));
-        });
+    RedirectShowEffectAt();
     Redirect<void(uint32_t)>(kCentralManagerRequestEndGame, [this](uint32_t) { Note("TimeOut"); });
     Redirect<void(uint32_t, int32_t)>(kCentralManagerSetTimedPlayer, [this](uint32_t, int32_t p) {
       Note(fmt::format("SetTimedPlayer({})", p));

@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/managed/object.h"
@@ -21,31 +21,20 @@
 
 namespace game_test {
 
-class CmSetupFixture : public GameFixture {
+class CmSetupFixture : public RecordingEngineFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
-
-    character_class_ = Behaviour(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    controller_class_ = Behaviour(kClassPlayerInputController, "PlayerInputController", 0xB0);
-    pulse_class_ = Behaviour(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
-    fader_class_ = Behaviour(kClassScreenFader, "ScreenFader", 0x28);
-    focus_class_ = Behaviour(kClassCameraFocus, "CameraFocus", 0x1C);
+    character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
+    controller_class_ = BehaviourClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
+    pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
+    fader_class_ = BehaviourClass(kClassScreenFader, "ScreenFader", 0x28);
+    focus_class_ = BehaviourClass(kClassCameraFocus, "CameraFocus", 0x1C);
 
     manager_ = Manager();
     ASSERT_TRUE(manager_);
     BindDoubles();
-  }
-
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
   }
 
   // --- Calls through guest entries ---
@@ -90,67 +79,14 @@ class CmSetupFixture : public GameFixture {
     ASSERT_TRUE(eng().LoadSceneNow(name, &script().ctx()));
   }
 
-  // --- The recorded calls ---
-
-  void Note(std::string call) { calls_.push_back(std::move(call)); }
-  std::vector<std::string> CallsOf(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : calls_) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
-  size_t IndexOf(std::string_view call) const {
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      if (calls_[i] == call) return i;
-    }
-    ADD_FAILURE() << "no call " << call;
-    return calls_.size();
-  }
-
-  engine::Engine& eng() { return *engine_; }
-
-  // Replaces a function at its guest address by a double.
-  template <typename Signature, typename F>
-  void Redirect(uint32_t address, F function) {
-    using rex::runtime::active_dispatcher;
-    const uint32_t double_address = script().AddTypedDouble<Signature>(std::move(function));
-    ASSERT_TRUE(active_dispatcher()->SetFunction(address,
-                                                 active_dispatcher()->GetFunction(double_address)));
-  }
-  template <typename Signature, typename F>
-  void Double(const char* symbol, F function) {
-    script().BindSlot(kModule, symbol, script().AddTypedDouble<Signature>(std::move(function)));
-  }
-  // The same for one stub slot, where several stubs of the library share a target.
-  template <typename Signature, typename F>
-  void Double(uint32_t slot, F function) {
-    script().BindSlot(kModule, slot, script().AddTypedDouble<Signature>(std::move(function)));
-  }
-
   gref<CentralManager> manager_;
-  std::unique_ptr<engine::Engine> engine_;
   ClassHandle character_class_ = 0, controller_class_ = 0, pulse_class_ = 0, fader_class_ = 0,
               focus_class_ = 0;
-  std::vector<std::string> calls_;
   bool connected_[4] = {};
   uint32_t sound_ = 0, registry_ = 0, menu_ = 0, focus_owner_ = 0;
   gref<managed::Delegate> last_callback_;
 
  private:
-  ClassHandle Behaviour(uint32_t slot, const char* name, uint32_t size) {
-    ClassHandle handle = managed::FindClass(name);
-    if (!handle) {
-      managed::ClassDesc desc;
-      desc.name = name;
-      desc.base_name = "UnityEngine.MonoBehaviour";
-      desc.instance_size = size;
-      handle = managed::RegisterClass(desc);
-    }
-    if (Slot(slot) != handle) script().BindSlot(kModule, slot, handle);
-    return handle;
-  }
-
   void BindDoubles() {
     auto& s = script();
     sound_ = s.Alloc(16);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/array.h"
 #include "player/managed/class.h"
@@ -31,21 +31,8 @@ const char* const kSuffixes[] = {"_ButtonX",      "_ButtonA",       "_ButtonY", 
 // The engine's pad bits of the buttons above, by entry.
 const uint16_t kPadBits[] = {0x4000, 0x1000, 0x8000, 0x2000, 0x0100, 0x0200, 0x0010, 0x0020};
 
-class InputSourceTest : public GameFixture {
+class InputSourceTest : public EngineGameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    if (HasFatalFailure()) return;
-    engine_ = std::make_unique<engine::Engine>(script().base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&script().ctx());
-  }
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
-  }
-
   gref<InputSourceRegistry> Registry() {
     return script().Call<gref<InputSourceRegistry>>(ga::kInputRegistryInstance);
   }
@@ -134,7 +121,6 @@ class InputSourceTest : public GameFixture {
     }
   }
 
-  std::unique_ptr<engine::Engine> engine_;
   std::map<std::string, float> axes_;
   std::vector<std::string> axis_queries_;
   std::vector<std::pair<uint32_t, uint32_t>> inits_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/engine/text.h"
 #include "player/managed/list.h"
@@ -16,25 +16,8 @@
 
 namespace game_test {
 
-class ListsFixture : public GameFixture {
+class ListsFixture : public EngineGameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    if (HasFatalFailure()) return;
-    engine_ = std::make_unique<engine::Engine>(script().base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&script().ctx());
-  }
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
-  }
-
-  engine::Engine& eng() { return *engine_; }
-  // Runs one frame, so that destroyed objects go away.
-  void Step() { engine_->Step(script().ctx(), 0.02f); }
-
   // A game object under `parent` (the scene's root when null) at a local position.
   engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr,
                            engine::Vec3 local = {}) {
@@ -68,14 +51,6 @@ class ListsFixture : public GameFixture {
     const engine::SceneObject* o = eng().Find(wrapper);
     return o == nullptr || o->destroy_pending;
   }
-
-  // Binds every slot of the library that names the symbol to a double.
-  void BindDouble(const char* symbol, uint32_t address) {
-    ASSERT_NE(address, 0u) << symbol;
-    script().BindSlot(kModule, symbol, address);
-  }
-
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace game_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/list.h"
 
@@ -15,19 +15,15 @@ namespace {
 
 using namespace game_address;
 
-class SoundManagerTest : public GameFixture {
+class SoundManagerTest : public EngineGameFixture {
  protected:
   static constexpr int32_t kTrackCount = 3;
   static constexpr int32_t kEffectCount = 4;
 
   void SetUp() override {
-    GameFixture::SetUp();
+    EngineGameFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
-
     s.BindSlot(kModule, "UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
       log_.push_back(script().ReadString(text));
     }));
@@ -36,13 +32,6 @@ class SoundManagerTest : public GameFixture {
     }));
     BuildPrefab();
   }
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
-  }
-
-  engine::Engine& eng() { return *engine_; }
 
   // The sound prefab: two audio sources and a SoundSettings with three tracks (names 200..202,
   // volumes 0.5, 0.25, 1), four effects (the third without a clip) and the special tracks.
@@ -121,7 +110,6 @@ class SoundManagerTest : public GameFixture {
   }
   void SetCurrent(gref<SoundManager> sound, int32_t track) { sound->CurrentTrack = track; }
 
-  std::unique_ptr<engine::Engine> engine_;
   engine::GameObject* prefab_ = nullptr;
   std::map<uint32_t, std::string> clips_;
   std::vector<std::string> log_;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/scripting/scripting_runtime.h"
@@ -19,7 +19,7 @@
 
 namespace game_test {
 
-class StorageFixture : public GameFixture {
+class StorageFixture : public EngineGameFixture {
  protected:
   void SetUp() override {
     if (root_.empty()) {
@@ -29,12 +29,9 @@ class StorageFixture : public GameFixture {
                "-" + info->name());
       std::filesystem::remove_all(root_);
     }
-    GameFixture::SetUp();
+    EngineGameFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
     storage_ = std::make_unique<storage::ConsoleStorage>(root_ / "storage");
     storage::SetCurrentStorage(storage_.get());
 
@@ -55,9 +52,7 @@ class StorageFixture : public GameFixture {
   void TearDown() override {
     storage::SetCurrentStorage(nullptr);
     storage_.reset();
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
+    EngineGameFixture::TearDown();
   }
 
   ~StorageFixture() override {
@@ -71,11 +66,6 @@ class StorageFixture : public GameFixture {
     messages_.clear();
     levels_[0] = levels_[1] = 0.0f;
     SetUp();
-  }
-
-  void BindDouble(const char* symbol, uint32_t address) {
-    ASSERT_NE(address, 0u) << symbol;
-    script().BindSlot(kModule, symbol, address);
   }
 
   // Delivers the storage's completions until none is waiting (each pump is one frame).
@@ -92,11 +82,9 @@ class StorageFixture : public GameFixture {
     return script().Call<gref<PlatformServices>>(game_address::kPlatformServicesInstance);
   }
 
-  engine::Engine& eng() { return *engine_; }
   storage::ConsoleStorage& console_storage() { return *storage_; }
   const std::filesystem::path& root() const { return root_; }
 
-  std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<storage::ConsoleStorage> storage_;
   std::filesystem::path root_;
   uint32_t sound_ = 0;

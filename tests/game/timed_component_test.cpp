@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 
 namespace game_test {
@@ -13,24 +13,16 @@ namespace {
 
 using namespace game_address;
 
-class TimedComponentTest : public GameFixture {
+class TimedComponentTest : public EngineGameFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    EngineGameFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    engine_ = std::make_unique<engine::Engine>(s.base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&s.ctx());
     s.BindSlot(kModule, "CentralManager::GetTimeFactor",
                s.AddTypedDouble<float(uint32_t)>([this](uint32_t) { return factor_; }));
     holder_ = engine_->CreateGameObject("Holder");
     action_ = script().NewObject("System.Object");
-  }
-  void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
-    GameFixture::TearDown();
   }
 
   // A new timer on the holder, added the way the game adds one.
@@ -56,7 +48,8 @@ class TimedComponentTest : public GameFixture {
     });
     return managed::NewDelegate(Slot(kClassCallback), 0, method).address;
   }
-  void Step(float dt = 0.25f) { engine_->Step(script().ctx(), dt); }
+  // A frame of a quarter second unless told (the shared default is 0.02).
+  void Step(float dt = 0.25f) { EngineGameFixture::Step(dt); }
   bool Alive(gref<TimedComponent> t) { return engine_->IsAlive(t.address); }
   // Steps until the timer fired (at most `limit` frames); the number of the update that fired.
   int FiringUpdate(gref<TimedComponent> t, int limit = 20, float dt = 0.25f) {
@@ -67,7 +60,6 @@ class TimedComponentTest : public GameFixture {
     return 0;
   }
 
-  std::unique_ptr<engine::Engine> engine_;
   engine::GameObject* holder_ = nullptr;
   uint32_t action_ = 0;
   float factor_ = 1.0f;
