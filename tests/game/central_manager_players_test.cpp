@@ -157,7 +157,9 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   EXPECT_FALSE(gref<TwoStateTrigger>(t[3])->on);
   auto* set = eng().GetComponent(eng().FindGameObject(players[2]), Slot(kClassPlayerTriggerSet));
   ASSERT_NE(set, nullptr);
-  const gref<PlayerTriggerSet> fields(set->wrapper);
+  // The wrapper outlives the engine's record once the set is replaced.
+  const uint32_t set_wrapper = set->wrapper;
+  const gref<PlayerTriggerSet> fields(set_wrapper);
   EXPECT_EQ(fields->character.get().address, CharacterOf(players[2]));
   ASSERT_TRUE(fields->triggers.get());
   EXPECT_EQ(managed::ClassOf(fields->triggers.get()), managed::ListClassOf(Slot(kClassTwoStateTrigger)));
@@ -166,7 +168,7 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   // A second hand-over replaces the set; a player without triggers gets an empty list.
   Call(kCentralManagerAttachPlayerTriggers, 2);
   eng().Step(script().ctx(), 0.0f);
-  EXPECT_FALSE(eng().IsAlive(set->wrapper));
+  EXPECT_FALSE(eng().IsAlive(set_wrapper));
   auto* again = eng().GetComponent(eng().FindGameObject(players[2]), Slot(kClassPlayerTriggerSet));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ListItems(gref<PlayerTriggerSet>(again->wrapper)->triggers), (std::vector<uint32_t>{t[0], t[2]}));
@@ -297,7 +299,9 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
     Call(kCentralManagerTogglePlayerHighlight, 2);
     engine::Component* pulse = eng().GetComponent(eng().FindGameObject(players[2]), pulse_class_);
     ASSERT_NE(pulse, nullptr);
-    const gref<ColourPulseBehaviour> p(pulse->wrapper);
+    // The wrapper outlives the engine's record of the destroyed behaviour.
+    const uint32_t pulse_wrapper = pulse->wrapper;
+    const gref<ColourPulseBehaviour> p(pulse_wrapper);
     EXPECT_EQ(script().ReadString(p->propertyName.get().address), SlotText(kCmColourProperty));
     EXPECT_EQ(ColourText(p->colour), "0,0,1,0.5");
     EXPECT_TRUE(p->pulseRed && p->pulseGreen && p->pulseBlue && p->pulseAlpha);
@@ -306,7 +310,7 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
 
     Call(kCentralManagerTogglePlayerHighlight, 2);
     eng().Step(script().ctx(), 0.0f);
-    EXPECT_FALSE(eng().IsAlive(pulse->wrapper));
+    EXPECT_FALSE(eng().IsAlive(pulse_wrapper));
     EXPECT_EQ(calls_, std::vector<std::string>{scene == 5 || scene == 6 ? "ApplyPlayerColour(2)"
                                                                          : "RestorePlayerColours(2)"});
   }
