@@ -209,10 +209,8 @@ TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
 // With the central manager's own registry and mode: the started trigger is in the manager's
 // trigger list, once.
 TEST_F(TwoStateTriggerTest, StartJoinsTheManagersRegistry) {
-  if (!scripting::FindFunction("CentralManager::RegisterTwoStateTrigger") ||
-      !scripting::FindFunction("CentralManager::GetMode")) {
-    GTEST_SKIP() << "the manager's registry is not in the library yet";
-  }
+  ASSERT_TRUE(scripting::FindFunction("CentralManager::RegisterTwoStateTrigger"));
+  ASSERT_TRUE(scripting::FindFunction("CentralManager::GetMode"));
   scripting::ResetSlotForTest(kModule, kStubCmRegisterTrigger);
   scripting::ResetSlotForTest(kModule, kStubCmGetMode);
   const gref<CentralManager> manager = Manager();

@@ -150,9 +150,7 @@ TEST_F(UnlockEntryTest, MarkingABitAlreadySetStillRunsTheAwardTest) {
 // With the manager's own unlock test: the last missing bit of 0..19 grants award 9, bits at 20
 // and above take no part.
 TEST_F(UnlockEntryTest, TheLastOfTheTwentyBitsGrantsAwardNine) {
-  if (Slot(kStubCmAllUnlocked) == 0 || !scripting::FindFunction("CentralManager::AllUnlocked")) {
-    GTEST_SKIP() << "CentralManager::AllUnlocked is not in the library yet";
-  }
+  ASSERT_TRUE(scripting::FindFunction("CentralManager::AllUnlocked"));
   scripting::ResetSlotForTest(kModule, kStubCmAllUnlocked);
   const auto entry = NewEntry();
   entry->bitIndex = 20;
