@@ -39,6 +39,20 @@ rex::LogCategoryId EngineLogCategory() {
 
 namespace {
 rex::LogCategoryId EngineLog() { return EngineLogCategory(); }
+
+// Copies a component's settings into a freshly made component of a copied object, keeping the
+// new one's own identity (id, wrapper) and its object.
+template <typename T>
+T* CopyInto(T* made, const T& original, GameObject* copy) {
+  const InstanceId id = made->id;
+  const uint32_t wrapper = made->wrapper;
+  *made = original;
+  made->id = id;
+  made->wrapper = wrapper;
+  made->destroy_pending = false;
+  made->game_object = copy;
+  return made;
+}
 }  // namespace
 
 Engine* CurrentEngine() { return g_current; }
@@ -487,20 +501,12 @@ uint32_t Engine::Instantiate(uint32_t original, PPCContext* ctx) {
       if (c == node->transform || c->destroy_pending) continue;
       Component* made = nullptr;
       if (auto* cam = dynamic_cast<Camera*>(c)) {
-        Camera* nc = AddCamera(copy);
-        const InstanceId id = nc->id;
-        const uint32_t wrapper = nc->wrapper;
-        *nc = *cam;
-        nc->id = id;
-        nc->wrapper = wrapper;
-        nc->destroy_pending = false;
-        nc->game_object = copy;
-        made = nc;
+        made = CopyInto(AddCamera(copy), *cam, copy);
       } else if (auto* r = dynamic_cast<Renderer*>(c)) {
         Renderer* nr = Make<Renderer>(ObjectKind::kRenderer, renderer_cls_);
         nr->enabled = r->enabled;
         nr->materials = r->materials;
-        nr->mesh_center = r->mesh_center;  // --- Text ---
+        nr->mesh_center = r->mesh_center;
         nr->mesh_size = r->mesh_size;
         Attach(copy, nr);
         made = nr;
@@ -521,15 +527,7 @@ uint32_t Engine::Instantiate(uint32_t original, PPCContext* ctx) {
         nc->radius = col->radius;
         made = nc;
       } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {  // --- Text ---
-        TextMesh* nt = AddTextMesh(copy);
-        const InstanceId id = nt->id;
-        const uint32_t wrapper = nt->wrapper;
-        *nt = *tm;
-        nt->id = id;
-        nt->wrapper = wrapper;
-        nt->destroy_pending = false;
-        nt->game_object = copy;
-        made = nt;
+        made = CopyInto(AddTextMesh(copy), *tm, copy);
       } else if (auto* b = dynamic_cast<ScriptBehaviour*>(c)) {
         auto record = std::make_unique<ScriptBehaviour>();
         ScriptBehaviour* nb = record.get();
