@@ -8,6 +8,7 @@
 #include "script/frame.h"
 #include "script/guest.h"
 #include "script/method.h"
+#include "script/stub.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ namespace {
 struct Library {
   void* handle = nullptr;
   const rex::PPCImageInfo* info = nullptr;
-  const script::ModuleSymbols* symbols = nullptr;
+  const scripting::ModuleSymbols* symbols = nullptr;
 };
 
 const Library& Mscorlib() {
@@ -33,7 +33,7 @@ const Library& Mscorlib() {
 }  // namespace
 
 uint32_t MscorlibAddress(const std::string& name) {
-  const script::ModuleSymbols* s = Mscorlib().symbols;
+  const scripting::ModuleSymbols* s = Mscorlib().symbols;
   for (size_t i = 0; i < s->function_count; ++i) {
     if (s->functions[i].name == name) return s->functions[i].guest;
   }

@@ -13,7 +13,8 @@
 #include "internal.h"
 #include "player/managed/box.h"
 #include "player/managed/runtime.h"
-#include "script/calls.h"
+#include "player/managed/class.h"
+#include "script/frame.h"
 
 namespace managed {
 
@@ -336,7 +337,8 @@ StringRef ObjectText(script::Frame& frame, uint32_t object) {
   if (cls == builtins().string) return StringRef(object);
   std::string text;
   if (BoxedPrimitiveText(object, &text)) return NewStringUtf8(text);
-  StringRef result = script::CallVirtual<StringRef>(frame, ObjectRef(object), kSlotToString);
+  StringRef result =
+      frame.Call<StringRef>(VirtualTarget(object, kSlotToString), ObjectRef(object));
   return result ? result : EmptyString();
 }
 

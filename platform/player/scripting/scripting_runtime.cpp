@@ -14,6 +14,7 @@
 #include "player/managed/delegate.h"
 #include "player/managed/runtime.h"
 #include "player/managed/string.h"
+#include "player/scripting/module_tables.h"
 #include "rex/be.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
@@ -22,7 +23,6 @@
 #include "rex/runtime/thread_state.h"
 #include "rex/system/kernel_state.h"
 #include "rex/system/xmodule.h"
-#include "script/function_list.h"
 #include "script/nested_call.h"
 
 namespace scripting {
@@ -55,7 +55,7 @@ struct Slot {
 };
 
 struct ClassEntry {
-  const script::ClassDescription* desc = nullptr;
+  const scripting::ClassDescription* desc = nullptr;
   std::string name;
   enum class State { kWaiting, kRegistered, kFailed } state = State::kWaiting;
   std::string reason;
@@ -209,35 +209,35 @@ bool TryBind(State& s, Module& m, Slot& slot) {
   return true;
 }
 
-managed::ClassKind KindOf(script::ClassListKind kind) {
+managed::ClassKind KindOf(scripting::ClassListKind kind) {
   switch (kind) {
-    case script::ClassListKind::kValueType: return managed::ClassKind::kValueType;
-    case script::ClassListKind::kInterface: return managed::ClassKind::kInterface;
-    case script::ClassListKind::kDelegate: return managed::ClassKind::kDelegate;
-    case script::ClassListKind::kClass: break;
+    case scripting::ClassListKind::kValueType: return managed::ClassKind::kValueType;
+    case scripting::ClassListKind::kInterface: return managed::ClassKind::kInterface;
+    case scripting::ClassListKind::kDelegate: return managed::ClassKind::kDelegate;
+    case scripting::ClassListKind::kClass: break;
   }
   return managed::ClassKind::kClass;
 }
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
-managed::ClassDesc ToClassDesc(const script::ClassDescription& d) {
+managed::ClassDesc ToClassDesc(const scripting::ClassDescription& d) {
   managed::ClassDesc desc;
   desc.name = Text(d.name);
   desc.base_name = Text(d.base);
   desc.kind = KindOf(d.kind);
   desc.flags = d.flags;
   switch (d.kind) {
-    case script::ClassListKind::kClass:
+    case scripting::ClassListKind::kClass:
       desc.instance_size = d.size;
       break;
-    case script::ClassListKind::kValueType:
+    case scripting::ClassListKind::kValueType:
       desc.value_size = d.size;
       break;
-    case script::ClassListKind::kDelegate:
+    case scripting::ClassListKind::kDelegate:
       desc.instance_size = d.size ? d.size : static_cast<uint32_t>(sizeof(managed::Delegate));
       break;
-    case script::ClassListKind::kInterface:
+    case scripting::ClassListKind::kInterface:
       break;
   }
   desc.token = d.token;
@@ -276,7 +276,7 @@ managed::ClassDesc ToClassDesc(const script::ClassDescription& d) {
 }
 
 // The first class a description needs that is not registered yet, or "".
-std::string MissingDependency(const script::ClassDescription& d) {
+std::string MissingDependency(const scripting::ClassDescription& d) {
   auto missing = [](const char* name) { return name && *name && !managed::FindClass(name); };
   if (missing(d.base)) return d.base;
   for (size_t i = 0; i < d.interface_count; ++i) {
@@ -337,10 +337,10 @@ void AddFunctionName(State& s, std::string_view name, uint32_t address, std::str
 
 // The slots of a module from its stub symbols: one per slot number (stubs may share a slot).
 // A slot outside the module's image, or one named with two different symbols, is invalid.
-void CollectSlots(Module& m, const script::ModuleSymbols& symbols) {
+void CollectSlots(Module& m, const scripting::ModuleSymbols& symbols) {
   std::map<uint32_t, Slot> slots;
   for (size_t i = 0; i < symbols.stub_count; ++i) {
-    const script::StubSymbol& stub = symbols.stubs[i];
+    const scripting::StubSymbol& stub = symbols.stubs[i];
     std::string symbol = Text(stub.symbol);
     auto [it, inserted] = slots.try_emplace(stub.slot);
     Slot& slot = it->second;
@@ -554,8 +554,8 @@ bool StartScriptingRuntime() {
 bool LoadManagedModule(rex::system::XModule* module) {
   if (!module) return false;
   State& s = GetState();
-  const script::ModuleSymbols* symbols = nullptr;
-  const script::ModuleClasses* classes = nullptr;
+  const scripting::ModuleSymbols* symbols = nullptr;
+  const scripting::ModuleClasses* classes = nullptr;
   rex::memory::Memory* memory = nullptr;
   {
     std::lock_guard lock(s.mutex);

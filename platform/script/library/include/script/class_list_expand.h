@@ -4,10 +4,10 @@
 //
 // Each array pass makes one zero-terminated array per class (kCl<What>_<Identifier>); the flags and
 // token passes make one constant per class; the description pass makes the class's
-// script::ClassDescription from them.
+// scripting::ClassDescription from them.
 
 #if defined(CL_PASS_VIRTUALS)
-#define CL_OPEN_(id) const script::ClassVirtual kClVirtuals_##id[] = {
+#define CL_OPEN_(id) const scripting::ClassVirtual kClVirtuals_##id[] = {
 #define CL_CLOSE_(id) {nullptr, 0, 0, false}};
 #define CLASS_VIRTUAL(name, a) {name, a, 0, false},
 #define CLASS_VIRTUAL_AT(name, a, slot) {name, a, slot, false},
@@ -25,18 +25,18 @@
 #define CLASS_INTERFACE(name) name,
 
 #elif defined(CL_PASS_INTERFACE_METHODS)
-#define CL_OPEN_(id) const script::ClassInterfaceMethod kClInterfaceMethods_##id[] = {
+#define CL_OPEN_(id) const scripting::ClassInterfaceMethod kClInterfaceMethods_##id[] = {
 #define CL_CLOSE_(id) {nullptr, nullptr, 0, 0}};
 #define CLASS_INTERFACE_METHOD(iface, op, a) {iface, op, a, 0},
 #define CLASS_INTERFACE_SLOT(iface, op, slot) {iface, op, 0, slot},
 
 #elif defined(CL_PASS_MESSAGES)
-#define CL_OPEN_(id) const script::ClassMessage kClMessages_##id[] = {
+#define CL_OPEN_(id) const scripting::ClassMessage kClMessages_##id[] = {
 #define CL_CLOSE_(id) {nullptr, 0}};
 #define CLASS_MESSAGE(name, a) {name, a},
 
 #elif defined(CL_PASS_FIELDS)
-#define CL_OPEN_(id) const script::ClassField kClFields_##id[] = {
+#define CL_OPEN_(id) const scripting::ClassField kClFields_##id[] = {
 #define CL_CLOSE_(id) {nullptr, 0, nullptr, 0, false}};
 #define CLASS_FIELD(name, offset, type, size) {name, static_cast<uint32_t>(offset), type, size, false},
 #define CLASS_STATIC_FIELD(name, offset, type, size) \
@@ -56,7 +56,7 @@
 #define CL_DESCRIBE_(id, name, base, kind, size_, statics, cctor)                                \
   {name,                                                                                         \
    base,                                                                                         \
-   script::ClassListKind::kind,                                                                  \
+   scripting::ClassListKind::kind,                                                                  \
    static_cast<uint32_t>(size_),                                                                 \
    static_cast<uint32_t>(statics),                                                               \
    static_cast<uint32_t>(cctor),                                                                 \

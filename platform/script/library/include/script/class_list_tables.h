@@ -43,10 +43,10 @@
 #include ZANDREL_CLASS_LIST
 #include "script/class_list_end.h"
 
-const script::ClassDescription kClassList[] = {
+const scripting::ClassDescription kClassList[] = {
 #define CL_PASS_DESCRIPTIONS
 #include "script/class_list_expand.h"
 #include ZANDREL_CLASS_LIST
 #include "script/class_list_end.h"
     {}};
-const script::ModuleClasses kClasses{kClassList, std::size(kClassList) - 1};
+const scripting::ModuleClasses kClasses{kClassList, std::size(kClassList) - 1};

@@ -29,48 +29,7 @@
 // "Namespace.Class::Method" ("Class::Method" without a namespace; ".ctor", ".cctor", "get_X").
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-#include "rex/module.h"
+#include "player/scripting/module_tables.h"
 #include "script/class_list.h"
 #include "script/method.h"
-
-namespace script {
-
-// Symbol kinds a global offset table slot can be bound to, by the prefix of its symbol:
-//   "Namespace.Class::Method" (no prefix)  a function of a loaded module, by its listed name
-//   "str:text"                             a managed string literal (one object per text)
-//   "f32:1.5"                              a float constant (the slot holds its bits; the text
-//                                          is read as a float, no suffix)
-//   "class:Namespace.Class"                a class handle ("X[]" an array class)
-//   "i32:42"                               an integer constant (decimal with an optional '-', or
-//                                          0x and up to eight hexadecimal digits)
-struct StubSymbol {
-  uint32_t address;  // guest address of the stub (0 for a plain table slot)
-  uint32_t slot;
-  const char* symbol;
-};
-
-// A function other modules bind to by its listed name.
-struct NamedFunction {
-  uint32_t address;
-  const char* name;
-};
-
-struct ModuleSymbols {
-  rex::ModuleImage image;
-  const rex::ModuleFunction* functions;
-  size_t function_count;
-  const StubSymbol* stubs;
-  size_t stub_count;
-  const NamedFunction* named;  // methods, patched and replaced methods, raw functions
-  size_t named_count;
-};
-
-}  // namespace script
-
-extern "C" {
-using ZandrelModuleGetSymbolsFn = const script::ModuleSymbols* (*)();
-using ZandrelModuleGetClassesFn = const script::ModuleClasses* (*)();
-}
+#include "script/stub.h"

@@ -1,5 +1,4 @@
-// The generic adapter that exposes a typed script method at its guest address, and the call stub
-// body. A method is written once as
+// The generic adapter that exposes a typed script method at its guest address. A method is written once as
 //     R Name(script::Frame& f, A1 a1, A2 a2, ...)
 // and listed in its module's function list; the adapter reads the arguments from the registers by
 // the calling convention (script/abi.h), runs the method in a Frame and writes the result back.
@@ -65,17 +64,5 @@ struct Method<CodeBase, Address, Fn> {
     }
   }
 };
-
-// Body of a module call stub: loads the target from slot `Slot` of the module's global offset
-// table (r30) and calls it with the caller's context.
-template <uint32_t Slot>
-void CallStub(PPCContext& ctx, uint8_t* base) {
-  uint32_t got = static_cast<uint32_t>(ctx.r30.u64);
-  uint32_t target = Load<uint32_t>(got + 4 * Slot);
-  ctx.ctr = target;
-  PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
-  if (!fn) UnresolvedTarget(target, static_cast<uint32_t>(ctx.lr));
-  fn(ctx, base);
-}
 
 }  // namespace script
