@@ -75,6 +75,7 @@
 #include "script/function_list.h"
 #include "script/guest.h"
 #include "script/slots.h"
+#include "script/value_types.h"
 
 using managed::Array;
 using managed::ArrayOf;
@@ -88,6 +89,11 @@ using script::be;
 using script::bref;
 using script::Frame;
 using script::gref;
+using unity::Bounds;
+using unity::Colour;
+using unity::Quaternion;
+using unity::RaycastHit;
+using unity::Vector3;
 
 // ---------------------------------------------------------------------------------------------
 // Global offset table slots
@@ -389,36 +395,6 @@ inline StringRef SlotString(const Frame& f, uint32_t slot) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Engine value types
-
-// The engine's colour: red, green, blue, alpha.
-struct Colour {
-  be<float> r, g, b, a;
-};
-static_assert(sizeof(Colour) == 16);
-
-// --- RayQueryHelpers, UnlockEntry, TwoStateTrigger: engine value types ---
-// The engine's three-float vector (12 bytes: passed by the address of a copy).
-struct Vector3 {
-  be<float> x, y, z;
-};
-static_assert(sizeof(Vector3) == 12);
-
-// The engine's ray-hit record (44 bytes), filled by the physics ray cast.
-struct RaycastHit {
-  Vector3 point;           // 0x00: where the ray met the collider
-  Vector3 normal;          // 0x0C: the surface normal there
-  be<uint32_t> faceIndex;  // 0x18
-  be<float> distance;      // 0x1C: from the origin along the normalised direction
-  be<float> textureU;      // 0x20
-  be<float> textureV;      // 0x24
-  bref<Object> collider;   // 0x28: the collider hit
-};
-static_assert(offsetof(RaycastHit, normal) == 0x0C);
-static_assert(offsetof(RaycastHit, distance) == 0x1C);
-static_assert(offsetof(RaycastHit, collider) == 0x28);
-static_assert(sizeof(RaycastHit) == 44);
-
 // Classes of other parts of the game that the layouts below refer to.
 struct CompletionCounter;
 struct UnlockEntry;
@@ -492,13 +468,6 @@ static_assert(sizeof(PlayerRecord) == 0x24);
 // The rows of a level and the data holders its theme and layout resources carry. Only the fields
 // the collector reads or writes are used here; the helpers' and trackers' own operations belong
 // to their classes.
-
-// The engine's bounds: centre and half-size (24 bytes, held by the caller).
-struct Bounds {
-  Vector3 center;
-  Vector3 extents;
-};
-static_assert(sizeof(Bounds) == 24);
 
 // A row: a behaviour with a short path of waypoints along which its trackers travel.
 struct TrackerHelper {
@@ -2318,12 +2287,6 @@ constexpr uint32_t kDefaultTimeLimit = 60;
 constexpr uint32_t kDefaultStartLives = 2;
 constexpr int32_t kResetSetUpValue = 5;
 constexpr int32_t kEffectSceneWithHiddenRenderers = 5;
-
-// The engine's rotation (four floats, passed by the address of a copy).
-struct Quaternion {
-  be<float> x, y, z, w;
-};
-static_assert(sizeof(Quaternion) == 16);
 
 // The effect component's fields the manager writes.
 struct ScreenFaderView {

@@ -48,12 +48,6 @@ constexpr uint32_t kBehaviourSetEnabled = StubAddress(kStubCmBehaviourSetEnabled
 constexpr uint32_t kRoundToInt = StubAddress(kStubCmMathfRoundToInt);
 }  // namespace entry
 
-// A position or direction as the engine passes it.
-struct Float3 {
-  be<float> x, y, z;
-};
-static_assert(sizeof(Float3) == 12);
-
 inline bool Truth(Frame& f, uint32_t object) {
   return f.Call<bool>(StubAddress(kStubObjectTruth), object);
 }

@@ -132,9 +132,9 @@ bool CentralManager_AnyPlayerBlocked(Frame& f, gref<CentralManager> self, float 
     if (!Present(f, r)) continue;
     const uint32_t transform =
         f.Call<uint32_t>(entry::kGameObjectTransform, r->characterObject.get().address);
-    const Float3 origin = f.Call<Float3>(entry::kTransformPosition, transform);
+    const Vector3 origin = f.Call<Vector3>(entry::kTransformPosition, transform);
     const uint32_t origin_address = f.AllocValue(origin);
-    const uint32_t direction_address = f.AllocValue(Float3{x, y, z});
+    const uint32_t direction_address = f.AllocValue(Vector3{x, y, z});
     if (f.Call<bool>(StubAddress(kStubRaycastMask4000), origin_address, direction_address,
                      SlotFloat(f, kCmBlockRayDistance))) {
       return true;

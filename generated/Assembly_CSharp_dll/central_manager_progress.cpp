@@ -421,7 +421,7 @@ void CentralManager_ShowEffectAtPose(Frame& f, gref<CentralManager> self, float 
   f.Call(entry::kTransformSetRotation, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
          rotation);
   f.Call(entry::kTransformSetPosition, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
-         Float3{px, py, pz});
+         Vector3{px, py, pz});
   f.Call(StubAddress(kStubFaderStart), PlaceEffect(f, self, x, y, z));
 }
 

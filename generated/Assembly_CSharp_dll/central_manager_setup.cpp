@@ -110,7 +110,7 @@ void CentralManager_SetUpPlayers(Frame& f, gref<CentralManager> self) {
   float delay, duration;
   if (title) {
     f.Call(StubAddress(kStubCmPrepareTitleScene), self);
-    const Float3 angles{kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ};
+    const Vector3 angles{kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ};
     const Quaternion rotation = f.Call<Quaternion>(entry::kQuaternionEuler, angles);
     f.Call(game_address::kCentralManagerShowEffectAtPose, self, kCmTitleEffectX, kCmTitleEffectY,
            kCmTitleEffectZ, rotation, kCmTitlePositionX, kCmTitlePositionY, kCmTitlePositionZ);

@@ -5,14 +5,13 @@
 
 #include "engine_fixture.h"
 #include "player/managed/delegate.h"
+#include "script/value_types.h"
 
 namespace engine_test {
 namespace {
 
 // The engine's three-float vector as guest code passes it (by the address of a copy).
-struct GuestVector {
-  script::be<float> x, y, z;
-};
+using GuestVector = unity::Vector3;
 
 class AudioTest : public EngineTest {
  protected:

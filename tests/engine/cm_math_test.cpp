@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine_fixture.h"
+#include "script/value_types.h"
 
 namespace engine_test {
 namespace {
@@ -11,12 +12,8 @@ constexpr uint32_t kQuaternionEuler = 0x8914C000;
 constexpr uint32_t kClampInt = 0x8914C010;
 constexpr uint32_t kRoundToInt = 0x8914C020;
 
-struct Vec3Value {
-  script::be<float> x, y, z;
-};
-struct QuatValue {
-  script::be<float> x, y, z, w;
-};
+using Vec3Value = unity::Vector3;
+using QuatValue = unity::Quaternion;
 
 class CmMathTest : public EngineTest {};
 

@@ -3,16 +3,14 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "script/value_types.h"
 
 namespace engine_test {
 namespace {
 
 using engine::Vec3;
 
-struct GuestVector {
-  script::be<float> x, y, z;
-};
-static_assert(sizeof(GuestVector) == 12);
+using GuestVector = unity::Vector3;
 
 class PhysicsTest : public EngineTest {
  protected:
@@ -196,9 +194,7 @@ TEST_F(PhysicsTest, DebugDrawingIsKeptForTheFrame) {
   eng().set_debug_build(true);
   EXPECT_TRUE(script().Call<bool>(is_debug));
 
-  struct GuestColour {
-    script::be<float> r, g, b, a;
-  };
+  using GuestColour = unity::Colour;
   const uint32_t draw_ray = Function("UnityEngine.Debug::DrawRay(Vector3,Vector3,Color)");
   script().Call(draw_ray, GuestVector{1.f, 0.f, 0.f}, GuestVector{0.f, 2.f, 0.f},
                 GuestColour{1.f, 0.f, 0.f, 1.f});

@@ -4,6 +4,7 @@
 
 #include "engine_fixture.h"
 #include "player/managed/array.h"
+#include "script/value_types.h"
 
 namespace engine_test {
 namespace {
@@ -14,9 +15,7 @@ constexpr uint32_t kRendererMaterials = 0x89145000;
 constexpr uint32_t kWhite = 0x89146000;
 constexpr uint32_t kBlack = 0x89146010;
 
-struct ColourValue {
-  script::be<float> r, g, b, a;
-};
+using ColourValue = unity::Colour;
 
 class SceneLookupTest : public EngineTest {
  protected:

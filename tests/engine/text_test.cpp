@@ -7,20 +7,14 @@
 #include "player/engine/text.h"
 #include "script/abi.h"
 #include "script/guest.h"
+#include "script/value_types.h"
 
 namespace engine_test {
 namespace {
 
-struct GuestVector3 {
-  script::be<float> x, y, z;
-};
-struct GuestBounds {
-  GuestVector3 center, extents;
-};
-struct GuestColor {
-  script::be<float> r, g, b, a;
-};
-static_assert(sizeof(GuestBounds) == 24);
+using GuestVector3 = unity::Vector3;
+using GuestBounds = unity::Bounds;
+using GuestColor = unity::Colour;
 
 class TextTest : public EngineTest {
  protected:

@@ -149,8 +149,8 @@ class CmFixture : public RecordingEngineFixture {
     });
     Double<bool(uint32_t, uint32_t, float)>(
         "RayQueryHelpers::RaycastMask4000", [this](uint32_t origin, uint32_t dir, float distance) {
-          const auto o = *script().Ref<cm_test_vec>(origin);
-          const auto d = *script().Ref<cm_test_vec>(dir);
+          const auto o = *script().Ref<Vector3>(origin);
+          const auto d = *script().Ref<Vector3>(dir);
           Note(fmt::format("Ray({},{},{}>{},{},{}:{})", o.x.get(), o.y.get(), o.z.get(), d.x.get(),
                            d.y.get(), d.z.get(), distance));
           return ray_hits_;
@@ -262,10 +262,6 @@ class CmFixture : public RecordingEngineFixture {
     Redirect<void(uint32_t)>(kCentralManagerCompleteRound, [this](uint32_t) { Note("GoalReached"); });
     RedirectShowEffectAt();
   }
-
-  struct cm_test_vec {
-    script::be<float> x, y, z;
-  };
 };
 
 }  // namespace game_test

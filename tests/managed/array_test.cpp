@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "managed_fixture.h"
+#include "script/value_types.h"
 
 namespace managed_test {
 namespace {
@@ -14,10 +15,7 @@ using managed::ExceptionKind;
 using managed::ObjectRef;
 
 // A 16-byte colour value, inline in arrays.
-struct Colour {
-  rex::be<float> r, g, b, a;
-};
-static_assert(sizeof(Colour) == 16);
+using unity::Colour;
 
 TEST_F(ManagedTest, ArraysHoldTheirElementsInlineAfterTheHeader) {
   ClassDesc colour;

@@ -29,8 +29,8 @@ bool Physics_Raycast(Frame&, Vector3 origin, Vector3 direction, uint32_t hit, fl
     if (found) managed::ThrowNullReference();
     return false;
   }
-  RaycastHitValue record{};
-  for (uint32_t offset = 0; offset < sizeof(RaycastHitValue); offset += 4) {
+  RaycastHit record{};
+  for (uint32_t offset = 0; offset < sizeof(RaycastHit); offset += 4) {
     script::Store<uint32_t>(hit + offset, 0u);
   }
   if (found) {
@@ -40,8 +40,8 @@ bool Physics_Raycast(Frame&, Vector3 origin, Vector3 direction, uint32_t hit, fl
     record.distance = result.distance;
     record.textureU = 0.0f;
     record.textureV = 0.0f;
-    record.collider = Wrap(result.collider);
-    *gref<RaycastHitValue>(hit) = record;
+    record.collider = gref<managed::Object>(Wrap(result.collider));
+    *gref<RaycastHit>(hit) = record;
   }
   return found;
 }
@@ -89,15 +89,15 @@ void SphereCollider_SetRadius(Frame&, uint32_t self, float value) {
 }
 
 bool Debug_GetIsDebugBuild(Frame&) { return Current().debug_build(); }
-void Debug_DrawRay(Frame&, Vector3 start, Vector3 direction, ColorValue colour) {
+void Debug_DrawRay(Frame&, Vector3 start, Vector3 direction, Colour colour) {
   const engine::Vec3 from = FromGuest(start);
   Current().debug_lines().push_back({from, from + FromGuest(direction), FromGuest(colour)});
 }
-void Debug_DrawLine(Frame&, Vector3 start, Vector3 end, ColorValue colour) {
+void Debug_DrawLine(Frame&, Vector3 start, Vector3 end, Colour colour) {
   Current().debug_lines().push_back({FromGuest(start), FromGuest(end), FromGuest(colour)});
 }
-void Gizmos_SetColor(Frame&, ColorValue colour) { Current().gizmo_color() = FromGuest(colour); }
-ColorValue Gizmos_GetColor(Frame&) { return ToGuest(Current().gizmo_color()); }
+void Gizmos_SetColor(Frame&, Colour colour) { Current().gizmo_color() = FromGuest(colour); }
+Colour Gizmos_GetColor(Frame&) { return ToGuest(Current().gizmo_color()); }
 void Gizmos_DrawWireCube(Frame&, Vector3 center, Vector3 size) {
   engine::Engine& e = Current();
   e.gizmo_boxes().push_back({FromGuest(center), FromGuest(size), e.gizmo_color()});

@@ -62,5 +62,5 @@ uint32_t Renderer_GetMaterials(Frame&, uint32_t self) {
   return ArrayOfWrappers(Current().class_of(engine::ObjectKind::kMaterial), materials);
 }
 
-ColorValue Color_GetWhite(Frame&) { return {1.0f, 1.0f, 1.0f, 1.0f}; }
-ColorValue Color_GetBlack(Frame&) { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+Colour Color_GetWhite(Frame&) { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+Colour Color_GetBlack(Frame&) { return {0.0f, 0.0f, 0.0f, 1.0f}; }

@@ -36,8 +36,8 @@ StringRef TextMesh_GetText(Frame&, uint32_t self) {
 void TextMesh_SetText(Frame&, uint32_t self, StringRef text) {
   NeedText(self).text = text ? managed::ToUtf8(text) : std::string();
 }
-ColorValue TextMesh_GetColor(Frame&, uint32_t self) { return ToGuest(NeedText(self).color); }
-void TextMesh_SetColor(Frame&, uint32_t self, ColorValue value) {
+Colour TextMesh_GetColor(Frame&, uint32_t self) { return ToGuest(NeedText(self).color); }
+void TextMesh_SetColor(Frame&, uint32_t self, Colour value) {
   NeedText(self).color = FromGuest(value);
 }
 int32_t TextMesh_GetFontSize(Frame&, uint32_t self) { return NeedText(self).font_size; }
@@ -78,7 +78,7 @@ uint32_t Component_GetRenderer(Frame&, uint32_t self) {
 
 // --- UnityEngine.Renderer: bounds and material ---
 
-BoundsValue Renderer_GetBounds(Frame&, uint32_t self) {
+Bounds Renderer_GetBounds(Frame&, uint32_t self) {
   const engine::Bounds b = Current().WorldBounds(&NeedRenderer(self));
   return {ToGuest(b.center), ToGuest(b.extents)};
 }
@@ -96,14 +96,14 @@ void Renderer_SetMaterial(Frame&, uint32_t self, uint32_t material) {
 // --- UnityEngine.Bounds, UnityEngine.Vector3 ---
 
 namespace {
-BoundsValue LoadBounds(uint32_t address) {
+Bounds LoadBounds(uint32_t address) {
   if (!address) managed::ThrowNullReference();
-  return script::abi::ReadValue<BoundsValue>(address);
+  return script::abi::ReadValue<Bounds>(address);
 }
 }  // namespace
 
 Vector3 Bounds_GetSize(Frame&, uint32_t self) {
-  const BoundsValue b = LoadBounds(self);
+  const Bounds b = LoadBounds(self);
   return ToGuest(FromGuest(b.extents) * 2.0f);
 }
 Vector3 Bounds_GetCenter(Frame&, uint32_t self) { return LoadBounds(self).center; }

@@ -267,10 +267,10 @@ void Renderer_SetSharedMaterial(Frame&, uint32_t self, uint32_t material) {
   }
   r.owns_first_material = false;
 }
-void Material_SetColor(Frame&, uint32_t self, StringRef name, ColorValue value) {
+void Material_SetColor(Frame&, uint32_t self, StringRef name, Colour value) {
   NeedMaterial(self).colors.insert_or_assign(Text(name), FromGuest(value));
 }
-ColorValue Material_GetColor(Frame&, uint32_t self, StringRef name) {
+Colour Material_GetColor(Frame&, uint32_t self, StringRef name) {
   const auto& colors = NeedMaterial(self).colors;
   auto it = colors.find(Text(name));
   return ToGuest(it == colors.end() ? engine::Color{} : it->second);
@@ -332,17 +332,17 @@ int32_t Camera_GetCullingMask(Frame&, uint32_t self) {
 void Camera_SetCullingMask(Frame&, uint32_t self, int32_t value) {
   NeedCamera(self).culling_mask = static_cast<uint32_t>(value);
 }
-ColorValue Camera_GetBackgroundColor(Frame&, uint32_t self) {
+Colour Camera_GetBackgroundColor(Frame&, uint32_t self) {
   return ToGuest(NeedCamera(self).clear_color);
 }
-void Camera_SetBackgroundColor(Frame&, uint32_t self, ColorValue value) {
+void Camera_SetBackgroundColor(Frame&, uint32_t self, Colour value) {
   NeedCamera(self).clear_color = FromGuest(value);
 }
-RectValue Camera_GetRect(Frame&, uint32_t self) { return ToGuest(NeedCamera(self).viewport); }
-void Camera_SetRect(Frame&, uint32_t self, RectValue value) {
+Rect Camera_GetRect(Frame&, uint32_t self) { return ToGuest(NeedCamera(self).viewport); }
+void Camera_SetRect(Frame&, uint32_t self, Rect value) {
   NeedCamera(self).viewport = FromGuest(value);
 }
-RectValue Camera_GetPixelRect(Frame&, uint32_t self) {
+Rect Camera_GetPixelRect(Frame&, uint32_t self) {
   return ToGuest(Current().PixelRect(&NeedCamera(self)));
 }
 float Camera_GetDepth(Frame&, uint32_t self) { return NeedCamera(self).depth; }

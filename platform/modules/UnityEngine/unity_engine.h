@@ -19,6 +19,7 @@
 #include "console_storage.h"  // the console storage operations
 #include "player/managed/managed.h"
 #include "script/method.h"
+#include "script/value_types.h"
 
 namespace unity {
 
@@ -29,39 +30,17 @@ using script::be;
 using script::Frame;
 using script::gref;
 
-// Value types as they travel between script code and the engine.
-struct Vector3 {
-  be<float> x, y, z;
-};
-static_assert(sizeof(Vector3) == 12);
-struct Vector4 {
-  be<float> x, y, z, w;
-};
-static_assert(sizeof(Vector4) == 16);
-struct Quaternion {
-  be<float> x, y, z, w;
-};
-static_assert(sizeof(Quaternion) == 16);
-struct ColorValue {
-  be<float> r, g, b, a;
-};
-static_assert(sizeof(ColorValue) == 16);
-struct RectValue {
-  be<float> x, y, width, height;
-};
-static_assert(sizeof(RectValue) == 16);
-
 // Instance layout of every engine class: the engine header only.
 using EngineObjectLayout = engine::WrapperLayout;
 
 inline Vector3 ToGuest(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 inline engine::Vec3 FromGuest(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline ColorValue ToGuest(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
-inline engine::Color FromGuest(const ColorValue& c) { return {c.r, c.g, c.b, c.a}; }
+inline Colour ToGuest(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+inline engine::Color FromGuest(const Colour& c) { return {c.r, c.g, c.b, c.a}; }
 inline Quaternion ToGuest(engine::Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline engine::Quat FromGuest(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline RectValue ToGuest(engine::Rect r) { return {r.x, r.y, r.width, r.height}; }
-inline engine::Rect FromGuest(const RectValue& r) { return {r.x, r.y, r.width, r.height}; }
+inline Rect ToGuest(engine::Rect r) { return {r.x, r.y, r.width, r.height}; }
+inline engine::Rect FromGuest(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 inline Vector4 ToGuest(engine::Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 inline engine::Vec4 FromGuest(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 
@@ -153,8 +132,8 @@ void Renderer_SetEnabled(Frame& f, uint32_t self, bool value);
 uint32_t Renderer_GetMaterial(Frame& f, uint32_t self);
 uint32_t Renderer_GetSharedMaterial(Frame& f, uint32_t self);
 void Renderer_SetSharedMaterial(Frame& f, uint32_t self, uint32_t material);
-void Material_SetColor(Frame& f, uint32_t self, StringRef name, ColorValue value);
-ColorValue Material_GetColor(Frame& f, uint32_t self, StringRef name);
+void Material_SetColor(Frame& f, uint32_t self, StringRef name, Colour value);
+Colour Material_GetColor(Frame& f, uint32_t self, StringRef name);
 void Material_SetFloat(Frame& f, uint32_t self, StringRef name, float value);
 float Material_GetFloat(Frame& f, uint32_t self, StringRef name);
 void Material_SetVector(Frame& f, uint32_t self, StringRef name, Vector4 value);
@@ -175,11 +154,11 @@ float Camera_GetNearClipPlane(Frame& f, uint32_t self);
 void Camera_SetNearClipPlane(Frame& f, uint32_t self, float value);
 int32_t Camera_GetCullingMask(Frame& f, uint32_t self);
 void Camera_SetCullingMask(Frame& f, uint32_t self, int32_t value);
-ColorValue Camera_GetBackgroundColor(Frame& f, uint32_t self);
-void Camera_SetBackgroundColor(Frame& f, uint32_t self, ColorValue value);
-RectValue Camera_GetRect(Frame& f, uint32_t self);
-void Camera_SetRect(Frame& f, uint32_t self, RectValue value);
-RectValue Camera_GetPixelRect(Frame& f, uint32_t self);
+Colour Camera_GetBackgroundColor(Frame& f, uint32_t self);
+void Camera_SetBackgroundColor(Frame& f, uint32_t self, Colour value);
+Rect Camera_GetRect(Frame& f, uint32_t self);
+void Camera_SetRect(Frame& f, uint32_t self, Rect value);
+Rect Camera_GetPixelRect(Frame& f, uint32_t self);
 float Camera_GetDepth(Frame& f, uint32_t self);
 void Camera_SetDepth(Frame& f, uint32_t self, float value);
 
@@ -216,8 +195,8 @@ uint32_t GameObject_FindGameObjectsWithTag(Frame& f, StringRef tag);
 uint32_t GameObject_GetComponentsInChildren(Frame& f, uint32_t self, ClassHandle type);
 // The renderer's materials, in order (a Material array; a destroyed material stays null).
 uint32_t Renderer_GetMaterials(Frame& f, uint32_t self);
-ColorValue Color_GetWhite(Frame& f);
-ColorValue Color_GetBlack(Frame& f);
+Colour Color_GetWhite(Frame& f);
+Colour Color_GetBlack(Frame& f);
 
 // --- Named input: buttons and axes by name (named_input.cpp) ---
 // A button name is "<Button>" (the first pad) or "Pad<k>_<Button>" (pad k, 0..3); an axis name is
@@ -255,18 +234,12 @@ bool ConsoleMusic_GetIsGameMusicAllowed(Frame& f);
 uint32_t GameObject_GetComponentByName(Frame& f, uint32_t self, StringRef type);
 
 // --- Text, renderer bounds (text.cpp) ---
-// UnityEngine.Bounds as scripts hold it: centre and half-size (24 bytes).
-struct BoundsValue {
-  Vector3 center;
-  Vector3 extents;
-};
-static_assert(sizeof(BoundsValue) == 24);
 // UnityEngine.TextMesh: the text component (player/engine/text.h). A null or dead text raises
 // the null-reference exception; set_text with null shows no text.
 StringRef TextMesh_GetText(Frame& f, uint32_t self);
 void TextMesh_SetText(Frame& f, uint32_t self, StringRef text);
-ColorValue TextMesh_GetColor(Frame& f, uint32_t self);
-void TextMesh_SetColor(Frame& f, uint32_t self, ColorValue value);
+Colour TextMesh_GetColor(Frame& f, uint32_t self);
+void TextMesh_SetColor(Frame& f, uint32_t self, Colour value);
 int32_t TextMesh_GetFontSize(Frame& f, uint32_t self);
 void TextMesh_SetFontSize(Frame& f, uint32_t self, int32_t value);
 float TextMesh_GetCharacterSize(Frame& f, uint32_t self);
@@ -281,7 +254,7 @@ void TextMesh_SetFont(Frame& f, uint32_t self, uint32_t font);
 uint32_t GameObject_GetRenderer(Frame& f, uint32_t self);
 uint32_t Component_GetRenderer(Frame& f, uint32_t self);
 // The renderer's world bounds (player/engine/text.h); its first material := the material.
-BoundsValue Renderer_GetBounds(Frame& f, uint32_t self);
+Bounds Renderer_GetBounds(Frame& f, uint32_t self);
 void Renderer_SetMaterial(Frame& f, uint32_t self, uint32_t material);
 // Instance properties of a Bounds value: `self` is the address of the value.
 Vector3 Bounds_GetSize(Frame& f, uint32_t self);
@@ -290,20 +263,6 @@ Vector3 Bounds_GetExtents(Frame& f, uint32_t self);
 Vector3 Vector3_GetOne(Frame& f);
 
 // --- Physics, debug drawing (physics.cpp) ---
-// UnityEngine.RaycastHit as scripts hold it (44 bytes); an out argument is its address.
-struct RaycastHitValue {
-  Vector3 point;               // 0x00
-  Vector3 normal;              // 0x0C
-  be<uint32_t> faceIndex;      // 0x18
-  be<float> distance;          // 0x1C
-  be<float> textureU;          // 0x20
-  be<float> textureV;          // 0x24
-  be<uint32_t> collider;       // 0x28: the collider's wrapper
-};
-static_assert(offsetof(RaycastHitValue, normal) == 0x0C);
-static_assert(offsetof(RaycastHitValue, distance) == 0x1C);
-static_assert(offsetof(RaycastHitValue, collider) == 0x28);
-static_assert(sizeof(RaycastHitValue) == 44);
 // Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
 // the null-reference exception. Masks select layers by bit.
 bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
@@ -325,10 +284,10 @@ float SphereCollider_GetRadius(Frame& f, uint32_t self);
 void SphereCollider_SetRadius(Frame& f, uint32_t self, float value);
 // The engine's static debug switch and its debug drawing (kept for the frame).
 bool Debug_GetIsDebugBuild(Frame& f);
-void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, ColorValue colour);
-void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, ColorValue colour);
-void Gizmos_SetColor(Frame& f, ColorValue colour);
-ColorValue Gizmos_GetColor(Frame& f);
+void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, Colour colour);
+void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, Colour colour);
+void Gizmos_SetColor(Frame& f, Colour colour);
+Colour Gizmos_GetColor(Frame& f);
 void Gizmos_DrawWireCube(Frame& f, Vector3 center, Vector3 size);
 // The first live object of the class (or a class derived from it), in creation order; null when
 // none.

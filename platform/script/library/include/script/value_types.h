@@ -1,0 +1,69 @@
+// The engine's value types as script code and the engine's scripting interface hold them in guest
+// memory: big-endian floats, copied whole. One definition serves the UnityEngine module and every
+// script library. A value of more than 8 bytes travels by the address of a copy the caller made
+// (script/abi.h).
+#pragma once
+
+#include <cstddef>
+
+#include "player/managed/api.h"
+#include "script/guest.h"
+
+namespace unity {
+
+using script::be;
+using script::bref;
+
+// UnityEngine.Vector3.
+struct Vector3 {
+  be<float> x, y, z;
+};
+static_assert(sizeof(Vector3) == 12);
+
+// UnityEngine.Vector4.
+struct Vector4 {
+  be<float> x, y, z, w;
+};
+static_assert(sizeof(Vector4) == 16);
+
+// UnityEngine.Quaternion: a rotation.
+struct Quaternion {
+  be<float> x, y, z, w;
+};
+static_assert(sizeof(Quaternion) == 16);
+
+// UnityEngine.Color: red, green, blue, alpha.
+struct Colour {
+  be<float> r, g, b, a;
+};
+static_assert(sizeof(Colour) == 16);
+
+// UnityEngine.Rect.
+struct Rect {
+  be<float> x, y, width, height;
+};
+static_assert(sizeof(Rect) == 16);
+
+// UnityEngine.Bounds: centre and half-size.
+struct Bounds {
+  Vector3 center;
+  Vector3 extents;
+};
+static_assert(sizeof(Bounds) == 24);
+
+// UnityEngine.RaycastHit, filled by the physics ray cast (an out argument is its address).
+struct RaycastHit {
+  Vector3 point;                    // 0x00: where the ray met the collider
+  Vector3 normal;                   // 0x0C: the surface normal there
+  be<uint32_t> faceIndex;           // 0x18
+  be<float> distance;               // 0x1C: from the origin along the normalised direction
+  be<float> textureU;               // 0x20
+  be<float> textureV;               // 0x24
+  bref<managed::Object> collider;   // 0x28: the collider hit (its wrapper)
+};
+static_assert(offsetof(RaycastHit, normal) == 0x0C);
+static_assert(offsetof(RaycastHit, distance) == 0x1C);
+static_assert(offsetof(RaycastHit, collider) == 0x28);
+static_assert(sizeof(RaycastHit) == 44);
+
+}  // namespace unity
