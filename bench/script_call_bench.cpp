@@ -41,7 +41,7 @@ void CallerViaStubEntry(PPCContext& ctx, uint8_t* base) {
 void CallerDirectEntry(PPCContext& ctx, uint8_t* base) {
   script::Method<kCodeBase, kCallerDirect, &CallerDirect>::Entry(ctx, base);
 }
-void StubEntry(PPCContext& ctx, uint8_t* base) { script::CallStub<kStubSlot>(ctx, base); }
+void StubEntry(PPCContext& ctx, uint8_t* base) { script::StubBody<kStubSlot>(ctx, base); }
 
 struct Module {
   rex::memory::Memory memory;

@@ -3,17 +3,22 @@
 # A module library: a shared library named exactly as the runtime loads it (<name>.so, no "lib"
 # prefix), placed beside the executable. Its image description and its two exports are made from
 # the module's one function list, FUNCTIONS (an X-macro file of FN_* lines, see
-# script/function_list.h, whose typed methods are declared in the header FUNCTIONS_HEADER). Its
-# class descriptions come from its class list, CLASSES (CLASS_* lines, see script/class_list.h;
-# by default classes.inc beside the function list, when there is one).
+# script/function_list.h). Its class descriptions come from its class list, CLASSES (CLASS_* lines,
+# see script/class_list.h; by default classes.inc beside the function list, when there is one).
 #
-#   zandrel_module_library(<target> CODE_BASE <hex> CODE_SIZE <hex> IMAGE_BASE <hex> IMAGE_SIZE <hex>
-#                          FUNCTIONS <file> [FUNCTIONS_HEADER <file>] [CLASSES <file>]
-#                          [SOURCES ...])
+#   zandrel_module_library(<target> LIBRARY <constant> HEADERS <files...>
+#                          FUNCTIONS <file> [CLASSES <file>] [SOURCES ...])
+#       a script library: LIBRARY names its script::Library constant (script/library.h), which
+#       places its image, table and stubs; the module image includes HEADERS (its library.h and
+#       class headers, which declare what the lists name) and checks the list at compile time.
+#   zandrel_module_library(<target> CODE_BASE <hex> CODE_SIZE <hex> IMAGE_BASE <hex>
+#                          IMAGE_SIZE <hex> FUNCTIONS <file> [FUNCTIONS_HEADER <file>]
+#                          [CLASSES <file>] [SOURCES ...])
+#       a platform module, whose header FUNCTIONS_HEADER declares its functions.
 function(zandrel_module_library target)
   cmake_parse_arguments(M ""
-                        "CODE_BASE;CODE_SIZE;IMAGE_BASE;IMAGE_SIZE;FUNCTIONS;FUNCTIONS_HEADER;CLASSES"
-                        "SOURCES" ${ARGN})
+                        "LIBRARY;CODE_BASE;CODE_SIZE;IMAGE_BASE;IMAGE_SIZE;FUNCTIONS;FUNCTIONS_HEADER;CLASSES"
+                        "SOURCES;HEADERS" ${ARGN})
   get_filename_component(M_FUNCTIONS ${M_FUNCTIONS} ABSOLUTE)
   get_filename_component(functions_dir ${M_FUNCTIONS} DIRECTORY)
   if(M_CLASSES)
@@ -24,18 +29,29 @@ function(zandrel_module_library target)
     set(M_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/${target}_no_classes.inc)
     file(CONFIGURE OUTPUT ${M_CLASSES} CONTENT "// This module defines no classes.\n")
   endif()
+  set(headers ${M_HEADERS})
   if(M_FUNCTIONS_HEADER)
-    get_filename_component(M_FUNCTIONS_HEADER ${M_FUNCTIONS_HEADER} ABSOLUTE)
-    set(M_INCLUDE_HEADER "#include \"${M_FUNCTIONS_HEADER}\"")
-  else()
-    set(M_INCLUDE_HEADER "")
+    list(APPEND headers ${M_FUNCTIONS_HEADER})
   endif()
+  set(M_INCLUDE_HEADERS "")
+  foreach(header ${headers})
+    get_filename_component(header ${header} ABSOLUTE)
+    string(APPEND M_INCLUDE_HEADERS "#include \"${header}\"\n")
+  endforeach()
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_module_image.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/module_image.cpp.in ${generated} @ONLY)
   add_library(${target} SHARED ${generated} ${M_SOURCES})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
+  # The module image is compiled again when a list or one of the fragments it includes changes
+  # (the compiler's dependency file names the fragments).
   set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${M_FUNCTIONS};${M_CLASSES}")
   target_link_libraries(${target} PRIVATE rexruntime zandrel_script)
+  if(M_LIBRARY)
+    target_compile_definitions(${target} PRIVATE ZANDREL_LIBRARY=${M_LIBRARY})
+    # Every function a script library defines is declared first: a typed method by its list line,
+    # so that a definition that does not match its line is an error.
+    target_compile_options(${target} PRIVATE -Wmissing-declarations)
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZANDREL_MODULE_LIBRARIES ${target})
 endfunction()

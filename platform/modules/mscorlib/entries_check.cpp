@@ -4,35 +4,21 @@
 #include <string_view>
 
 #include "player/managed/mscorlib_entries.h"
+#include "script/function_list.h"
 
 namespace {
 
-struct Entry {
-  uint32_t address;
-  std::string_view name;
-};
-
-#define FN_METHOD(a, fn, name) Entry{0x##a##u, name},
-#define FN_RAW(a, fn, name) Entry{0x##a##u, name},
-#define FN_PATCHED(a, fn, name, patch) Entry{0x##a##u, name},
-#define FN_TWIN(a, fn, name) Entry{0x##a##u, name},
-#define FN_REPLACED(a, fn, name) Entry{0x##a##u, name},
-#define FN_STUB(a, slot, symbol) Entry{0x##a##u, symbol},
-#define FN_PATCHED_STUB(a, slot, symbol, patch) Entry{0x##a##u, symbol},
-constexpr Entry kEntries[] = {
+// Every function of the list by its listed name (the named-entries pass of the module image).
+constexpr scripting::NamedFunction kEntries[] = {
+#define FN_NAMED_ENTRIES
+#include "script/function_list_expand.h"
 #include "functions.inc"
+#include "script/function_list_end.h"
 };
-#undef FN_METHOD
-#undef FN_RAW
-#undef FN_PATCHED
-#undef FN_TWIN
-#undef FN_REPLACED
-#undef FN_STUB
-#undef FN_PATCHED_STUB
 
 constexpr uint32_t AddressOf(std::string_view name) {
-  for (const Entry& e : kEntries) {
-    if (e.name == name) return e.address;
+  for (const scripting::NamedFunction& e : kEntries) {
+    if (std::string_view(e.name) == name) return e.address;
   }
   return 0;
 }
@@ -40,12 +26,14 @@ constexpr uint32_t AddressOf(std::string_view name) {
 constexpr bool WellFormed() {
   namespace m = managed::entries;
   for (size_t i = 0; i < std::size(kEntries); ++i) {
-    const Entry& e = kEntries[i];
+    const scripting::NamedFunction& e = kEntries[i];
     if (e.address % 4 != 0) return false;
     // The first 0x100 bytes are data (the table word) and the runtime's return address.
     if (e.address < m::kCodeBase + 0x100 || e.address >= m::kCodeBase + m::kCodeSize) return false;
     for (size_t j = i + 1; j < std::size(kEntries); ++j) {
-      if (kEntries[j].address == e.address || kEntries[j].name == e.name) return false;
+      if (kEntries[j].address == e.address || std::string_view(kEntries[j].name) == e.name) {
+        return false;
+      }
     }
   }
   return true;

@@ -15,6 +15,7 @@
 #include "player/managed/runtime.h"
 #include "player/managed/string.h"
 #include "player/scripting/module_tables.h"
+#include "player/scripting/stub_calls.h"
 #include "rex/be.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
@@ -543,6 +544,7 @@ bool StartScriptingRuntime() {
   }
   s.kernel = kernel;
   s.memory = kernel->memory();
+  SetStubCallSlotDescriber(&DescribeTableSlot);
   if (managed::IsInitialized()) managed::Shutdown();
   managed::Initialize(s.memory);
   for (const auto& f : player::ConsoleFunctions()) AddFunctionName(s, Text(f.name), f.guest, "default.xex");
@@ -730,6 +732,20 @@ std::vector<UnresolvedSymbol> UnresolvedSymbols() {
     }
   }
   return out;
+}
+
+bool DescribeTableSlot(uint32_t table, uint32_t slot, std::string* module, std::string* symbol) {
+  State& s = GetState();
+  std::lock_guard lock(s.mutex);
+  for (const auto& m : s.modules) {
+    if (m->table != table) continue;
+    *module = m->name;
+    for (const auto& entry : m->slots) {
+      if (entry.slot == slot) *symbol = entry.symbol;
+    }
+    return true;
+  }
+  return false;
 }
 
 std::optional<uint32_t> BindSlotForTest(std::string_view module, std::string_view symbol,

@@ -114,6 +114,10 @@ struct UnresolvedSymbol {
   std::string reason;
 };
 std::vector<UnresolvedSymbol> UnresolvedSymbols();
+// The module whose global offset table lies at `table` (its kernel name) and the symbol of one of
+// its slots. False, and both left as they are, when no bound module has that table; the symbol
+// stays empty for a slot no line names.
+bool DescribeTableSlot(uint32_t table, uint32_t slot, std::string* module, std::string* symbol);
 
 // --- Test doubles ---
 

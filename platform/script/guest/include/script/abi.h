@@ -11,6 +11,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "rex/ppc.h"
 #include "script/guest.h"
@@ -130,6 +131,65 @@ T ReadValue(uint32_t address) {
 template <typename T>
 void WriteValue(uint32_t address, const T& value) {
   std::memcpy(Host(address), &value, sizeof(T));
+}
+
+// A parameter of a typed function as the calling convention brings it: from its register, or
+// from the caller's copy whose address the register holds.
+template <typename T>
+T ReadArgument(PPCContext& ctx, int reg) {
+  using U = std::remove_cvref_t<T>;
+  constexpr Kind kind = KindOf<U>();
+  if constexpr (kind == Kind::kGpr) {
+    return FromRegister<U>(Gpr(ctx, reg));
+  } else if constexpr (kind == Kind::kFpr) {
+    return static_cast<U>(ctx.fpr(reg).f64);
+  } else if constexpr (kind == Kind::kSmallValue) {
+    return UnpackSmall<U>(Gpr(ctx, reg));
+  } else {
+    return ReadValue<U>(static_cast<uint32_t>(Gpr(ctx, reg)));
+  }
+}
+
+// Every parameter of a typed function R(A...), read from the context by its register plan.
+template <typename R, typename... A>
+std::tuple<std::remove_cvref_t<A>...> ReadArguments(PPCContext& ctx) {
+  if constexpr (sizeof...(A) == 0) {
+    return {};
+  } else {
+    constexpr auto plan = RegisterPlan<ReturnsInBuffer<R>(), A...>();
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+      return std::tuple<std::remove_cvref_t<A>...>{ReadArgument<A>(ctx, plan[I])...};
+    }(std::index_sequence_for<A...>{});
+  }
+}
+
+// A typed function's result, where the caller finds it: a value type in the buffer the caller
+// passed in r3 (whose address comes back in r3), a float in f1 (a single-precision result is
+// rounded to single precision before it is widened), anything else in r3.
+template <typename R>
+void WriteResult(PPCContext& ctx, uint32_t buffer, const R& result) {
+  if constexpr (ReturnsInBuffer<R>()) {
+    WriteValue(buffer, result);
+    ctx.r3.u64 = buffer;
+  } else if constexpr (KindOf<R>() == Kind::kFpr) {
+    ctx.f1.f64 = static_cast<double>(result);
+  } else {
+    ctx.r3.u64 = ToRegister(result);
+  }
+}
+
+// Runs a typed function R(A...) on a context: its arguments from the registers, its result back.
+// `call` receives the arguments.
+template <typename R, typename... A, typename F>
+void RunTyped(PPCContext& ctx, F&& call) {
+  const uint32_t buffer = static_cast<uint32_t>(ctx.r3.u64);
+  auto args = ReadArguments<R, A...>(ctx);
+  if constexpr (std::is_void_v<R>) {
+    std::apply(call, args);
+  } else {
+    R result = std::apply(call, args);
+    WriteResult<R>(ctx, buffer, result);
+  }
 }
 
 }  // namespace script::abi

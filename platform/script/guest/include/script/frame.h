@@ -49,6 +49,9 @@ class Frame {
   uint32_t address() const { return address_; }
   // Guest address of the module's global offset table (r30).
   uint32_t got() const { return static_cast<uint32_t>(ctx_.r30.u64); }
+  // The return address of the calls made from one source line of this method: a fixed word
+  // inside the method, the same for every call from that line.
+  uint32_t SiteReturnAddress(uint32_t line) const { return address_ + 4 + 4 * (line % 64); }
 
   // Guest stack space that lives until the frame ends.
   uint32_t Alloc(uint32_t size, uint32_t align = 8) {
@@ -71,7 +74,7 @@ class Frame {
   // inside this method for the call site.
   template <typename R = void, typename... A>
   R Call(Target target, A... args) {
-    return Invoke<R>(address_ + 4 + 4 * (target.line % 64), target.address, args...);
+    return Invoke<R>(SiteReturnAddress(target.line), target.address, args...);
   }
   // The same with a given return address (call sites whose return address is known).
   template <typename R = void, typename... A>

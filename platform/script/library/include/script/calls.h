@@ -37,14 +37,10 @@ struct InterfaceOp {
       : iface(i), name(n), line(site.line()) {}
 };
 
-inline uint32_t SiteReturnAddress(const Frame& f, uint32_t line) {
-  return f.address() + 4 + 4 * (line % 64);
-}
-
 template <typename R = void, typename Self, typename... A>
 R CallVirtual(Frame& f, gref<Self> self, Slot slot, A... args) {
   uint32_t target = managed::VirtualTarget(self.address, slot.offset);
-  return f.Invoke<R>(SiteReturnAddress(f, slot.line), target, self, args...);
+  return f.Invoke<R>(f.SiteReturnAddress(slot.line), target, self, args...);
 }
 // The same with a known return address.
 template <typename R = void, typename Self, typename... A>
@@ -57,7 +53,7 @@ R CallVirtualAt(Frame& f, uint32_t return_address, gref<Self> self, uint32_t slo
 template <typename R = void, typename Self, typename... A>
 R CallInterface(Frame& f, gref<Self> self, InterfaceOp op, A... args) {
   uint32_t target = managed::InterfaceTarget(self.address, op.iface, op.name);
-  return f.Invoke<R>(SiteReturnAddress(f, op.line), target, self, args...);
+  return f.Invoke<R>(f.SiteReturnAddress(op.line), target, self, args...);
 }
 
 }  // namespace script
