@@ -387,12 +387,10 @@ enum RayQueryTriggerConstant : uint32_t {
 };
 
 // Slots of the library's table (r30 is the table in every method's frame).
+using script::SlotClass;
 using script::SlotFloat;
+using script::SlotString;
 using script::SlotWord;
-inline ClassHandle SlotClass(const Frame& f, uint32_t slot) { return SlotWord(f, slot); }
-inline StringRef SlotString(const Frame& f, uint32_t slot) {
-  return script::SlotRef<managed::String>(f, slot);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Classes of other parts of the game that the layouts below refer to.

@@ -37,6 +37,7 @@
 #include "rex/system/xmodule.h"
 #include "script/abi.h"
 #include "script/frame.h"
+#include "script/stub.h"
 #include "support/log_capture.h"
 
 namespace rex::runtime {
@@ -168,6 +169,11 @@ class ScriptRuntime {
   // test when there is no such module or slot.
   void BindSlot(std::string_view module, std::string_view symbol, uint32_t address);
   void BindSlot(std::string_view module, uint32_t slot, uint32_t address);
+  // A double with the signature of a call stub (script/stub.h), bound to the stub's slot; returns
+  // its address. The double's parameters may take references as addresses or typed references.
+  //   script().BindStub(stub::Object_op_Implicit, [](uint32_t object) { return object != 0; });
+  template <typename Signature, typename F>
+  uint32_t BindStub(const script::Stub<Signature>& stub, F function);
 
  private:
   bool Resolvable(uint32_t target) const;
@@ -202,18 +208,23 @@ class ScriptFixture : public ::testing::Test {
 
 namespace detail {
 
-template <typename T>
-T DoubleArgument(PPCContext& ctx, int reg) {
-  constexpr script::abi::Kind kind = script::abi::KindOf<T>();
-  if constexpr (kind == script::abi::Kind::kGpr) {
-    return script::abi::FromRegister<T>(script::abi::Gpr(ctx, reg));
-  } else if constexpr (kind == script::abi::Kind::kFpr) {
-    return static_cast<T>(ctx.fpr(reg).f64);
-  } else if constexpr (kind == script::abi::Kind::kSmallValue) {
-    return script::abi::UnpackSmall<T>(script::abi::Gpr(ctx, reg));
-  } else {
-    return script::abi::ReadValue<T>(static_cast<uint32_t>(script::abi::Gpr(ctx, reg)));
+// A reference argument of a double, for a lambda that takes it as a 32-bit address or as any
+// typed reference.
+struct LooseRef {
+  uint32_t address;
+  operator uint32_t() const { return address; }  // NOLINT
+  template <typename U>
+  operator script::gref<U>() const {  // NOLINT
+    return script::gref<U>(address);
   }
+};
+template <typename T>
+T Loosen(T value) {
+  return value;
+}
+template <typename T>
+LooseRef Loosen(script::gref<T> value) {
+  return {value.address};
 }
 
 template <typename Signature>
@@ -224,29 +235,9 @@ struct TypedDouble<R(A...)> {
   template <typename F>
   static ScriptRuntime::HostFunction Wrap(F function) {
     return [function](PPCContext& ctx, uint8_t*) mutable {
-      constexpr bool kBuffer = script::abi::kReturnsInBuffer<R>;
-      const uint32_t buffer = static_cast<uint32_t>(ctx.r3.u64);
-      auto call = [&]<size_t... I>(std::index_sequence<I...>) -> R {
-        if constexpr (sizeof...(A) == 0) {
-          return function();
-        } else {
-          constexpr auto plan = script::abi::RegisterPlan<kBuffer, A...>();
-          return function(DoubleArgument<std::remove_cvref_t<A>>(ctx, plan[I])...);
-        }
-      };
-      if constexpr (std::is_void_v<R>) {
-        call(std::index_sequence_for<A...>{});
-      } else {
-        R result = call(std::index_sequence_for<A...>{});
-        if constexpr (kBuffer) {
-          script::abi::WriteValue(buffer, result);
-          ctx.r3.u64 = buffer;
-        } else if constexpr (script::abi::KindOf<R>() == script::abi::Kind::kFpr) {
-          ctx.f1.f64 = static_cast<double>(result);
-        } else {
-          ctx.r3.u64 = script::abi::ToRegister(result);
-        }
-      }
+      script::abi::RunTyped<R, A...>(ctx, [&](auto&&... args) -> R {
+        return function(Loosen(args)...);
+      });
     };
   }
 };
@@ -256,6 +247,13 @@ struct TypedDouble<R(A...)> {
 template <typename Signature, typename F>
 uint32_t ScriptRuntime::AddTypedDouble(F function, std::string_view name) {
   return AddDouble(detail::TypedDouble<Signature>::Wrap(std::move(function)), name);
+}
+
+template <typename Signature, typename F>
+uint32_t ScriptRuntime::BindStub(const script::Stub<Signature>& stub, F function) {
+  const uint32_t address = AddTypedDouble<Signature>(std::move(function));
+  BindSlot(stub.library->name, stub.slot, address);
+  return address;
 }
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // Guest memory as script code sees it: typed 32-bit guest references and big-endian fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -92,3 +93,10 @@ struct bbool {
 static_assert(sizeof(bbool) == 1);
 
 }  // namespace script
+
+// The one form of a layout's assertions: a field at its offset, a layout of its size.
+//   GUEST_FIELD(TwoStateTrigger, index, 0x1C);
+//   GUEST_SIZE(TwoStateTrigger, 0x24);
+#define GUEST_FIELD(type, field, offset) \
+  static_assert(offsetof(type, field) == (offset), #type "::" #field " must lie at " #offset)
+#define GUEST_SIZE(type, size) static_assert(sizeof(type) == (size), #type " must be " #size " bytes")

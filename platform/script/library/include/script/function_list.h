@@ -66,6 +66,7 @@
 #include "player/scripting/module_tables.h"
 #include "script/callable.h"
 #include "script/class_list.h"
+#include "script/function_list_checks.h"
 #include "script/library.h"
 #include "script/method.h"
 #include "script/stub.h"

@@ -198,7 +198,7 @@
   FN_ADDRESS_CHECK_(0x##a##u, "the address of stub " #id)
 #define FN_PATCHED_STUB_AT(a, id, symbol, signature, patch) FN_STUB_AT(a, id, symbol, signature)
 #define FN_STUB_IN(a, slot, symbol, ...) \
-  FN_SLOT_CHECK_(slot, "stub " #a) FN_ADDRESS_CHECK_(0x##a##u, "the address of stub " #a)
+  FN_SLOT_CHECK_(slot, "stub " symbol) FN_ADDRESS_CHECK_(0x##a##u, "the address of stub " symbol)
 #define FN_SLOT(id, symbol) FN_AUTO_SLOT_CHECK_(id, #id)
 #define FN_SLOTS(id, count) \
   FN_AUTO_SLOT_CHECK_(id, #id) \
@@ -206,7 +206,7 @@
                 " reach beyond its FN_BLOCK");
 #define FN_SLOT_ITEM(id, index, symbol) \
   static_assert((index) < id##_fn_last - id + 1, "item " #index " of " #id " is not reserved");
-#define FN_SLOT_AT(slot, symbol, ...) FN_SLOT_CHECK_(slot, "slot " #slot)
+#define FN_SLOT_AT(slot, symbol, ...) FN_SLOT_CHECK_(slot, symbol)
 
 #else
 #error "define one function-list pass before including script/function_list_expand.h"

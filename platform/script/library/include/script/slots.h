@@ -1,16 +1,20 @@
 // Module constants, read through the module's global offset table. A method's frame points r30 at
-// the table; the scripting runtime has filled each slot from its symbol (FN_SLOT and FN_STUB lines
-// of the function list): "str:" a string literal's address, "f32:" a float's bits, "i32:" an
-// integer, "class:" a class handle, a function name its guest address.
+// the table; the scripting runtime has filled each slot from its symbol (FN_SLOT lines of the
+// function list): "str:" a string literal's address, "f32:" a float's bits, "i32:" an integer,
+// "class:" a class handle, a function name its guest address.
 //
-//   float speed = script::SlotFloat(f, kSlotDefaultSpeed);                 // FN_SLOT(40, "f32:2.5")
-//   gref<managed::String> title = script::SlotRef<managed::String>(f, 41); // FN_SLOT(41, "str:Go")
+//   float speed = script::SlotFloat(f, kDefaultSpeed);           // FN_SLOT(kDefaultSpeed, "f32:2.5")
+//   managed::StringRef title = script::SlotString(f, kTitle);    // FN_SLOT(kTitle, "str:Go")
+//   managed::ClassHandle cls = script::SlotClass(f, kClassLamp); // FN_SLOT(kClassLamp, "class:Lamp")
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "player/managed/api.h"
+#include "player/managed/string.h"
 #include "script/frame.h"
+#include "script/value_types.h"
 
 namespace script {
 
@@ -21,6 +25,14 @@ inline int32_t SlotInt(const Frame& f, uint32_t slot) { return static_cast<int32
 template <typename T>
 gref<T> SlotRef(const Frame& f, uint32_t slot) {
   return gref<T>(SlotWord(f, slot));
+}
+inline managed::StringRef SlotString(const Frame& f, uint32_t slot) {
+  return SlotRef<managed::String>(f, slot);
+}
+inline managed::ClassHandle SlotClass(const Frame& f, uint32_t slot) { return SlotWord(f, slot); }
+// Three float constants in consecutive slots as a vector.
+inline unity::Vector3 SlotVector3(const Frame& f, uint32_t first) {
+  return {SlotFloat(f, first), SlotFloat(f, first + 1), SlotFloat(f, first + 2)};
 }
 
 }  // namespace script

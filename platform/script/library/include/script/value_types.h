@@ -18,38 +18,38 @@ using script::bref;
 struct Vector3 {
   be<float> x, y, z;
 };
-static_assert(sizeof(Vector3) == 12);
+GUEST_SIZE(Vector3, 12);
 
 // UnityEngine.Vector4.
 struct Vector4 {
   be<float> x, y, z, w;
 };
-static_assert(sizeof(Vector4) == 16);
+GUEST_SIZE(Vector4, 16);
 
 // UnityEngine.Quaternion: a rotation.
 struct Quaternion {
   be<float> x, y, z, w;
 };
-static_assert(sizeof(Quaternion) == 16);
+GUEST_SIZE(Quaternion, 16);
 
 // UnityEngine.Color: red, green, blue, alpha.
 struct Colour {
   be<float> r, g, b, a;
 };
-static_assert(sizeof(Colour) == 16);
+GUEST_SIZE(Colour, 16);
 
 // UnityEngine.Rect.
 struct Rect {
   be<float> x, y, width, height;
 };
-static_assert(sizeof(Rect) == 16);
+GUEST_SIZE(Rect, 16);
 
 // UnityEngine.Bounds: centre and half-size.
 struct Bounds {
   Vector3 center;
   Vector3 extents;
 };
-static_assert(sizeof(Bounds) == 24);
+GUEST_SIZE(Bounds, 24);
 
 // UnityEngine.RaycastHit, filled by the physics ray cast (an out argument is its address).
 struct RaycastHit {
@@ -61,9 +61,9 @@ struct RaycastHit {
   be<float> textureV;               // 0x24
   bref<managed::Object> collider;   // 0x28: the collider hit (its wrapper)
 };
-static_assert(offsetof(RaycastHit, normal) == 0x0C);
-static_assert(offsetof(RaycastHit, distance) == 0x1C);
-static_assert(offsetof(RaycastHit, collider) == 0x28);
-static_assert(sizeof(RaycastHit) == 44);
+GUEST_FIELD(RaycastHit, normal, 0x0C);
+GUEST_FIELD(RaycastHit, distance, 0x1C);
+GUEST_FIELD(RaycastHit, collider, 0x28);
+GUEST_SIZE(RaycastHit, 44);
 
 }  // namespace unity
