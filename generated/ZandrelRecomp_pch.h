@@ -43,6 +43,7 @@ using script::SlotWord;
 using unity::Bounds;
 using unity::Colour;
 using unity::Quaternion;
+using unity::RankingRow;
 using unity::RaycastHit;
 using unity::Rect;
 using unity::Vector3;

@@ -5,7 +5,7 @@
 // load with no player set up, so when the player, human and computer counts are all 0 it sets up
 // one local human player before the method runs. The correction is always on; the visibility
 // trace only adds a line with the counts. The twin entry 0x880A99C4 runs the method uncorrected.
-#include "ZandrelRecomp_pch.h"
+#include "central_manager.h"
 #include "patch_support.h"
 
 namespace {

@@ -1,15 +1,20 @@
 // CentralManager: construction, the static constructor, the instance getter and the ValueChanged
 // event's accessors.
-#include "ZandrelRecomp_pch.h"
+#include "central_manager.h"
 
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
+#include "i_round_object.h"
+#include "message_label.h"
+#include "named_entry_list.h"
+#include "named_object_collector.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
+#include "player_record.h"
+#include "tracker_helper.h"
+#include "two_state_trigger.h"
 
 namespace {
-
-gref<CentralManagerStatics> Statics(ClassHandle cls) {
-  return gref<CentralManagerStatics>(managed::StaticFields(cls));
-}
 
 // A new string array filled from `count` consecutive string constants of the class.
 Array<StringRef> StringTable(Frame& f, uint32_t first_slot, int32_t count) {
@@ -22,16 +27,15 @@ Array<StringRef> StringTable(Frame& f, uint32_t first_slot, int32_t count) {
 
 // A new object of a plain class of the library, made with its constructor.
 template <typename T>
-gref<T> Construct(Frame& f, uint32_t class_slot, uint32_t constructor) {
+gref<T> Construct(Frame& f, uint32_t class_slot, const script::Fn<void(gref<T>)>& constructor) {
   gref<T> object = managed::New<T>(SlotClass(f, class_slot));
-  f.Call(constructor, object);
+  constructor(f, object);
   return object;
 }
 
 }  // namespace
 
 void CentralManager_ctor(Frame& f, gref<CentralManager> self) {
-  using namespace game_address;
   CentralManager& m = *self;
   m.sceneNames = StringTable(f, kCmSceneNames, kSceneNameCount);
   m.sceneNamesB = StringTable(f, kCmSceneNamesB, kAltSceneNameCount);
@@ -48,12 +52,12 @@ void CentralManager_ctor(Frame& f, gref<CentralManager> self) {
   m.textNamesA = StringTable(f, kCmTextNamesA, kModeNameCount);
   m.textNamesB = StringTable(f, kCmTextNamesB, kTitleTextCount);
   m.textNamesC = StringTable(f, kCmTextNamesC, kHeadingTextCount);
-  m.objectCollector = Construct<NamedObjectCollector>(f, kClassNamedObjectCollector,
-                                                      kNamedObjectCollectorCtor);
-  m.messageLabel = Construct<MessageLabel>(f, kClassMessageLabel, kMessageLabelCtor);
+  m.objectCollector =
+      Construct<NamedObjectCollector>(f, kClassNamedObjectCollector, fn::NamedObjectCollector_ctor);
+  m.messageLabel = Construct<MessageLabel>(f, kClassMessageLabel, fn::MessageLabel_ctor);
   m.playerRecords =
       managed::NewArray<gref<PlayerRecord>>(SlotClass(f, kClassPlayerRecord), kPlayerSlots);
-  m.namedEntries = Construct<NamedEntryList>(f, kClassNamedEntryList, kNamedEntryListCtor);
+  m.namedEntries = Construct<NamedEntryList>(f, kClassNamedEntryList, fn::NamedEntryList_ctor);
   m.startScreenName = SlotString(f, kCmStartScreenName);
 
   m.flags = kInitialFlags;
@@ -69,20 +73,18 @@ void CentralManager_ctor(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_cctor(Frame& f) {
-  gref<CentralManagerStatics> statics = Statics(SlotClass(f, kClassCentralManager));
+  const gref<CentralManagerStatics> statics =
+      script::Statics<CentralManagerStatics>(f, SlotClass(f, kClassCentralManager));
   const ClassHandle round_object = SlotClass(f, kClassRoundObject);
   statics->roundObjects = managed::NewListOf(round_object);
   statics->countedRoundObjects = managed::NewListOf(round_object);
-  statics->instance = Construct<CentralManager>(f, kClassCentralManager,
-                                                game_address::kCentralManagerCtor);
+  statics->instance = Construct<CentralManager>(f, kClassCentralManager, fn::CentralManager_ctor);
   statics->twoStateTriggers = managed::NewListOf(SlotClass(f, kClassTwoStateTrigger));
   statics->sceneObjects = managed::NewListOf(SlotClass(f, kClassTrackerHelper));
 }
 
 gref<CentralManager> CentralManager_get_Instance(Frame& f) {
-  const ClassHandle cls = SlotClass(f, kClassCentralManager);
-  managed::EnsureClassInitialized(f, cls);
-  return Statics(cls)->instance;
+  return script::Statics<CentralManagerStatics>(f, SlotClass(f, kClassCentralManager))->instance;
 }
 
 // The event's accessors: the combined (or reduced) delegate must be null or of the event's

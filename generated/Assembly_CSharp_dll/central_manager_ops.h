@@ -1,83 +1,36 @@
-// Shared helpers of the central manager's operations: the engine and class-library operations
-// they call (through the library's call stubs), the registry walk, the record look-ups, and the
-// manager's own operations that they call by address.
+// Shared helpers of the central manager's operation sources: the registry walk, the record
+// look-ups, the engine's null tests, and the roles some of the manager's own operations play.
 #pragma once
 
-#include "ZandrelRecomp_pch.h"
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
+#include "i_round_object.h"
 #include "player/managed/box.h"
 #include "player/managed/exception.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
+#include "player_character.h"
+#include "player_record.h"
 #include "script/calls.h"
 
 namespace cm {
 
 // Engine and class-library operations, through the library's call stubs.
-namespace entry {
-constexpr uint32_t kObjectInequality = StubAddress(kStubObjectInequality);
-constexpr uint32_t kObjectDestroy = StubAddress(kStubObjectDestroy);
-constexpr uint32_t kObjectInstantiate = StubAddress(kStubInstantiate);
-constexpr uint32_t kGameObjectSetActive = StubAddress(kStubGameObjectSetActive);
-constexpr uint32_t kGameObjectTransform = StubAddress(kStubGameObjectTransform);
-constexpr uint32_t kGameObjectActiveSelf = StubAddress(kStubGameObjectActiveSelf);
-constexpr uint32_t kGameObjectGetComponent = StubAddress(kStubGetComponent);
-constexpr uint32_t kComponentGameObject = StubAddress(kStubComponentGameObject);
-constexpr uint32_t kTransformPosition = StubAddress(kStubTransformPosition);
-constexpr uint32_t kMaterialSetColor = StubAddress(kStubMaterialSetColour);
-constexpr uint32_t kMaterialGetColor = StubAddress(kStubMaterialGetColour);
-constexpr uint32_t kResourcesLoad = StubAddress(kStubResourcesLoad);
-constexpr uint32_t kFindWithTag = StubAddress(kStubCmGameObjectFindGameObjectsWithTag);
-constexpr uint32_t kComponentsInChildren = StubAddress(kStubGetComponentsInChildren);
-constexpr uint32_t kRendererMaterial = StubAddress(kStubCmRendererGetMaterial);
-constexpr uint32_t kRendererMaterials = StubAddress(kStubRendererMaterials);
-constexpr uint32_t kColourWhite = StubAddress(kStubCmColorGetWhite);
-constexpr uint32_t kColourBlack = StubAddress(kStubCmColorGetBlack);
-constexpr uint32_t kConcat3Objects = StubAddress(kStubCmStringConcat);
-constexpr uint32_t kFormat1 = StubAddress(kStubCmStringFormat);
-constexpr uint32_t kConcat2Objects = StubAddress(kStubConcatObjects);
-constexpr uint32_t kStringEquality = StubAddress(kStubCmStringOpEquality);
-constexpr uint32_t kRandomRange = StubAddress(kStubCmRandomRange);
-constexpr uint32_t kLoadLevel = StubAddress(kStubCmApplicationLoadLevel);
-constexpr uint32_t kLoadedLevelName = StubAddress(kStubCmApplicationGetLoadedLevelName);
-constexpr uint32_t kQuaternionEuler = StubAddress(kStubCmQuaternionEuler);
-constexpr uint32_t kClampInt = StubAddress(kStubCmMathfClamp);
-constexpr uint32_t kObjectName = StubAddress(kStubObjectName);
-constexpr uint32_t kTransformSetPosition = StubAddress(kStubCmTransformSetPosition);
-constexpr uint32_t kTransformSetRotation = StubAddress(kStubCmTransformSetRotation);
-constexpr uint32_t kBehaviourSetEnabled = StubAddress(kStubCmBehaviourSetEnabled);
-constexpr uint32_t kRoundToInt = StubAddress(kStubCmMathfRoundToInt);
-}  // namespace entry
 
-inline bool Truth(Frame& f, uint32_t object) {
-  return f.Call<bool>(StubAddress(kStubObjectTruth), object);
-}
 // The engine's inequality test against null.
-inline bool NotNull(Frame& f, uint32_t object) {
-  return f.Call<bool>(entry::kObjectInequality, object, 0u);
-}
+inline bool NotNull(Frame& f, uint32_t object) { return stub::Object_op_Inequality(f, object, 0u); }
 // The engine's equality test against null.
-inline bool IsNull(Frame& f, uint32_t object) {
-  return f.Call<bool>(StubAddress(kStubObjectEquality), object, 0u);
-}
+inline bool IsNull(Frame& f, uint32_t object) { return stub::Object_op_Equality(f, object, 0u); }
 inline uint32_t Component(Frame& f, uint32_t game_object, uint32_t class_slot) {
-  return f.Call<uint32_t>(entry::kGameObjectGetComponent, game_object, SlotClass(f, class_slot));
+  return stub::GameObject_GetComponent(f, game_object, SlotClass(f, class_slot));
 }
 inline uint32_t CharacterOf(Frame& f, uint32_t game_object) {
   return Component(f, game_object, kClassPlayerCharacter);
 }
-inline void SetActive(Frame& f, uint32_t game_object, bool active) {
-  f.Call(entry::kGameObjectSetActive, game_object, active);
-}
-inline bool IsActive(Frame& f, uint32_t game_object) {
-  return f.Call<bool>(entry::kGameObjectActiveSelf, game_object);
-}
-inline void Destroy(Frame& f, uint32_t object) { f.Call(entry::kObjectDestroy, object); }
-inline void Log(Frame& f, uint32_t text) { f.Call(StubAddress(kStubDebugLog), text); }
-
-inline gref<CentralManagerStatics> Statics(Frame& f) {
-  const ClassHandle cls = SlotClass(f, kClassCentralManager);
-  managed::EnsureClassInitialized(f, cls);
-  return gref<CentralManagerStatics>(managed::StaticFields(cls));
+// The manager's static fields (the class initialisation runs first).
+inline gref<CentralManagerStatics> ManagerStatics(Frame& f) {
+  return script::Statics<CentralManagerStatics>(f, SlotClass(f, kClassCentralManager));
 }
 
 // A walk over a registry in list order through the list's enumerator, released when the walk
@@ -122,57 +75,26 @@ inline gref<PlayerRecord> Required(gref<PlayerRecord> r) {
   return r;
 }
 // An object an operation is called on without a test.
-inline uint32_t RequiredObject(uint32_t object) {
+template <typename T>
+T RequiredObject(T object) {
   if (!object) managed::ThrowNullReference();
   return object;
 }
 
-// The manager's operations of other topics, by their guest addresses.
-inline bool HasFlag(Frame& f, gref<CentralManager> m, int32_t mask) {
-  return f.Call<bool>(game_address::kCentralManagerHasFlag, m, mask);
-}
-inline void SetFlag(Frame& f, gref<CentralManager> m, int32_t mask) {
-  f.Call(game_address::kCentralManagerSetFlag, m, mask);
-}
-inline void ClearFlag(Frame& f, gref<CentralManager> m, int32_t mask) {
-  f.Call(game_address::kCentralManagerClearFlag, m, mask);
-}
-inline int32_t SceneIndex(Frame& f, gref<CentralManager> m) {
-  return f.Call<int32_t>(game_address::kCentralManagerGetSceneIndex, m);
-}
-inline int32_t Mode(Frame& f, gref<CentralManager> m) {
-  return f.Call<int32_t>(game_address::kCentralManagerGetMode, m);
-}
-inline void SetGameState(Frame& f, gref<CentralManager> m, int32_t state) {
-  f.Call(game_address::kCentralManagerSetGameState, m, state);
-}
-inline int32_t GameState(Frame& f, gref<CentralManager> m) {
-  return f.Call<int32_t>(game_address::kCentralManagerGetGameState, m);
-}
-inline void SetTimeFactor(Frame& f, gref<CentralManager> m, float factor) {
-  f.Call(game_address::kCentralManagerSetTimeFactor, m, factor);
-}
-
 // The manager's time-out operation (a challenge lost: the game ends) and its goal-reached
 // operation (the round is won).
-inline void TimeOut(Frame& f, gref<CentralManager> m) {
-  f.Call(game_address::kCentralManagerRequestEndGame, m);
-}
+inline void TimeOut(Frame& f, gref<CentralManager> m) { fn::CentralManager_RequestEndGame(f, m); }
 inline void GoalReached(Frame& f, gref<CentralManager> m) {
-  f.Call(game_address::kCentralManagerCompleteRound, m);
-}
-inline void EndGame(Frame& f, gref<CentralManager> m) {
-  f.Call(game_address::kCentralManagerEndGame, m);
+  fn::CentralManager_CompleteRound(f, m);
 }
 // The effect at three (or, timed, four) consecutive float constants of the class.
 inline void ShowEffectAt(Frame& f, gref<CentralManager> m, uint32_t first_slot) {
-  f.Call(game_address::kCentralManagerShowEffectAt, m, SlotFloat(f, first_slot),
-         SlotFloat(f, first_slot + 1), SlotFloat(f, first_slot + 2));
+  fn::CentralManager_ShowEffectAt(f, m, SlotFloat(f, first_slot), SlotFloat(f, first_slot + 1),
+                                  SlotFloat(f, first_slot + 2));
 }
 inline void ShowEffectAtTimed(Frame& f, gref<CentralManager> m, uint32_t first_slot) {
-  f.Call(game_address::kCentralManagerShowEffectAtTimed, m, SlotFloat(f, first_slot),
-         SlotFloat(f, first_slot + 1), SlotFloat(f, first_slot + 2),
-         SlotFloat(f, first_slot + 3));
+  fn::CentralManager_ShowEffectAtTimed(f, m, SlotFloat(f, first_slot), SlotFloat(f, first_slot + 1),
+                                       SlotFloat(f, first_slot + 2), SlotFloat(f, first_slot + 3));
 }
 
 // Flag masks.

@@ -2,7 +2,18 @@
 // the per-player time and lives.
 #include "central_manager_ops.h"
 
+#include "awards.h"
+#include "central_manager.h"
+#include "completion_counter.h"
+#include "completion_layout.h"
+#include "engine_stubs.h"
+#include "input_source_registry.h"
+#include "named_object_collector.h"
 #include "player/managed/delegate.h"
+#include "player_character.h"
+#include "player_record.h"
+#include "two_state_trigger.h"
+#include "unlock_entry.h"
 
 using namespace cm;
 
@@ -17,14 +28,14 @@ uint32_t StageCount(gref<CentralManager> m) {
 }
 
 void ApplyCounterAgain(Frame& f, gref<CentralManager> m) {
-  f.Call(StubAddress(kStubCompletionApplyAgain),
-         RequiredObject(m->completionCounter.get().address));
+  stub::CompletionCounter_ApplyManagerValueAgain(
+      f, RequiredObject(m->completionCounter.get().address));
 }
 
 // A won challenge: the timed player goes back to the first slot, then the game ends.
 void ChallengeWon(Frame& f, gref<CentralManager> m) {
-  f.Call(game_address::kCentralManagerSetTimedPlayer, m, 0);
-  EndGame(f, m);
+  fn::CentralManager_SetTimedPlayer(f, m, 0);
+  fn::CentralManager_EndGame(f, m);
 }
 
 }  // namespace
@@ -32,9 +43,9 @@ void ChallengeWon(Frame& f, gref<CentralManager> m) {
 // --- Round completion, next round, start of play ---
 
 void CentralManager_CompleteRound(Frame& f, gref<CentralManager> self) {
-  SetGameState(f, self, 0);
+  fn::CentralManager_SetGameState(f, self, 0);
   ShowEffectAt(f, self, kCmRoundEndEffect);
-  f.Call(game_address::kCentralManagerSetTimeFactor, self, SlotFloat(f, kCmRoundEndTimeFactor));
+  fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmRoundEndTimeFactor));
   self->collectedCount = 0;
   self->roundStage = static_cast<int32_t>(static_cast<uint32_t>(self->roundStage.get()) + 1u);
   self->levelCounter = static_cast<int32_t>(static_cast<uint32_t>(self->levelCounter.get()) + 1u);
@@ -42,18 +53,19 @@ void CentralManager_CompleteRound(Frame& f, gref<CentralManager> self) {
   // An unlock entry being played: the round ends the game, the stage stays where it was.
   if (const uint32_t unlock = self->scoreUnlock.get().address; unlock) {
     self->roundStage = static_cast<int32_t>(static_cast<uint32_t>(self->roundStage.get()) - 1u);
-    if (self->mode.get() == 6 && f.Call<bool>(StubAddress(kStubUnlockCheckSecond), unlock)) {
+    if (self->mode.get() == 6 && stub::UnlockEntry_CheckSecond(f, unlock)) {
       return;  // the entry has marked itself and ended the game
     }
-    EndGame(f, self);
+    fn::CentralManager_EndGame(f, self);
     return;
   }
 
   const uint32_t stage = static_cast<uint32_t>(self->roundStage.get());
   switch (self->mode.get()) {
     case 6:
-      if (Truth(f, self->completionCounter.get().address) && stage >= StageCount(self)) {
-        EndGame(f, self);
+      if (stub::Object_op_Implicit(f, self->completionCounter.get().address) &&
+          stage >= StageCount(self)) {
+        fn::CentralManager_EndGame(f, self);
         return;
       }
       break;
@@ -64,21 +76,21 @@ void CentralManager_CompleteRound(Frame& f, gref<CentralManager> self) {
       break;
     default:
       if (stage >= static_cast<uint32_t>(kCmRoundCycle)) {
-        if (self->mode.get() == 1 && !HasFlag(f, self, kCmFlagChallenge)) {
-          f.Call(StubAddress(kStubAwardsGrant), kCmRoundCycleAward);
+        if (self->mode.get() == 1 && !fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) {
+          stub::Awards_Grant(f, kCmRoundCycleAward);
         }
         self->roundStage = 0;
       }
       break;
   }
-  NotifyAll(f, Statics(f)->roundObjects, "RoundComplete");
+  NotifyAll(f, ManagerStatics(f)->roundObjects, "RoundComplete");
 }
 
 void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
-  f.Call(game_address::kCentralManagerSetTimeFactor, self, SlotFloat(f, kCmNextRoundTimeFactor));
+  fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmNextRoundTimeFactor));
   ShowEffectAtTimed(f, self, kCmNextRoundEffect);
 
-  if (HasFlag(f, self, kCmFlagChallenge)) {
+  if (fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) {
     bool won = self->mode.get() == 5;
     if (!won) {
       // The first player's record must exist in a challenge game.
@@ -94,36 +106,37 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
     return;
   }
 
-  if (self->playerCount.get() == 1 || HasFlag(f, self, kCmFlagRoundTimer)) {
-    f.Call(game_address::kCentralManagerSetTimeRemaining, self,
-           static_cast<float>(self->timeLimit.get()));
+  if (self->playerCount.get() == 1 || fn::CentralManager_HasFlag(f, self, kCmFlagRoundTimer)) {
+    fn::CentralManager_SetTimeRemaining(f, self, static_cast<float>(self->timeLimit.get()));
   }
 
   if (self->mode.get() == 6) {
     ApplyCounterAgain(f, self);
-  } else if (self->mode.get() == 7 && Truth(f, self->completionCounter.get().address)) {
+  } else if (self->mode.get() == 7 &&
+             stub::Object_op_Implicit(f, self->completionCounter.get().address)) {
     if (static_cast<uint32_t>(self->roundStage.get()) >= StageCount(self)) {
-      EndGame(f, self);
+      fn::CentralManager_EndGame(f, self);
       return;
     }
     ApplyCounterAgain(f, self);
   }
 
-  const gref<CentralManagerStatics> statics = Statics(f);
+  const gref<CentralManagerStatics> statics = ManagerStatics(f);
   if (self->mode.get() == 0) {
     ForEachInList(statics->twoStateTriggers,
-              [&](uint32_t trigger) { f.Call(StubAddress(kStubTriggerReset), trigger); });
+                  [&](uint32_t trigger) { stub::TwoStateTrigger_Reset(f, trigger); });
   }
 
-  if (self->mode.get() != 5 && self->mode.get() != 6 && SceneIndex(f, self) != 7) {
-    f.Call(StubAddress(kStubCollectorRefresh), RequiredObject(self->objectCollector.get().address));
+  if (self->mode.get() != 5 && self->mode.get() != 6 &&
+      fn::CentralManager_GetSceneIndex(f, self) != 7) {
+    stub::NamedObjectCollector_Refresh(f, RequiredObject(self->objectCollector.get().address));
   }
 
   for (int32_t i = 0; i < static_cast<int32_t>(Records(self)->length()); ++i) {
     const gref<PlayerRecord> r = Record(self, i);
-    if (!r || !Truth(f, r->characterObject.get().address)) continue;
+    if (!r || !stub::Object_op_Implicit(f, r->characterObject.get().address)) continue;
     const uint32_t character = CharacterOf(f, r->characterObject.get().address);
-    f.Call(StubAddress(kStubCharacterNextRound), RequiredObject(character));
+    stub::PlayerCharacter_NextRound(f, RequiredObject(character));
   }
 
   NotifyAll(f, statics->roundObjects, "NextRound");
@@ -134,24 +147,26 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
       const gref<PlayerRecord> r = Record(self, i);
       if (!r) continue;
       const uint32_t object = r->characterObject.get().address;
-      if (NotNull(f, object) && IsActive(f, object)) r->lives = self->startLives.get();
+      if (NotNull(f, object) && stub::GameObject_get_activeSelf(f, object))
+        r->lives = self->startLives.get();
     }
   }
 }
 
 void CentralManager_StartPlay(Frame& f, gref<CentralManager> self) {
   // Input pressed before play must not count: the input registry forgets its buttons.
-  const uint32_t registry = f.Call<uint32_t>(StubAddress(kStubInputRegistryInstance));
-  f.Call(StubAddress(kStubInputRegistryClearButtons), RequiredObject(registry));
+  const auto registry = stub::InputSourceRegistry_get_Instance(f);
+  stub::InputSourceRegistry_ClearButtons(f, RequiredObject(registry));
   ShowEffectAt(f, self, kCmPlayStartEffect);
   // The unlock entry is played anew: its marked flag is cleared.
   if (const gref<UnlockEntry> unlock = self->scoreUnlock; unlock) unlock->achieved = false;
-  const uint32_t manager = f.Call<uint32_t>(game_address::kCentralManagerInstance);
+  const auto manager = fn::CentralManager_get_Instance(f);
   // The play-start operation: the same one the level start calls second (the level's asset
   // component is made again if the scene lost it).
-  f.Call(game_address::kCentralManagerEnsureLoadedComponent, RequiredObject(manager));
-  NotifyAll(f, Statics(f)->roundObjects, "PlayStart");
-  SetGameState(f, gref<CentralManager>(RequiredObject(manager)), 1);
+  fn::CentralManager_EnsureLoadedComponent(f, RequiredObject(manager));
+  const auto statics = ManagerStatics(f);
+  NotifyAll(f, statics->roundObjects, "PlayStart");
+  fn::CentralManager_SetGameState(f, RequiredObject(manager), 1);
 }
 
 // --- Time factor, per-player time and lives ---
@@ -170,7 +185,7 @@ void CentralManager_AddTimeRemainingToPlayer(Frame& f, gref<CentralManager> self
   if (!self->playerRecords) return;
   const gref<PlayerRecord> r = Required(Record(self, slot));
   const double total = static_cast<double>(r->floatValue.get());
-  const float remaining = f.Call<float>(game_address::kCentralManagerGetTimeRemaining, self);
+  const float remaining = fn::CentralManager_GetTimeRemaining(f, self);
   r->floatValue = static_cast<float>(total + static_cast<double>(remaining));
 }
 

@@ -2,6 +2,20 @@
 // and per-player objects of one slot.
 #include "central_manager_ops.h"
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "colour_pulse_behaviour.h"
+#include "engine_stubs.h"
+#include "mesh_swapper.h"
+#include "player_character.h"
+#include "player_flag_component.h"
+#include "player_input_controller.h"
+#include "player_record.h"
+#include "player_trigger_set.h"
+#include "ray_query_helpers.h"
+#include "sound_manager.h"
+#include "two_state_trigger.h"
+
 using namespace cm;
 
 namespace {
@@ -25,8 +39,7 @@ void ForEachPartMaterial(Frame& f, uint32_t swapper, Fn&& fn) {
   for (uint32_t k = 0; k < parts->length(); ++k) {
     const uint32_t renderer = Component(f, parts->at(k).address, kClassRenderer);
     auto materials = [&] {
-      const auto array = gref<ArrayOf<gref<Object>>>(
-          f.Call<uint32_t>(entry::kRendererMaterials, renderer));
+      const auto array = gref<ArrayOf<gref<Object>>>(stub::Renderer_get_materials(f, renderer));
       if (!array) managed::ThrowNullReference();
       return array;
     };
@@ -37,7 +50,7 @@ void ForEachPartMaterial(Frame& f, uint32_t swapper, Fn&& fn) {
 // The prefab of a slot's model: the level-asset component's first entry array serves the models
 // (the shape of the per-slot entry getters: slot in, engine object out).
 uint32_t ModelPrefab(Frame& f, gref<CentralManager> m, int32_t slot) {
-  return f.Call<uint32_t>(game_address::kCentralManagerGetLoadedEntryA, m, slot);
+  return fn::CentralManager_GetLoadedEntryA(f, m, slot).address;
 }
 
 }  // namespace
@@ -51,48 +64,49 @@ void CentralManager_EnsurePlayerRecord(Frame& f, gref<CentralManager> self, int3
   gref<PlayerRecord> record = records->at(static_cast<uint32_t>(player));
   if (!record) {
     record = managed::New<PlayerRecord>(SlotClass(f, kClassPlayerRecord));
-    f.Call(game_address::kPlayerRecordCtor, record);
+    fn::PlayerRecord_ctor(f, record);
     records->set(static_cast<uint32_t>(player), record);
   }
   record->characterObject = character;
   record->bonusProgress = 0;
-  if (!HasFlag(f, self, kFlagChallenge)) record->floatValue = SlotFloat(f, kCmRecordTimeValue);
+  if (!fn::CentralManager_HasFlag(f, self, kFlagChallenge))
+    record->floatValue = SlotFloat(f, kCmRecordTimeValue);
 }
 
 void CentralManager_SetPlayerActive(Frame& f, gref<CentralManager> self, int32_t player,
                                     bool active) {
-  const uint32_t line =
-      f.Call<uint32_t>(entry::kConcat3Objects, SlotWord(f, kCmPlayerActiveText),
-                       managed::BoxInt32(player), SlotWord(f, kCmPlayerActiveSuffix));
-  Log(f, line);
+  const auto line =
+      stub::String_Concat3(f, SlotWord(f, kCmPlayerActiveText), managed::BoxInt32(player),
+                           SlotWord(f, kCmPlayerActiveSuffix));
+  stub::Debug_Log(f, line);
   const uint32_t player_object = PlayerObject(self, player);
-  SetActive(f, player_object, active);
+  stub::GameObject_SetActive(f, player_object, active);
   if (!active) return;
   const uint32_t character = CharacterOf(f, player_object);
-  if (Truth(f, character)) f.Call(StubAddress(kStubCharacterActivate), character);
+  if (stub::Object_op_Implicit(f, character)) stub::PlayerCharacter_Activate(f, character);
 }
 
 void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, int32_t player) {
   const uint32_t player_object = PlayerObject(self, player);
   const uint32_t character = CharacterOf(f, player_object);
-  if (Truth(f, character)) {
-    const uint32_t sound = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
-    f.Call(StubAddress(kStubSoundPlayEffectOn), sound, kOwnSoundEffect,
-           gref<PlayerCharacterView>(character)->soundSource.get().address);
+  if (stub::Object_op_Implicit(f, character)) {
+    const auto sound = stub::SoundManager_get_Instance(f);
+    stub::SoundManager_PlayEffectOn(f, sound, kOwnSoundEffect,
+                                    gref<PlayerCharacter>(character)->soundSource.get().address);
   }
 
   const ClassHandle trigger_class = SlotClass(f, kClassTwoStateTrigger);
   const ListRef handed = managed::NewListOf(trigger_class);
-  ForEachInList(Statics(f)->twoStateTriggers, [&](uint32_t trigger) {
+  ForEachInList(ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
     if (gref<TwoStateTrigger>(trigger)->index.get() != player + 1) return;
-    f.Call(StubAddress(kStubTriggerSwitchOn), trigger);
+    stub::TwoStateTrigger_SwitchOn(f, trigger);
     managed::ListAdd(handed, trigger);
   });
 
   const uint32_t old_set = Component(f, player_object, kClassPlayerTriggerSet);
-  if (Truth(f, old_set)) Destroy(f, old_set);
-  const gref<PlayerTriggerSet> set(f.Call<uint32_t>(StubAddress(kStubAddComponent), player_object,
-                                                    SlotClass(f, kClassPlayerTriggerSet)));
+  if (stub::Object_op_Implicit(f, old_set)) stub::Object_Destroy(f, old_set);
+  const gref<PlayerTriggerSet> set(
+      stub::GameObject_AddComponent(f, player_object, SlotClass(f, kClassPlayerTriggerSet)));
   if (!set) managed::ThrowNullReference();
   set->character = gref<Object>(CharacterOf(f, player_object));
   // A new list made as a copy of the handed triggers.
@@ -105,23 +119,23 @@ void CentralManager_NotifyAllCharacters(Frame& f, gref<CentralManager> self) {
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!Present(f, r)) continue;
-    f.Call(StubAddress(kStubCharacterDeathStop), CharacterOf(f, r->characterObject.get().address));
+    stub::PlayerCharacter_DeathStop(f, CharacterOf(f, r->characterObject.get().address));
   }
 }
 
 // One life less for the player; every other character that is not dying is hit.
 void CentralManager_PlayerLostLife(Frame& f, gref<CentralManager> self, int32_t player) {
-  const auto manager = f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-  f.Call(game_address::kCentralManagerAddLives, manager, player, -1);
+  const auto manager = fn::CentralManager_get_Instance(f);
+  fn::CentralManager_AddLives(f, manager, player, -1);
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!Present(f, r)) continue;
     const uint32_t player_object = r->characterObject.get().address;
     const uint32_t character = CharacterOf(f, player_object);
-    if (!Truth(f, character)) continue;
-    const gref<PlayerCharacterView> pc(character);
+    if (!stub::Object_op_Implicit(f, character)) continue;
+    const gref<PlayerCharacter> pc(character);
     if (pc->secondPlayerIndex.get() == player || pc->outOfPlay) continue;
-    f.Call(StubAddress(kStubCharacterHit), character, player_object);
+    stub::PlayerCharacter_Hit(f, character, player_object);
   }
 }
 
@@ -130,13 +144,10 @@ bool CentralManager_AnyPlayerBlocked(Frame& f, gref<CentralManager> self, float 
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!Present(f, r)) continue;
-    const uint32_t transform =
-        f.Call<uint32_t>(entry::kGameObjectTransform, r->characterObject.get().address);
-    const Vector3 origin = f.Call<Vector3>(entry::kTransformPosition, transform);
-    const uint32_t origin_address = f.AllocValue(origin);
-    const uint32_t direction_address = f.AllocValue(Vector3{x, y, z});
-    if (f.Call<bool>(StubAddress(kStubRaycastMask4000), origin_address, direction_address,
-                     SlotFloat(f, kCmBlockRayDistance))) {
+    const uint32_t transform = stub::GameObject_get_transform(f, r->characterObject.get().address);
+    const Vector3 origin = stub::Transform_get_position(f, transform);
+    if (stub::RayQueryHelpers_RaycastMask4000(f, origin, Vector3{x, y, z},
+                                              SlotFloat(f, kCmBlockRayDistance))) {
       return true;
     }
   }
@@ -159,16 +170,15 @@ Colour CentralManager_GetPlayerColour(Frame& f, gref<CentralManager> self, int32
 // black.
 void CentralManager_ApplyPlayerColour(Frame& f, gref<CentralManager> self, int32_t slot) {
   const uint32_t player_object = PlayerObject(self, slot);
-  if (!Truth(f, player_object)) return;
+  if (!stub::Object_op_Implicit(f, player_object)) return;
   const uint32_t source = Component(f, ModelPrefab(f, self, slot), kClassMeshSwapper);
   const uint32_t target = Component(f, player_object, kClassMeshSwapper);
-  if (!Truth(f, source) || !Truth(f, target)) return;
+  if (!stub::Object_op_Implicit(f, source) || !stub::Object_op_Implicit(f, target)) return;
   const uint32_t property = SlotWord(f, kCmColourProperty);
   ForEachPartMaterial(f, target, [&](uint32_t, uint32_t j, uint32_t material) {
     const Colour colour =
-        j == 0 ? f.Call<Colour>(game_address::kCentralManagerGetPlayerColour, self, slot)
-               : f.Call<Colour>(entry::kColourBlack);
-    f.Call(entry::kMaterialSetColor, material, property, colour);
+        j == 0 ? fn::CentralManager_GetPlayerColour(f, self, slot) : stub::Color_get_black(f);
+    stub::Material_SetColor(f, material, property, colour);
   });
 }
 
@@ -176,34 +186,33 @@ void CentralManager_ApplyPlayerColour(Frame& f, gref<CentralManager> self, int32
 // model's renderers get the engine's white.
 void CentralManager_RestorePlayerColours(Frame& f, gref<CentralManager> self, int32_t slot) {
   const uint32_t player_object = PlayerObject(self, slot);
-  if (!Truth(f, player_object)) return;
+  if (!stub::Object_op_Implicit(f, player_object)) return;
   const uint32_t source = Component(f, ModelPrefab(f, self, slot), kClassMeshSwapper);
   const uint32_t target = Component(f, player_object, kClassMeshSwapper);
   const uint32_t property = SlotWord(f, kCmColourProperty);
-  if (Truth(f, source) && Truth(f, target)) {
+  if (stub::Object_op_Implicit(f, source) && stub::Object_op_Implicit(f, target)) {
     const gref<ArrayOf<gref<Object>>> source_parts = gref<MeshSwapper>(source)->parts;
     ForEachPartMaterial(f, target, [&](uint32_t k, uint32_t j, uint32_t material) {
       if (!source_parts) managed::ThrowNullReference();
       const uint32_t renderer = Component(f, source_parts->at(k).address, kClassRenderer);
       const auto source_materials =
-          gref<ArrayOf<gref<Object>>>(f.Call<uint32_t>(entry::kRendererMaterials, renderer));
+          gref<ArrayOf<gref<Object>>>(stub::Renderer_get_materials(f, renderer));
       if (!source_materials) managed::ThrowNullReference();
-      const Colour colour = f.Call<Colour>(entry::kMaterialGetColor,
-                                           source_materials->at(j).address, property);
-      f.Call(entry::kMaterialSetColor, material, property, colour);
+      const Colour colour = stub::Material_GetColor(f, source_materials->at(j).address, property);
+      stub::Material_SetColor(f, material, property, colour);
     });
     return;
   }
   const uint32_t controller = Component(f, player_object, kClassPlayerInputController);
-  if (!Truth(f, controller)) return;
-  const uint32_t model = gref<PlayerInputControllerView>(controller)->modelObject.get().address;
-  if (!Truth(f, model)) return;
+  if (!stub::Object_op_Implicit(f, controller)) return;
+  const uint32_t model = gref<PlayerInputController>(controller)->modelObject.get().address;
+  if (!stub::Object_op_Implicit(f, model)) return;
   const auto renderers = gref<ArrayOf<gref<Object>>>(
-      f.Call<uint32_t>(entry::kComponentsInChildren, model, SlotClass(f, kClassRenderer)));
+      stub::GameObject_GetComponentsInChildren(f, model, SlotClass(f, kClassRenderer)));
   if (!renderers) managed::ThrowNullReference();
   for (uint32_t i = 0; i < renderers->length(); ++i) {
-    const uint32_t material = f.Call<uint32_t>(entry::kRendererMaterial, renderers->at(i).address);
-    f.Call(entry::kMaterialSetColor, material, property, f.Call<Colour>(entry::kColourWhite));
+    const uint32_t material = stub::Renderer_get_material(f, renderers->at(i).address);
+    stub::Material_SetColor(f, material, property, stub::Color_get_white(f));
   }
 }
 
@@ -211,19 +220,19 @@ void CentralManager_TogglePlayerHighlight(Frame& f, gref<CentralManager> self, i
   const uint32_t player_object = PlayerObject(self, slot);
   const uint32_t highlight = Component(f, player_object, kClassColourPulseBehaviour);
   if (NotNull(f, highlight)) {
-    const int32_t scene = SceneIndex(f, self);
+    const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
     // The first notification puts the player colour back (scenes 5 and 6), the second the
     // prefab's colours.
     if (scene == 6 || scene == 5) {
-      f.Call(game_address::kCentralManagerApplyPlayerColour, self, slot);
+      fn::CentralManager_ApplyPlayerColour(f, self, slot);
     } else {
-      f.Call(game_address::kCentralManagerRestorePlayerColours, self, slot);
+      fn::CentralManager_RestorePlayerColours(f, self, slot);
     }
-    Destroy(f, highlight);
+    stub::Object_Destroy(f, highlight);
     return;
   }
-  const gref<ColourPulseBehaviour> pulse(f.Call<uint32_t>(
-      StubAddress(kStubAddComponent), player_object, SlotClass(f, kClassColourPulseBehaviour)));
+  const gref<ColourPulseBehaviour> pulse(
+      stub::GameObject_AddComponent(f, player_object, SlotClass(f, kClassColourPulseBehaviour)));
   if (!pulse) managed::ThrowNullReference();
   pulse->propertyName = SlotString(f, kCmColourProperty);
   pulse->colour = CentralManager_GetPlayerColour(f, self, slot);
@@ -237,32 +246,31 @@ void CentralManager_TogglePlayerHighlight(Frame& f, gref<CentralManager> self, i
 void CentralManager_ReversePlayerControls(Frame& f, gref<CentralManager> self, int32_t slot) {
   if (!HasPlayerObject(f, self, slot)) return;
   const uint32_t controller = Component(f, PlayerObject(self, slot), kClassPlayerInputController);
-  f.Call(StubAddress(kStubControllerReverse), controller);
+  stub::PlayerInputController_ReverseDirections(f, controller);
   // The reversed player becomes the one told when the time runs out.
-  f.Call(game_address::kCentralManagerSetTimedPlayer, self, slot);
+  fn::CentralManager_SetTimedPlayer(f, self, slot);
 }
 
 void CentralManager_SetPlayerComponentFlag(Frame& f, gref<CentralManager> self, int32_t slot,
                                            bool value) {
   if (!HasPlayerObject(f, self, slot)) return;
-  const uint32_t component = f.Call<uint32_t>(entry::kGameObjectGetComponent,
-                                              PlayerObject(self, slot),
-                                              SlotClass(f, kCmFlagComponentClass));
+  const uint32_t component = stub::GameObject_GetComponent(f, PlayerObject(self, slot),
+                                                           SlotClass(f, kClassPlayerFlagComponent));
   if (!component) managed::ThrowNullReference();
-  gref<PlayerFlagComponentView>(component)->flag = value;
+  gref<PlayerFlagComponent>(component)->flag = value;
 }
 
 void CentralManager_SwitchOffPlayerTriggers(Frame& f, gref<CentralManager> self, int32_t slot) {
-  ForEachInList(Statics(f)->twoStateTriggers, [&](uint32_t trigger) {
+  ForEachInList(ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
     if (gref<TwoStateTrigger>(trigger)->index.get() == slot) {
-      f.Call(StubAddress(kStubTriggerSwitchOff), trigger);
+      stub::TwoStateTrigger_SwitchOff(f, trigger);
     }
   });
 }
 
 void CentralManager_NotifyPlayerCharacter(Frame& f, gref<CentralManager> self, int32_t slot) {
   if (!HasPlayerObject(f, self, slot)) return;
-  f.Call(StubAddress(kStubCharacterNotifyManager), CharacterOf(f, PlayerObject(self, slot)));
+  stub::PlayerCharacter_NotifyManager(f, CharacterOf(f, PlayerObject(self, slot)));
 }
 
 Array<int32_t> CentralManager_GetCollectedCounts(Frame& f, gref<CentralManager> self) {
@@ -270,9 +278,8 @@ Array<int32_t> CentralManager_GetCollectedCounts(Frame& f, gref<CentralManager> 
   Array<int32_t> result = managed::NewArray<int32_t>(SlotClass(f, kClassInt32), count);
   for (int32_t i = 0; i < self->playerCount.get(); ++i) {
     const uint32_t character = CharacterOf(f, PlayerObject(self, i));
-    if (Truth(f, character)) {
-      result->set(static_cast<uint32_t>(i),
-                  f.Call<int32_t>(StubAddress(kStubCharacterCollectedCount), character));
+    if (stub::Object_op_Implicit(f, character)) {
+      result->set(static_cast<uint32_t>(i), stub::PlayerCharacter_GetCollectedCount(f, character));
     }
   }
   return result;

@@ -3,7 +3,29 @@
 // the effect object, the slot objects and the controller order.
 #include "central_manager_ops.h"
 
+#include "camera_focus.h"
+#include "camera_rig.h"
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "colour_pulse_behaviour.h"
+#include "completion_counter.h"
+#include "completion_layout.h"
+#include "delayed_call.h"
+#include "engine_stubs.h"
+#include "in_game_menu.h"
+#include "input_source_registry.h"
+#include "leaderboards.h"
+#include "message_label.h"
+#include "named_entry_list.h"
+#include "named_object_collector.h"
 #include "player/managed/exception.h"
+#include "player_character.h"
+#include "player_controllers.h"
+#include "player_input_controller.h"
+#include "player_record.h"
+#include "screen_fader.h"
+#include "sound_manager.h"
+#include "unlock_entry.h"
 
 using namespace cm;
 
@@ -13,20 +35,14 @@ uint32_t CharacterObjectOf(gref<CentralManager> m, int32_t player) {
   return Required(Record(m, player))->characterObject.get().address;
 }
 
-void SetBehaviourEnabled(Frame& f, uint32_t behaviour, bool enabled) {
-  f.Call(entry::kBehaviourSetEnabled, behaviour, enabled);
-}
-
-uint32_t TheSoundManager(Frame& f) { return f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance)); }
-
 void ResetAllInputSources(Frame& f) {
-  const uint32_t registry = f.Call<uint32_t>(StubAddress(kStubInputRegistryInstance));
-  f.Call(StubAddress(kStubInputRegistryResetAll), registry);
+  const auto registry = stub::InputSourceRegistry_get_Instance(f);
+  stub::InputSourceRegistry_ResetAllSources(f, registry);
 }
 
 void ResetEverySlot(Frame& f, gref<CentralManager> m) {
   for (int32_t i = 0; i < m->playerCount.get(); ++i) {
-    f.Call(StubAddress(kStubCmResetPlayerLives), m, i);
+    stub::CentralManager_ResetPlayerLives(f, m, i);
   }
 }
 
@@ -49,15 +65,15 @@ gref<ArrayOf<int32_t>> ControllerTable(gref<CentralManager> m) {
 
 // Makes effectObject from its prefab resource when it is missing or destroyed.
 void EnsureEffectObject(Frame& f, gref<CentralManager> m) {
-  if (Truth(f, m->effectObject.get().address)) return;
-  const uint32_t prefab = f.Call<uint32_t>(entry::kResourcesLoad, SlotWord(f, kCmEffectPrefabName));
-  const uint32_t instance = f.Call<uint32_t>(entry::kObjectInstantiate, prefab);
+  if (stub::Object_op_Implicit(f, m->effectObject.get().address)) return;
+  const uint32_t prefab = stub::Resources_Load(f, SlotWord(f, kCmEffectPrefabName));
+  const uint32_t instance = stub::Object_Instantiate(f, prefab);
   m->effectObject = gref<Object>(managed::CastClass(instance, SlotClass(f, kClassGameObject)));
 }
 
 // Writes the effect position into the effect component of effectObject and returns it.
 uint32_t PlaceEffect(Frame& f, gref<CentralManager> m, float x, float y, float z) {
-  const gref<ScreenFaderView> fader(Component(f, m->effectObject.get().address, kClassScreenFader));
+  const gref<ScreenFader> fader(Component(f, m->effectObject.get().address, kClassScreenFader));
   if (!fader) managed::ThrowNullReference();
   fader->x = x;
   fader->y = y;
@@ -66,9 +82,9 @@ uint32_t PlaceEffect(Frame& f, gref<CentralManager> m, float x, float y, float z
 }
 
 void SetFocusFlag(Frame& f, bool value) {
-  const uint32_t owner = f.Call<uint32_t>(StubAddress(kStubFocusOwner));
+  const uint32_t owner = stub::CameraRig_get_Instance(f);
   const uint32_t focus = Component(f, owner, kClassCameraFocus);
-  if (Truth(f, focus)) gref<CameraFocusView>(focus)->focused = value;
+  if (stub::Object_op_Implicit(f, focus)) gref<CameraFocus>(focus)->focused = value;
 }
 
 }  // namespace
@@ -82,14 +98,14 @@ float CentralManager_GetPlayerFloatValue(Frame&, gref<CentralManager> self, int3
 uint32_t CentralManager_GetActiveCharacterObject(Frame& f, gref<CentralManager> self,
                                                  int32_t player) {
   const uint32_t object = CharacterObjectOf(self, player);
-  if (NotNull(f, object) && IsActive(f, object)) return object;
+  if (NotNull(f, object) && stub::GameObject_get_activeSelf(f, object)) return object;
   return 0;
 }
 
 void CentralManager_MarkPlayer(Frame& f, gref<CentralManager> self, int32_t player) {
   const uint32_t object = CharacterObjectOf(self, player);
-  const gref<ColourPulseBehaviour> highlight(f.Call<uint32_t>(
-      StubAddress(kStubAddComponent), object, SlotClass(f, kClassColourPulseBehaviour)));
+  const gref<ColourPulseBehaviour> highlight(
+      stub::GameObject_AddComponent(f, object, SlotClass(f, kClassColourPulseBehaviour)));
   if (!highlight) managed::ThrowNullReference();
   highlight->propertyName = SlotString(f, kCmColourProperty);
   const gref<ArrayOf<Colour>> colours = self->playerColours;
@@ -100,22 +116,22 @@ void CentralManager_MarkPlayer(Frame& f, gref<CentralManager> self, int32_t play
   highlight->pulseBlue = true;
 
   const uint32_t controller = Component(f, object, kClassPlayerInputController);
-  f.Call(StubAddress(kStubControllerClearInput), controller);
-  SetBehaviourEnabled(f, controller, false);
+  stub::PlayerInputController_ClearInput(f, controller);
+  stub::Behaviour_set_enabled(f, controller, false);
 }
 
 void CentralManager_UnmarkPlayer(Frame& f, gref<CentralManager> self, int32_t player) {
   const uint32_t object = CharacterObjectOf(self, player);
   const uint32_t controller = Component(f, object, kClassPlayerInputController);
   const uint32_t highlight = Component(f, object, kClassColourPulseBehaviour);
-  const int32_t scene = SceneIndex(f, self);
+  const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
   if (scene == 6 || scene == 5) {
-    f.Call(game_address::kCentralManagerApplyPlayerColour, self, player);
+    fn::CentralManager_ApplyPlayerColour(f, self, player);
   } else {
-    f.Call(game_address::kCentralManagerRestorePlayerColours, self, player);
+    fn::CentralManager_RestorePlayerColours(f, self, player);
   }
-  Destroy(f, highlight);
-  SetBehaviourEnabled(f, controller, true);
+  stub::Object_Destroy(f, highlight);
+  stub::Behaviour_set_enabled(f, controller, true);
 }
 
 void CentralManager_SetFocusPlayer(Frame& f, gref<CentralManager> self, int32_t slot) {
@@ -136,13 +152,13 @@ void CentralManager_ApplyFocusPlayer(Frame& f, gref<CentralManager> self) {
   const int32_t slot = self->focusPlayer;
   if (static_cast<uint32_t>(slot) > 4u) return;
   const uint32_t character = CharacterOf(f, CharacterObjectOf(self, slot));
-  f.Call(StubAddress(kStubCharacterTakeFocus), character);
+  stub::PlayerCharacter_TakeFocus(f, character);
   self->focusPlayer = kNoFocusPlayer;
 }
 
 int32_t CentralManager_GetCompletionTargetCount(Frame& f, gref<CentralManager> self) {
   const gref<CompletionCounter> counter = self->completionCounter;
-  if (!Truth(f, counter.address)) return 0;
+  if (!stub::Object_op_Implicit(f, counter.address)) return 0;
   const gref<ArrayOf<gref<CompletionLayout>>> layouts = counter->Layouts;
   if (!layouts) managed::ThrowNullReference();
   return static_cast<int32_t>(layouts->length());
@@ -170,16 +186,16 @@ bool CentralManager_ConstantTrueA(Frame&, gref<CentralManager>) { return true; }
 bool CentralManager_ConstantTrueB(Frame&, gref<CentralManager>) { return true; }
 
 void CentralManager_SoundOperationA(Frame& f, gref<CentralManager>) {
-  f.Call(StubAddress(kStubSoundPlayDefaultMusic), TheSoundManager(f));
+  stub::SoundManager_PlayDefaultMusic(f, stub::SoundManager_get_Instance(f));
 }
 void CentralManager_SoundOperationB(Frame& f, gref<CentralManager>) {
-  f.Call(StubAddress(kStubSoundStopMusic), TheSoundManager(f));
+  stub::SoundManager_StopMusic(f, stub::SoundManager_get_Instance(f));
 }
 void CentralManager_SoundOperationC(Frame& f, gref<CentralManager>, int32_t value) {
-  if (value >= 0) f.Call(StubAddress(kStubSoundPlayEffect), TheSoundManager(f), value);
+  if (value >= 0) stub::SoundManager_PlayEffect(f, stub::SoundManager_get_Instance(f), value);
 }
 void CentralManager_ForwardToService(Frame& f, gref<CentralManager> self) {
-  f.Call(StubAddress(kStubCmForwardTarget), self);
+  stub::Leaderboards_SubmitScores(f, self);
 }
 
 // --- Reset to defaults, level progress, score balancing ---
@@ -190,30 +206,31 @@ void CentralManager_ResetToDefaults(Frame& f, gref<CentralManager> self) {
   self->scoreTarget = 0;
   self->sceneTableIndex = 0;
   self->levelCounter = 0;
-  const uint32_t menu = f.Call<uint32_t>(StubAddress(kStubPlayMenuInstance));
-  f.Call(StubAddress(kStubPlayMenuResume), menu);
+  const uint32_t menu = stub::InGameMenu_get_Instance(f);
+  stub::InGameMenu_ResumePlay(f, menu);
   self->flags = kInitialFlags;
 
-  f.Call(game_address::kCentralManagerSetHumanPlayers, self, 1);
-  f.Call(game_address::kCentralManagerSetPlayerCount, self, 1);
-  f.Call(game_address::kCentralManagerSetComputerPlayers, self, 0);
-  f.Call(StubAddress(kStubCmSetUpMatch), self, kResetSetUpValue);
-  SetGameState(f, self, 0);
+  fn::CentralManager_SetHumanPlayers(f, self, 1);
+  fn::CentralManager_SetPlayerCount(f, self, 1);
+  fn::CentralManager_SetComputerPlayers(f, self, 0);
+  stub::CentralManager_SetSettingA(f, self, kResetSetUpValue);
+  fn::CentralManager_SetGameState(f, self, 0);
   self->roundStage = 0;
-  ClearFlag(f, self, kFlagOneHundred);
+  fn::CentralManager_ClearFlag(f, self, kFlagOneHundred);
   ResetAllInputSources(f);
 
-  f.Call(StubAddress(kStubSoundSetMusicPitch), TheSoundManager(f), SlotFloat(f, kCmResetMusicPitch));
-  f.Call(StubAddress(kStubSoundSetChannelLevel), TheSoundManager(f), kMusicChannel,
-         self->settings.channel0Level.get());
-  f.Call(StubAddress(kStubSoundSetChannelLevel), TheSoundManager(f), kEffectsChannel,
-         self->settings.channel1Level.get());
+  stub::SoundManager_SetMusicPitch(f, stub::SoundManager_get_Instance(f),
+                                   SlotFloat(f, kCmResetMusicPitch));
+  stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f), kMusicChannel,
+                              self->settings.channel0Level.get());
+  stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f), kEffectsChannel,
+                              self->settings.channel1Level.get());
 
   if (!self->previousFlag80) {
-    f.Call(game_address::kCentralManagerSetSceneIndex, self, self->previousSceneIndex.get());
+    fn::CentralManager_SetSceneIndex(f, self, self->previousSceneIndex.get());
   } else {
-    SetFlag(f, self, kFlagChallenge);
-    f.Call(StubAddress(kStubCmBeginLevel), self);
+    fn::CentralManager_SetFlag(f, self, kFlagChallenge);
+    stub::CentralManager_StartLevel(f, self);
   }
 }
 
@@ -233,16 +250,16 @@ void CentralManager_ResetLevelProgress(Frame& f, gref<CentralManager> self) {
 
 void CentralManager_PrepareNextLevel(Frame& f, gref<CentralManager> self) {
   const int32_t level = self->levelCounter;
-  if (level >= kChallengeLastLevel && HasFlag(f, self, kFlagChallenge)) {
-    f.Call(game_address::kCentralManagerEndGame, self);
+  if (level >= kChallengeLastLevel && fn::CentralManager_HasFlag(f, self, kFlagChallenge)) {
+    fn::CentralManager_EndGame(f, self);
     return;
   }
   ResetAllInputSources(f);
-  f.Call(StubAddress(kStubCmBeginLevel), self);
-  f.Call(StubAddress(kStubCmLevelOperationA), self);
-  f.Call(StubAddress(kStubCmLevelOperationB), self);
+  stub::CentralManager_StartLevel(f, self);
+  stub::CentralManager_ClearRegistries(f, self);
+  stub::CentralManager_SetUpPlayers(f, self);
   const auto clamp = [&](int32_t v, int32_t lo, int32_t hi) {
-    return f.Call<int32_t>(entry::kClampInt, v, lo, hi);
+    return stub::Mathf_Clamp(f, v, lo, hi);
   };
   switch (self->mode.get()) {
     case 4:
@@ -258,20 +275,19 @@ void CentralManager_PrepareNextLevel(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_RequestEndGame(Frame& f, gref<CentralManager> self) {
-  f.Call(game_address::kCentralManagerEndGame, self);
+  fn::CentralManager_EndGame(f, self);
 }
 
 void CentralManager_SelectSceneAndSchedule(Frame& f, gref<CentralManager> self, int32_t index) {
-  if (SceneIndex(f, self) != kCmTitleSceneElement) {  // outside the main menu
-    f.Call(StubAddress(kStubCollectorClear), self->objectCollector.get());
+  if (fn::CentralManager_GetSceneIndex(f, self) != kCmTitleSceneElement) {  // outside the main menu
+    stub::NamedObjectCollector_Clear(f, self->objectCollector.get());
   }
-  f.Call(game_address::kCentralManagerSetSceneIndex, self, index);
-  const uint32_t holder = f.Call<uint32_t>(StubAddress(kStubGameObjectCreate), 0u);
+  fn::CentralManager_SetSceneIndex(f, self, index);
+  const uint32_t holder = stub::GameObject_Create(f, 0u);
   const DelegateRef callback = managed::NewDelegate(SlotClass(f, kClassCallback), self.address,
                                                     SlotWord(f, kCmSelectCallbackMethod));
-  f.Call(StubAddress(kStubDelayedCallStart), holder, callback,
-         SlotFloat(f, kCmSelectCallbackDelay), false);
-  f.Call(StubAddress(kStubObjectDestroyAfter), holder, SlotFloat(f, kCmSelectHolderLifetime));
+  stub::DelayedCall_Start(f, holder, callback, SlotFloat(f, kCmSelectCallbackDelay), false);
+  stub::Object_DestroyAfter(f, holder, SlotFloat(f, kCmSelectHolderLifetime));
 }
 
 // A scene or mode without a name in its table (the menu scene 7 after a reset, mode 6) has no
@@ -281,15 +297,13 @@ void CentralManager_SelectNamedEntries(Frame& f, gref<CentralManager> self) {
     if (!names) managed::ThrowNullReference();
     return static_cast<uint32_t>(index) < names->length();
   };
-  const int32_t scene = SceneIndex(f, self);
+  const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
   if (has_name(self->textNamesB, scene)) {
-    f.Call(StubAddress(kStubEntryListLoadSlots), self->namedEntries.get(),
-           Element(self->textNamesB, scene));
+    stub::NamedEntryList_LoadSlots(f, self->namedEntries.get(), Element(self->textNamesB, scene));
   }
-  const int32_t mode = f.Call<int32_t>(StubAddress(kStubCmGetMode), self);
+  const int32_t mode = stub::CentralManager_GetMode(f, self);
   if (has_name(self->textNamesA, mode)) {
-    f.Call(StubAddress(kStubEntryListLoadEntries), self->namedEntries.get(),
-           Element(self->textNamesA, mode));
+    stub::NamedEntryList_LoadEntries(f, self->namedEntries.get(), Element(self->textNamesA, mode));
   }
 }
 
@@ -304,7 +318,7 @@ void CentralManager_BalanceScores(Frame& f, gref<CentralManager> self, int32_t) 
   const auto share = [&](uint32_t factor_slot) {
     const float product = static_cast<float>(static_cast<double>(static_cast<float>(average)) *
                                              static_cast<double>(SlotFloat(f, factor_slot)));
-    return static_cast<uint32_t>(f.Call<int32_t>(entry::kRoundToInt, product));
+    return static_cast<uint32_t>(stub::Mathf_RoundToInt(f, product));
   };
   for (uint32_t i = 0; i < players; ++i) {
     const gref<PlayerRecord> r = Required(Record(self, static_cast<int32_t>(i)));
@@ -346,7 +360,7 @@ void CentralManager_AddPlayerCounter(Frame& f, gref<CentralManager> self, int32_
   counters->set(k, static_cast<int32_t>(static_cast<uint32_t>(counters->at(k)) +
                                         static_cast<uint32_t>(amount)));
   const gref<UnlockEntry> unlock = self->scoreUnlock;
-  if (unlock) f.Call<bool>(game_address::kUnlockEntryCheckFirst, unlock, kind, player);
+  if (unlock) fn::UnlockEntry_CheckFirst(f, unlock, kind, player);
 }
 
 int32_t CentralManager_GetPlayerCounter(Frame&, gref<CentralManager> self, int32_t kind,
@@ -385,7 +399,7 @@ void CentralManager_SetScoreUnlock(Frame& f, gref<CentralManager> self, bool on,
   }
   if (!self->scoreUnlock) {
     const gref<UnlockEntry> entry = managed::New<UnlockEntry>(SlotClass(f, kClassUnlockEntry));
-    f.Call(game_address::kUnlockEntryCtor, entry);
+    fn::UnlockEntry_ctor(f, entry);
     self->scoreUnlock = entry;
   }
   self->scoreUnlock.get()->bitIndex = unlock_index;
@@ -405,47 +419,45 @@ int32_t CentralManager_IsUnlocked(Frame&, gref<CentralManager> self, int32_t k) 
 
 void CentralManager_ShowEffectAt(Frame& f, gref<CentralManager> self, float x, float y, float z) {
   EnsureEffectObject(f, self);
-  f.Call(StubAddress(kStubFaderStart), PlaceEffect(f, self, x, y, z));
+  stub::ScreenFader_Begin(f, PlaceEffect(f, self, x, y, z));
 }
 
 void CentralManager_ShowEffectAtTimed(Frame& f, gref<CentralManager> self, float x, float y,
                                       float z, float t) {
   EnsureEffectObject(f, self);
-  f.Call(StubAddress(kStubFaderStartTimed), PlaceEffect(f, self, x, y, z), t);
+  stub::ScreenFader_BeginTimed(f, PlaceEffect(f, self, x, y, z), t);
 }
 
 void CentralManager_ShowEffectAtPose(Frame& f, gref<CentralManager> self, float x, float y,
                                      float z, Quaternion rotation, float px, float py, float pz) {
   EnsureEffectObject(f, self);
   const uint32_t effect = self->effectObject.get().address;
-  f.Call(entry::kTransformSetRotation, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
-         rotation);
-  f.Call(entry::kTransformSetPosition, f.Call<uint32_t>(entry::kGameObjectTransform, effect),
-         Vector3{px, py, pz});
-  f.Call(StubAddress(kStubFaderStart), PlaceEffect(f, self, x, y, z));
+  stub::Transform_set_rotation(f, stub::GameObject_get_transform(f, effect), rotation);
+  stub::Transform_set_position(f, stub::GameObject_get_transform(f, effect), Vector3{px, py, pz});
+  stub::ScreenFader_Begin(f, PlaceEffect(f, self, x, y, z));
 }
 
 void CentralManager_SetSlotObject(Frame& f, gref<CentralManager> self, uint32_t prefab,
                                   int32_t slot) {
-  const uint32_t instance = managed::CastClass(f.Call<uint32_t>(entry::kObjectInstantiate, prefab),
-                                               SlotClass(f, kClassGameObject));
+  const uint32_t instance =
+      managed::CastClass(stub::Object_Instantiate(f, prefab), SlotClass(f, kClassGameObject));
   const gref<ArrayOf<gref<Object>>> objects = self->slotObjects;
   if (!objects) managed::ThrowNullReference();
   objects->set(static_cast<uint32_t>(slot), gref<Object>(instance));
   const uint32_t object = objects->at(static_cast<uint32_t>(slot)).address;
-  if (SceneIndex(f, self) == kEffectSceneWithHiddenRenderers) {
-    const gref<ArrayOf<gref<Object>>> renderers(f.Call<uint32_t>(
-        entry::kComponentsInChildren, object, SlotClass(f, kClassRenderer)));
+  if (fn::CentralManager_GetSceneIndex(f, self) == kEffectSceneWithHiddenRenderers) {
+    const gref<ArrayOf<gref<Object>>> renderers(
+        stub::GameObject_GetComponentsInChildren(f, object, SlotClass(f, kClassRenderer)));
     if (!renderers) managed::ThrowNullReference();
     for (uint32_t i = 0; i < renderers->length(); ++i) {
       const uint32_t renderer = renderers->at(i).address;
-      const uint32_t name = f.Call<uint32_t>(entry::kObjectName, renderer);
-      if (f.Call<bool>(entry::kStringEquality, name, SlotWord(f, kCmHiddenRendererName))) {
-        f.Call(kRendererSetEnabledStub, renderer, false);
+      const auto name = stub::Object_get_name(f, renderer);
+      if (stub::String_op_Equality(f, name, SlotWord(f, kCmHiddenRendererName))) {
+        stub::Renderer_set_enabled(f, renderer, false);
       }
     }
   }
-  SetActive(f, objects->at(static_cast<uint32_t>(slot)).address, false);
+  stub::GameObject_SetActive(f, objects->at(static_cast<uint32_t>(slot)).address, false);
 }
 
 Array<gref<Object>> CentralManager_GetSlotObjects(Frame&, gref<CentralManager> self) {
@@ -460,8 +472,8 @@ void CentralManager_MoveControllerToFirstSlot(Frame& f, gref<CentralManager> sel
   for (uint32_t i = 0; i < 4; ++i) table->set(i, static_cast<int32_t>(i));
   table->set(0, static_cast<int32_t>(k));
   for (uint32_t i = 1; i <= k; ++i) table->set(i, static_cast<int32_t>(i - 1));
-  f.Call(StubAddress(kStubCmControllerOrder), table);
-  f.Call(StubAddress(kStubCmHumanCount), self->humanPlayerCount.get());
+  stub::PlayerControllers_SetControllerOrder(f, table);
+  stub::PlayerControllers_SetHumanCount(f, self->humanPlayerCount.get());
 }
 
 int32_t CentralManager_GetFirstSlotController(Frame&, gref<CentralManager> self) {
@@ -469,5 +481,5 @@ int32_t CentralManager_GetFirstSlotController(Frame&, gref<CentralManager> self)
 }
 
 void CentralManager_PassToMessageLabel(Frame& f, gref<CentralManager> self, StringRef value) {
-  f.Call(StubAddress(kStubMessageLabelShow), self->messageLabel.get(), value);
+  stub::MessageLabel_Show(f, self->messageLabel.get(), value);
 }

@@ -2,6 +2,14 @@
 // of the settings record and the message line.
 #include "central_manager_ops.h"
 
+#include "central_manager.h"
+#include "engine_stubs.h"
+#include "level_assets.h"
+#include "message_label.h"
+#include "named_entry_list.h"
+#include "settings_record.h"
+#include "sound_manager.h"
+
 using namespace cm;
 
 // --- Settings record ---
@@ -28,7 +36,7 @@ void CentralManager_EnsureSettingsDefaults(Frame& f, gref<CentralManager> self) 
 // counterA rises by one; a result of 16 or more, taken unsigned, becomes 15 (so every negative
 // value but -1 ends at 15).
 void CentralManager_AdvanceCounterA(Frame& f, gref<CentralManager> self) {
-  Log(f, SlotWord(f, kCmCounterAText));
+  stub::Debug_Log(f, SlotWord(f, kCmCounterAText));
   const uint32_t next = static_cast<uint32_t>(self->settings.counterA.get()) + 1u;
   self->settings.counterA = static_cast<int32_t>(next);
   if (next >= static_cast<uint32_t>(kCounterACap) + 1u) self->settings.counterA = kCounterACap;
@@ -36,7 +44,7 @@ void CentralManager_AdvanceCounterA(Frame& f, gref<CentralManager> self) {
 
 // counterB is a byte: it wraps before the cap of 12 is applied.
 void CentralManager_AdvanceCounterB(Frame& f, gref<CentralManager> self) {
-  Log(f, SlotWord(f, kCmCounterBText));
+  stub::Debug_Log(f, SlotWord(f, kCmCounterBText));
   const uint8_t next = static_cast<uint8_t>(self->settings.counterB + 1u);
   self->settings.counterB = next > kCounterBCap ? kCounterBCap : next;
 }
@@ -53,10 +61,10 @@ bool CentralManager_AllUnlocked(Frame& f, gref<CentralManager> self) {
 // A completion marks unlockA while flag 0x40 is clear and unlockB while it is set; a mark stays.
 void CentralManager_MarkCompleted(Frame& f, gref<CentralManager> self) {
   if (self->settings.unlockA && self->settings.unlockB) return;
-  if (!self->settings.unlockA && !HasFlag(f, self, kFlagOptionInverse)) {
+  if (!self->settings.unlockA && !fn::CentralManager_HasFlag(f, self, kFlagOptionInverse)) {
     self->settings.unlockA = true;
   }
-  if (!self->settings.unlockB && HasFlag(f, self, kFlagOptionInverse)) {
+  if (!self->settings.unlockB && fn::CentralManager_HasFlag(f, self, kFlagOptionInverse)) {
     self->settings.unlockB = true;
   }
 }
@@ -68,49 +76,48 @@ bool CentralManager_HasFlag1(Frame& f, gref<CentralManager> self) {
 // The sound manager's set-up and its hook to the platform's music state: both run their work
 // once per process and are harmless again.
 void CentralManager_RefreshSoundManager(Frame& f, gref<CentralManager> self) {
-  const uint32_t sound = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
-  f.Call(StubAddress(kStubSoundSetUp), sound);
-  const uint32_t again = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
-  f.Call(StubAddress(kStubSoundRegisterMusicState), again);
+  const auto sound = stub::SoundManager_get_Instance(f);
+  stub::SoundManager_SetUp(f, sound);
+  const auto again = stub::SoundManager_get_Instance(f);
+  stub::SoundManager_RegisterMusicStateHandler(f, again);
 }
 
 // --- Registries ---
 
 void CentralManager_RegisterRoundObject(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(Statics(f)->roundObjects, item.address);
+  managed::ListAdd(ManagerStatics(f)->roundObjects, item.address);
 }
 
 void CentralManager_RegisterTwoStateTrigger(Frame& f, gref<CentralManager> self,
                                             gref<Object> trigger) {
-  managed::ListAdd(Statics(f)->twoStateTriggers, trigger.address);
+  managed::ListAdd(ManagerStatics(f)->twoStateTriggers, trigger.address);
 }
 
 void CentralManager_RegisterSceneObject(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(Statics(f)->sceneObjects, item.address);
+  managed::ListAdd(ManagerStatics(f)->sceneObjects, item.address);
 }
 
 // Empties three registries (the collectibles stay registered; only their count goes to 0),
 // drops every ValueChanged handler and releases the named entries.
 void CentralManager_ClearRegistries(Frame& f, gref<CentralManager> self) {
-  const gref<CentralManagerStatics> statics = Statics(f);
+  const gref<CentralManagerStatics> statics = ManagerStatics(f);
   managed::ListClear(statics->roundObjects);
   managed::ListClear(statics->twoStateTriggers);
   managed::ListClear(statics->sceneObjects);
   self->collectibleCount = 0;
   self->ValueChanged = DelegateRef(nullptr);
-  f.Call(StubAddress(kStubNamedEntryListReleaseAll), self->namedEntries.get());
+  stub::NamedEntryList_ReleaseAll(f, self->namedEntries.get());
 }
 
 // --- Level-asset component ---
 
 void CentralManager_EnsureLoadedComponent(Frame& f, gref<CentralManager> self) {
-  if (Truth(f, self->loadedComponent.get().address)) return;
-  const uint32_t resource = f.Call<uint32_t>(entry::kResourcesLoad,
-                                             SlotWord(f, kCmLevelAssetsResource));
+  if (stub::Object_op_Implicit(f, self->loadedComponent.get().address)) return;
+  const uint32_t resource = stub::Resources_Load(f, SlotWord(f, kCmLevelAssetsResource));
   // Game data without the level assets: the component stays missing and its getters answer
   // null, so that a level can start without it.
-  if (!Truth(f, resource)) return;
-  const uint32_t instance = f.Call<uint32_t>(entry::kObjectInstantiate, resource);
+  if (!stub::Object_op_Implicit(f, resource)) return;
+  const uint32_t instance = stub::Object_Instantiate(f, resource);
   const uint32_t game_object = managed::CastClass(instance, SlotClass(f, kClassGameObject));
   self->loadedComponent = gref<Object>(Component(f, game_object, kClassLevelAssets));
 }
@@ -121,7 +128,7 @@ namespace {
 gref<Object> LoadedEntry(Frame& f, gref<CentralManager> self,
                          bref<ArrayOf<gref<Object>>> LevelAssets::*array, int32_t index) {
   const uint32_t component = self->loadedComponent.get().address;
-  if (!Truth(f, component)) return gref<Object>(nullptr);
+  if (!stub::Object_op_Implicit(f, component)) return gref<Object>(nullptr);
   const gref<ArrayOf<gref<Object>>> entries = (*gref<LevelAssets>(component)).*array;
   if (!entries) managed::ThrowNullReference();
   return entries->at(static_cast<uint32_t>(index));
@@ -141,26 +148,26 @@ gref<Object> CentralManager_GetLoadedEntryC(Frame& f, gref<CentralManager> self,
 
 gref<Object> CentralManager_GetLoadedSceneObject(Frame& f, gref<CentralManager> self) {
   const uint32_t component = self->loadedComponent.get().address;
-  if (!Truth(f, component)) return gref<Object>(nullptr);
+  if (!stub::Object_op_Implicit(f, component)) return gref<Object>(nullptr);
   const gref<LevelAssets> assets(component);
-  if (SceneIndex(f, self) == kSceneWithOwnObject) return assets->scene5Object;
+  if (fn::CentralManager_GetSceneIndex(f, self) == kSceneWithOwnObject) return assets->scene5Object;
   return assets->sceneObject;
 }
 
 // --- Message line ---
 
 void CentralManager_ShowMessage(Frame& f, gref<CentralManager> self, StringRef text) {
-  f.Call(StubAddress(kStubMessageLabelShow), self->messageLabel.get(), text);
+  stub::MessageLabel_Show(f, self->messageLabel.get(), text);
 }
 
 void CentralManager_HideMessage(Frame& f, gref<CentralManager> self) {
-  f.Call(StubAddress(kStubMessageLabelHide), self->messageLabel.get());
+  stub::MessageLabel_Hide(f, self->messageLabel.get());
 }
 
 void CentralManager_SetMessageColour(Frame& f, gref<CentralManager> self, Colour colour) {
-  f.Call(StubAddress(kStubMessageLabelSetColour), self->messageLabel.get(), colour);
+  stub::MessageLabel_SetColour(f, self->messageLabel.get(), colour);
 }
 
 void CentralManager_SetUpMessageLabel(Frame& f, gref<CentralManager> self) {
-  f.Call(StubAddress(kStubMessageLabelSetUp), self->messageLabel.get());
+  stub::MessageLabel_SetUp(f, self->messageLabel.get());
 }

@@ -2,7 +2,21 @@
 // the restart.
 #include "central_manager_ops.h"
 
+#include "awards.h"
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "completion_counter.h"
+#include "delayed_call.h"
+#include "engine_stubs.h"
+#include "i_round_object.h"
+#include "input_source_registry.h"
+#include "localized_text.h"
+#include "named_object_collector.h"
 #include "player/managed/math.h"
+#include "player_character.h"
+#include "player_record.h"
+#include "two_state_trigger.h"
+#include "unlock_entry.h"
 
 using namespace cm;
 
@@ -18,8 +32,8 @@ void NotifyRoundObjects(Frame& f, ListRef registry, const char* operation) {
 
 void ApplyCompletionCounter(Frame& f, gref<CentralManager> m) {
   const int32_t mode = m->mode;
-  if ((mode == 6 || mode == 7) && Truth(f, m->completionCounter.get().address)) {
-    f.Call(StubAddress(kStubCompletionApply), m->completionCounter.get());
+  if ((mode == 6 || mode == 7) && stub::Object_op_Implicit(f, m->completionCounter.get().address)) {
+    stub::CompletionCounter_ApplyManagerValue(f, m->completionCounter.get());
   }
 }
 
@@ -34,25 +48,21 @@ Colour ColourOfSlot(gref<CentralManager> m, int32_t slot) {
   return colours->at(static_cast<uint32_t>(slot));
 }
 
-void SetMessageColour(Frame& f, gref<CentralManager> m, Colour colour) {
-  f.Call(game_address::kCentralManagerSetMessageColour, m, colour);
-}
-
 // The level message of a challenge game, by mode.
 StringRef LevelMessage(Frame& f, gref<CentralManager> m) {
-  const auto text = [&](int32_t id) { return f.Call<uint32_t>(StubAddress(kStubLocalizedText), id); };
-  const auto with_target = [&](uint32_t format) {
-    return f.Call<uint32_t>(entry::kFormat1, format, managed::BoxInt32(m->scoreTarget));
+  const auto text = [&](int32_t id) { return stub::LocalizedText_GetText(f, id); };
+  const auto with_target = [&](StringRef format) {
+    return stub::String_Format(f, format, managed::BoxInt32(m->scoreTarget));
   };
-  switch (Mode(f, m)) {
+  switch (fn::CentralManager_GetMode(f, m)) {
     case 5:
-      return StringRef(text(224));
+      return text(224);
     case 6:
-      return StringRef(text(225));
+      return text(225);
     case 2:
-      return StringRef(with_target(SlotWord(f, kCmScoreTargetText)));
+      return with_target(SlotString(f, kCmScoreTargetText));
     default:
-      return StringRef(with_target(text(226)));
+      return with_target(text(226));
   }
 }
 
@@ -62,7 +72,7 @@ StringRef LevelMessage(Frame& f, gref<CentralManager> m) {
 
 void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
   // The level's message line is made anew for the loaded scene.
-  f.Call(game_address::kCentralManagerSetUpMessageLabel, self);
+  fn::CentralManager_SetUpMessageLabel(f, self);
   const float low = SlotFloat(f, kCmBonusThresholdMin);
   const float high = SlotFloat(f, kCmBonusThresholdMax);
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
@@ -74,70 +84,71 @@ void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
         static_cast<uint32_t>(managed::RoundToInt(managed::Clamp(threshold, low, high)));
   }
   self->lastFinishedPlayer = kNoFinishedPlayer;
-  if (!HasFlag(f, self, kFlagChallenge) && !self->scoreUnlock) self->roundStage = 0;
+  if (!fn::CentralManager_HasFlag(f, self, kFlagChallenge) && !self->scoreUnlock)
+    self->roundStage = 0;
   self->finishedCount = 0;
   self->humansInPlay = static_cast<int32_t>(static_cast<uint32_t>(self->playerCount.get()) -
                                             static_cast<uint32_t>(self->computerPlayerCount.get()));
   // The level's asset component, made again after the scene load destroyed it.
-  f.Call(game_address::kCentralManagerEnsureLoadedComponent, self);
+  fn::CentralManager_EnsureLoadedComponent(f, self);
 
-  if (HasFlag(f, self, kFlagChallenge)) {
-    f.Call(game_address::kCentralManagerShowMessage, self, LevelMessage(f, self));
+  if (fn::CentralManager_HasFlag(f, self, kFlagChallenge)) {
+    fn::CentralManager_ShowMessage(f, self, LevelMessage(f, self));
   }
   ApplyCompletionCounter(f, self);
-  SetTimeFactor(f, self, SlotFloat(f, kCmInitialTimeFactor));
+  fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmInitialTimeFactor));
   // No player is the timed one until play assigns one.
-  f.Call(game_address::kCentralManagerSetTimedPlayer, self, 0);
+  fn::CentralManager_SetTimedPlayer(f, self, 0);
   self->collectedCount = 0;
 
   const auto players = gref<ArrayOf<gref<Object>>>(
-      f.Call<uint32_t>(entry::kFindWithTag, SlotWord(f, kCmPlayerTag)));
+      stub::GameObject_FindGameObjectsWithTag(f, SlotWord(f, kCmPlayerTag)));
   if (!players) managed::ThrowNullReference();
   for (uint32_t i = 0; i < players->length(); ++i) {
     const uint32_t player_object = players->at(i).address;
     const uint32_t character = CharacterOf(f, player_object);
-    if (!Truth(f, character)) continue;
-    f.Call(StubAddress(kStubCharacterStrategyTick), character);
-    const gref<PlayerCharacterView> pc(character);
+    if (!stub::Object_op_Implicit(f, character)) continue;
+    stub::PlayerCharacter_StrategyTick(f, character);
+    const gref<PlayerCharacter> pc(character);
     if (pc->playerIndex.get() < 0) continue;
     const int32_t slot = self->mode.get() == 4 ? pc->secondPlayerIndex.get() : pc->playerIndex.get();
-    if (HasFlag(f, self, kFlagSeveralPlayers)) {
-      ClearFlag(f, self, kFlagOnePlayer);
+    if (fn::CentralManager_HasFlag(f, self, kFlagSeveralPlayers)) {
+      fn::CentralManager_ClearFlag(f, self, kFlagOnePlayer);
     } else {
-      SetFlag(f, self, kFlagOnePlayer);
+      fn::CentralManager_SetFlag(f, self, kFlagOnePlayer);
     }
-    f.Call(game_address::kCentralManagerEnsurePlayerRecord, self, slot, player_object);
+    fn::CentralManager_EnsurePlayerRecord(f, self, slot, player_object);
     // Each player's model takes its colour.
-    f.Call(game_address::kCentralManagerApplyPlayerColour, self, slot);
+    fn::CentralManager_ApplyPlayerColour(f, self, slot);
   }
 
   if (self->mode.get() == 0 || self->mode.get() == 7) {
-    ForEachInList(Statics(f)->twoStateTriggers, [&](uint32_t trigger) {
-      gref<TwoStateTrigger>(trigger)->claimable = true;
-    });
+    ForEachInList(ManagerStatics(f)->twoStateTriggers,
+                  [&](uint32_t trigger) { gref<TwoStateTrigger>(trigger)->claimable = true; });
   }
   const int32_t mode = self->mode;
-  if (mode != 5 && mode != 6 && SceneIndex(f, self) != 7 && self->objectCollector) {
-    f.Call(StubAddress(kStubCollectorRefresh), self->objectCollector.get());
+  if (mode != 5 && mode != 6 && fn::CentralManager_GetSceneIndex(f, self) != 7 &&
+      self->objectCollector) {
+    stub::NamedObjectCollector_Refresh(f, self->objectCollector.get());
   }
   // The sound manager is made ready, then the mode's cue starts.
-  f.Call(game_address::kCentralManagerRefreshSoundManager, self);
-  f.Call(game_address::kCentralManagerStartModeCue, self);
-  SetGameState(f, self, 0);
+  fn::CentralManager_RefreshSoundManager(f, self);
+  fn::CentralManager_StartModeCue(f, self);
+  fn::CentralManager_SetGameState(f, self, 0);
 }
 
 void CentralManager_ResetRound(Frame& f, gref<CentralManager> self) {
-  if (const gref<UnlockEntryView> unlock(self->scoreUnlock.get().address); unlock) {
-    unlock->unlocked = false;
-    unlock->marked = false;
+  if (const gref<UnlockEntry> unlock(self->scoreUnlock.get().address); unlock) {
+    unlock->newlyUnlocked = false;
+    unlock->achieved = false;
   }
   ApplyCompletionCounter(f, self);
-  const gref<CentralManagerStatics> statics = Statics(f);
+  const gref<CentralManagerStatics> statics = ManagerStatics(f);
   NotifyRoundObjects(f, statics->roundObjects, "RoundReset");
   NotifyRoundObjects(f, statics->countedRoundObjects, "RoundReset");
   if (self->mode.get() == 0) {
     ForEachInList(statics->twoStateTriggers,
-                  [&](uint32_t trigger) { f.Call(StubAddress(kStubTriggerReset), trigger); });
+                  [&](uint32_t trigger) { stub::TwoStateTrigger_Reset(f, trigger); });
   }
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
@@ -145,11 +156,12 @@ void CentralManager_ResetRound(Frame& f, gref<CentralManager> self) {
     r->bonusProgress = 0;
     r->bonusThreshold = kRoundBonusThreshold;
     // A challenge round gives every player its starting lives again.
-    if (HasFlag(f, self, kFlagChallenge)) {
-      f.Call(game_address::kCentralManagerResetPlayerLives, self, static_cast<int32_t>(i));
+    if (fn::CentralManager_HasFlag(f, self, kFlagChallenge)) {
+      fn::CentralManager_ResetPlayerLives(f, self, static_cast<int32_t>(i));
     }
   }
-  if (!HasFlag(f, self, kFlagChallenge) && !self->scoreUnlock) self->roundStage = 0;
+  if (!fn::CentralManager_HasFlag(f, self, kFlagChallenge) && !self->scoreUnlock)
+    self->roundStage = 0;
   self->bestRoundScore = 0;
   self->mostCollected = 0;
   self->collectedCount = 0;
@@ -159,7 +171,7 @@ void CentralManager_ResetRound(Frame& f, gref<CentralManager> self) {
 
 void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t player) {
   self->lastFinishedPlayer = player;
-  if (HasFlag(f, self, kFlagChallenge)) {
+  if (fn::CentralManager_HasFlag(f, self, kFlagChallenge)) {
     if (player == 0) {
       TimeOut(f, self);
     } else {
@@ -167,22 +179,22 @@ void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t 
     }
     return;
   }
-  if (Mode(f, self) == 5) {
-    SetMessageColour(f, self, ColourOfSlot(self, player));
+  if (fn::CentralManager_GetMode(f, self) == 5) {
+    fn::CentralManager_SetMessageColour(f, self, ColourOfSlot(self, player));
     for (uint32_t i = 0; i < static_cast<uint32_t>(self->playerCount.get()); ++i) {
       if (i == static_cast<uint32_t>(player)) continue;
-      f.Call(game_address::kCentralManagerAddPoints, self, 1, static_cast<int32_t>(i));
+      fn::CentralManager_AddPoints(f, self, 1, static_cast<int32_t>(i));
     }
   }
 
-  const uint32_t registry = f.Call<uint32_t>(StubAddress(kStubInputRegistryInstance));
+  const auto registry = stub::InputSourceRegistry_get_Instance(f);
   const gref<ArrayOf<int32_t>> controllers = self->controllerOfSlot;
   if (!controllers) managed::ThrowNullReference();
   const int32_t controller = controllers->at(static_cast<uint32_t>(player));
-  if (!f.Call<bool>(StubAddress(kStubInputRegistryIsComputer), registry, controller)) {
+  if (!stub::InputSourceRegistry_IsComputerSource(f, registry, controller)) {
     self->humansInPlay = self->humansInPlay.get() - 1;
     if (self->humansInPlay.get() == 0) {
-      f.Call(game_address::kCentralManagerEndGame, self);
+      fn::CentralManager_EndGame(f, self);
       return;
     }
   }
@@ -190,17 +202,17 @@ void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t 
 
   const uint32_t player_object = Required(Record(self, player))->characterObject.get().address;
   const uint32_t character = CharacterOf(f, player_object);
-  if (Truth(f, character)) {
-    f.Call(StubAddress(kStubCharacterFinishReset), character);
-    f.Call(StubAddress(kStubDelayedCallStart), player_object,
-           Callback(f, character, kCmDelayedFinishMethod), SlotFloat(f, kCmFinishDelay), false);
+  if (stub::Object_op_Implicit(f, character)) {
+    stub::PlayerCharacter_FinishReset(f, character);
+    stub::DelayedCall_Start(f, player_object, Callback(f, character, kCmDelayedFinishMethod),
+                            SlotFloat(f, kCmFinishDelay), false);
   }
 
   const uint32_t finished = static_cast<uint32_t>(self->finishedCount.get());
   const uint32_t players = static_cast<uint32_t>(self->playerCount.get());
   const bool over = finished >= players || (self->mode.get() == 5 && finished >= players - 1u);
   if (!over) {
-    if (Mode(f, self) == 5) GoalReached(f, self);
+    if (fn::CentralManager_GetMode(f, self) == 5) GoalReached(f, self);
     return;
   }
   // The message line takes the colour of the last player still standing.
@@ -208,42 +220,44 @@ void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t 
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!r) continue;
     const uint32_t object = r->characterObject.get().address;
-    if (!Truth(f, object) || !IsActive(f, object)) continue;
+    if (!stub::Object_op_Implicit(f, object) || !stub::GameObject_get_activeSelf(f, object))
+      continue;
     const uint32_t pc = CharacterOf(f, object);
-    if (!Truth(f, pc)) continue;
-    SetMessageColour(f, self, ColourOfSlot(self, gref<PlayerCharacterView>(pc)->playerIndex));
+    if (!stub::Object_op_Implicit(f, pc)) continue;
+    fn::CentralManager_SetMessageColour(f, self,
+                                        ColourOfSlot(self, gref<PlayerCharacter>(pc)->playerIndex));
   }
-  f.Call(game_address::kCentralManagerEndGame, self);
+  fn::CentralManager_EndGame(f, self);
 }
 
 void CentralManager_EndGame(Frame& f, gref<CentralManager> self) {
   uint32_t bits = static_cast<uint32_t>(self->settings.completionBits.get());
   if (self->scoreUnlock) {
     bits |= 0x04u;
-  } else if (HasFlag(f, self, kFlagChallenge)) {
+  } else if (fn::CentralManager_HasFlag(f, self, kFlagChallenge)) {
     bits |= 0x80u;
   } else {
     bits |= 1u << (static_cast<uint32_t>(self->mode.get()) & 31u);
   }
   self->settings.completionBits = static_cast<int32_t>(bits);
   if ((bits & kCompletionAwardMask) == kCompletionAwardMask) {
-    f.Call(StubAddress(kStubAwardsGrant), kCompletionAward);
+    stub::Awards_Grant(f, kCompletionAward);
   }
-  SetGameState(f, self, 0);
+  fn::CentralManager_SetGameState(f, self, 0);
 
-  SetTimeFactor(f, self, kCmEndTimeFactor);
-  f.Call(game_address::kCentralManagerShowEffectAt, self, kCmEndEffectX, kCmEndEffectY,
-         kCmEndEffectZ);
+  fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmEndTimeFactor));
+  ShowEffectAt(f, self, kCmEndEffect);
   // The completion marks just made are read over.
-  f.Call(game_address::kCentralManagerScanPlayedModes, self);
+  fn::CentralManager_ScanPlayedModes(f, self);
 
   const uint32_t results = self->resultsSequence.get().address;
-  if (Truth(f, results)) {
-    const uint32_t results_object = f.Call<uint32_t>(entry::kComponentGameObject, results);
-    f.Call(StubAddress(kStubDelayedCallStartAtRate), results_object,
-           Callback(f, results, kCmResultsShowMethod), kCmResultsDelay, false, kCmResultsDuration);
+  if (stub::Object_op_Implicit(f, results)) {
+    const uint32_t results_object = stub::Component_get_gameObject(f, results);
+    stub::DelayedCall_StartAtRate(f, results_object, Callback(f, results, kCmResultsShowMethod),
+                                  SlotFloat(f, kCmResultsDelay), false,
+                                  SlotFloat(f, kCmResultsDuration));
   }
-  NotifyRoundObjects(f, Statics(f)->roundObjects, "GameOver");
+  NotifyRoundObjects(f, ManagerStatics(f)->roundObjects, "GameOver");
 
   for (int32_t i = 0; i < self->playerCount.get(); ++i) {
     const gref<ArrayOf<gref<PlayerRecord>>> records = self->playerRecords;
@@ -254,14 +268,13 @@ void CentralManager_EndGame(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
-  SetTimeFactor(f, self, SlotFloat(f, kCmInitialTimeFactor));
-  f.Call(game_address::kCentralManagerShowEffectAtTimed, self, kCmRestartEffectX,
-         kCmRestartEffectY, kCmRestartEffectZ, kCmRestartEffectStart);
+  fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmInitialTimeFactor));
+  ShowEffectAtTimed(f, self, kCmRestartEffect);
   // The message line of the finished game goes away.
-  f.Call(game_address::kCentralManagerHideMessage, self);
-  NotifyRoundObjects(f, Statics(f)->roundObjects, "Restart");
+  fn::CentralManager_HideMessage(f, self);
+  NotifyRoundObjects(f, ManagerStatics(f)->roundObjects, "Restart");
   // The bonus steps start again from the first one.
-  f.Call(game_address::kCentralManagerResetBonusThresholds, self);
+  fn::CentralManager_ResetBonusThresholds(f, self);
 
   self->finishedCount = 0;
   if (!self->scoreUnlock) self->roundStage = 0;
@@ -270,16 +283,16 @@ void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!r) continue;
     const uint32_t object = r->characterObject.get().address;
-    if (!Truth(f, object)) continue;
-    if (!IsActive(f, object)) SetActive(f, object, true);
+    if (!stub::Object_op_Implicit(f, object)) continue;
+    if (!stub::GameObject_get_activeSelf(f, object)) stub::GameObject_SetActive(f, object, true);
     const uint32_t character = CharacterOf(f, object);
-    if (Truth(f, character)) f.Call(StubAddress(kStubCharacterReEnable), character);
+    if (stub::Object_op_Implicit(f, character)) stub::PlayerCharacter_ReEnable(f, character);
     r->lives = self->startLives.get();
   }
 }
 
 bool CentralManager_IsOutOfPlay(Frame& f, gref<CentralManager> self) {
-  const int32_t state = GameState(f, self);
+  const int32_t state = fn::CentralManager_GetGameState(f, self);
   return state == 0 || state == 3;
 }
 

@@ -1,9 +1,16 @@
 // CentralManager: points, lives and scores; collectibles, the time limit and the value accessors.
 #include "central_manager_ops.h"
 
-#include <algorithm>
-
+#include "awards.h"
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
 #include "player/managed/box.h"
+#include "player_character.h"
+#include "player_record.h"
+#include "sound_manager.h"
+#include "unlock_entry.h"
+#include <algorithm>
 
 using namespace cm;
 
@@ -14,25 +21,20 @@ bool AtLeast(uint32_t value, int32_t target) {
   return static_cast<int64_t>(value) >= static_cast<int64_t>(target);
 }
 
-void AddLives(Frame& f, gref<CentralManager> m, int32_t player, int32_t amount) {
-  f.Call(game_address::kCentralManagerAddLives, m, player, amount);
-}
-
 // One debug line: a text of the class followed by a count in decimal.
 void LogCount(Frame& f, uint32_t text_slot, uint32_t count) {
-  const uint32_t line = f.Call<uint32_t>(StubAddress(kStubConcatObjects), SlotWord(f, text_slot),
-                                         managed::BoxUInt32(count));
-  f.Call(StubAddress(kStubDebugLog), line);
+  const auto line = stub::String_Concat2(f, SlotWord(f, text_slot), managed::BoxUInt32(count));
+  stub::Debug_Log(f, line);
 }
 
 // The manager's operation for an item collected in mode 0: the collecting player takes the
 // triggers handed to it.
 void Mode0Collect(Frame& f, gref<CentralManager> m, int32_t player) {
-  f.Call(game_address::kCentralManagerAttachPlayerTriggers, m, player);
+  fn::CentralManager_AttachPlayerTriggers(f, m, player);
 }
 
 // The manager's completion of mode 5 when every item is collected: the game ends.
-void Mode5Complete(Frame& f, gref<CentralManager> m) { EndGame(f, m); }
+void Mode5Complete(Frame& f, gref<CentralManager> m) { fn::CentralManager_EndGame(f, m); }
 
 }  // namespace
 
@@ -59,22 +61,22 @@ void CentralManager_AddPoints(Frame& f, gref<CentralManager> self, int32_t point
     if (r->lives.get() <= kCmMaxLivesForBonus) {
       if (self->mode.get() == 4) {
         // In mode 4 the two players share: both gain a life, whoever scored.
-        AddLives(f, self, 0, 1);
-        AddLives(f, self, 1, 1);
+        fn::CentralManager_AddLives(f, self, 0, 1);
+        fn::CentralManager_AddLives(f, self, 1, 1);
       } else {
-        AddLives(f, self, player, 1);
+        fn::CentralManager_AddLives(f, self, player, 1);
       }
       const uint32_t object = Required(Record(self, player))->characterObject.get().address;
-      f.Call(StubAddress(kStubCharacterExtraLife), RequiredObject(CharacterOf(f, object)));
+      stub::PlayerCharacter_ExtraLife(f, RequiredObject(CharacterOf(f, object)));
     }
   }
 
   if (self->mode.get() == 1 && player == 0 &&
       Required(Record(self, player))->score.get() >= kCmHighScoreAwardScore) {
-    f.Call(StubAddress(kStubAwardsGrant), kCmHighScoreAward);
+    stub::Awards_Grant(f, kCmHighScoreAward);
   }
 
-  if (HasFlag(f, self, kCmFlagChallenge)) {
+  if (fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) {
     const int32_t target = self->scoreTarget;
     if (target > 0 && AtLeast(Required(Record(self, player))->score.get(), target)) {
       GoalReached(f, self);
@@ -89,8 +91,8 @@ void CentralManager_AddPoints(Frame& f, gref<CentralManager> self, int32_t point
   if (score > self->highScore.get()) self->highScore = score;
 
   if (const uint32_t unlock = self->scoreUnlock.get().address; unlock) {
-    f.Call<bool>(StubAddress(kStubUnlockMarkAndNotify), unlock, self->scoreTarget.get(),
-                 Required(Record(self, player))->score.get());
+    stub::UnlockEntry_MarkAndNotify(f, unlock, self->scoreTarget.get(),
+                                    Required(Record(self, player))->score.get());
   }
 }
 
@@ -110,9 +112,9 @@ void CentralManager_TransferPoints(Frame& f, gref<CentralManager> self, int32_t 
                                    int32_t loser) {
   const int32_t mode = self->mode;
   if (mode != 0 && mode != 6) return;
-  f.Call(game_address::kCentralManagerAddPoints, self, kCmTransferPoints, gainer - 1);
+  fn::CentralManager_AddPoints(f, self, kCmTransferPoints, gainer - 1);
   if (loser != 0) {
-    f.Call(game_address::kCentralManagerSubtractPoints, self, kCmTransferPoints, loser - 1);
+    fn::CentralManager_SubtractPoints(f, self, kCmTransferPoints, loser - 1);
   }
 }
 
@@ -161,12 +163,12 @@ uint32_t CentralManager_GetBestScore(Frame&, gref<CentralManager> self) {
 // --- Collectibles ---
 
 void CentralManager_RegisterCollectible(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(Statics(f)->countedRoundObjects, item.address);
+  managed::ListAdd(ManagerStatics(f)->countedRoundObjects, item.address);
   self->collectibleCount = self->collectibleCount.get() + 1u;
 }
 
 void CentralManager_ResetCollectibles(Frame& f, gref<CentralManager> self) {
-  NotifyAll(f, Statics(f)->countedRoundObjects, "RoundReset");
+  NotifyAll(f, ManagerStatics(f)->countedRoundObjects, "RoundReset");
   self->collectedCount = 0;
 }
 
@@ -174,10 +176,11 @@ void CentralManager_CollectItem(Frame& f, gref<CentralManager> self, int32_t pla
   LogCount(f, kCmCollectText, self->collectibleCount);
   if (self->mode.get() == 0) Mode0Collect(f, self, player);
   if (self->mode.get() != 5 && self->mode.get() != 2) {
-    f.Call(game_address::kCentralManagerAddPoints, self, kCmItemPoints, player);
+    fn::CentralManager_AddPoints(f, self, kCmItemPoints, player);
   }
   self->collectedCount = self->collectedCount.get() + 1u;
-  if (HasFlag(f, self, kCmFlagChallenge) && AtLeast(self->collectedCount, self->scoreTarget)) {
+  if (fn::CentralManager_HasFlag(f, self, kCmFlagChallenge) &&
+      AtLeast(self->collectedCount, self->scoreTarget)) {
     GoalReached(f, self);
   }
 
@@ -185,10 +188,9 @@ void CentralManager_CollectItem(Frame& f, gref<CentralManager> self, int32_t pla
   const uint32_t object =
       RequiredObject(Required(Record(self, player))->characterObject.get().address);
   const uint32_t character = CharacterOf(f, object);
-  if (Truth(f, character)) {
+  if (stub::Object_op_Implicit(f, character)) {
     const auto count = [&] {
-      return static_cast<uint32_t>(
-          f.Call<int32_t>(StubAddress(kStubCharacterCollectedCount), character));
+      return static_cast<uint32_t>(stub::PlayerCharacter_GetCollectedCount(f, character));
     };
     if (count() > self->mostCollected.get()) self->mostCollected = count();
   }
@@ -216,8 +218,8 @@ int32_t CentralManager_GetCollectedCount(Frame& f, gref<CentralManager> self, in
   const uint32_t object = r->characterObject.get().address;
   if (IsNull(f, object)) return 0;
   const uint32_t character = CharacterOf(f, object);
-  if (!Truth(f, character)) return 0;
-  return f.Call<int32_t>(StubAddress(kStubCharacterCollectedCount), character);
+  if (!stub::Object_op_Implicit(f, character)) return 0;
+  return stub::PlayerCharacter_GetCollectedCount(f, character);
 }
 
 // --- Time limit ---
@@ -228,14 +230,14 @@ void CentralManager_SetTimeRemaining(Frame& f, gref<CentralManager> self, float 
     return;
   }
   // The time has run out (again on every later call at or below the threshold).
-  const uint32_t sound = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
-  f.Call(StubAddress(kStubSoundPlayEffectAt), sound, kCmTimeOutSound,
-         Vector3{kCmTimeOutSoundX, kCmTimeOutSoundY, kCmTimeOutSoundZ});
+  const auto sound = stub::SoundManager_get_Instance(f);
+  stub::SoundManager_PlayEffectAt(f, sound, kCmTimeOutSound,
+                                  script::SlotVector3(f, kCmTimeOutSoundPosition));
 
-  if (!HasFlag(f, self, kCmFlagChallenge)) {
+  if (!fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) {
     const gref<PlayerRecord> r = Required(Record(self, self->timedPlayer));
     const uint32_t character = CharacterOf(f, RequiredObject(r->characterObject.get().address));
-    f.Call(StubAddress(kStubCharacterNotifyManager), RequiredObject(character));
+    stub::PlayerCharacter_NotifyManager(f, RequiredObject(character));
     return;
   }
   if (self->mode.get() == 6) {
@@ -243,8 +245,7 @@ void CentralManager_SetTimeRemaining(Frame& f, gref<CentralManager> self, float 
     return;
   }
   const uint32_t first_score = Required(Record(self, 0))->score.get();
-  if (!AtLeast(first_score, self->scoreTarget) &&
-      f.Call<int32_t>(game_address::kCentralManagerGetMode, self) != 5) {
+  if (!AtLeast(first_score, self->scoreTarget) && fn::CentralManager_GetMode(f, self) != 5) {
     TimeOut(f, self);
     return;
   }
@@ -264,7 +265,7 @@ uint32_t CentralManager_GetTimeLimit(Frame&, gref<CentralManager> self) {
 }
 // A challenge game keeps its own time limit and start lives.
 void CentralManager_SetTimeLimit(Frame& f, gref<CentralManager> self, uint32_t limit) {
-  if (!HasFlag(f, self, kCmFlagChallenge)) self->timeLimit = limit;
+  if (!fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) self->timeLimit = limit;
 }
 
 uint32_t CentralManager_GetSettingA(Frame&, gref<CentralManager> self) {
@@ -278,7 +279,7 @@ uint32_t CentralManager_GetStartLives(Frame&, gref<CentralManager> self) {
   return self->startLives;
 }
 void CentralManager_SetStartLives(Frame& f, gref<CentralManager> self, uint32_t lives) {
-  if (!HasFlag(f, self, kCmFlagChallenge)) self->startLives = lives;
+  if (!fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) self->startLives = lives;
 }
 
 bool CentralManager_GetSwitchA(Frame&, gref<CentralManager> self) { return self->switchA; }

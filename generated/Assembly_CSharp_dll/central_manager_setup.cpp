@@ -3,13 +3,23 @@
 // names and the scene loads, the scene title, the mode cue and the random match.
 #include "central_manager_ops.h"
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "delayed_call.h"
+#include "engine_stubs.h"
+#include "input_source_registry.h"
+#include "mode_cues.h"
+#include "named_object_collector.h"
+#include "player_controllers.h"
+#include "scene_events.h"
+
 using namespace cm;
 
 namespace {
 
 // Logs a text constant of the class followed by a value.
 void LogWith(Frame& f, uint32_t text_slot, uint32_t value) {
-  Log(f, f.Call<uint32_t>(entry::kConcat2Objects, SlotWord(f, text_slot), value));
+  stub::Debug_Log(f, stub::String_Concat2(f, SlotWord(f, text_slot), value));
 }
 
 StringRef Element(gref<ArrayOf<StringRef>> names, int32_t index) {
@@ -23,22 +33,6 @@ int32_t ControllerOf(gref<CentralManager> m, uint32_t slot) {
   return controllers->at(slot);
 }
 
-bool ControllerConnected(Frame& f, int32_t controller) {
-  return f.Call<bool>(StubAddress(kStubCmPadConnected), controller);
-}
-void HandToController(Frame& f, int32_t controller, int32_t value) {
-  f.Call(StubAddress(kStubCmControllerValue), controller, value);
-}
-
-void LoadScene(Frame& f, StringRef name) { f.Call(entry::kLoadLevel, name); }
-
-int32_t Random(Frame& f, int32_t min, int32_t max) {
-  return f.Call<int32_t>(entry::kRandomRange, min, max);
-}
-int32_t ClampInt(Frame& f, int32_t value, int32_t min, int32_t max) {
-  return f.Call<int32_t>(entry::kClampInt, value, min, max);
-}
-
 }  // namespace
 
 // --- Player counts and set-up ---
@@ -47,11 +41,11 @@ void CentralManager_SetPlayerCount(Frame& f, gref<CentralManager> self, int32_t 
   LogWith(f, kCmPlayerCountText, managed::BoxInt32(n));
   self->playerCount = n;
   if (static_cast<uint32_t>(n) > 1u) {
-    SetFlag(f, self, kFlagSeveralPlayers);
-    ClearFlag(f, self, kFlagOnePlayer);
+    fn::CentralManager_SetFlag(f, self, kFlagSeveralPlayers);
+    fn::CentralManager_ClearFlag(f, self, kFlagOnePlayer);
   } else {
-    SetFlag(f, self, kFlagOnePlayer);
-    ClearFlag(f, self, kFlagSeveralPlayers);
+    fn::CentralManager_SetFlag(f, self, kFlagOnePlayer);
+    fn::CentralManager_ClearFlag(f, self, kFlagSeveralPlayers);
   }
 }
 
@@ -71,7 +65,7 @@ void CentralManager_SetHumanPlayers(Frame& f, gref<CentralManager> self, int32_t
       self->playerCount = static_cast<int32_t>(sum);
     }
   }
-  f.Call(StubAddress(kStubCmHumanCount), self->humanPlayerCount.get());
+  stub::PlayerControllers_SetHumanCount(f, self->humanPlayerCount.get());
 }
 
 int32_t CentralManager_GetHumanPlayers(Frame&, gref<CentralManager> self) {
@@ -87,9 +81,9 @@ void CentralManager_SetComputerPlayers(Frame& f, gref<CentralManager> self, int3
     // The controllers of the slots that stop being computer players get plain input sources.
     for (int32_t i = static_cast<int32_t>(RecordCount(self)) - 1; i >= 0; --i) {
       if (i < old) continue;
-      const uint32_t registry = f.Call<uint32_t>(StubAddress(kStubInputRegistryInstance));
-      f.Call(StubAddress(kStubInputRegistryResetSource), registry,
-             ControllerOf(self, static_cast<uint32_t>(i)));
+      const auto registry = stub::InputSourceRegistry_get_Instance(f);
+      stub::InputSourceRegistry_ResetSource(f, registry,
+                                            ControllerOf(self, static_cast<uint32_t>(i)));
     }
   }
   self->computerPlayerCount = count;
@@ -101,55 +95,55 @@ int32_t CentralManager_GetComputerPlayers(Frame&, gref<CentralManager> self) {
 }
 
 void CentralManager_SetUpPlayers(Frame& f, gref<CentralManager> self) {
-  SetGameState(f, self, 0);
-  if (!HasFlag(f, self, kFlagChallenge)) self->sceneTableIndex = 0;
+  fn::CentralManager_SetGameState(f, self, 0);
+  if (!fn::CentralManager_HasFlag(f, self, kFlagChallenge)) self->sceneTableIndex = 0;
 
-  const uint32_t loaded = f.Call<uint32_t>(entry::kLoadedLevelName);
-  const bool title = f.Call<bool>(entry::kStringEquality, loaded,
-                                  SlotWord(f, kCmSceneNames + kCmTitleSceneElement));
+  const auto loaded = stub::Application_get_loadedLevelName(f);
+  const bool title =
+      stub::String_op_Equality(f, loaded, SlotWord(f, kCmSceneNames + kCmTitleSceneElement));
   float delay, duration;
   if (title) {
-    f.Call(StubAddress(kStubCmPrepareTitleScene), self);
-    const Vector3 angles{kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ};
-    const Quaternion rotation = f.Call<Quaternion>(entry::kQuaternionEuler, angles);
-    f.Call(game_address::kCentralManagerShowEffectAtPose, self, kCmTitleEffectX, kCmTitleEffectY,
-           kCmTitleEffectZ, rotation, kCmTitlePositionX, kCmTitlePositionY, kCmTitlePositionZ);
-    delay = kCmTitleDelay;
-    duration = kCmTitleDuration;
+    stub::CentralManager_ClearRegistries(f, self);
+    const Quaternion rotation = stub::Quaternion_Euler(f, script::SlotVector3(f, kCmTitleAngles));
+    fn::CentralManager_ShowEffectAtPose(
+        f, self, SlotFloat(f, kCmTitleEffect), SlotFloat(f, kCmTitleEffect + 1),
+        SlotFloat(f, kCmTitleEffect + 2), rotation, SlotFloat(f, kCmTitlePosition),
+        SlotFloat(f, kCmTitlePosition + 1), SlotFloat(f, kCmTitlePosition + 2));
+    delay = SlotFloat(f, kCmTitleEffect + 3);
+    duration = SlotFloat(f, kCmTitleEffect + 4);
   } else {
-    f.Call(game_address::kCentralManagerShowEffectAt, self, kCmSceneEffectX, kCmSceneEffectY,
-           kCmSceneEffectZ);
-    f.Call(StubAddress(kStubCmCueA), kCmSetUpCue);
-    delay = kCmSceneDelay;
-    duration = kCmSceneDuration;
+    ShowEffectAt(f, self, kCmSceneEffect);
+    stub::ModeCues_PlayCueA(f, kCmSetUpCue);
+    delay = SlotFloat(f, kCmSceneEffect + 3);
+    duration = SlotFloat(f, kCmSceneEffect + 4);
   }
   const DelegateRef callback = managed::NewDelegate(SlotClass(f, kClassCallback), self.address,
                                                     SlotWord(f, kCmSetUpCallbackMethod));
-  f.Call(StubAddress(kStubDelayedCallStartAtRate), self->effectObject.get(), callback, delay, true,
-         duration);
+  stub::DelayedCall_StartAtRate(f, self->effectObject.get(), callback, delay, true, duration);
 }
 
 // --- Controllers ---
 
 void CentralManager_ApplyToAllControllers(Frame& f, gref<CentralManager>, int32_t value) {
   for (int32_t c = 0; c < 4; ++c) {
-    if (ControllerConnected(f, c)) HandToController(f, c, value);
+    if (stub::Input_IsPadConnected(f, c)) stub::PlayerControllers_SetControllerValue(f, c, value);
   }
 }
 
 void CentralManager_ApplyToFirstPlayerController(Frame& f, gref<CentralManager> self,
                                                  int32_t value) {
   for (int32_t c = 0; c < 4; ++c) {
-    if (!ControllerConnected(f, c)) continue;
-    HandToController(f, c, c == ControllerOf(self, 0) ? value : 0);
+    if (!stub::Input_IsPadConnected(f, c)) continue;
+    stub::PlayerControllers_SetControllerValue(f, c, c == ControllerOf(self, 0) ? value : 0);
   }
 }
 
 void CentralManager_ApplyToHumanControllers(Frame& f, gref<CentralManager> self, int32_t value) {
   for (uint32_t s = 0; s < 4; ++s) {
     const int32_t c = ControllerOf(self, s);
-    if (!ControllerConnected(f, c)) continue;
-    HandToController(f, c, s < static_cast<uint32_t>(self->humanPlayerCount.get()) ? value : 0);
+    if (!stub::Input_IsPadConnected(f, c)) continue;
+    stub::PlayerControllers_SetControllerValue(
+        f, c, s < static_cast<uint32_t>(self->humanPlayerCount.get()) ? value : 0);
   }
 }
 
@@ -187,8 +181,8 @@ int32_t CentralManager_GetFlagField(Frame&, gref<CentralManager> self) {
 }
 
 void CentralManager_SetSceneIndex(Frame& f, gref<CentralManager> self, int32_t index) {
-  self->previousFlag80 = HasFlag(f, self, kFlagChallenge);
-  self->previousSceneIndex = SceneIndex(f, self);
+  self->previousFlag80 = fn::CentralManager_HasFlag(f, self, kFlagChallenge);
+  self->previousSceneIndex = fn::CentralManager_GetSceneIndex(f, self);
   const uint32_t bits = static_cast<uint32_t>(self->flags.get());
   self->flags = static_cast<int32_t>(
       ((bits | kSceneIndexMask) & ~static_cast<uint32_t>(kSceneIndexMask)) |
@@ -202,7 +196,7 @@ int32_t CentralManager_GetSceneIndex(Frame&, gref<CentralManager> self) {
 // --- Scenes ---
 
 StringRef CentralManager_GetSceneName(Frame& f, gref<CentralManager> self) {
-  return Element(self->sceneNames, SceneIndex(f, self));
+  return Element(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
 }
 
 void CentralManager_SetSceneName(Frame&, gref<CentralManager> self, int32_t i, StringRef name) {
@@ -212,10 +206,10 @@ void CentralManager_SetSceneName(Frame&, gref<CentralManager> self, int32_t i, S
 }
 
 void CentralManager_LoadCurrentScene(Frame& f, gref<CentralManager> self) {
-  const uint32_t manager = f.Call<uint32_t>(game_address::kCentralManagerInstance);
-  f.Call(StubAddress(kStubCmSetTimeFactor), manager, SlotFloat(f, kCmLoadTimeFactor));
-  int32_t index = SceneIndex(f, self);
-  const int32_t mode = f.Call<int32_t>(StubAddress(kStubCmGetMode), self);
+  const auto manager = fn::CentralManager_get_Instance(f);
+  stub::CentralManager_SetTimeFactor(f, manager, SlotFloat(f, kCmLoadTimeFactor));
+  int32_t index = fn::CentralManager_GetSceneIndex(f, self);
+  const int32_t mode = stub::CentralManager_GetMode(f, self);
   if (mode == 5 && index != 7 && index != 8) index += kMode5SceneOffset;
 
   const int32_t table = self->sceneTableIndex;
@@ -223,44 +217,44 @@ void CentralManager_LoadCurrentScene(Frame& f, gref<CentralManager> self) {
   if (!alternative) managed::ThrowNullReference();
   if (table != 0 && index < static_cast<int32_t>(alternative->length())) {
     if (table == 1) {
-      LoadScene(f, Element(self->sceneNamesB, index));
+      stub::Application_LoadLevel(f, Element(self->sceneNamesB, index));
     } else if (table == 2) {
-      LoadScene(f, Element(self->sceneNamesC, index));
+      stub::Application_LoadLevel(f, Element(self->sceneNamesC, index));
     }
   } else {
     const StringRef name = Element(self->sceneNames, index);
     LogWith(f, kCmSceneLoadText, name.address);
-    LoadScene(f, name);
+    stub::Application_LoadLevel(f, name);
   }
-  f.Call(StubAddress(kStubCmSceneEvent), SlotWord(f, kCmSceneEventName), 1);
+  stub::SceneEvents_Notify(f, SlotWord(f, kCmSceneEventName), 1);
 }
 
 void CentralManager_ReloadScene(Frame& f, gref<CentralManager> self) {
-  const StringRef name = Element(self->sceneNames, SceneIndex(f, self));
+  const StringRef name = Element(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
   LogWith(f, kCmSceneLoadText, name.address);
-  LoadScene(f, name);
+  stub::Application_LoadLevel(f, name);
 }
 
 void CentralManager_LoadFixedScene(Frame& f, gref<CentralManager>) {
-  LoadScene(f, SlotString(f, kCmFixedSceneName));
+  stub::Application_LoadLevel(f, SlotString(f, kCmFixedSceneName));
 }
 
 void CentralManager_ShowSceneTitle(Frame& f, gref<CentralManager> self) {
-  const int32_t index = SceneIndex(f, self);
+  const int32_t index = fn::CentralManager_GetSceneIndex(f, self);
   const int32_t heading = self->mode.get() == 4 ? 1 : 0;
   const gref<ArrayOf<StringRef>> titles = self->textNamesB;
   if (!titles) managed::ThrowNullReference();
   if (index >= static_cast<int32_t>(titles->length())) return;
   const uint32_t collector = self->objectCollector.get().address;
-  f.Call(StubAddress(kStubCollectorLoadTheme), collector, Element(self->textNamesC, heading));
-  f.Call(StubAddress(kStubCollectorLoadLayouts), collector, Element(titles, index));
-  f.Call(StubAddress(kStubCollectorCollect), collector);
+  stub::NamedObjectCollector_LoadTheme(f, collector, Element(self->textNamesC, heading));
+  stub::NamedObjectCollector_LoadLayouts(f, collector, Element(titles, index));
+  stub::NamedObjectCollector_Collect(f, collector);
 }
 
 void CentralManager_StartModeCue(Frame& f, gref<CentralManager> self) {
-  const auto cue_a = [&](int32_t code) { f.Call(StubAddress(kStubCmCueA), code); };
-  const auto cue_b = [&](int32_t code) { f.Call(StubAddress(kStubCmCueB), code); };
-  if (HasFlag(f, self, kFlagChallenge)) return cue_a(7);
+  const auto cue_a = [&](int32_t code) { stub::ModeCues_PlayCueA(f, code); };
+  const auto cue_b = [&](int32_t code) { stub::ModeCues_PlayCueB(f, code); };
+  if (fn::CentralManager_HasFlag(f, self, kFlagChallenge)) return cue_a(7);
   if (self->scoreUnlock) return cue_a(8);
   switch (static_cast<uint32_t>(self->mode.get())) {
     case 0: return cue_b(2);
@@ -275,12 +269,12 @@ void CentralManager_StartModeCue(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_ChooseRandomMatch(Frame& f, gref<CentralManager> self) {
-  f.Call(StubAddress(kStubCmPrepareMatch), self);
-  int32_t mode = Random(f, 0, 7);
-  int32_t scene = Random(f, 0, 6);
-  while (mode == f.Call<int32_t>(StubAddress(kStubCmGetMode), self)) mode = Random(f, 0, 7);
-  f.Call(game_address::kCentralManagerSetComputerPlayers, self, 0);
-  f.Call(game_address::kCentralManagerSetPlayerCount, self, 1);
+  stub::CentralManager_ResetLevelProgress(f, self);
+  int32_t mode = stub::Random_Range(f, 0, 7);
+  int32_t scene = stub::Random_Range(f, 0, 6);
+  while (mode == stub::CentralManager_GetMode(f, self)) mode = stub::Random_Range(f, 0, 7);
+  fn::CentralManager_SetComputerPlayers(f, self, 0);
+  fn::CentralManager_SetPlayerCount(f, self, 1);
   if (mode == 5 || mode == 2) mode = 1;
 
   const int32_t level = self->levelCounter;
@@ -291,12 +285,12 @@ void CentralManager_ChooseRandomMatch(Frame& f, gref<CentralManager> self) {
   switch (mode) {
     case 0:
       scene = 5;
-      self->scoreTarget = ClampInt(f, target_from(2000), 2000, 10000);
-      self->sceneTableIndex = Random(f, 0, 3);
+      self->scoreTarget = stub::Mathf_Clamp(f, target_from(2000), 2000, 10000);
+      self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
     case 3:
-      self->scoreTarget = ClampInt(f, target_from(5000), 5000, 15000);
-      self->sceneTableIndex = Random(f, 0, 3);
+      self->scoreTarget = stub::Mathf_Clamp(f, target_from(5000), 5000, 15000);
+      self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
     case 6:
       self->scoreTarget = 0;
@@ -305,10 +299,10 @@ void CentralManager_ChooseRandomMatch(Frame& f, gref<CentralManager> self) {
       self->timeLimit = 120u;
       break;
     default:  // 1 and 4
-      self->scoreTarget = ClampInt(f, target_from(2000), 2000, 8000);
-      self->sceneTableIndex = Random(f, 0, 3);
+      self->scoreTarget = stub::Mathf_Clamp(f, target_from(2000), 2000, 8000);
+      self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
   }
-  f.Call(game_address::kCentralManagerSetSceneIndex, self, scene);
-  f.Call(StubAddress(kStubCmSetMode), self, mode);
+  fn::CentralManager_SetSceneIndex(f, self, scene);
+  stub::CentralManager_SetMode(f, self, mode);
 }

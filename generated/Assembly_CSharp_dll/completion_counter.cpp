@@ -2,19 +2,21 @@
 // level's two rows a cell value (0 hits, 1 collected, 2 to 4 collectible); applying it hands the
 // values to the triggers and counts the cells to collect, and the last collected cell pays
 // player 0 a time bonus and wins the round.
-#include "ZandrelRecomp_pch.h"
+#include "completion_counter.h"
 
+#include "central_manager.h"
+#include "completion_layout.h"
+#include "engine_stubs.h"
 #include "player/managed/exception.h"
 #include "player/managed/math.h"
+#include "two_state_trigger.h"
 
 namespace {
 
-uint32_t Manager(Frame& f) { return f.Call<uint32_t>(StubAddress(kStubManagerInstance)); }
-
 // The TwoStateTrigger components of a container and its children, in the engine's order.
 gref<ArrayOf<gref<Object>>> TriggersOf(Frame& f, gref<Object> container) {
-  return gref<ArrayOf<gref<Object>>>(f.Call<uint32_t>(
-      StubAddress(kStubGetComponentsInChildren), container, SlotClass(f, kClassTwoStateTrigger)));
+  return gref<ArrayOf<gref<Object>>>(
+      stub::GameObject_GetComponentsInChildren(f, container, SlotClass(f, kClassTwoStateTrigger)));
 }
 
 // Counted: every value but 0 up to 4 (negative values included).
@@ -31,8 +33,8 @@ void CompletionCounter_ctor(Frame&, gref<CompletionCounter>) {}
 
 // CompletionCounter::Start: hands itself to the manager and takes the first layout index.
 void CompletionCounter_Start(Frame& f, gref<CompletionCounter> self) {
-  f.Call(StubAddress(kStubSetCompletionCounter), Manager(f), self);
-  self->LayoutIndex = f.Call<int32_t>(StubAddress(kStubGetRoundStage), Manager(f));
+  stub::CentralManager_SetCompletionCounter(f, stub::CentralManager_get_Instance(f), self);
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
 }
 
 // CompletionCounter::ApplyLayout: the layout at LayoutIndex to both rows, counting the cells.
@@ -42,7 +44,7 @@ void CompletionCounter_ApplyLayout(Frame& f, gref<CompletionCounter> self) {
   const auto first = TriggersOf(f, self->FirstContainer.get());
   const auto second = TriggersOf(f, self->SecondContainer.get());
   if (first->length() != second->length()) {
-    f.Call(StubAddress(kStubDebugLog), SlotString(f, kCcMismatchText));
+    stub::Debug_Log(f, SlotString(f, kCcMismatchText));
   }
   const gref<CompletionLayout> layout =
       self->Layouts.get()->at(static_cast<uint32_t>(self->LayoutIndex.get()));
@@ -53,20 +55,20 @@ void CompletionCounter_ApplyLayout(Frame& f, gref<CompletionCounter> self) {
     if (Counts(a)) self->Total = self->Total + 1;
     const int32_t b = layout->SecondCells.get()->at(at);
     if (Counts(b)) self->Total = self->Total + 1;
-    f.Call(StubAddress(kStubTriggerRefresh), first->at(at), HandedValue(a));
-    f.Call(StubAddress(kStubTriggerRefresh), second->at(at), HandedValue(b));
+    stub::TwoStateTrigger_Refresh(f, first->at(at), HandedValue(a));
+    stub::TwoStateTrigger_Refresh(f, second->at(at), HandedValue(b));
   }
 }
 
 // CompletionCounter::ApplyManagerValue and ApplyManagerValueAgain: the manager's current layout
 // index, then ApplyLayout.
 void CompletionCounter_ApplyManagerValue(Frame& f, gref<CompletionCounter> self) {
-  self->LayoutIndex = f.Call<int32_t>(StubAddress(kStubGetRoundStage), Manager(f));
-  f.Call(game_address::kCompletionCounterApplyLayout, self);
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  fn::CompletionCounter_ApplyLayout(f, self);
 }
 void CompletionCounter_ApplyManagerValueAgain(Frame& f, gref<CompletionCounter> self) {
-  self->LayoutIndex = f.Call<int32_t>(StubAddress(kStubGetRoundStage), Manager(f));
-  f.Call(game_address::kCompletionCounterApplyLayout, self);
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  fn::CompletionCounter_ApplyLayout(f, self);
 }
 
 // CompletionCounter::LayoutCount.
@@ -79,10 +81,12 @@ int32_t CompletionCounter_LayoutCount(Frame&, gref<CompletionCounter> self) {
 void CompletionCounter_AddPoints(Frame& f, gref<CompletionCounter> self) {
   self->Collected = static_cast<int32_t>(static_cast<uint32_t>(self->Collected.get()) + 1u);
   if (self->Collected.get() < self->Total.get()) return;
-  const float time_left = f.Call<float>(StubAddress(kStubGetTimeRemaining), Manager(f));
+  const float time_left =
+      stub::CentralManager_GetTimeRemaining(f, stub::CentralManager_get_Instance(f));
   const int32_t bonus = static_cast<int32_t>(
       static_cast<uint32_t>(kCompletionBonusPerUnit) *
       static_cast<uint32_t>(managed::RoundToInt(time_left)));
-  f.Call(StubAddress(kStubAddPoints), Manager(f), bonus, kCompletionBonusPlayer);
-  f.Call(StubAddress(kStubCompleteRound), Manager(f));
+  stub::CentralManager_AddPoints(f, stub::CentralManager_get_Instance(f), bonus,
+                                 kCompletionBonusPlayer);
+  stub::CentralManager_CompleteRound(f, stub::CentralManager_get_Instance(f));
 }

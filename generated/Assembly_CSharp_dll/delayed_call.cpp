@@ -1,14 +1,16 @@
 // DelayedCall: the game's way of running a step later on a game object. Each call adds a fresh
 // TimedComponent to the object and arms it; the component counts down, runs the callback once
 // and destroys itself (or never runs it, when the object goes first). No state of its own.
-#include "ZandrelRecomp_pch.h"
+#include "delayed_call.h"
+
+#include "engine_stubs.h"
+#include "timed_component.h"
 
 namespace {
 
 // A new timer on the object; the engine's missing-object failure for a null or destroyed one.
 uint32_t AddTimer(Frame& f, gref<Object> object) {
-  return f.Call<uint32_t>(StubAddress(kStubAddComponent), object,
-                          SlotClass(f, kClassTimedComponent));
+  return stub::GameObject_AddComponent(f, object, SlotClass(f, kClassTimedComponent));
 }
 
 }  // namespace
@@ -18,12 +20,12 @@ uint32_t AddTimer(Frame& f, gref<Object> object) {
 void DelayedCall_Start(Frame& f, gref<Object> object, DelegateRef callback, float duration,
                        bool useFrameTime) {
   const uint32_t timer = AddTimer(f, object);
-  f.Call(StubAddress(kStubTimedSetUp), timer, callback, duration, useFrameTime);
+  stub::TimedComponent_SetUp(f, timer, callback, duration, useFrameTime);
 }
 
 // DelayedCall::StartAtRate: the same, with frame time scaled by `rate` instead.
 void DelayedCall_StartAtRate(Frame& f, gref<Object> object, DelegateRef callback, float duration,
                              bool useFrameTime, float rate) {
   const uint32_t timer = AddTimer(f, object);
-  f.Call(StubAddress(kStubTimedSetUpWithRate), timer, callback, duration, useFrameTime, rate);
+  stub::TimedComponent_SetUpWithRate(f, timer, callback, duration, useFrameTime, rate);
 }

@@ -2,16 +2,19 @@
 // to their target renderers, the first for the off state and the second for the on state,
 // indexed by a variant number. An index past the end of a table, or a negative one, selects
 // entry 0.
-#include "ZandrelRecomp_pch.h"
+#include "indexed_apply_table.h"
+
+#include "central_manager.h"
+#include "engine_stubs.h"
 
 namespace {
 
 void Apply(Frame& f, gref<ArrayOf<gref<Object>>> table, gref<Object> target, int32_t index) {
-  if (!f.Call<bool>(StubAddress(kStubObjectTruth), target)) return;
+  if (!stub::Object_op_Implicit(f, target)) return;
   uint32_t i = static_cast<uint32_t>(index);
   if (i > table->length() - 1u) i = 0;  // unsigned: negative indices are past the end too
   const gref<Object> look = table->at(i);  // fails only for an empty table
-  f.Call(StubAddress(kStubRendererSetLook), target, look);
+  stub::Renderer_set_sharedMaterial(f, target, look);
 }
 
 }  // namespace
@@ -31,8 +34,8 @@ void IndexedApplyTable_ApplySecond(Frame& f, gref<IndexedApplyTable> self, gref<
 
 // IndexedApplyTable::Register (the start hook): the manager notifies the table from now on.
 void IndexedApplyTable_Register(Frame& f, gref<IndexedApplyTable> self) {
-  const uint32_t manager = f.Call<uint32_t>(StubAddress(kStubManagerInstance));
-  f.Call(StubAddress(kStubRegisterRoundObject), manager, self);
+  const auto manager = stub::CentralManager_get_Instance(f);
+  stub::CentralManager_RegisterRoundObject(f, manager, self);
 }
 
 // The manager's round notifications: the table has nothing to do in any of them.

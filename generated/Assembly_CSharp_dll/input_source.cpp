@@ -3,8 +3,10 @@
 // uses names composed of a prefix, the decimal text of n and a suffix per entry. The alternate
 // layout (RemapNames) gives entry 4 a ninth name and entry 5 the constructor layout's name of
 // entry 4; the bits never change.
-#include "ZandrelRecomp_pch.h"
+#include "input_source.h"
 
+#include "button_map_entry.h"
+#include "button_map_table.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
 
@@ -39,7 +41,7 @@ void ButtonMapTable_ctor(Frame& f, gref<ButtonMapTable> self, int32_t number) {
   for (uint32_t j = 0; j < static_cast<uint32_t>(kButtonMapEntries); ++j) {
     const StringRef name = ButtonName(f, number, j);
     gref<ButtonMapEntry> entry = managed::New<ButtonMapEntry>(entry_class);
-    f.Call(game_address::kButtonMapEntryCtor, entry, int32_t{1} << j, name);
+    fn::ButtonMapEntry_ctor(f, entry, int32_t{1} << j, name);
     self->entries.get()->set(j, entry);
   }
 }
@@ -57,6 +59,6 @@ void ButtonMapTable_RemapNames(Frame& f, gref<ButtonMapTable> self, gref<Object>
 
 // InputSource::.ctor: the button map table for the slot, then the slot as sourceIndex.
 void InputSource_ctor(Frame& f, gref<InputSource> self, int32_t slot) {
-  f.Call(game_address::kButtonMapTableCtor, self, slot);
+  fn::ButtonMapTable_ctor(f, self, slot);
   self->sourceIndex = slot;
 }

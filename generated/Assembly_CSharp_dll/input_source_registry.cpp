@@ -2,12 +2,18 @@
 // and rebuilds every source's button word once per frame: a human source from the engine's
 // named buttons, stick axes and triggers, a computer player's source by its own update.
 // Consumers read a word with GetButtons.
-#include "ZandrelRecomp_pch.h"
+#include "input_source_registry.h"
 
-#include <cmath>
-
+#include "ai_input_source.h"
+#include "button_map_entry.h"
+#include "button_map_table.h"
+#include "button_state.h"
+#include "engine_stubs.h"
+#include "input_source.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
+#include "press_start_behaviour.h"
+#include <cmath>
 
 namespace {
 
@@ -21,7 +27,7 @@ uint32_t WordAddress(gref<InputSource> source) {
 // A new human source for the slot, made with its constructor.
 gref<InputSource> NewHumanSource(Frame& f, int32_t slot) {
   gref<InputSource> source = managed::New<InputSource>(SlotClass(f, kClassInputSource));
-  f.Call(game_address::kInputSourceCtor, source, slot);
+  fn::InputSource_ctor(f, source, slot);
   return source;
 }
 
@@ -30,18 +36,14 @@ StringRef AxisName(Frame& f, uint32_t prefix_slot, int32_t slot) {
   return managed::Concat(SlotString(f, prefix_slot), managed::Int32ToString(slot + 1));
 }
 
-float AxisValue(Frame& f, StringRef name) {
-  return f.Call<float>(StubAddress(kStubInputGetAxis), name);
-}
-
 // One pair of direction bits from two axes, each test querying its axis as it comes: `low` when
 // the first or the second axis lies below its threshold, else `high` when either lies above its
 // threshold, else neither. Strict comparisons; the tests stop at the first that holds.
 int32_t PairBits(Frame& f, StringRef a, StringRef b, uint32_t thresholds, int32_t low,
                  int32_t high) {
   auto c = [&f, thresholds](uint32_t k) { return SlotFloat(f, thresholds + k); };
-  if (AxisValue(f, a) < c(0) || AxisValue(f, b) < c(1)) return low;
-  if (AxisValue(f, a) > c(2) || AxisValue(f, b) > c(3)) return high;
+  if (stub::Input_GetAxis(f, a) < c(0) || stub::Input_GetAxis(f, b) < c(1)) return low;
+  if (stub::Input_GetAxis(f, a) > c(2) || stub::Input_GetAxis(f, b) > c(3)) return high;
   return 0;
 }
 
@@ -50,21 +52,21 @@ int32_t PairBits(Frame& f, StringRef a, StringRef b, uint32_t thresholds, int32_
 // InputSourceRegistry::.cctor: makes the singleton.
 void InputSourceRegistry_cctor(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassInputSourceRegistry);
-  gref<InputSourceRegistryStatics> statics(managed::StaticFields(cls));
+  const gref<InputSourceRegistryStatics> statics =
+      script::Statics<InputSourceRegistryStatics>(f, cls);
   gref<InputSourceRegistry> registry = managed::New<InputSourceRegistry>(cls);
-  f.Call(game_address::kInputRegistryCtor, registry);
+  fn::InputSourceRegistry_ctor(f, registry);
   statics->instance = registry;
 }
 
 void InputSourceRegistry_ctor(Frame& f, gref<InputSourceRegistry> self) {
   self->sources = managed::NewArray<gref<InputSource>>(SlotClass(f, kClassInputSource), kInputSlots);
-  f.Call(game_address::kInputRegistryCreateSources, self);
+  fn::InputSourceRegistry_CreateSources(f, self);
 }
 
 gref<InputSourceRegistry> InputSourceRegistry_get_Instance(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassInputSourceRegistry);
-  managed::EnsureClassInitialized(f, cls);
-  return gref<InputSourceRegistryStatics>(managed::StaticFields(cls))->instance;
+  return script::Statics<InputSourceRegistryStatics>(f, cls)->instance;
 }
 
 // A human source per slot, then the fixed copy of the four into initialSources.
@@ -94,26 +96,26 @@ void InputSourceRegistry_UpdateSources(Frame& f, gref<InputSourceRegistry> self)
       if (ai_class == 0 || managed::ClassOf(source) != ai_class) {
         managed::Throw(managed::ExceptionKind::kInvalidCast);
       }
-      f.Call(StubAddress(kStubAiInputSourceUpdate), source);
+      stub::AiInputSource_Update(f, source);
       continue;
     }
     const auto entries = source->entries.get();
     for (uint32_t j = 0; j < entries->length(); ++j) {
       gref<ButtonMapEntry> entry = entries->at(j);
-      f.Call(game_address::kInputRegistryUpdateButtonBit, self, entry->name.get(),
-             static_cast<int32_t>(entry->bit), WordAddress(source));
+      fn::InputSourceRegistry_UpdateButtonBit(
+          f, self, entry->name.get(), static_cast<int32_t>(entry->bit), WordAddress(source));
     }
-    f.Call(game_address::kInputRegistryUpdateStickDirections, self, static_cast<int32_t>(i));
-    f.Call(game_address::kInputRegistryUpdateTriggers, self, static_cast<int32_t>(i));
+    fn::InputSourceRegistry_UpdateStickDirections(f, self, static_cast<int32_t>(i));
+    fn::InputSourceRegistry_UpdateTriggers(f, self, static_cast<int32_t>(i));
   }
 }
 
 // Went down: the bit is set; else went up: cleared; else the word stays as it is.
 void InputSourceRegistry_UpdateButtonBit(Frame& f, gref<InputSourceRegistry>, StringRef name,
                                          int32_t bit, uint32_t word) {
-  if (f.Call<bool>(StubAddress(kStubInputGetButtonDown), name)) {
+  if (stub::Input_GetButtonDown(f, name)) {
     script::Store<int32_t>(word, script::Load<int32_t>(word) | bit);
-  } else if (f.Call<bool>(StubAddress(kStubInputGetButtonUp), name)) {
+  } else if (stub::Input_GetButtonUp(f, name)) {
     script::Store<int32_t>(word, script::Load<int32_t>(word) & ~bit);
   }
 }
@@ -138,8 +140,8 @@ void InputSourceRegistry_UpdateTriggers(Frame& f, gref<InputSourceRegistry> self
   gref<InputSource> source = self->sources.get()->at(static_cast<uint32_t>(slot));
   const StringRef t1 = AxisName(f, kIsTriggerPrefix + 0, slot);
   const StringRef t2 = AxisName(f, kIsTriggerPrefix + 1, slot);
-  const float a1 = AxisValue(f, t1);
-  const float a2 = AxisValue(f, t2);
+  const float a1 = stub::Input_GetAxis(f, t1);
+  const float a2 = stub::Input_GetAxis(f, t2);
   int32_t word = source->buttonState.buttons;
   word = !(a2 == SlotFloat(f, kIsTriggerRest)) ? (word | kTriggerBitA) : (word & ~kTriggerBitA);
   word = a1 < SlotFloat(f, kIsTriggerPull) ? (word | kTriggerBitB) : (word & ~kTriggerBitB);
@@ -158,12 +160,12 @@ void InputSourceRegistry_ResetSource(Frame& f, gref<InputSourceRegistry> self, i
   gref<InputSource> source = NewHumanSource(f, slot);
   self->sources.get()->set(static_cast<uint32_t>(slot), source);
   gref<InputSource> stored = self->sources.get()->at(static_cast<uint32_t>(slot));
-  f.Call(game_address::kButtonMapTableRemapNames, stored, SlotWord(f, kIsRemapSetting));
+  fn::ButtonMapTable_RemapNames(f, stored, SlotWord(f, kIsRemapSetting));
 }
 
 void InputSourceRegistry_ResetAllSources(Frame& f, gref<InputSourceRegistry> self) {
   for (int32_t slot = 0; slot < kInputSlots; ++slot) {
-    f.Call(game_address::kInputRegistryResetSource, self, slot);
+    fn::InputSourceRegistry_ResetSource(f, self, slot);
   }
 }
 
@@ -172,8 +174,8 @@ void InputSourceRegistry_ResetAllSources(Frame& f, gref<InputSourceRegistry> sel
 void InputSourceRegistry_MakeComputerSource(Frame& f, gref<InputSourceRegistry> self,
                                             int32_t slot, gref<Object> character) {
   gref<InputSource> source = managed::New<InputSource>(SlotClass(f, kClassAiInputSource));
-  f.Call(StubAddress(kStubAiInputSourceCtor), source, slot);
-  f.Call(StubAddress(kStubAiInputSourceInit), source, character);
+  stub::AiInputSource_ctor(f, source, slot);
+  stub::AiInputSource_Init(f, source, character);
   self->sources.get()->set(static_cast<uint32_t>(slot), source);
 }
 
@@ -185,7 +187,7 @@ bool InputSourceRegistry_IsComputerSource(Frame&, gref<InputSourceRegistry> self
 // looking at the slot.
 int32_t InputSourceRegistry_SuspendedBackBit(Frame& f, gref<InputSourceRegistry> self,
                                              int32_t slot) {
-  if (!f.Call<bool>(StubAddress(kStubInputSuspended))) return 0;
+  if (!stub::PressStartBehaviour_IsInputSuspended(f)) return 0;
   return self->sources.get()->at(static_cast<uint32_t>(slot))->buttonState.buttons & kBackBit;
 }
 
@@ -205,6 +207,6 @@ StringRef InputSourceRegistry_GetButtonName(Frame&, gref<InputSourceRegistry> se
 void InputSourceRegistry_RemapAllNames(Frame& f, gref<InputSourceRegistry> self,
                                        gref<Object> setting) {
   for (uint32_t i = 0; i < self->sources.get()->length(); ++i) {
-    f.Call(game_address::kButtonMapTableRemapNames, self->sources.get()->at(i), setting);
+    fn::ButtonMapTable_RemapNames(f, self->sources.get()->at(i), setting);
   }
 }

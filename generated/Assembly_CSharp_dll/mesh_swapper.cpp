@@ -5,8 +5,9 @@
 // Every renderer switch goes through the library's renderer enabled setter stub, and MeshSwapSet
 // asks this behaviour's enabled flag through the library's enabled-flag stub, at the fixed call
 // sites the visibility trace recognises.
-#include "ZandrelRecomp_pch.h"
+#include "mesh_swapper.h"
 
+#include "engine_stubs.h"
 #include "player/managed/math.h"
 
 namespace {
@@ -14,11 +15,11 @@ namespace {
 // The renderer of a part; null when the part has none, and the engine's missing-object failure
 // for a missing or destroyed part.
 uint32_t RendererOf(Frame& f, gref<Object> part) {
-  return f.Call<uint32_t>(StubAddress(kStubGetComponent), part, SlotClass(f, kClassRenderer));
+  return stub::GameObject_GetComponent(f, part, SlotClass(f, kClassRenderer));
 }
 
 void SwitchRenderer(Frame& f, gref<Object> part, bool on) {
-  f.Call(kRendererSetEnabledStub, RendererOf(f, part), on);
+  stub::Renderer_set_enabled(f, RendererOf(f, part), on);
 }
 
 // Switches off the renderer of every part that passes the truth test; missing or destroyed
@@ -27,7 +28,7 @@ void HideParts(Frame& f, gref<MeshSwapper> self) {
   const auto parts = self->parts.get();
   for (int32_t i = 0; i < static_cast<int32_t>(parts->length()); ++i) {
     const gref<Object> part = parts->at(static_cast<uint32_t>(i));
-    if (!f.Call<bool>(StubAddress(kStubObjectTruth), part)) continue;
+    if (!stub::Object_op_Implicit(f, part)) continue;
     SwitchRenderer(f, part, false);
   }
 }
@@ -46,9 +47,7 @@ void MeshSwapper_MeshSwapEnable(Frame& f, gref<MeshSwapper> self) {
 void MeshSwapper_HideAll(Frame& f, gref<MeshSwapper> self) { HideParts(f, self); }
 
 // MeshSwapper::Begin (the start hook).
-void MeshSwapper_Begin(Frame& f, gref<MeshSwapper> self) {
-  f.Call(game_address::kMeshSwapReset, self);
-}
+void MeshSwapper_Begin(Frame& f, gref<MeshSwapper> self) { fn::MeshSwapper_MeshSwapReset(f, self); }
 
 // MeshSwapper::MeshSwapReset: every present part hidden, then part 0 alone shown.
 void MeshSwapper_MeshSwapReset(Frame& f, gref<MeshSwapper> self) {
@@ -60,7 +59,7 @@ void MeshSwapper_MeshSwapReset(Frame& f, gref<MeshSwapper> self) {
 // MeshSwapper::MeshSwapSet: shows the part at `fraction` (0 to 1) through the parts and hides
 // the one shown before. Only the part at currentIndex is hidden; the others are assumed off.
 void MeshSwapper_MeshSwapSet(Frame& f, gref<MeshSwapper> self, float fraction) {
-  if (!f.CallAt<bool>(kMeshSwapEnabledReturn, kBehaviourEnabledStub, self)) return;
+  if (!stub::Behaviour_get_enabled.At(f, kMeshSwapEnabledReturn, self)) return;
   const auto parts = self->parts.get();
   const int32_t length = static_cast<int32_t>(parts->length());
   const float n = static_cast<float>(length);
@@ -68,8 +67,8 @@ void MeshSwapper_MeshSwapSet(Frame& f, gref<MeshSwapper> self, float fraction) {
   int32_t k = managed::SaturatingToInt32(static_cast<double>(fraction) * static_cast<double>(n));
   if (k >= length) k -= 1;  // fraction 1 selects the last part
   const gref<Object> current = parts->at(static_cast<uint32_t>(self->currentIndex.get()));
-  f.CallAt(kMeshSwapHideReturn, kRendererSetEnabledStub, RendererOf(f, current), false);
+  stub::Renderer_set_enabled.At(f, kMeshSwapHideReturn, RendererOf(f, current), false);
   const gref<Object> next = parts->at(static_cast<uint32_t>(k));
-  f.CallAt(kMeshSwapShowReturn, kRendererSetEnabledStub, RendererOf(f, next), true);
+  stub::Renderer_set_enabled.At(f, kMeshSwapShowReturn, RendererOf(f, next), true);
   self->currentIndex = k;
 }

@@ -5,39 +5,21 @@
 // direct child with the background name whose renderer is the backing plate. Whether the message
 // shows is only the two renderers' enabled flags; every switch goes through the library's
 // renderer enabled setter stub. The operations rely on the prefab's parts and add no checks.
-#include "ZandrelRecomp_pch.h"
+#include "message_label.h"
+
+#include "engine_stubs.h"
+#include "font_set.h"
 
 namespace {
 
-void SetRendererEnabled(Frame& f, uint32_t renderer, bool enabled) {
-  f.Call(kRendererSetEnabledStub, renderer, enabled);
-}
-
-uint32_t RendererOfObject(Frame& f, uint32_t game_object) {
-  return f.Call<uint32_t>(StubAddress(kStubGameObjectRenderer), game_object);
-}
-
-uint32_t RendererOfComponent(Frame& f, uint32_t component) {
-  return f.Call<uint32_t>(StubAddress(kStubComponentRenderer), component);
-}
-
-uint32_t TransformOf(Frame& f, uint32_t game_object) {
-  return f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), game_object);
-}
-
-uint32_t GameObjectOf(Frame& f, uint32_t component) {
-  return f.Call<uint32_t>(StubAddress(kStubComponentGameObject), component);
-}
-
 uint32_t RendererComponent(Frame& f, uint32_t game_object) {
-  return f.Call<uint32_t>(StubAddress(kStubGetComponent), game_object,
-                          SlotClass(f, kClassRenderer));
+  return stub::GameObject_GetComponent(f, game_object, SlotClass(f, kClassRenderer));
 }
 
 // The size of a renderer's world bounds.
 Vector3 BoundsSize(Frame& f, uint32_t renderer) {
-  const Bounds bounds = f.Call<Bounds>(StubAddress(kStubRendererBounds), renderer);
-  return f.Call<Vector3>(StubAddress(kStubBoundsSize), f.AllocValue(bounds));
+  const Bounds bounds = stub::Renderer_get_bounds(f, renderer);
+  return stub::Bounds_get_size(f, f.AllocValue(bounds));
 }
 
 }  // namespace
@@ -48,57 +30,60 @@ void MessageLabel_ctor(Frame& f, gref<MessageLabel> self) {}
 // renderer off and styled by the font set; the background is the renderer of the last direct
 // child with the background name. A further call makes a further copy and takes it over.
 void MessageLabel_SetUp(Frame& f, gref<MessageLabel> self) {
-  const uint32_t prefab =
-      f.Call<uint32_t>(StubAddress(kStubResourcesLoad), SlotString(f, kMlPrefabName));
-  const uint32_t copy = f.Call<uint32_t>(StubAddress(kStubInstantiate), prefab);
+  const uint32_t prefab = stub::Resources_Load(f, SlotString(f, kMlPrefabName));
+  const uint32_t copy = stub::Object_Instantiate(f, prefab);
   self->labelObject = gref<Object>(managed::CastClass(copy, SlotClass(f, kClassGameObject)));
 
   const uint32_t label = self->labelObject.get().address;
-  self->labelText = gref<Object>(
-      f.Call<uint32_t>(StubAddress(kStubGetComponent), label, SlotClass(f, kClassTextMesh)));
-  f.Call(StubAddress(kStubTextMeshSetText), self->labelText.get(), SlotString(f, kMlInitialText));
-  SetRendererEnabled(f, RendererOfObject(f, label), false);
+  self->labelText =
+      gref<Object>(stub::GameObject_GetComponent(f, label, SlotClass(f, kClassTextMesh)));
+  stub::TextMesh_set_text(f, self->labelText.get(), SlotString(f, kMlInitialText));
+  stub::Renderer_set_enabled(f, stub::GameObject_get_renderer(f, label), false);
 
-  const uint32_t font_set = f.Call<uint32_t>(StubAddress(kStubFontSetInstance));
+  const uint32_t font_set = stub::FontSet_get_Instance(f);
   const uint32_t text = self->labelText.get().address;
-  f.Call(StubAddress(kStubFontSetApply), font_set, text,
-         RendererComponent(f, GameObjectOf(f, text)), SlotFloat(f, kMlCharacterSize));
+  stub::FontSet_Apply(f, font_set, text,
+                      RendererComponent(f, stub::Component_get_gameObject(f, text)),
+                      SlotFloat(f, kMlCharacterSize));
   self->labelRenderer = gref<Object>(RendererComponent(f, label));
 
-  const uint32_t transform = TransformOf(f, label);
-  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
-    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
-    const StringRef name = f.Call<StringRef>(StubAddress(kStubObjectName), child);
+  const uint32_t transform = stub::GameObject_get_transform(f, label);
+  for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
+    const uint32_t child = stub::Transform_GetChild(f, transform, i);
+    const StringRef name = stub::Object_get_name(f, child);
     if (managed::StringEquals(name, SlotString(f, kMlBackgroundName))) {
-      self->backgroundRenderer = gref<Object>(RendererComponent(f, GameObjectOf(f, child)));
+      self->backgroundRenderer =
+          gref<Object>(RendererComponent(f, stub::Component_get_gameObject(f, child)));
     }
   }
 }
 
 // MessageLabel::AttachTo: the label follows the parent, at the fixed offset from it.
 void MessageLabel_AttachTo(Frame& f, gref<MessageLabel> self, uint32_t parent) {
-  const uint32_t transform = TransformOf(f, self->labelObject.get().address);
-  f.Call(StubAddress(kStubTransformSetParent), transform, TransformOf(f, parent));
+  const uint32_t transform = stub::GameObject_get_transform(f, self->labelObject.get().address);
+  stub::Transform_set_parent(f, transform, stub::GameObject_get_transform(f, parent));
   const Vector3 offset{SlotFloat(f, kMlOffsetX), SlotFloat(f, kMlOffsetY),
                        SlotFloat(f, kMlOffsetZ)};
-  f.Call(StubAddress(kStubTransformSetLocalPosition), transform, offset);
+  stub::Transform_set_localPosition(f, transform, offset);
 }
 
 // MessageLabel::Show
 void MessageLabel_Show(Frame& f, gref<MessageLabel> self, StringRef text) {
-  f.Call(StubAddress(kStubTextMeshSetText), self->labelText.get(), text);
-  SetRendererEnabled(f, RendererOfObject(f, self->labelObject.get().address), true);
-  SetRendererEnabled(f, RendererOfComponent(f, self->backgroundRenderer.get().address), true);
-  f.Call(game_address::kLabelFitBackground, self);
+  stub::TextMesh_set_text(f, self->labelText.get(), text);
+  stub::Renderer_set_enabled(f, stub::GameObject_get_renderer(f, self->labelObject.get().address),
+                             true);
+  stub::Renderer_set_enabled(
+      f, stub::Component_get_renderer(f, self->backgroundRenderer.get().address), true);
+  fn::MessageLabel_FitBackground(f, self);
 }
 
 // MessageLabel::FitBackground: the plate is measured at its natural size (unit scale) and then
 // scaled along x and z to the text's bounds; its y scale is the height constant.
 void MessageLabel_FitBackground(Frame& f, gref<MessageLabel> self) {
   const uint32_t background = self->backgroundRenderer.get().address;
-  const uint32_t plate = TransformOf(f, GameObjectOf(f, background));
-  f.Call(StubAddress(kStubTransformSetLocalScale), plate,
-         f.Call<Vector3>(StubAddress(kStubVector3One)));
+  const uint32_t plate =
+      stub::GameObject_get_transform(f, stub::Component_get_gameObject(f, background));
+  stub::Transform_set_localScale(f, plate, stub::Vector3_get_one(f));
 
   const uint32_t label = self->labelRenderer.get().address;
   const double text_width = BoundsSize(f, label).x;
@@ -111,26 +96,27 @@ void MessageLabel_FitBackground(Frame& f, gref<MessageLabel> self) {
   const Vector3 scale{static_cast<float>(static_cast<double>(sx) + SlotFloat(f, kMlAddendX)),
                       SlotFloat(f, kMlHeight),
                       static_cast<float>(static_cast<double>(sz) + SlotFloat(f, kMlAddendZ))};
-  f.Call(StubAddress(kStubTransformSetLocalScale), plate, scale);
+  stub::Transform_set_localScale(f, plate, scale);
 }
 
 // MessageLabel::SetColour: every material of the label's own renderer that has the colour
 // property takes the colour; the background's materials are not touched.
 void MessageLabel_SetColour(Frame& f, gref<MessageLabel> self, Colour colour) {
-  const uint32_t renderer = RendererOfObject(f, self->labelObject.get().address);
-  const Array<gref<Object>> materials(
-      f.Call<uint32_t>(StubAddress(kStubRendererMaterials), renderer));
+  const uint32_t renderer = stub::GameObject_get_renderer(f, self->labelObject.get().address);
+  const Array<gref<Object>> materials(stub::Renderer_get_materials(f, renderer));
   const StringRef property = SlotString(f, kMlColourProperty);
   for (uint32_t i = 0; i < materials->length(); ++i) {
     const uint32_t material = materials->at(i).address;
-    if (f.Call<bool>(StubAddress(kStubMaterialHasProperty), material, property)) {
-      f.Call(StubAddress(kStubMaterialSetColour), material, property, colour);
+    if (stub::Material_HasProperty(f, material, property)) {
+      stub::Material_SetColor(f, material, property, colour);
     }
   }
 }
 
 // MessageLabel::Hide
 void MessageLabel_Hide(Frame& f, gref<MessageLabel> self) {
-  SetRendererEnabled(f, RendererOfComponent(f, self->backgroundRenderer.get().address), false);
-  SetRendererEnabled(f, RendererOfObject(f, self->labelObject.get().address), false);
+  stub::Renderer_set_enabled(
+      f, stub::Component_get_renderer(f, self->backgroundRenderer.get().address), false);
+  stub::Renderer_set_enabled(f, stub::GameObject_get_renderer(f, self->labelObject.get().address),
+                             false);
 }

@@ -5,7 +5,9 @@
 // the growable entry list in load order, except the one with the special name, which is held
 // apart. The list owns nothing: ReleaseAll destroys the slot objects and the special entry and
 // only forgets the entries.
-#include "ZandrelRecomp_pch.h"
+#include "named_entry_list.h"
+
+#include "engine_stubs.h"
 
 namespace {
 
@@ -14,13 +16,9 @@ namespace {
 // first use).
 uint32_t InstantiateSet(Frame& f, uint32_t prefix_slot, StringRef name) {
   const StringRef path = managed::Concat(SlotString(f, prefix_slot), name);
-  const uint32_t resource = f.Call<uint32_t>(StubAddress(kStubResourcesLoad), path);
-  const uint32_t copy = f.Call<uint32_t>(StubAddress(kStubInstantiate), resource);
+  const uint32_t resource = stub::Resources_Load(f, path);
+  const uint32_t copy = stub::Object_Instantiate(f, resource);
   return managed::CastClass(copy, SlotClass(f, kClassGameObject));
-}
-
-StringRef NameOf(Frame& f, uint32_t object) {
-  return f.Call<StringRef>(StubAddress(kStubObjectName), object);
 }
 
 }  // namespace
@@ -34,14 +32,14 @@ void NamedEntryList_ctor(Frame& f, gref<NamedEntryList> self) {
 // NamedEntryList::LoadSlots
 void NamedEntryList_LoadSlots(Frame& f, gref<NamedEntryList> self, StringRef name) {
   const uint32_t set = InstantiateSet(f, kNelSlotPrefix, name);
-  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), set);
+  const uint32_t transform = stub::GameObject_get_transform(f, set);
   // The child count is read again before every pass.
-  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
-    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
-    const StringRef child_name = NameOf(f, child);
+  for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
+    const uint32_t child = stub::Transform_GetChild(f, transform, i);
+    const StringRef child_name = stub::Object_get_name(f, child);
     for (int32_t k = 0; k < kNamedEntrySlots; ++k) {
       if (!managed::StringEquals(child_name, SlotString(f, kNelSlotNames + k))) continue;
-      const uint32_t object = f.Call<uint32_t>(StubAddress(kStubComponentGameObject), child);
+      const uint32_t object = stub::Component_get_gameObject(f, child);
       self->Slots.get()->set(static_cast<uint32_t>(k), gref<Object>(object));
       break;
     }
@@ -58,7 +56,7 @@ uint32_t NamedEntryList_FindByName(Frame& f, gref<NamedEntryList> self, StringRe
   const ListRef entries = self->Entries;
   for (int32_t i = 0; i < managed::ListCount(entries); ++i) {
     const uint32_t entry = managed::ListGet(entries, i);
-    if (managed::StringEquals(NameOf(f, entry), name)) return entry;
+    if (managed::StringEquals(stub::Object_get_name(f, entry), name)) return entry;
   }
   return 0;
 }
@@ -66,11 +64,11 @@ uint32_t NamedEntryList_FindByName(Frame& f, gref<NamedEntryList> self, StringRe
 // NamedEntryList::LoadEntries: appends to what earlier loads left (nothing is cleared first).
 void NamedEntryList_LoadEntries(Frame& f, gref<NamedEntryList> self, StringRef name) {
   const uint32_t set = InstantiateSet(f, kNelEntryPrefix, name);
-  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), set);
-  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
-    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
-    const uint32_t object = f.Call<uint32_t>(StubAddress(kStubComponentGameObject), child);
-    if (managed::StringEquals(NameOf(f, child), SlotString(f, kNelSpecialName))) {
+  const uint32_t transform = stub::GameObject_get_transform(f, set);
+  for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
+    const uint32_t child = stub::Transform_GetChild(f, transform, i);
+    const uint32_t object = stub::Component_get_gameObject(f, child);
+    if (managed::StringEquals(stub::Object_get_name(f, child), SlotString(f, kNelSpecialName))) {
       self->SpecialEntry = gref<Object>(object);
     } else {
       managed::ListAdd(self->Entries, object);
@@ -85,7 +83,7 @@ void NamedEntryList_ReleaseAll(Frame& f, gref<NamedEntryList> self) {
   managed::ListClear(self->Entries);
   const Array<gref<Object>> slots = self->Slots;
   for (uint32_t i = 0; i < slots->length(); ++i) {
-    f.Call(StubAddress(kStubObjectDestroy), slots->at(i).address);
+    stub::Object_Destroy(f, slots->at(i).address);
   }
-  f.Call(StubAddress(kStubObjectDestroy), self->SpecialEntry.get().address);
+  stub::Object_Destroy(f, self->SpecialEntry.get().address);
 }

@@ -6,25 +6,24 @@
 // a row name), sorts them by depth and has Build fill them; Clear takes the items away again and
 // Refresh fills the rows anew for the manager's current stage. The copies of the theme and layout
 // resources stay in the scene; the collector keeps only the components it reads from them.
-#include <string>
+#include "named_object_collector.h"
 
-#include "ZandrelRecomp_pch.h"
+#include "central_manager.h"
+#include "engine_stubs.h"
+#include "row_layout_set.h"
+#include "row_prefab_list.h"
+#include "row_theme.h"
+#include "tracker_a.h"
+#include "tracker_helper.h"
+#include <string>
 
 namespace {
 
 // Loads the resource and instantiates it; the copy must be a game object.
 uint32_t InstantiateResource(Frame& f, StringRef path) {
-  const uint32_t resource = f.Call<uint32_t>(StubAddress(kStubResourcesLoad), path);
-  const uint32_t copy = f.Call<uint32_t>(StubAddress(kStubInstantiate), resource);
+  const uint32_t resource = stub::Resources_Load(f, path);
+  const uint32_t copy = stub::Object_Instantiate(f, resource);
   return managed::CastClass(copy, SlotClass(f, kClassGameObject));
-}
-
-uint32_t GameObjectOf(Frame& f, uint32_t component) {
-  return f.Call<uint32_t>(StubAddress(kStubComponentGameObject), component);
-}
-
-StringRef NameOf(Frame& f, uint32_t object) {
-  return f.Call<StringRef>(StubAddress(kStubObjectName), object);
 }
 
 // The row-name test: the name starts with the row-name text (ordinal comparison).
@@ -36,8 +35,8 @@ bool HasRowName(StringRef name, StringRef prefix) {
 }
 
 float DepthOf(Frame& f, uint32_t row) {
-  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubComponentTransform), row);
-  return f.Call<Vector3>(StubAddress(kStubTransformPosition), transform).z;
+  const uint32_t transform = stub::Component_get_transform(f, row);
+  return stub::Transform_get_position(f, transform).z;
 }
 
 }  // namespace
@@ -54,13 +53,14 @@ void NamedObjectCollector_ctor(Frame& f, gref<NamedObjectCollector> self) {
 void NamedObjectCollector_LoadTheme(Frame& f, gref<NamedObjectCollector> self, StringRef name) {
   const StringRef path = managed::Concat(SlotString(f, kNocThemePath), name);
   const uint32_t copy = InstantiateResource(f, path);
-  self->Theme = gref<RowTheme>(
-      f.Call<uint32_t>(StubAddress(kStubGetComponent), copy, SlotClass(f, kClassRowTheme)));
-  const Array<gref<RowPrefabList>> lists(f.Call<uint32_t>(
-      StubAddress(kStubGetComponentsInChildren), copy, SlotClass(f, kClassRowPrefabList)));
+  self->Theme =
+      gref<RowTheme>(stub::GameObject_GetComponent(f, copy, SlotClass(f, kClassRowTheme)));
+  const Array<gref<RowPrefabList>> lists(
+      stub::GameObject_GetComponentsInChildren(f, copy, SlotClass(f, kClassRowPrefabList)));
   for (uint32_t i = 0; i < lists->length(); ++i) {
     const gref<RowPrefabList> list = lists->at(i);
-    const StringRef list_name = NameOf(f, GameObjectOf(f, list.address));
+    const StringRef list_name =
+        stub::Object_get_name(f, stub::Component_get_gameObject(f, list.address));
     if (managed::StringEquals(list_name, SlotString(f, kNocMarkedListName))) {
       self->MarkedSlotPrefab = gref<Object>(managed::ListGet(list->Prefabs, 0));
     } else if (managed::StringEquals(list_name, SlotString(f, kNocExtraListName))) {
@@ -74,38 +74,36 @@ void NamedObjectCollector_LoadTheme(Frame& f, gref<NamedObjectCollector> self, S
 // held.
 void NamedObjectCollector_LoadLayouts(Frame& f, gref<NamedObjectCollector> self, StringRef name) {
   const uint32_t copy = InstantiateResource(f, name);
-  const uint32_t transform = f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), copy);
-  for (int32_t i = 0; i < f.Call<int32_t>(StubAddress(kStubTransformChildCount), transform); ++i) {
-    const uint32_t child = f.Call<uint32_t>(StubAddress(kStubTransformGetChild), transform, i);
-    const uint32_t set = f.Call<uint32_t>(StubAddress(kStubGetComponent), GameObjectOf(f, child),
-                                          SlotClass(f, kClassRowLayoutSet));
+  const uint32_t transform = stub::GameObject_get_transform(f, copy);
+  for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
+    const uint32_t child = stub::Transform_GetChild(f, transform, i);
+    const uint32_t set = stub::GameObject_GetComponent(f, stub::Component_get_gameObject(f, child),
+                                                       SlotClass(f, kClassRowLayoutSet));
     self->LayoutSets.get()->set(static_cast<uint32_t>(i), gref<RowLayoutSet>(set));
   }
 }
 
 // NamedObjectCollector::Collect
 void NamedObjectCollector_Collect(Frame& f, gref<NamedObjectCollector> self) {
-  const gref<CentralManager> manager =
-      f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-  self->StageIndex = f.Call<int32_t>(StubAddress(kStubGetRoundStage), manager);
+  const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
+  self->StageIndex = stub::CentralManager_GetRoundStage(f, manager);
 
   const ClassHandle helper_class = SlotClass(f, kClassTrackerHelper);
-  const Array<gref<TrackerHelper>> found(
-      f.Call<uint32_t>(StubAddress(kStubFindObjectsOfType), helper_class));
+  const Array<gref<TrackerHelper>> found(stub::Object_FindObjectsOfType(f, helper_class));
   const ListRef rows = managed::NewListOf(helper_class);
   for (uint32_t i = 0; i < found->length(); ++i) {
     const gref<TrackerHelper> row = found->at(i);
-    const StringRef row_name = NameOf(f, GameObjectOf(f, row.address));
+    const StringRef row_name =
+        stub::Object_get_name(f, stub::Component_get_gameObject(f, row.address));
     if (HasRowName(row_name, SlotString(f, kNocRowName)) &&
         !managed::StringEquals(row_name, SlotString(f, kNocExcludedName1)) &&
         !managed::StringEquals(row_name, SlotString(f, kNocExcludedName2))) {
       managed::ListAdd(rows, row.address);
     }
   }
-  const ListRef sorted =
-      f.Call<ListRef>(game_address::kCollectorSortByDepth, self, rows);
+  const ListRef sorted = fn::NamedObjectCollector_SortByDepth(f, self, rows);
   self->Rows = gref<ArrayOf<gref<TrackerHelper>>>(managed::ListToArray(sorted));
-  f.Call(StubAddress(kStubCollectorBuild), self);
+  stub::NamedObjectCollector_Build(f, self);
 }
 
 // NamedObjectCollector::SortByDepth: a quicksort by increasing z that builds new lists on every
@@ -126,9 +124,9 @@ ListRef NamedObjectCollector_SortByDepth(Frame& f, gref<NamedObjectCollector> se
     const float pivot_z = DepthOf(f, pivot);
     managed::ListAdd(pivot_z > z ? front : back, row);
   }
-  const ListRef result = f.Call<ListRef>(game_address::kCollectorSortByDepth, self, front);
+  const ListRef result = fn::NamedObjectCollector_SortByDepth(f, self, front);
   managed::ListAdd(result, pivot);
-  const ListRef rest = f.Call<ListRef>(game_address::kCollectorSortByDepth, self, back);
+  const ListRef rest = fn::NamedObjectCollector_SortByDepth(f, self, back);
   for (int32_t i = 0; i < managed::ListCount(rest); ++i) {
     managed::ListAdd(result, managed::ListGet(rest, i));
   }
@@ -138,25 +136,23 @@ ListRef NamedObjectCollector_SortByDepth(Frame& f, gref<NamedObjectCollector> se
 // NamedObjectCollector::Clear: destroys the named scene object, then takes every item off every
 // live row: the item leaves its helper, is switched off and destroyed.
 void NamedObjectCollector_Clear(Frame& f, gref<NamedObjectCollector> self) {
-  const uint32_t target =
-      f.Call<uint32_t>(StubAddress(kStubGameObjectFind), SlotString(f, kNocClearTarget));
-  if (f.Call<bool>(StubAddress(kStubObjectTruth), target)) {
-    f.Call(StubAddress(kStubObjectDestroy), target);
+  const uint32_t target = stub::GameObject_Find(f, SlotString(f, kNocClearTarget));
+  if (stub::Object_op_Implicit(f, target)) {
+    stub::Object_Destroy(f, target);
   }
   const Array<gref<TrackerHelper>> rows = self->Rows;
   for (uint32_t i = 0; i < rows->length(); ++i) {
     const gref<TrackerHelper> row = rows->at(i);
     // The engine's equality with null: a destroyed row counts as null.
-    if (!f.Call<bool>(StubAddress(kStubObjectTruth), row.address)) continue;
-    const Array<gref<TrackerA>> trackers(
-        f.Call<uint32_t>(StubAddress(kStubGetComponentsInChildren), GameObjectOf(f, row.address),
-                         SlotClass(f, kClassTrackerA)));
+    if (!stub::Object_op_Implicit(f, row.address)) continue;
+    const Array<gref<TrackerA>> trackers(stub::GameObject_GetComponentsInChildren(
+        f, stub::Component_get_gameObject(f, row.address), SlotClass(f, kClassTrackerA)));
     for (uint32_t k = 0; k < trackers->length(); ++k) {
       const gref<TrackerA> tracker = trackers->at(k);
-      f.Call(StubAddress(kStubTrackerHelperRemove), tracker->Helper.get(), tracker);
-      const uint32_t item = GameObjectOf(f, tracker.address);
-      f.Call(StubAddress(kStubGameObjectSetActive), item, false);
-      f.Call(StubAddress(kStubObjectDestroy), item);
+      stub::TrackerHelper_Remove(f, tracker->Helper.get(), tracker);
+      const uint32_t item = stub::Component_get_gameObject(f, tracker.address);
+      stub::GameObject_SetActive(f, item, false);
+      stub::Object_Destroy(f, item);
     }
   }
 }
@@ -164,9 +160,8 @@ void NamedObjectCollector_Clear(Frame& f, gref<NamedObjectCollector> self) {
 // NamedObjectCollector::Refresh: takes the items away and fills the rows for the stage the
 // manager reports now.
 void NamedObjectCollector_Refresh(Frame& f, gref<NamedObjectCollector> self) {
-  f.Call(game_address::kCollectorClear, self);
-  const gref<CentralManager> manager =
-      f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-  self->StageIndex = f.Call<int32_t>(StubAddress(kStubGetRoundStage), manager);
-  f.Call(StubAddress(kStubCollectorBuild), self);
+  fn::NamedObjectCollector_Clear(f, self);
+  const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
+  self->StageIndex = stub::CentralManager_GetRoundStage(f, manager);
+  stub::NamedObjectCollector_Build(f, self);
 }

@@ -2,21 +2,19 @@
 // services. This source holds its construction, its instance getter and the storage side of its
 // one-time set-up: the two game objects that survive scene changes and the settings storage
 // behaviour on the second one.
-#include "ZandrelRecomp_pch.h"
+#include "platform_services.h"
 
+#include "engine_stubs.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
+#include "save_storage.h"
 
 namespace {
 
-gref<PlatformServicesStatics> Statics(ClassHandle cls) {
-  return gref<PlatformServicesStatics>(managed::StaticFields(cls));
-}
-
 // A new empty game object, marked to survive scene changes.
 gref<Object> NewKeptObject(Frame& f) {
-  const auto object = f.Call<gref<Object>>(StubAddress(kStubGameObjectCreate), StringRef());
-  f.Call(StubAddress(kStubDontDestroyOnLoad), object);
+  const gref<Object> object(stub::GameObject_Create(f, StringRef()));
+  stub::Object_DontDestroyOnLoad(f, object);
   return object;
 }
 
@@ -25,8 +23,8 @@ gref<Object> NewKeptObject(Frame& f) {
 void PlatformServices_cctor(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassPlatformServices);
   const gref<PlatformServices> instance = managed::New<PlatformServices>(cls);
-  f.Call(game_address::kPlatformServicesCtor, instance);
-  Statics(cls)->instance = instance;
+  fn::PlatformServices_ctor(f, instance);
+  script::Statics<PlatformServicesStatics>(f, cls)->instance = instance;
 }
 
 void PlatformServices_ctor(Frame& f, gref<PlatformServices> self) {
@@ -37,8 +35,7 @@ void PlatformServices_ctor(Frame& f, gref<PlatformServices> self) {
 
 gref<PlatformServices> PlatformServices_get_Instance(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassPlatformServices);
-  managed::EnsureClassInitialized(f, cls);
-  return Statics(cls)->instance;
+  return script::Statics<PlatformServicesStatics>(f, cls)->instance;
 }
 
 // Runs once. (The platform's two player-state handlers and the first player's id are set up
@@ -54,13 +51,13 @@ void PlatformServices_Initialize(Frame& f, gref<PlatformServices> self) {
 
   self->hostObject = NewKeptObject(f);
   self->storageObject = NewKeptObject(f);
-  self->storage = gref<SaveStorage>(f.Call<uint32_t>(
-      StubAddress(kStubAddComponent), self->storageObject.get(), SlotClass(f, kClassSaveStorage)));
+  self->storage = gref<SaveStorage>(
+      stub::GameObject_AddComponent(f, self->storageObject.get(), SlotClass(f, kClassSaveStorage)));
 }
 
 // SaveStorage.Prepare on the storage behaviour; before Initialize there is none (null reference).
 void PlatformServices_PrepareStorage(Frame& f, gref<PlatformServices> self) {
   const gref<SaveStorage> storage = self->storage;
   if (!storage) managed::ThrowNullReference();
-  f.Call(StubAddress(kStubSaveStoragePrepare), storage);
+  stub::SaveStorage_Prepare(f, storage);
 }

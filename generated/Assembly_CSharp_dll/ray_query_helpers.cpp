@@ -1,7 +1,9 @@
 // RayQueryHelpers: the game's physics probes. Each static member casts one ray (or asks one
 // proximity test) against its own fixed layer mask and answers only whether something was hit;
 // the hit record lives on the guest stack for the duration of the call and is then dropped.
-#include "ZandrelRecomp_pch.h"
+#include "ray_query_helpers.h"
+
+#include "engine_stubs.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ bool CastRay(Frame& f, const Vector3& origin, const Vector3& direction, float di
   for (uint32_t offset = 0; offset < sizeof(RaycastHit); offset += 4) {
     script::Store<uint32_t>(hit + offset, 0u);
   }
-  return f.Call<bool>(StubAddress(kStubPhysicsRaycast), origin, direction, hit, distance, mask);
+  return stub::Physics_Raycast(f, origin, direction, hit, distance, mask);
 }
 
 float Scaled(float component, double factor) {
@@ -59,19 +61,19 @@ bool RayQueryHelpers_RaycastMask4(Frame& f, Vector3 origin, Vector3 direction, f
 
 // The engine's proximity test: a collider of the masked layers within the radius of the point.
 bool RayQueryHelpers_QueryMask1000(Frame& f, Vector3 point, float radius) {
-  return f.Call<bool>(StubAddress(kStubPhysicsCheckSphere), point, radius, kRayMask1000);
+  return stub::Physics_CheckSphere(f, point, radius, kRayMask1000);
 }
 
 // The cast, and behind the debug switch a debug ray from the origin along direction x distance,
 // drawn whether or not the cast hit.
 bool RayQueryHelpers_RaycastMask10(Frame& f, Vector3 origin, Vector3 direction, float distance) {
   const bool hit = CastRay(f, origin, direction, distance, kRayMask10);
-  if (f.Call<bool>(StubAddress(kStubDebugIsDebugBuild))) {
+  if (stub::Debug_get_isDebugBuild(f)) {
     const double d = distance;
     const Vector3 ray{Scaled(direction.x, d), Scaled(direction.y, d), Scaled(direction.z, d)};
     const Colour colour{SlotFloat(f, kRqDebugColour + 0), SlotFloat(f, kRqDebugColour + 1),
                         SlotFloat(f, kRqDebugColour + 2), SlotFloat(f, kRqDebugColour + 3)};
-    f.Call(StubAddress(kStubDebugDrawRay), origin, ray, colour);
+    stub::Debug_DrawRay(f, origin, ray, colour);
   }
   return hit;
 }

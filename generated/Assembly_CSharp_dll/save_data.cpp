@@ -5,33 +5,24 @@
 // Record: 0-1 marker, 2 channel-0 level (scaled), 3 channel-1 level (scaled), 4 option flag,
 // 5 valueX (scaled), 6-7 magnitude and sign of offset (-10..10), 8-11 unlockBits, 12 counterA,
 // 13-16 completionBits (words big-endian), 17 unlockA, 18 unlockB, 19 counterB, 20 unlockC.
-#include "ZandrelRecomp_pch.h"
+#include "save_data.h"
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
+#include "platform_services.h"
 #include "player/managed/exception.h"
 #include "player/managed/math.h"
 #include "player/managed/object.h"
+#include "save_storage.h"
+#include "settings_record.h"
+#include "sound_manager.h"
 
 namespace {
 
 // The sound manager's two channels.
 constexpr int32_t kChannel0 = 0;
 constexpr int32_t kChannel1 = 1;
-
-gref<SaveDataStatics> Statics(ClassHandle cls) {
-  return gref<SaveDataStatics>(managed::StaticFields(cls));
-}
-
-// Runs the class initialisation when it has not run yet and returns the static fields.
-gref<SaveDataStatics> InitializedStatics(Frame& f) {
-  const ClassHandle cls = SlotClass(f, kClassSaveData);
-  managed::EnsureClassInitialized(f, cls);
-  return Statics(cls);
-}
-
-void Log(Frame& f, uint32_t text_slot) {
-  f.Call(StubAddress(kStubDebugLog), SlotString(f, text_slot));
-}
-void Log(Frame& f, StringRef text) { f.Call(StubAddress(kStubDebugLog), text); }
 
 // value x scale in double precision, truncated toward zero with saturation; the low 8 bits.
 uint8_t ScaledByte(float value, float scale) {
@@ -43,15 +34,11 @@ uint8_t ScaledByte(float value, float scale) {
 // The storage behaviour (PlatformServices.Instance.storage), or null when it fails the engine's
 // truth test.
 gref<SaveStorage> StorageBehaviour(Frame& f) {
-  const auto services = f.Call<gref<PlatformServices>>(StubAddress(kStubPlatformServicesInstance));
+  const auto services = stub::PlatformServices_get_Instance(f);
   if (!services) managed::ThrowNullReference();
   const gref<SaveStorage> behaviour = services->storage;
-  if (!f.Call<bool>(StubAddress(kStubObjectTruth), behaviour)) return nullptr;
+  if (!stub::Object_op_Implicit(f, behaviour)) return nullptr;
   return behaviour;
-}
-
-gref<Object> SoundManagerInstance(Frame& f) {
-  return f.Call<gref<Object>>(StubAddress(kStubSoundManagerInstance));
 }
 
 void StoreWord(Array<uint8_t> record, uint32_t first, int32_t value) {
@@ -71,42 +58,41 @@ int32_t ReadWord(Frame& f, Array<uint8_t> buffer, uint32_t first) {
   return static_cast<int32_t>(bits);
 }
 
-gref<CentralManager> Manager(Frame& f) {
-  return f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-}
-
 }  // namespace
 
 void SaveData_cctor(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassSaveData);
-  gref<SaveDataStatics> statics = Statics(cls);
+  const gref<SaveDataStatics> statics =
+      script::Statics<SaveDataStatics>(f, SlotClass(f, kClassSaveData));
   statics->Magic0 = kSaveMagic0;
   statics->Magic1 = kSaveMagic1;
   statics->RecordSize = kSaveRecordSize;
   const gref<SaveData> instance = managed::New<SaveData>(cls);
-  f.Call(game_address::kSaveDataCtor, instance);
+  fn::SaveData_ctor(f, instance);
   statics->instance = instance;
 }
 
 void SaveData_ctor(Frame& f, gref<SaveData> self) {}
 
-gref<SaveData> SaveData_get_Instance(Frame& f) { return InitializedStatics(f)->instance; }
+gref<SaveData> SaveData_get_Instance(Frame& f) {
+  return script::Statics<SaveDataStatics>(f, SlotClass(f, kClassSaveData))->instance;
+}
 
 void SaveData_Save(Frame& f) {
-  const SettingsRecord settings = Manager(f)->settings;
-  f.Call(game_address::kSaveDataWrite, settings);
+  const SettingsRecord settings = fn::CentralManager_get_Instance(f)->settings;
+  fn::SaveData_Write(f, settings);
 }
 
 void SaveData_Write(Frame& f, SettingsRecord settings) {
-  Log(f, kSdWriteText);
-  gref<SaveDataStatics> statics = InitializedStatics(f);
+  stub::Debug_Log(f, SlotString(f, kSdWriteText));
+  gref<SaveDataStatics> statics = script::Statics<SaveDataStatics>(f, SlotClass(f, kClassSaveData));
   Array<uint8_t> record =
       managed::NewArray<uint8_t>(SlotClass(f, kClassByte), statics->RecordSize);
   record->set(0, statics->Magic0);
   record->set(1, statics->Magic1);
 
-  const gref<Object> sound = SoundManagerInstance(f);
-  const float channel0 = f.Call<float>(StubAddress(kStubSoundGetChannelLevel), sound, kChannel0);
+  const auto sound = stub::SoundManager_get_Instance(f);
+  const float channel0 = stub::SoundManager_GetLevel(f, sound, kChannel0);
   record->set(2, ScaledByte(channel0, SlotFloat(f, kSdChannel0Write)));
   record->set(3, ScaledByte(settings.channel1Level, SlotFloat(f, kSdChannel1Write)));
   record->set(4, settings.optionFlag ? 1 : 0);
@@ -132,34 +118,34 @@ void SaveData_Write(Frame& f, SettingsRecord settings) {
   record->set(19, settings.counterB);
   record->set(20, settings.unlockC.raw);
 
-  f.Call(game_address::kSaveDataDebugDump, record);
+  fn::SaveData_DebugDump(f, record);
 
   const gref<SaveStorage> storage = StorageBehaviour(f);
   if (!storage) return;  // no storage: the record is dropped without a message
-  Log(f, kSdStorageText);
-  f.Call(StubAddress(kStubSaveStorageSave), storage, record);
+  stub::Debug_Log(f, SlotString(f, kSdStorageText));
+  stub::SaveStorage_Save(f, storage, record);
 }
 
 void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
-  gref<SaveDataStatics> statics = InitializedStatics(f);
+  gref<SaveDataStatics> statics = script::Statics<SaveDataStatics>(f, SlotClass(f, kClassSaveData));
   if (length != statics->RecordSize) {
-    Log(f, kSdWrongLengthText);
+    stub::Debug_Log(f, SlotString(f, kSdWrongLengthText));
     return;
   }
-  Log(f, kSdReadText);
-  f.Call(game_address::kSaveDataDebugDump, buffer);
+  stub::Debug_Log(f, SlotString(f, kSdReadText));
+  fn::SaveData_DebugDump(f, buffer);
   if (buffer->at(0) != statics->Magic0 || buffer->at(1) != statics->Magic1) {
-    Log(f, kSdWrongMagicText);
+    stub::Debug_Log(f, SlotString(f, kSdWrongMagicText));
     return;
   }
 
   // Bytes are unsigned 0..255, made floats before they are scaled back.
-  const gref<Object> sound = SoundManagerInstance(f);
+  const auto sound = stub::SoundManager_get_Instance(f);
   const float channel0 = static_cast<float>(static_cast<double>(static_cast<float>(buffer->at(2))) *
                                             static_cast<double>(SlotFloat(f, kSdChannel0Read)));
-  f.Call(StubAddress(kStubSoundSetChannelLevel), sound, kChannel0, channel0);
+  stub::SoundManager_SetLevel(f, sound, kChannel0, channel0);
 
-  SettingsRecord& settings = Manager(f)->settings;
+  SettingsRecord& settings = fn::CentralManager_get_Instance(f)->settings;
   settings.channel1Level =
       static_cast<float>(static_cast<double>(static_cast<float>(buffer->at(3))) *
                          static_cast<double>(SlotFloat(f, kSdChannel1Read)));
@@ -179,15 +165,15 @@ void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
 
 void SaveData_Load(Frame& f) {
   const gref<SaveStorage> storage = StorageBehaviour(f);
-  if (storage) f.Call(StubAddress(kStubSaveStorageLoad), storage);
+  if (storage) stub::SaveStorage_Load(f, storage);
 
-  f.Call(StubAddress(kStubSoundRefresh), SoundManagerInstance(f));
+  stub::SoundManager_ApplyMusicLevelWithDefault(f, stub::SoundManager_get_Instance(f));
 
-  const gref<CentralManager> manager = Manager(f);
-  Log(f, managed::Concat(SlotString(f, kSdLoadText),
-                         managed::FloatToString(manager->settings.channel0Level)));
-  f.Call(StubAddress(kStubSoundSetChannelLevel), SoundManagerInstance(f), kChannel1,
-         static_cast<float>(manager->settings.channel1Level));
+  const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
+  stub::Debug_Log(f, managed::Concat(SlotString(f, kSdLoadText),
+                                     managed::FloatToString(manager->settings.channel0Level)));
+  stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f), kChannel1,
+                              static_cast<float>(manager->settings.channel1Level));
 }
 
 void SaveData_Ignore(Frame& f, uint32_t first, uint32_t second) {}

@@ -5,20 +5,20 @@
 // is missing, create -> OnSaveCreated -> Save again. Load chain: Load -> open -> OnLoadOpened ->
 // read -> OnLoadRead (SaveData.Read) -> close, or close at once for a unit without data, or create
 // -> OnLoadCreated -> Load again. Every handler receives (status, extra, data).
-#include "ZandrelRecomp_pch.h"
+#include "save_storage.h"
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
+#include "save_data.h"
 
 namespace {
 
-void Log(Frame& f, uint32_t text_slot) {
-  f.Call(StubAddress(kStubDebugLog), SlotString(f, text_slot));
-}
-
 // The first player's controller, read afresh through the central manager.
 int32_t FirstController(Frame& f) {
-  const auto manager = f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
+  const auto manager = fn::CentralManager_get_Instance(f);
   if (!manager) managed::ThrowNullReference();
   return manager->controllerOfSlot.get()->at(0);
 }
@@ -30,25 +30,23 @@ DelegateRef Handler(Frame& f, gref<SaveStorage> self, uint32_t method) {
 
 StringRef UnitName(Frame& f) { return SlotString(f, kSsUnitName); }
 
-bool StorageAvailable(Frame& f) { return f.Call<bool>(StubAddress(kStubConsoleStorageAvailable)); }
-
 // open(c0, open name, unit name, extra name), started with the handler.
 void OpenUnit(Frame& f, gref<SaveStorage> self, uint32_t handler_method) {
   const int32_t controller = FirstController(f);
-  const auto op = f.Call<gref<Object>>(StubAddress(kStubConsoleStorageOpen), controller,
-                                       SlotString(f, kSsOpenName), UnitName(f),
-                                       SlotString(f, kSsExtraName));
-  f.Call(StubAddress(kStubConsoleStorageStart), op, Handler(f, self, handler_method));
+  const auto op = stub::ConsoleStorage_Open(f, controller, SlotString(f, kSsOpenName), UnitName(f),
+                                            SlotString(f, kSsExtraName));
+  stub::ConsoleStorageOpenOperation_Start(f, op, Handler(f, self, handler_method));
 }
 
 // create(c0, open name, extra name, unit name, handler).
 void CreateUnit(Frame& f, gref<SaveStorage> self, uint32_t handler_method) {
   const int32_t controller = FirstController(f);
-  f.Call(StubAddress(kStubConsoleStorageCreate), controller, SlotString(f, kSsOpenName),
-         SlotString(f, kSsExtraName), UnitName(f), Handler(f, self, handler_method));
+  stub::ConsoleStorage_Create(f, controller, SlotString(f, kSsOpenName),
+                              SlotString(f, kSsExtraName), UnitName(f),
+                              Handler(f, self, handler_method));
 }
 
-void CloseUnit(Frame& f) { f.Call(StubAddress(kStubConsoleStorageClose), UnitName(f)); }
+void CloseUnit(Frame& f) { stub::ConsoleStorage_Close(f, UnitName(f)); }
 
 }  // namespace
 
@@ -61,15 +59,15 @@ void SaveStorage_ctor(Frame& f, gref<SaveStorage> self) {
 }
 
 void SaveStorage_Save(Frame& f, gref<SaveStorage> self, Array<uint8_t> data) {
-  if (!StorageAvailable(f)) return;
+  if (!stub::ConsoleStorage_get_IsAvailable(f)) return;
   if (!data) return;
   self->pendingData = data;
-  OpenUnit(f, self, game_address::kSaveStorageOnSaveOpened);
+  OpenUnit(f, self, fn::SaveStorage_OnSaveOpened);
 }
 
 void SaveStorage_Load(Frame& f, gref<SaveStorage> self) {
-  if (!StorageAvailable(f)) return;
-  OpenUnit(f, self, game_address::kSaveStorageOnLoadOpened);
+  if (!stub::ConsoleStorage_get_IsAvailable(f)) return;
+  OpenUnit(f, self, fn::SaveStorage_OnLoadOpened);
 }
 
 void SaveStorage_Prepare(Frame& f, gref<SaveStorage> self) {}
@@ -79,19 +77,19 @@ void SaveStorage_OnSaveOpened(Frame& f, gref<SaveStorage> self, int32_t status, 
                               Array<uint8_t> data) {
   if (status == kStorageSuccess || status == kStorageOpenedAgain ||
       status == kStorageOpenedEmpty) {
-    f.Call(StubAddress(kStubConsoleStorageWrite), UnitName(f), self->pendingData.get(),
-           Handler(f, self, game_address::kSaveStorageOnSaveWritten));
+    stub::ConsoleStorage_Write(f, UnitName(f), self->pendingData.get(),
+                               Handler(f, self, fn::SaveStorage_OnSaveWritten));
   } else {
-    CreateUnit(f, self, game_address::kSaveStorageOnSaveCreated);
+    CreateUnit(f, self, fn::SaveStorage_OnSaveCreated);
   }
 }
 
 void SaveStorage_OnSaveCreated(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                                Array<uint8_t> data) {
   if (status == kStorageSuccess) {
-    f.Call(StubAddress(kStubSaveStorageSave), self, self->pendingData.get());
+    stub::SaveStorage_Save(f, self, self->pendingData.get());
   } else {
-    Log(f, kSsSaveCreateFailedText);
+    stub::Debug_Log(f, SlotString(f, kSsSaveCreateFailedText));
   }
 }
 
@@ -106,27 +104,27 @@ void SaveStorage_OnLoadOpened(Frame& f, gref<SaveStorage> self, int32_t status, 
   if (status == kStorageOpenedEmpty) {
     CloseUnit(f);
   } else if (status == kStorageSuccess || status == kStorageOpenedAgain) {
-    const bool started = f.Call<bool>(StubAddress(kStubConsoleStorageRead), UnitName(f),
-                                      Handler(f, self, game_address::kSaveStorageOnLoadRead));
+    const bool started =
+        stub::ConsoleStorage_Read(f, UnitName(f), Handler(f, self, fn::SaveStorage_OnLoadRead));
     if (!started) CloseUnit(f);
   } else {
-    CreateUnit(f, self, game_address::kSaveStorageOnLoadCreated);
+    CreateUnit(f, self, fn::SaveStorage_OnLoadCreated);
   }
 }
 
 void SaveStorage_OnLoadCreated(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                                Array<uint8_t> data) {
   if (status == kStorageSuccess) {
-    f.Call(StubAddress(kStubSaveStorageLoad), self);
+    stub::SaveStorage_Load(f, self);
   } else {
-    Log(f, kSsLoadCreateFailedText);
+    stub::Debug_Log(f, SlotString(f, kSsLoadCreateFailedText));
   }
 }
 
 void SaveStorage_OnLoadRead(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                             Array<uint8_t> data) {
   if (status == kStorageSuccess) {
-    f.Call(game_address::kSaveDataRead, static_cast<int32_t>(data->length()), data);
+    fn::SaveData_Read(f, static_cast<int32_t>(data->length()), data);
   }
   CloseUnit(f);
 }
@@ -134,10 +132,10 @@ void SaveStorage_OnLoadRead(Frame& f, gref<SaveStorage> self, int32_t status, in
 void SaveStorage_OnStatusReport(Frame& f, gref<SaveStorage> self, int32_t status, int32_t extra,
                                 Array<uint8_t> data) {
   if (status == kStorageSuccess) {
-    Log(f, kSsStatusGoodText);
+    stub::Debug_Log(f, SlotString(f, kSsStatusGoodText));
     self->state = kStorageStateStatusGood;
   } else {
-    Log(f, kSsStatusBadText);
+    stub::Debug_Log(f, SlotString(f, kSsStatusBadText));
     self->flagB = false;
     self->state = kStorageStateStatusBad;
   }
@@ -145,10 +143,10 @@ void SaveStorage_OnStatusReport(Frame& f, gref<SaveStorage> self, int32_t status
 
 void SaveStorage_ApplyFlags(Frame& f, gref<SaveStorage> self, uint32_t ignored) {
   if (self->flagA) {
-    Log(f, kSsFlagAText);
+    stub::Debug_Log(f, SlotString(f, kSsFlagAText));
     self->state = kStorageStateFlagA;
   } else if (self->flagB) {
-    Log(f, kSsFlagBText);
+    stub::Debug_Log(f, SlotString(f, kSsFlagBText));
     self->state = kStorageStateFlagB;
   }
 }

@@ -1,51 +1,38 @@
 // SoundManager: the game's one owner of sound. It plays the music playlist, the default music
 // and the special tracks on the music source, the numbered effects on the effects source (or a
 // given source, or once at a position), and keeps the music and effects levels.
-#include <bit>
+#include "sound_manager.h"
 
-#include "ZandrelRecomp_pch.h"
-
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
+#include "localized_text.h"
 #include "player/managed/exception.h"
 #include "player/managed/list.h"
 #include "player/managed/math.h"
 #include "player/managed/object.h"
 #include "player/managed/string.h"
+#include "sound_settings.h"
+#include <bit>
 
 namespace {
 
-gref<SoundManagerStatics> Statics(Frame& f) {
-  const ClassHandle cls = SlotClass(f, kClassSoundManager);
-  managed::EnsureClassInitialized(f, cls);
-  return gref<SoundManagerStatics>(managed::StaticFields(cls));
-}
-
 // --- engine and platform calls ---
 
-bool Truth(Frame& f, uint32_t object) { return f.Call<bool>(StubAddress(kStubObjectTruth), object); }
-bool Differs(Frame& f, uint32_t a, uint32_t b) {
-  return f.Call<bool>(StubAddress(kStubObjectInequality), a, b);
-}
-bool MusicAllowed(Frame& f) { return f.Call<bool>(StubAddress(kStubMusicAllowed)); }
-uint32_t ClipOf(Frame& f, uint32_t source) {
-  return f.Call<uint32_t>(StubAddress(kStubAudioGetClip), source);
-}
-bool IsPlaying(Frame& f, uint32_t source) {
-  return f.Call<bool>(StubAddress(kStubAudioIsPlaying), source);
-}
 void StopIfPlaying(Frame& f, uint32_t source) {
-  if (IsPlaying(f, source)) f.Call(StubAddress(kStubAudioStop), source);
+  if (stub::AudioSource_get_isPlaying(f, source)) stub::AudioSource_Stop(f, source);
 }
 // Puts the clip on the source at the volume (a product computed in double) and plays it.
 void PlayOn(Frame& f, uint32_t source, uint32_t clip, float volume, float level) {
-  f.Call(StubAddress(kStubAudioSetClip), source, clip);
-  f.Call(StubAddress(kStubAudioSetVolume), source,
-         static_cast<float>(static_cast<double>(volume) * static_cast<double>(level)));
-  f.Call(StubAddress(kStubAudioPlay), source);
+  stub::AudioSource_set_clip(f, source, clip);
+  stub::AudioSource_set_volume(
+      f, source, static_cast<float>(static_cast<double>(volume) * static_cast<double>(level)));
+  stub::AudioSource_Play(f, source);
 }
 
 // One line of the engine's log: a prefix and the decimal text of a number.
 void LogNumber(Frame& f, uint32_t prefix_slot, StringRef number) {
-  f.Call(StubAddress(kStubDebugLog), managed::Concat(SlotString(f, prefix_slot), number));
+  stub::Debug_Log(f, managed::Concat(SlotString(f, prefix_slot), number));
 }
 void LogNumber(Frame& f, uint32_t prefix_slot, int32_t n) {
   LogNumber(f, prefix_slot, managed::Int32ToString(n));
@@ -58,20 +45,20 @@ float TrackVolume(gref<SoundManager> self, int32_t index) {
 // Both apply operations: guards, then stop at the silent level or set the volume and, when the
 // source is idle, play (restarting from the default clip when `with_default`).
 void ApplyMusic(Frame& f, gref<SoundManager> self, uint32_t silent_slot, bool with_default) {
-  if (!MusicAllowed(f)) return;
-  if (!Truth(f, self->DefaultMusicClip.raw.get())) return;
+  if (!stub::ConsoleMusic_get_IsGameMusicAllowed(f)) return;
+  if (!stub::Object_op_Implicit(f, self->DefaultMusicClip.raw.get())) return;
   const uint32_t source = self->MusicSource.raw.get();
-  if (!Truth(f, ClipOf(f, source))) return;
+  if (!stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source))) return;
   if (self->MusicLevel == SlotFloat(f, silent_slot)) {
     StopIfPlaying(f, source);
     return;
   }
-  f.Call(StubAddress(kStubAudioSetVolume), source,
-         static_cast<float>(static_cast<double>(self->DefaultMusicVolume) *
-                            static_cast<double>(self->MusicLevel)));
-  if (IsPlaying(f, source)) return;
-  if (with_default) f.Call(StubAddress(kStubAudioSetClip), source, self->DefaultMusicClip.raw.get());
-  f.Call(StubAddress(kStubAudioPlay), source);
+  stub::AudioSource_set_volume(f, source,
+                               static_cast<float>(static_cast<double>(self->DefaultMusicVolume) *
+                                                  static_cast<double>(self->MusicLevel)));
+  if (stub::AudioSource_get_isPlaying(f, source)) return;
+  if (with_default) stub::AudioSource_set_clip(f, source, self->DefaultMusicClip.raw.get());
+  stub::AudioSource_Play(f, source);
 }
 
 // The first index of the track names that holds id, or -1.
@@ -88,9 +75,9 @@ int32_t FindTrackName(gref<SoundManager> self, int32_t id) {
 
 void SoundManager_cctor(Frame& f) {
   const ClassHandle cls = SlotClass(f, kClassSoundManager);
-  gref<SoundManagerStatics> statics(managed::StaticFields(cls));
+  const gref<SoundManagerStatics> statics = script::Statics<SoundManagerStatics>(f, cls);
   gref<SoundManager> instance = managed::New<SoundManager>(cls);
-  f.Call(game_address::kSoundManagerCtor, instance);
+  fn::SoundManager_ctor(f, instance);
   statics->Instance = instance;
   statics->SoundObject = nullptr;
   statics->Settings = nullptr;
@@ -108,35 +95,39 @@ void SoundManager_ctor(Frame& f, gref<SoundManager> self) {
   self->MusicEnabled = true;
 }
 
-gref<SoundManager> SoundManager_get_Instance(Frame& f) { return Statics(f)->Instance; }
+gref<SoundManager> SoundManager_get_Instance(Frame& f) {
+  return script::Statics<SoundManagerStatics>(f, SlotClass(f, kClassSoundManager))->Instance;
+}
 
 void SoundManager_SetUp(Frame& f, gref<SoundManager> self) {
-  gref<SoundManagerStatics> statics = Statics(f);
-  if (!f.Call<bool>(StubAddress(kStubObjectEquality), statics->SoundObject.raw.get(), 0u)) return;
+  gref<SoundManagerStatics> statics =
+      script::Statics<SoundManagerStatics>(f, SlotClass(f, kClassSoundManager));
+  if (!stub::Object_op_Equality(f, statics->SoundObject.raw.get(), 0u)) return;
 
-  const uint32_t prefab =
-      f.Call<uint32_t>(StubAddress(kStubResourcesLoad), SlotString(f, kSmPrefabPath));
-  const uint32_t instance = f.Call<uint32_t>(StubAddress(kStubInstantiate), prefab);
+  const uint32_t prefab = stub::Resources_Load(f, SlotString(f, kSmPrefabPath));
+  const uint32_t instance = stub::Object_Instantiate(f, prefab);
   statics->SoundObject =
       gref<Object>(managed::AsInstance(instance, SlotClass(f, kClassGameObject)));
 
-  if (f.Call<bool>(StubAddress(kStubObjectEquality), statics->Settings.raw.get(), 0u)) {
+  if (stub::Object_op_Equality(f, statics->Settings.raw.get(), 0u)) {
     const uint32_t object = statics->SoundObject.raw.get();
     if (!object) managed::ThrowNullReference();
-    const uint32_t component = f.Call<uint32_t>(StubAddress(kStubGetComponentByName), object,
-                                                SlotString(f, kSmSettingsName));
+    const uint32_t component =
+        stub::GameObject_GetComponentByName(f, object, SlotString(f, kSmSettingsName));
     statics->Settings =
         gref<SoundSettings>(managed::AsInstance(component, SlotClass(f, kClassSoundSettings)));
   }
 
-  if (Truth(f, statics->SoundObject.raw.get()) && Truth(f, statics->Settings.raw.get())) {
-    f.Call(StubAddress(kStubDontDestroyOnLoad), statics->SoundObject.raw.get());
-    f.Call(game_address::kSoundManagerCopySettings, self, statics->Settings.raw.get());
+  if (stub::Object_op_Implicit(f, statics->SoundObject.raw.get()) &&
+      stub::Object_op_Implicit(f, statics->Settings.raw.get())) {
+    stub::Object_DontDestroyOnLoad(f, statics->SoundObject.raw.get());
+    fn::SoundManager_CopySettings(f, self, statics->Settings.raw.get());
   }
 }
 
 void SoundManager_CopySettings(Frame& f, gref<SoundManager> self, gref<SoundSettings> settings) {
-  gref<SoundManagerStatics> statics = Statics(f);
+  gref<SoundManagerStatics> statics =
+      script::Statics<SoundManagerStatics>(f, SlotClass(f, kClassSoundManager));
   if (!statics->CopyPending) return;
   statics->CopyPending = false;
   if (!settings) managed::ThrowNullReference();
@@ -160,14 +151,14 @@ void SoundManager_CopySettings(Frame& f, gref<SoundManager> self, gref<SoundSett
 
 // The platform runs OnMusicStateChanged of this instance when the music allowance changes.
 void SoundManager_RegisterMusicStateHandler(Frame& f, gref<SoundManager> self) {
-  gref<SoundManagerStatics> statics = Statics(f);
+  gref<SoundManagerStatics> statics =
+      script::Statics<SoundManagerStatics>(f, SlotClass(f, kClassSoundManager));
   if (!statics->RegisterPending) return;
   statics->RegisterPending = false;
-  const DelegateRef handler = managed::NewDelegate(
-      SlotClass(f, kClassCallback), self.address, game_address::kSoundManagerOnMusicStateChanged);
-  const ClassHandle platform = SlotClass(f, kClassConsoleMusic);
-  managed::EnsureClassInitialized(f, platform);
-  gref<PlatformMusicStatics>(managed::StaticFields(platform))->StateChanged = handler;
+  const DelegateRef handler = managed::NewDelegate(SlotClass(f, kClassCallback), self.address,
+                                                   fn::SoundManager_OnMusicStateChanged);
+  script::Statics<unity::ConsoleMusicStatics>(f, SlotClass(f, kClassConsoleMusic))->stateChanged =
+      handler;
 }
 
 // --- Levels ---
@@ -182,10 +173,10 @@ void SoundManager_SetLevel(Frame& f, gref<SoundManager> self, int32_t channel, f
   const float v = managed::Clamp(level, SlotFloat(f, kSmLevelMin), SlotFloat(f, kSmLevelMax));
   if (channel == kMusicChannel) {
     self->MusicLevel = v;
-    f.Call<gref<CentralManager>>(StubAddress(kStubManagerInstance))->settings.channel0Level = v;
+    stub::CentralManager_get_Instance(f)->settings.channel0Level = v;
   } else if (channel == kEffectsChannel) {
     self->EffectsLevel = v;
-    f.Call<gref<CentralManager>>(StubAddress(kStubManagerInstance))->settings.channel1Level = v;
+    stub::CentralManager_get_Instance(f)->settings.channel1Level = v;
   }
 }
 
@@ -196,14 +187,14 @@ void SoundManager_DisableMusic(Frame& f, gref<SoundManager> self) {
   self->MusicEnabled = false;
   self->SavedMusicLevel = self->MusicLevel;
   self->MusicLevel = SlotFloat(f, kSmDisabledLevel);
-  f.Call(game_address::kSoundManagerApplyMusicLevel, self);
+  fn::SoundManager_ApplyMusicLevel(f, self);
 }
 
 void SoundManager_EnableMusic(Frame& f, gref<SoundManager> self) {
   if (self->MusicEnabled) return;
   self->MusicEnabled = true;
   self->MusicLevel = self->SavedMusicLevel;
-  f.Call(game_address::kSoundManagerApplyMusicLevel, self);
+  fn::SoundManager_ApplyMusicLevel(f, self);
 }
 
 void SoundManager_ApplyMusicLevel(Frame& f, gref<SoundManager> self) {
@@ -233,15 +224,15 @@ bool SoundManager_SelectTrack(Frame& f, gref<SoundManager> self, int32_t index) 
 
 void SoundManager_NextTrack(Frame& f, gref<SoundManager> self) {
   const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(self->CurrentTrack) + 1u);
-  if (!f.Call<bool>(game_address::kSoundManagerSelectTrack, self, next)) self->CurrentTrack = 0;
+  if (!fn::SoundManager_SelectTrack(f, self, next)) self->CurrentTrack = 0;
   LogNumber(f, kSmNextText, self->CurrentTrack);
 }
 
 void SoundManager_PreviousTrack(Frame& f, gref<SoundManager> self) {
   const int32_t previous = static_cast<int32_t>(static_cast<uint32_t>(self->CurrentTrack) - 1u);
-  if (!f.Call<bool>(game_address::kSoundManagerSelectTrack, self, previous)) {
-    const int32_t count = f.Call<int32_t>(game_address::kSoundManagerGetTrackCount, self);
-    f.Call<bool>(game_address::kSoundManagerSelectTrack, self, count - 1);
+  if (!fn::SoundManager_SelectTrack(f, self, previous)) {
+    const int32_t count = fn::SoundManager_GetTrackCount(f, self);
+    fn::SoundManager_SelectTrack(f, self, count - 1);
   }
   LogNumber(f, kSmPreviousText, self->CurrentTrack);
 }
@@ -314,32 +305,32 @@ int32_t SoundManager_GetCurrentTrackName(Frame& f, gref<SoundManager> self) {
 }
 
 bool SoundManager_IsTrackNameAt(Frame& f, gref<SoundManager> self, int32_t index, int32_t id) {
-  return f.Call<int32_t>(game_address::kSoundManagerGetTrackNameAt, self, index) == id;
+  return fn::SoundManager_GetTrackNameAt(f, self, index) == id;
 }
 
 bool SoundManager_IsCurrentTrackName(Frame& f, gref<SoundManager> self, int32_t id) {
-  return f.Call<int32_t>(game_address::kSoundManagerGetCurrentTrackName, self) == id;
+  return fn::SoundManager_GetCurrentTrackName(f, self) == id;
 }
 
 // "<number>. <name>"; a current track without a name starts the playlist over from track 0.
 StringRef SoundManager_GetCurrentTrackTitle(Frame& f, gref<SoundManager> self) {
-  if (f.Call<int32_t>(game_address::kSoundManagerGetCurrentTrackName, self) == kNoTrackName) {
+  if (fn::SoundManager_GetCurrentTrackName(f, self) == kNoTrackName) {
     self->CurrentTrack = 0;
     LogNumber(f, kSmTitleResetText, 0);
-    const auto instance = f.Call<gref<SoundManager>>(game_address::kSoundManagerInstance);
-    f.Call(game_address::kSoundManagerPlayCurrentTrack, instance);
+    const auto instance = fn::SoundManager_get_Instance(f);
+    fn::SoundManager_PlayCurrentTrack(f, instance);
   }
   const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(self->CurrentTrack) + 1u);
   const StringRef digits = managed::Int32ToString(number);
-  const int32_t name = f.Call<int32_t>(game_address::kSoundManagerGetCurrentTrackName, self);
-  const StringRef text = f.Call<StringRef>(StubAddress(kStubLocalizedText), name);
+  const int32_t name = fn::SoundManager_GetCurrentTrackName(f, self);
+  const StringRef text = stub::LocalizedText_GetText(f, name);
   return managed::Concat(digits, SlotString(f, kSmTitleSeparator), text);
 }
 
 // --- Music ---
 
 void SoundManager_PlayCurrentTrack(Frame& f, gref<SoundManager> self) {
-  if (!MusicAllowed(f)) return;
+  if (!stub::ConsoleMusic_get_IsGameMusicAllowed(f)) return;
   const int32_t current = self->CurrentTrack;
   LogNumber(f, kSmPlayText, current);
   const gref<managed::List> clips = self->TrackClips;
@@ -347,39 +338,43 @@ void SoundManager_PlayCurrentTrack(Frame& f, gref<SoundManager> self) {
   if (!(self->MusicLevel > SlotFloat(f, kSmAudibleCurrentTrack))) return;
   const uint32_t source = self->MusicSource.raw.get();
   const uint32_t clip = managed::ListGet(clips, current);
-  if (Differs(f, ClipOf(f, source), clip)) {
+  if (stub::Object_op_Inequality(f, stub::AudioSource_get_clip(f, source), clip)) {
     StopIfPlaying(f, source);
     PlayOn(f, source, clip, TrackVolume(self, current), self->MusicLevel);
-  } else if (Truth(f, ClipOf(f, source)) && !IsPlaying(f, source)) {
-    f.Call(StubAddress(kStubAudioPlay), source);
+  } else if (stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source)) &&
+             !stub::AudioSource_get_isPlaying(f, source)) {
+    stub::AudioSource_Play(f, source);
   }
 }
 
 void SoundManager_PlayMusicClip(Frame& f, gref<SoundManager> self, int32_t effect) {
-  if (!MusicAllowed(f)) return;
+  if (!stub::ConsoleMusic_get_IsGameMusicAllowed(f)) return;
   const Array<gref<AudioClip>> clips = self->EffectClips;
   if (!(effect < static_cast<int32_t>(clips->length()))) return;
   if (!(self->MusicLevel > SlotFloat(f, kSmAudibleMusicClip))) return;
   const uint32_t source = self->MusicSource.raw.get();
   const uint32_t wanted = clips->at(static_cast<uint32_t>(effect)).address;
-  if (Truth(f, ClipOf(f, source)) && Differs(f, ClipOf(f, source), wanted)) {
+  if (stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source)) &&
+      stub::Object_op_Inequality(f, stub::AudioSource_get_clip(f, source), wanted)) {
     StopIfPlaying(f, source);
     const float volume = self->EffectVolumes->at(static_cast<uint32_t>(effect));
     PlayOn(f, source, wanted, volume, self->MusicLevel);
-  } else if (Truth(f, ClipOf(f, source)) && !IsPlaying(f, source)) {
-    f.Call(StubAddress(kStubAudioPlay), source);
+  } else if (stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source)) &&
+             !stub::AudioSource_get_isPlaying(f, source)) {
+    stub::AudioSource_Play(f, source);
   }
 }
 
 void SoundManager_PlayDefaultMusic(Frame& f, gref<SoundManager> self) {
-  if (!MusicAllowed(f)) return;
+  if (!stub::ConsoleMusic_get_IsGameMusicAllowed(f)) return;
   const uint32_t clip = self->DefaultMusicClip.raw.get();
-  if (!Truth(f, clip)) return;
+  if (!stub::Object_op_Implicit(f, clip)) return;
   const uint32_t source = self->MusicSource.raw.get();
-  if (!Differs(f, ClipOf(f, source), clip)) return;
+  if (!stub::Object_op_Inequality(f, stub::AudioSource_get_clip(f, source), clip)) return;
   if (!(self->MusicLevel > SlotFloat(f, kSmAudibleDefaultMusic))) return;
-  if (Truth(f, ClipOf(f, source)) && IsPlaying(f, source)) {
-    f.Call(StubAddress(kStubAudioStop), source);
+  if (stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source)) &&
+      stub::AudioSource_get_isPlaying(f, source)) {
+    stub::AudioSource_Stop(f, source);
   }
   PlayOn(f, source, clip, self->DefaultMusicVolume, self->MusicLevel);
 }
@@ -389,15 +384,15 @@ void SoundManager_StopMusic(Frame& f, gref<SoundManager> self) {
 }
 
 void SoundManager_SetMusicPitch(Frame& f, gref<SoundManager> self, float pitch) {
-  f.Call(StubAddress(kStubAudioSetPitch), self->MusicSource.raw.get(), pitch);
+  stub::AudioSource_set_pitch(f, self->MusicSource.raw.get(), pitch);
 }
 
 // Music that the platform allows again resumes the playlist; music it takes away stops.
 void SoundManager_OnMusicStateChanged(Frame& f, gref<SoundManager> self) {
-  if (MusicAllowed(f)) {
-    f.Call(game_address::kSoundManagerPlayCurrentTrack, self);
+  if (stub::ConsoleMusic_get_IsGameMusicAllowed(f)) {
+    fn::SoundManager_PlayCurrentTrack(f, self);
   } else {
-    f.Call(game_address::kSoundManagerStopMusic, self);
+    fn::SoundManager_StopMusic(f, self);
   }
 }
 
@@ -409,12 +404,12 @@ void SoundManager_PlayEffect(Frame& f, gref<SoundManager> self, int32_t effect) 
   if (!(self->EffectsLevel > SlotFloat(f, kSmAudibleEffect))) return;
   const uint32_t source = self->EffectsSource.raw.get();
   const uint32_t clip = clips->at(static_cast<uint32_t>(effect)).address;
-  f.Call(StubAddress(kStubAudioSetClip), source, clip);
-  if (!Truth(f, clip)) return;
-  f.Call(StubAddress(kStubAudioSetVolume), source,
-         static_cast<float>(static_cast<double>(self->EffectsSourceVolume) *
-                            static_cast<double>(self->EffectsLevel)));
-  f.Call(StubAddress(kStubAudioPlay), source);
+  stub::AudioSource_set_clip(f, source, clip);
+  if (!stub::Object_op_Implicit(f, clip)) return;
+  stub::AudioSource_set_volume(f, source,
+                               static_cast<float>(static_cast<double>(self->EffectsSourceVolume) *
+                                                  static_cast<double>(self->EffectsLevel)));
+  stub::AudioSource_Play(f, source);
 }
 
 void SoundManager_PlayEffectOn(Frame& f, gref<SoundManager> self, int32_t effect,
@@ -423,13 +418,13 @@ void SoundManager_PlayEffectOn(Frame& f, gref<SoundManager> self, int32_t effect
   if (!(effect < static_cast<int32_t>(clips->length()))) return;
   if (!(self->EffectsLevel > SlotFloat(f, kSmAudibleEffectOn))) return;
   const uint32_t clip = clips->at(static_cast<uint32_t>(effect)).address;
-  f.Call(StubAddress(kStubAudioSetClip), source, clip);
-  if (!Truth(f, clip)) return;
+  stub::AudioSource_set_clip(f, source, clip);
+  if (!stub::Object_op_Implicit(f, clip)) return;
   const float volume = self->EffectVolumes->at(static_cast<uint32_t>(effect));
-  f.Call(StubAddress(kStubAudioSetVolume), source,
-         static_cast<float>(static_cast<double>(volume) *
-                            static_cast<double>(self->EffectsLevel)));
-  f.Call(StubAddress(kStubAudioPlay), source);
+  stub::AudioSource_set_volume(
+      f, source,
+      static_cast<float>(static_cast<double>(volume) * static_cast<double>(self->EffectsLevel)));
+  stub::AudioSource_Play(f, source);
 }
 
 void SoundManager_PlayEffectAt(Frame& f, gref<SoundManager> self, int32_t effect,
@@ -439,7 +434,7 @@ void SoundManager_PlayEffectAt(Frame& f, gref<SoundManager> self, int32_t effect
   if (!(self->EffectsLevel > SlotFloat(f, kSmAudibleEffectAt))) return;
   const uint32_t clip = clips->at(static_cast<uint32_t>(effect)).address;
   const float volume = self->EffectVolumes->at(static_cast<uint32_t>(effect));
-  f.Call(StubAddress(kStubAudioPlayClipAtPoint), clip, position,
-         static_cast<float>(static_cast<double>(volume) *
-                            static_cast<double>(self->EffectsLevel)));
+  stub::AudioSource_PlayClipAtPoint(
+      f, clip, position,
+      static_cast<float>(static_cast<double>(volume) * static_cast<double>(self->EffectsLevel)));
 }

@@ -1,8 +1,10 @@
 // TimedComponent: the one-shot timer. A caller adds one to a game object and sets it up with a
 // callback and a delay; each update counts the delay down, and the first update that begins with
 // the time up runs the callback and destroys the component.
-#include "ZandrelRecomp_pch.h"
+#include "timed_component.h"
 
+#include "central_manager.h"
+#include "engine_stubs.h"
 #include "player/managed/delegate.h"
 
 // --- Set-up: each writes only its own fields ---
@@ -50,14 +52,14 @@ void TimedComponent_Update(Frame& f, gref<TimedComponent> self) {
   // The end test looks at the time the previous update left; an ordered comparison, so a time
   // that is not a number never ends the timer. A component the engine reports as destroyed
   // does not fire.
-  const bool exists = f.Call<bool>(StubAddress(kStubObjectInequality), self, 0u);
+  const bool exists = stub::Object_op_Inequality(f, self, 0u);
   if (exists && self->TimeLeft <= SlotFloat(f, kTcEndThreshold)) {
     if (self->OnDone) {
       managed::InvokeDelegate(f, self->OnDone.get());
     } else if (self->OnDoneWithArgument) {
       managed::InvokeDelegate(f, self->OnDoneWithArgument.get(), self->Argument.get());
     }
-    f.Call(StubAddress(kStubObjectDestroy), self);
+    stub::Object_Destroy(f, self);
     return;
   }
 
@@ -65,13 +67,13 @@ void TimedComponent_Update(Frame& f, gref<TimedComponent> self) {
   if (!self->TimeBased) {
     self->TimeLeft = static_cast<float>(left - static_cast<double>(SlotFloat(f, kTcFixedStep)));
   } else if (self->FixedRate) {
-    const float frame_time = f.Call<float>(StubAddress(kStubTimeDeltaTime));
+    const float frame_time = stub::Time_get_deltaTime(f);
     self->TimeLeft = static_cast<float>(
         left - static_cast<double>(self->Rate) * static_cast<double>(frame_time));
   } else {
-    const float frame_time = f.Call<float>(StubAddress(kStubTimeDeltaTime));
-    const uint32_t manager = f.Call<uint32_t>(StubAddress(kStubManagerInstance));
-    const float factor = f.Call<float>(StubAddress(kStubCmGetTimeFactor), manager);
+    const float frame_time = stub::Time_get_deltaTime(f);
+    const auto manager = stub::CentralManager_get_Instance(f);
+    const float factor = stub::CentralManager_GetTimeFactor(f, manager);
     self->TimeLeft = static_cast<float>(
         left - static_cast<double>(frame_time) * static_cast<double>(factor));
   }

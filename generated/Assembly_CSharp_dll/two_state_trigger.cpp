@@ -3,30 +3,22 @@
 // Its look is an entry of its indexed apply table: the first array holds the off looks, the
 // second the on looks, both chosen by `index`. The central manager keeps every trigger in its
 // registry and resets and switches them; the completion counter refreshes their index.
-#include "ZandrelRecomp_pch.h"
+#include "two_state_trigger.h"
 
+#include "central_manager.h"
+#include "completion_counter.h"
+#include "engine_stubs.h"
+#include "indexed_apply_table.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/managed/string.h"
+#include "player_character.h"
+#include "sound_manager.h"
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) {
-  return f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-}
-
-int32_t GameMode(Frame& f) { return f.Call<int32_t>(StubAddress(kStubCmGetMode), Manager(f)); }
-
-bool Alive(Frame& f, uint32_t object) { return f.Call<bool>(StubAddress(kStubObjectTruth), object); }
-
-uint32_t GameObjectOf(Frame& f, uint32_t component) {
-  return f.Call<uint32_t>(StubAddress(kStubComponentGameObject), component);
-}
-uint32_t TransformOf(Frame& f, uint32_t game_object) {
-  return f.Call<uint32_t>(StubAddress(kStubGameObjectTransform), game_object);
-}
-Vector3 PositionOf(Frame& f, uint32_t transform) {
-  return f.Call<Vector3>(StubAddress(kStubTransformPosition), transform);
+int32_t GameMode(Frame& f) {
+  return stub::CentralManager_GetMode(f, fn::CentralManager_get_Instance(f));
 }
 
 Vector3 SlotVector(Frame& f, uint32_t first) {
@@ -35,50 +27,46 @@ Vector3 SlotVector(Frame& f, uint32_t first) {
 
 // The off look (first array) with the current index, when the table is there.
 void ApplyOffLook(Frame& f, gref<TwoStateTrigger> self) {
-  if (Alive(f, self->looks.get().address)) {
-    f.Call(StubAddress(kStubApplyFirst), self->looks.get(), self->target.get(),
-           static_cast<int32_t>(self->index));
+  if (stub::Object_op_Implicit(f, self->looks.get().address)) {
+    stub::IndexedApplyTable_ApplyFirst(f, self->looks.get(), self->target.get(),
+                                       static_cast<int32_t>(self->index));
   }
 }
 
 // Plays a numbered sound at this trigger's position.
 void PlaySoundHere(Frame& f, gref<TwoStateTrigger> self, int32_t sound) {
-  const Vector3 at = PositionOf(f, TransformOf(f, GameObjectOf(f, self.address)));
-  const auto sounds = f.Call<uint32_t>(StubAddress(kStubSoundManagerInstance));
-  f.Call(StubAddress(kStubSoundPlayEffectAt), sounds, sound, at);
+  const Vector3 at = stub::Transform_get_position(
+      f, stub::GameObject_get_transform(f, stub::Component_get_gameObject(f, self.address)));
+  const auto sounds = stub::SoundManager_get_Instance(f);
+  stub::SoundManager_PlayEffectAt(f, sounds, sound, at);
 }
 
 // The claim or completion effect: a clone of the effect resource, parented to this trigger and
 // placed at the given local offset. A clone that is no game object raises the invalid-cast
 // exception.
 void SpawnEffect(Frame& f, gref<TwoStateTrigger> self, uint32_t offset_slot) {
-  const uint32_t resource =
-      f.Call<uint32_t>(StubAddress(kStubResourcesLoad), SlotString(f, kTstEffectName));
-  const uint32_t clone = f.Call<uint32_t>(StubAddress(kStubInstantiate), resource);
+  const uint32_t resource = stub::Resources_Load(f, SlotString(f, kTstEffectName));
+  const uint32_t clone = stub::Object_Instantiate(f, resource);
   const uint32_t effect = managed::CastClass(clone, SlotClass(f, kClassGameObject));
-  const uint32_t effect_transform = TransformOf(f, effect);
-  const uint32_t own_transform = TransformOf(f, GameObjectOf(f, self.address));
-  f.Call(StubAddress(kStubTransformSetParent), effect_transform, own_transform);
-  f.Call(StubAddress(kStubTransformSetLocalPosition), effect_transform,
-         SlotVector(f, offset_slot));
+  const uint32_t effect_transform = stub::GameObject_get_transform(f, effect);
+  const uint32_t own_transform =
+      stub::GameObject_get_transform(f, stub::Component_get_gameObject(f, self.address));
+  stub::Transform_set_parent(f, effect_transform, own_transform);
+  stub::Transform_set_localPosition(f, effect_transform, SlotVector(f, offset_slot));
 }
 
 // The contact test of the player triggers: the other collider's game object must carry the
 // player tag and a live player character under the character type name (a component of another
 // class there raises the invalid-cast exception). Null when the test fails.
-gref<PlayerCharacterView> FindContactCharacter(Frame& f, gref<Object> other) {
-  const uint32_t game_object = GameObjectOf(f, other.address);
-  const auto tag = f.Call<StringRef>(StubAddress(kStubGameObjectTag), game_object);
+gref<PlayerCharacter> FindContactCharacter(Frame& f, gref<Object> other) {
+  const uint32_t game_object = stub::Component_get_gameObject(f, other.address);
+  const auto tag = stub::GameObject_get_tag(f, game_object);
   if (!managed::StringEquals(tag, SlotString(f, kTstPlayerTag))) return {};
-  const uint32_t component = f.Call<uint32_t>(StubAddress(kStubGetComponentByName), game_object,
-                                              SlotString(f, kTstCharacterTypeName));
+  const uint32_t component =
+      stub::GameObject_GetComponentByName(f, game_object, SlotString(f, kTstCharacterTypeName));
   const uint32_t character = managed::CastClass(component, SlotClass(f, kClassPlayerCharacter));
-  if (!Alive(f, character)) return {};
-  return gref<PlayerCharacterView>(character);
-}
-
-gref<TwoStateTriggerStatics> Statics(ClassHandle cls) {
-  return gref<TwoStateTriggerStatics>(managed::StaticFields(cls));
+  if (!stub::Object_op_Implicit(f, character)) return {};
+  return gref<PlayerCharacter>(character);
 }
 
 }  // namespace
@@ -87,27 +75,28 @@ gref<TwoStateTriggerStatics> Statics(ClassHandle cls) {
 // drawn at the object's position plus the volume's centre offset with the volume's own size (the
 // object's rotation and scale are not applied).
 void DrawBoxVolume(Frame& f, uint32_t behaviour, const Colour& colour) {
-  f.Call(StubAddress(kStubGizmosSetColour), colour);
-  const uint32_t game_object = GameObjectOf(f, behaviour);
-  const uint32_t volume = f.Call<uint32_t>(StubAddress(kStubGetComponent), game_object,
-                                           SlotClass(f, kClassBoxCollider));
-  if (!Alive(f, volume)) return;
-  const Vector3 position = PositionOf(f, TransformOf(f, game_object));
-  const auto offset = f.Call<Vector3>(StubAddress(kStubBoxColliderCenter), volume);
-  const auto size = f.Call<Vector3>(StubAddress(kStubBoxColliderSize), volume);
+  stub::Gizmos_set_color(f, colour);
+  const uint32_t game_object = stub::Component_get_gameObject(f, behaviour);
+  const uint32_t volume =
+      stub::GameObject_GetComponent(f, game_object, SlotClass(f, kClassBoxCollider));
+  if (!stub::Object_op_Implicit(f, volume)) return;
+  const Vector3 position =
+      stub::Transform_get_position(f, stub::GameObject_get_transform(f, game_object));
+  const auto offset = stub::BoxCollider_get_center(f, volume);
+  const auto size = stub::BoxCollider_get_size(f, volume);
   auto sum = [](be<float> a, be<float> b) {
     return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));
   };
   const Vector3 centre{sum(position.x, offset.x), sum(position.y, offset.y),
                        sum(position.z, offset.z)};
-  f.Call(StubAddress(kStubGizmosDrawWireCube), centre, size);
+  stub::Gizmos_DrawWireCube(f, centre, size);
 }
 
 // Every field starts at its default; the engine's behaviour base has nothing to construct.
 void TwoStateTrigger_ctor(Frame&, gref<TwoStateTrigger>) {}
 
 void TwoStateTrigger_cctor(Frame& f) {
-  Statics(SlotClass(f, kClassTwoStateTrigger))->debugColour =
+  script::Statics<TwoStateTriggerStatics>(f, SlotClass(f, kClassTwoStateTrigger))->debugColour =
       Colour{SlotFloat(f, kTstDebugColour + 0), SlotFloat(f, kTstDebugColour + 1),
              SlotFloat(f, kTstDebugColour + 2), SlotFloat(f, kTstDebugColour + 3)};
 }
@@ -115,7 +104,7 @@ void TwoStateTrigger_cctor(Frame& f) {
 void TwoStateTrigger_DrawDebugVolume(Frame& f, gref<TwoStateTrigger> self) {
   const ClassHandle cls = SlotClass(f, kClassTwoStateTrigger);
   managed::EnsureClassInitialized(f, cls);
-  const Colour colour = Statics(cls)->debugColour;
+  const Colour colour = script::Statics<TwoStateTriggerStatics>(f, cls)->debugColour;
   DrawBoxVolume(f, self.address, colour);
 }
 
@@ -135,11 +124,11 @@ void TwoStateTrigger_Update(Frame&, gref<TwoStateTrigger>) {}
 void TwoStateTrigger_SetUp(Frame& f, gref<TwoStateTrigger> self) {
   const int32_t mode = GameMode(f);
   if (mode == kTriggerCounterModeA || mode == kTriggerCounterModeB) {
-    const ClassHandle counter_class = SlotClass(f, kClassCompletionCounterType);
-    const uint32_t found = f.Call<uint32_t>(StubAddress(kStubFindObjectOfType), counter_class);
+    const ClassHandle counter_class = SlotClass(f, kClassCompletionCounter);
+    const uint32_t found = stub::Object_FindObjectOfType(f, counter_class);
     self->counter = gref<CompletionCounter>(managed::CastClass(found, counter_class));
   }
-  f.Call(StubAddress(kStubCmRegisterTrigger), Manager(f), self);
+  stub::CentralManager_RegisterTwoStateTrigger(f, fn::CentralManager_get_Instance(f), self);
 }
 
 // A new index shows its off look; the state is left as it is.
@@ -152,39 +141,42 @@ int32_t TwoStateTrigger_GetIndex(Frame&, gref<TwoStateTrigger> self) { return se
 
 void TwoStateTrigger_SwitchOn(Frame& f, gref<TwoStateTrigger> self) {
   if (self->on) return;
-  if (!Alive(f, self->target.get().address) || !Alive(f, self->looks.get().address)) return;
-  f.Call(StubAddress(kStubApplySecond), self->looks.get(), self->target.get(),
-         static_cast<int32_t>(self->index));
+  if (!stub::Object_op_Implicit(f, self->target.get().address) ||
+      !stub::Object_op_Implicit(f, self->looks.get().address))
+    return;
+  stub::IndexedApplyTable_ApplySecond(f, self->looks.get(), self->target.get(),
+                                      static_cast<int32_t>(self->index));
   self->on = true;
 }
 
 void TwoStateTrigger_SwitchOff(Frame& f, gref<TwoStateTrigger> self) {
   if (!self->on) return;
-  if (!Alive(f, self->target.get().address) || !Alive(f, self->looks.get().address)) return;
-  f.Call(StubAddress(kStubApplyFirst), self->looks.get(), self->target.get(),
-         static_cast<int32_t>(self->index));
+  if (!stub::Object_op_Implicit(f, self->target.get().address) ||
+      !stub::Object_op_Implicit(f, self->looks.get().address))
+    return;
+  stub::IndexedApplyTable_ApplyFirst(f, self->looks.get(), self->target.get(),
+                                     static_cast<int32_t>(self->index));
   self->on = false;
 }
 
 // The trigger message. The manager always hears the state from before the contact: the report
 // comes before the index or the state changes.
 void TwoStateTrigger_HandleContact(Frame& f, gref<TwoStateTrigger> self, gref<Object> other) {
-  const gref<PlayerCharacterView> character = FindContactCharacter(f, other);
+  const gref<PlayerCharacter> character = FindContactCharacter(f, other);
   if (!character) return;
   const int32_t player = static_cast<int32_t>(
       static_cast<uint32_t>(static_cast<int32_t>(character->playerIndex)) + 1u);
 
   if (self->claimable) {
     if (self->on || player == self->index) return;
-    f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player,
-           static_cast<int32_t>(self->index));
+    stub::CentralManager_TransferPoints(f, fn::CentralManager_get_Instance(f), player,
+                                        static_cast<int32_t>(self->index));
     SpawnEffect(f, self, kTstClaimOffset);
     self->index = player;
-    if (Alive(f, self->looks.get().address)) {
-      const uint32_t apply =
-          GameMode(f) == kTriggerCounterModeB ? kStubApplySecond : kStubApplyFirst;
-      f.Call(StubAddress(apply), self->looks.get(), self->target.get(),
-             static_cast<int32_t>(self->index));
+    if (stub::Object_op_Implicit(f, self->looks.get().address)) {
+      const auto& apply = GameMode(f) == kTriggerCounterModeB ? stub::IndexedApplyTable_ApplySecond
+                                                              : stub::IndexedApplyTable_ApplyFirst;
+      apply(f, self->looks.get(), self->target.get(), static_cast<int32_t>(self->index));
     }
     return;
   }
@@ -193,15 +185,15 @@ void TwoStateTrigger_HandleContact(Frame& f, gref<TwoStateTrigger> self, gref<Ob
     const int32_t index = self->index;
     if (index == 0) {  // a dangerous place
       PlaySoundHere(f, self, kTriggerDangerSound);
-      f.Call(StubAddress(kStubCharacterHit), character, GameObjectOf(f, self.address));
+      stub::PlayerCharacter_Hit(f, character, stub::Component_get_gameObject(f, self.address));
     } else if (index != 1) {  // still to be visited; 1 is visited already
       self->index = 1;
       ApplyOffLook(f, self);
       // A level without a completion counter has nothing to count the visit on.
-      if (Alive(f, self->counter.get().address)) {
-        f.Call(StubAddress(kStubCounterAddPoints), self->counter.get());
+      if (stub::Object_op_Implicit(f, self->counter.get().address)) {
+        stub::CompletionCounter_AddPoints(f, self->counter.get());
       }
-      f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player, 0);
+      stub::CentralManager_TransferPoints(f, fn::CentralManager_get_Instance(f), player, 0);
       PlaySoundHere(f, self, kTriggerCompletionSound);
       SpawnEffect(f, self, kTstCompletionOffset);
     }
@@ -209,7 +201,7 @@ void TwoStateTrigger_HandleContact(Frame& f, gref<TwoStateTrigger> self, gref<Ob
   }
 
   if (self->on) return;
-  f.Call(StubAddress(kStubCmReportTriggerContact), Manager(f), player,
-         static_cast<int32_t>(self->index));
+  stub::CentralManager_TransferPoints(f, fn::CentralManager_get_Instance(f), player,
+                                      static_cast<int32_t>(self->index));
   self->on = true;
 }

@@ -2,19 +2,18 @@
 // manager's settings record. Its three checks mark the entry when their condition holds: the bit
 // is set (the settings carry it into the save data) and award 9 follows once bits 0 to 19 are all
 // set. Every threshold comparison is unsigned; a check does not look at `achieved` first.
-#include "ZandrelRecomp_pch.h"
+#include "unlock_entry.h"
 
+#include "awards.h"
+#include "central_manager.h"
 #include "player/managed/exception.h"
+#include "settings_record.h"
 
 namespace {
 
 // The value the manager's new-unlock notification is handed (a manager that takes no argument
 // ignores it).
 constexpr int32_t kNewUnlockNotice = 1;
-
-gref<CentralManager> Manager(Frame& f) {
-  return f.Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
-}
 
 // The manager's settings, which must exist to be read or written.
 SettingsRecord& Settings(gref<CentralManager> manager) {
@@ -28,9 +27,9 @@ uint32_t Bit(gref<UnlockEntry> self) {
 
 // The end of a successful check: mark, note the achievement, tell the manager.
 bool Achieve(Frame& f, gref<UnlockEntry> self) {
-  f.Call(game_address::kUnlockEntryMark, self);
+  fn::UnlockEntry_Mark(f, self);
   self->achieved = true;
-  f.Call(StubAddress(kStubCmEndGame), Manager(f));
+  stub::CentralManager_EndGame(f, fn::CentralManager_get_Instance(f));
   return true;
 }
 
@@ -44,7 +43,8 @@ void UnlockEntry_Reset(Frame&, gref<UnlockEntry> self) {
 }
 
 bool UnlockEntry_IsUnlocked(Frame& f, gref<UnlockEntry> self) {
-  const uint32_t bits = static_cast<uint32_t>(static_cast<int32_t>(Settings(Manager(f)).unlockBits));
+  const uint32_t bits = static_cast<uint32_t>(
+      static_cast<int32_t>(Settings(fn::CentralManager_get_Instance(f)).unlockBits));
   return (bits & Bit(self)) != 0;
 }
 
@@ -64,7 +64,7 @@ bool UnlockEntry_CheckFirst(Frame& f, gref<UnlockEntry> self, int32_t kind, int3
   if (threshold == 0) return false;
   if (self->eventKind != kind) return false;
   const uint32_t count =
-      f.Call<uint32_t>(StubAddress(kStubCmGetPlayerCounter), Manager(f), kind, player);
+      stub::CentralManager_GetPlayerCounter(f, fn::CentralManager_get_Instance(f), kind, player);
   if (count < threshold) return false;
   return Achieve(f, self);
 }
@@ -73,7 +73,8 @@ bool UnlockEntry_CheckFirst(Frame& f, gref<UnlockEntry> self, int32_t kind, int3
 bool UnlockEntry_CheckSecond(Frame& f, gref<UnlockEntry> self) {
   const uint32_t threshold = self->totalThreshold;
   if (threshold == 0) return false;
-  const uint32_t count = f.Call<uint32_t>(StubAddress(kStubCmGetProgressCount), Manager(f));
+  const uint32_t count =
+      stub::CentralManager_GetLevelCounter(f, fn::CentralManager_get_Instance(f));
   if (count < threshold) return false;
   return Achieve(f, self);
 }
@@ -89,14 +90,14 @@ bool UnlockEntry_MarkAndNotify(Frame& f, gref<UnlockEntry> self, uint32_t thresh
 // Records the unlock: a bit not yet set makes the entry newly unlocked and tells the manager; the
 // bit is then set, and the award test runs on every mark.
 void UnlockEntry_Mark(Frame& f, gref<UnlockEntry> self) {
-  if (!f.Call<bool>(game_address::kUnlockEntryIsUnlocked, self)) {
+  if (!fn::UnlockEntry_IsUnlocked(f, self)) {
     self->newlyUnlocked = true;
-    f.Call(StubAddress(kStubCmOnNewUnlock), Manager(f), kNewUnlockNotice);
+    stub::CentralManager_SetFlag(f, fn::CentralManager_get_Instance(f), kNewUnlockNotice);
   }
-  SettingsRecord& settings = Settings(Manager(f));
+  SettingsRecord& settings = Settings(fn::CentralManager_get_Instance(f));
   const int32_t bits = settings.unlockBits;
   settings.unlockBits = static_cast<int32_t>(static_cast<uint32_t>(bits) | Bit(self));
-  if (f.Call<bool>(StubAddress(kStubCmAllUnlocked), Manager(f))) {
-    f.Call(StubAddress(kStubAwardsGrant), kAllUnlockedAward);
+  if (stub::CentralManager_AllUnlocked(f, fn::CentralManager_get_Instance(f))) {
+    stub::Awards_Grant(f, kAllUnlockedAward);
   }
 }

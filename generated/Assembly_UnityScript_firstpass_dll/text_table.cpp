@@ -8,7 +8,7 @@
 // distinct text, so every entry that holds the same text (in one column or in several) refers to
 // one shared string object, and a literal of the same text elsewhere in the game is that object
 // too.
-#include "ZandrelRecomp_pch.h"
+#include "text_table.h"
 
 #include "player/managed/object.h"
 
@@ -24,10 +24,6 @@ namespace {
 static_assert(sizeof(kTextOfEntry) / sizeof(kTextOfEntry[0]) == kTextLanguageCount);
 static_assert(sizeof(kTextOfEntry[0]) / sizeof(kTextOfEntry[0][0]) == kTextFilledCount);
 
-gref<TextTableStatics> Statics(ClassHandle cls) {
-  return gref<TextTableStatics>(managed::StaticFields(cls));
-}
-
 }  // namespace
 
 // TextTable::.ctor: the constructor has nothing to do (not even a base-constructor call).
@@ -36,9 +32,9 @@ void TextTable_Constructor(Frame&, gref<TextTable>) {}
 // TextTable::.cctor: the outer array first, then each column filled id by id with checked stores
 // and stored into the outer array; only the complete table is assigned to `texts`.
 void TextTable_StaticInit(Frame& f) {
-  const ClassHandle string_class = FpSlotClass(f, kFpClassString);
+  const ClassHandle string_class = SlotClass(f, kFpClassString);
   Array<gref<TextColumn>> table =
-      managed::NewArray<gref<TextColumn>>(FpSlotClass(f, kFpClassStringArray), kTextLanguageCount);
+      managed::NewArray<gref<TextColumn>>(SlotClass(f, kFpClassStringArray), kTextLanguageCount);
   for (int32_t column = 0; column < kTextLanguageCount; ++column) {
     gref<TextColumn> texts = managed::NewArray<StringRef>(string_class, kTextSlotCount);
     for (int32_t id = 0; id < kTextFilledCount; ++id) {
@@ -47,5 +43,5 @@ void TextTable_StaticInit(Frame& f) {
     }
     table->set(static_cast<uint32_t>(column), texts);
   }
-  Statics(FpSlotClass(f, kFpClassTextTable))->texts = table;
+  script::Statics<TextTableStatics>(f, SlotClass(f, kFpClassTextTable))->texts = table;
 }

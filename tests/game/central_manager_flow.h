@@ -12,13 +12,32 @@
 
 #include <fmt/format.h>
 
+#include "awards.h"
+#include "central_manager.h"
+#include "colour_pulse_behaviour.h"
+#include "completion_counter.h"
+#include "delayed_call.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "input_source_registry.h"
+#include "localized_text.h"
+#include "mesh_swapper.h"
+#include "message_label.h"
+#include "named_entry_list.h"
+#include "named_object_collector.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
 #include "player/managed/string.h"
+#include "player_character.h"
+#include "player_flag_component.h"
+#include "player_input_controller.h"
+#include "player_record.h"
+#include "ray_query_helpers.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "sound_manager.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 
@@ -31,7 +50,7 @@ class CmFixture : public RecordingEngineFixture {
     controller_class_ = BehaviourClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
     swapper_class_ = BehaviourClass(kClassMeshSwapper, "MeshSwapper", 0x20);
     pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
-    flag_class_ = BehaviourClass(kCmFlagComponentClass, "PlayerFlagComponent", 0x34);
+    flag_class_ = BehaviourClass(kClassPlayerFlagComponent, "PlayerFlagComponent", 0x34);
     renderer_class_ = engine_->class_of(engine::ObjectKind::kRenderer);
     round_class_ = RoundObjectClass("Tests.RoundListener");
 
@@ -48,7 +67,7 @@ class CmFixture : public RecordingEngineFixture {
     engine::GameObject* go = engine_->CreateGameObject(fmt::format("Player{}", index));
     go->tag = std::string(tag);
     engine::ScriptBehaviour* pc = engine_->AddScript(go, character_class_, &script().ctx());
-    const gref<PlayerCharacterView> view(pc->wrapper);
+    const gref<PlayerCharacter> view(pc->wrapper);
     view->playerIndex = index;
     view->secondPlayerIndex = second;
     return go->wrapper;
@@ -56,12 +75,12 @@ class CmFixture : public RecordingEngineFixture {
   uint32_t CharacterOf(uint32_t player_object) {
     return engine_->GetComponent(engine_->FindGameObject(player_object), character_class_)->wrapper;
   }
-  gref<PlayerCharacterView> Pc(uint32_t player_object) {
-    return gref<PlayerCharacterView>(CharacterOf(player_object));
+  gref<PlayerCharacter> Pc(uint32_t player_object) {
+    return gref<PlayerCharacter>(CharacterOf(player_object));
   }
   // Makes (or rebinds) the slot's record through the manager.
   gref<PlayerRecord> Bind(int32_t slot, uint32_t player_object) {
-    script().Call(game_address::kCentralManagerEnsurePlayerRecord, manager_, slot, player_object);
+    script().Call(fn::CentralManager_EnsurePlayerRecord, manager_, slot, player_object);
     return manager_->playerRecords.get()->at(static_cast<uint32_t>(slot));
   }
   // A player in slot i for every i < count, bound to its record.
@@ -111,155 +130,139 @@ class CmFixture : public RecordingEngineFixture {
     auto& s = script();
     sound_ = s.Alloc(16);
     registry_ = s.Alloc(16);
-    Double<uint32_t()>("SoundManager::get_Instance", [this] { return sound_; });
-    Double<void(uint32_t)>("SoundManager::SetUp", [this](uint32_t self) {
-      Note(self == sound_ ? "Sound.SetUp" : "Sound.SetUp(other)");
-    });
-    Double<void(uint32_t)>("SoundManager::RegisterMusicStateHandler", [this](uint32_t self) {
+    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
+    Double(stub::SoundManager_SetUp,
+           [this](uint32_t self) { Note(self == sound_ ? "Sound.SetUp" : "Sound.SetUp(other)"); });
+    Double(stub::SoundManager_RegisterMusicStateHandler, [this](uint32_t self) {
       Note(self == sound_ ? "Sound.RegisterMusicStateHandler" : "Sound.Register(other)");
     });
-    Double<void(uint32_t, int32_t, uint32_t)>(
-        "SoundManager::PlayEffectOn", [this](uint32_t, int32_t n, uint32_t source) {
-          Note(fmt::format("Sound.PlayEffectOn({},{:X})", n, source));
-        });
-    Double<void(uint32_t, uint32_t)>("MessageLabel::Show", [this](uint32_t label, uint32_t text) {
+    Double(stub::SoundManager_PlayEffectOn, [this](uint32_t, int32_t n, uint32_t source) {
+      Note(fmt::format("Sound.PlayEffectOn({},{:X})", n, source));
+    });
+    Double(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
       Note(label == manager_->messageLabel.get().address ? "Label.Show(" + script().ReadString(text) + ")"
                                                           : "Label.Show(other)");
     });
-    Double<void(uint32_t)>("MessageLabel::Hide", [this](uint32_t) { Note("Label.Hide"); });
-    Double<void(uint32_t)>("MessageLabel::SetUp", [this](uint32_t) { Note("Label.SetUp"); });
-    Double<void(uint32_t, uint32_t)>("MessageLabel::SetColour", [this](uint32_t, uint32_t colour) {
-      Note("Label.SetColour(" + ColourText(*script().Ref<Colour>(colour)) + ")");
+    Double(stub::MessageLabel_Hide, [this](uint32_t) { Note("Label.Hide"); });
+    Double(stub::MessageLabel_SetUp, [this](uint32_t) { Note("Label.SetUp"); });
+    Double(stub::MessageLabel_SetColour, [this](uint32_t, Colour colour) {
+      Note("Label.SetColour(" + ColourText(colour) + ")");
     });
-    Double<void(uint32_t)>("NamedEntryList::ReleaseAll", [this](uint32_t list) {
+    Double(stub::NamedEntryList_ReleaseAll, [this](uint32_t list) {
       Note(list == manager_->namedEntries.get().address ? "Entries.ReleaseAll" : "Entries(other)");
     });
-    Double<void(uint32_t)>("TwoStateTrigger::SwitchOn", [this](uint32_t t) {
+    Double(stub::TwoStateTrigger_SwitchOn, [this](uint32_t t) {
       Note(fmt::format("Trigger.SwitchOn({:X})", t));
       gref<TwoStateTrigger>(t)->on = true;
     });
-    Double<void(uint32_t)>("TwoStateTrigger::SwitchOff", [this](uint32_t t) {
+    Double(stub::TwoStateTrigger_SwitchOff, [this](uint32_t t) {
       Note(fmt::format("Trigger.SwitchOff({:X})", t));
       gref<TwoStateTrigger>(t)->on = false;
     });
-    Double<void(uint32_t)>("TwoStateTrigger::Reset", [this](uint32_t t) {
+    Double(stub::TwoStateTrigger_Reset, [this](uint32_t t) {
       Note(fmt::format("Trigger.Reset({:X})", t));
       gref<TwoStateTrigger>(t)->index = 0;
       gref<TwoStateTrigger>(t)->on = false;
     });
-    Double<bool(uint32_t, uint32_t, float)>(
-        "RayQueryHelpers::RaycastMask4000", [this](uint32_t origin, uint32_t dir, float distance) {
-          const auto o = *script().Ref<Vector3>(origin);
-          const auto d = *script().Ref<Vector3>(dir);
-          Note(fmt::format("Ray({},{},{}>{},{},{}:{})", o.x.get(), o.y.get(), o.z.get(), d.x.get(),
-                           d.y.get(), d.z.get(), distance));
-          return ray_hits_;
-        });
+    Double(stub::RayQueryHelpers_RaycastMask4000, [this](Vector3 o, Vector3 d, float distance) {
+      Note(fmt::format("Ray({},{},{}>{},{},{}:{})", o.x.get(), o.y.get(), o.z.get(), d.x.get(),
+                       d.y.get(), d.z.get(), distance));
+      return ray_hits_;
+    });
     const auto character_note = [this](const char* name) {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
-    Double<void(uint32_t)>("PlayerCharacter::Activate", character_note("Activate"));
-    Double<void(uint32_t)>("PlayerCharacter::DeathStop", character_note("DeathStop"));
-    Double<void(uint32_t)>("PlayerCharacter::StrategyTick", character_note("StrategyTick"));
-    Double<void(uint32_t)>("PlayerCharacter::FinishReset", character_note("FinishReset"));
-    Double<void(uint32_t)>("PlayerCharacter::ReEnable", character_note("ReEnable"));
-    Double<void(uint32_t)>("PlayerCharacter::NotifyManager", character_note("NotifyManager"));
-    Double<void(uint32_t, uint32_t)>("PlayerCharacter::Hit", [this](uint32_t pc, uint32_t object) {
+    Double(stub::PlayerCharacter_Activate, character_note("Activate"));
+    Double(stub::PlayerCharacter_DeathStop, character_note("DeathStop"));
+    Double(stub::PlayerCharacter_StrategyTick, character_note("StrategyTick"));
+    Double(stub::PlayerCharacter_FinishReset, character_note("FinishReset"));
+    Double(stub::PlayerCharacter_ReEnable, character_note("ReEnable"));
+    Double(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
+    Double(stub::PlayerCharacter_Hit, [this](uint32_t pc, uint32_t object) {
       Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().NameOf(object)));
     });
-    Double<int32_t(uint32_t)>("PlayerCharacter::GetCollectedCount", [this](uint32_t pc) {
-      return collected_[SlotOfCharacter(pc) & 3];
-    });
-    Double<void(uint32_t)>("PlayerInputController::ReverseDirections", [this](uint32_t c) {
-      Note(fmt::format("Controller.Reverse({})", eng().NameOf(c)));
-    });
-    Double<void(uint32_t)>("CompletionCounter::ApplyManagerValue",
-                           [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
-    Double<void(uint32_t)>("NamedObjectCollector::Refresh", [this](uint32_t c) {
+    Double(stub::PlayerCharacter_GetCollectedCount,
+           [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
+    Double(stub::PlayerInputController_ReverseDirections,
+           [this](uint32_t c) { Note(fmt::format("Controller.Reverse({})", eng().NameOf(c))); });
+    Double(stub::CompletionCounter_ApplyManagerValue,
+           [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
+    Double(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
       Note(c == manager_->objectCollector.get().address ? "Collector.Refresh" : "Collector(other)");
     });
-    Double<uint32_t(int32_t)>("LocalizedText::GetText", [this](int32_t id) {
+    Double(stub::LocalizedText_GetText, [this](int32_t id) {
       return script().NewString(id == 226 ? "Score {0}" : fmt::format("text{}", id));
     });
-    Double<uint32_t()>("InputSourceRegistry::get_Instance", [this] { return registry_; });
-    Double<bool(uint32_t, int32_t)>("InputSourceRegistry::IsComputerSource",
-                                    [this](uint32_t, int32_t c) { return computer_[c & 7]; });
-    Double<void(uint32_t, uint32_t, float, bool)>(
-        "DelayedCall::Start", [this](uint32_t object, uint32_t callback, float delay, bool flag) {
-          last_callback_ = DelegateRef(callback);
-          Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
-        });
-    Double<void(uint32_t, uint32_t, float, bool, float)>(
-        "DelayedCall::StartAtRate",
+    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    Double(stub::InputSourceRegistry_IsComputerSource,
+           [this](uint32_t, int32_t c) { return computer_[c & 7]; });
+    Double(stub::DelayedCall_Start,
+           [this](uint32_t object, uint32_t callback, float delay, bool flag) {
+             last_callback_ = DelegateRef(callback);
+             Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+           });
+    Double(
+        stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = DelegateRef(callback);
           Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
                            rate));
         });
-    Double<void(int32_t)>("Awards::Grant", [this](int32_t n) { Note(fmt::format("Award({})", n)); });
-    Double<void(uint32_t)>("UnityEngine.Debug::Log", [this](uint32_t text) {
-      Note("Log(" + script().ReadString(text) + ")");
-    });
+    Double(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
+    Double(stub::Debug_Log,
+           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
   }
 
   // The manager's operations of other topics: doubles that do what those operations are for, as
   // far as these tests need it, and note the call.
   void RedirectManagerOperations() {
-    using namespace game_address;
     RedirectEffectsAndRoundEnds();
     if (real_manager_operations_) return;
     const auto m = [](uint32_t self) { return gref<CentralManager>(self); };
-    Redirect<bool(uint32_t, int32_t)>(kCentralManagerHasFlag, [m](uint32_t self, int32_t mask) {
-      return (m(self)->flags.get() & mask) != 0;
-    });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerSetFlag, [this, m](uint32_t self, int32_t mask) {
+    Redirect(fn::CentralManager_HasFlag,
+             [m](uint32_t self, int32_t mask) { return (m(self)->flags.get() & mask) != 0; });
+    Redirect(fn::CentralManager_SetFlag, [this, m](uint32_t self, int32_t mask) {
       Note(fmt::format("SetFlag({:X})", mask));
       m(self)->flags = m(self)->flags.get() | mask;
     });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerClearFlag, [this, m](uint32_t self, int32_t mask) {
+    Redirect(fn::CentralManager_ClearFlag, [this, m](uint32_t self, int32_t mask) {
       Note(fmt::format("ClearFlag({:X})", mask));
       m(self)->flags = (m(self)->flags.get() | mask) ^ mask;
     });
-    Redirect<int32_t(uint32_t)>(kCentralManagerGetSceneIndex, [m](uint32_t self) {
-      return (m(self)->flags.get() & 0xF000) >> 12;
-    });
-    Redirect<int32_t(uint32_t)>(kCentralManagerGetMode, [m](uint32_t self) { return m(self)->mode.get(); });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerSetGameState, [this, m](uint32_t self, int32_t v) {
+    Redirect(fn::CentralManager_GetSceneIndex,
+             [m](uint32_t self) { return (m(self)->flags.get() & 0xF000) >> 12; });
+    Redirect(fn::CentralManager_GetMode, [m](uint32_t self) { return m(self)->mode.get(); });
+    Redirect(fn::CentralManager_SetGameState, [this, m](uint32_t self, int32_t v) {
       Note(fmt::format("SetGameState({})", v));
       m(self)->gameState = v;
     });
-    Redirect<int32_t(uint32_t)>(kCentralManagerGetGameState,
-                                [m](uint32_t self) { return m(self)->gameState.get(); });
-    Redirect<void(uint32_t, float)>(kCentralManagerSetTimeFactor, [this, m](uint32_t self, float v) {
+    Redirect(fn::CentralManager_GetGameState,
+             [m](uint32_t self) { return m(self)->gameState.get(); });
+    Redirect(fn::CentralManager_SetTimeFactor, [this, m](uint32_t self, float v) {
       Note(fmt::format("SetTimeFactor({})", v));
       m(self)->timeFactor = v;
     });
-    Redirect<void(uint32_t, int32_t, int32_t)>(
-        kCentralManagerAddLives, [this, m](uint32_t self, int32_t player, int32_t amount) {
-          Note(fmt::format("AddLives({},{})", player, amount));
-          const gref<PlayerRecord> r = m(self)->playerRecords.get()->at(static_cast<uint32_t>(player));
-          if (r && (r->lives.get() != 0 || amount >= 0)) r->lives = r->lives.get() + amount;
-        });
-    Redirect<void(uint32_t, int32_t, int32_t)>(
-        kCentralManagerAddPoints, [this](uint32_t, int32_t points, int32_t player) {
-          Note(fmt::format("AddPoints({},{})", points, player));
-        });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerSetTimedPlayer, [this](uint32_t, int32_t slot) {
-      Note(fmt::format("SetTimedPlayer({})", slot));
+    Redirect(fn::CentralManager_AddLives, [this, m](uint32_t self, int32_t player, int32_t amount) {
+      Note(fmt::format("AddLives({},{})", player, amount));
+      const gref<PlayerRecord> r = m(self)->playerRecords.get()->at(static_cast<uint32_t>(player));
+      if (r && (r->lives.get() != 0 || amount >= 0)) r->lives = r->lives.get() + amount;
     });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerResetPlayerLives, [this](uint32_t, int32_t slot) {
-      Note(fmt::format("ResetPlayerLives({})", slot));
+    Redirect(fn::CentralManager_AddPoints, [this](uint32_t, int32_t points, int32_t player) {
+      Note(fmt::format("AddPoints({},{})", points, player));
     });
-    Redirect<void(uint32_t)>(kCentralManagerResetBonusThresholds,
-                             [this](uint32_t) { Note("ResetBonusThresholds"); });
+    Redirect(fn::CentralManager_SetTimedPlayer,
+             [this](uint32_t, int32_t slot) { Note(fmt::format("SetTimedPlayer({})", slot)); });
+    Redirect(fn::CentralManager_ResetPlayerLives,
+             [this](uint32_t, int32_t slot) { Note(fmt::format("ResetPlayerLives({})", slot)); });
+    Redirect(fn::CentralManager_ResetBonusThresholds,
+             [this](uint32_t) { Note("ResetBonusThresholds"); });
   }
 
   // The effect, the mode cue and the two round ends reach classes of later issues: always doubles.
   void RedirectEffectsAndRoundEnds() {
-    using namespace game_address;
-    Redirect<void(uint32_t)>(kCentralManagerStartModeCue, [this](uint32_t) { Note("StartModeCue"); });
-    Redirect<void(uint32_t)>(kCentralManagerRequestEndGame, [this](uint32_t) { Note("TimeOut"); });
-    Redirect<void(uint32_t)>(kCentralManagerCompleteRound, [this](uint32_t) { Note("GoalReached"); });
+    Redirect(fn::CentralManager_StartModeCue, [this](uint32_t) { Note("StartModeCue"); });
+    Redirect(fn::CentralManager_RequestEndGame, [this](uint32_t) { Note("TimeOut"); });
+    Redirect(fn::CentralManager_CompleteRound, [this](uint32_t) { Note("GoalReached"); });
     RedirectShowEffectAt();
   }
 };

@@ -11,11 +11,23 @@
 
 #include <fmt/format.h>
 
+#include "awards.h"
+#include "central_manager.h"
+#include "completion_counter.h"
+#include "completion_layout.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "input_source_registry.h"
+#include "named_object_collector.h"
 #include "player/engine/engine.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
+#include "player_character.h"
+#include "player_record.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "sound_manager.h"
+#include "two_state_trigger.h"
+#include "unlock_entry.h"
 
 namespace game_test {
 
@@ -37,7 +49,7 @@ class PlayFixture : public RecordingEngineFixture {
   uint32_t NewPlayerObject(int32_t slot) {
     engine::GameObject* go = engine_->CreateGameObject(fmt::format("Player{}", slot));
     engine::ScriptBehaviour* pc = engine_->AddScript(go, character_class_, &script().ctx());
-    gref<PlayerCharacterView>(pc->wrapper)->playerIndex = slot;
+    gref<PlayerCharacter>(pc->wrapper)->playerIndex = slot;
     return go->wrapper;
   }
   // The slot's record, made directly (with or without a player object).
@@ -77,8 +89,7 @@ class PlayFixture : public RecordingEngineFixture {
 
   // The goal-reached operation (round completion) replaced by a note.
   void RedirectGoalReached() {
-    Redirect<void(uint32_t)>(game_address::kCentralManagerCompleteRound,
-                             [this](uint32_t) { Note("GoalReached"); });
+    Redirect(fn::CentralManager_CompleteRound, [this](uint32_t) { Note("GoalReached"); });
   }
 
   gref<CentralManager> m_;
@@ -90,72 +101,60 @@ class PlayFixture : public RecordingEngineFixture {
 
  private:
   void BindNeighbours() {
-    using namespace game_address;
     auto& s = script();
     sound_ = s.Alloc(16);
     registry_ = s.Alloc(16);
     const auto m = [](uint32_t self) { return gref<CentralManager>(self); };
     // The manager's flag word, game state, scene index and effect, and its roles.
     // The flag tests and the scene index are the manager's own (real) operations.
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerSetGameState,
-                                      [this, m](uint32_t self, int32_t v) {
-                                        Note(fmt::format("SetGameState({})", v));
-                                        m(self)->gameState = v;
-                                      });
-    RedirectShowEffectAt();
-    Redirect<void(uint32_t)>(kCentralManagerRequestEndGame, [this](uint32_t) { Note("TimeOut"); });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerSetTimedPlayer, [this](uint32_t, int32_t p) {
-      Note(fmt::format("SetTimedPlayer({})", p));
+    Redirect(fn::CentralManager_SetGameState, [this, m](uint32_t self, int32_t v) {
+      Note(fmt::format("SetGameState({})", v));
+      m(self)->gameState = v;
     });
-    Redirect<void(uint32_t)>(kCentralManagerEndGame, [this](uint32_t) { Note("EndGame"); });
-    Redirect<void(uint32_t)>(kCentralManagerEnsureLoadedComponent,
-                             [this](uint32_t) { Note("EnsureLoadedComponent"); });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerAttachPlayerTriggers,
-                                      [this](uint32_t, int32_t p) {
-                                        Note(fmt::format("AttachPlayerTriggers({})", p));
-                                      });
+    RedirectShowEffectAt();
+    Redirect(fn::CentralManager_RequestEndGame, [this](uint32_t) { Note("TimeOut"); });
+    Redirect(fn::CentralManager_SetTimedPlayer,
+             [this](uint32_t, int32_t p) { Note(fmt::format("SetTimedPlayer({})", p)); });
+    Redirect(fn::CentralManager_EndGame, [this](uint32_t) { Note("EndGame"); });
+    Redirect(fn::CentralManager_EnsureLoadedComponent,
+             [this](uint32_t) { Note("EnsureLoadedComponent"); });
+    Redirect(fn::CentralManager_AttachPlayerTriggers,
+             [this](uint32_t, int32_t p) { Note(fmt::format("AttachPlayerTriggers({})", p)); });
     // Other classes.
-    Double<bool(uint32_t)>("UnlockEntry::CheckSecond", [this](uint32_t) {
+    Double(stub::UnlockEntry_CheckSecond, [this](uint32_t) {
       Note("Unlock.CheckSecond");
       return check_second_;
     });
-    Double<bool(uint32_t, int32_t, uint32_t)>(
-        "UnlockEntry::MarkAndNotify", [this](uint32_t, int32_t target, uint32_t value) {
-          Note(fmt::format("Unlock.MarkAndNotify({},{})", target, value));
-          return false;
-        });
-    Double<void(uint32_t)>("CompletionCounter::ApplyManagerValueAgain",
-                           [this](uint32_t) { Note("Counter.ApplyAgain"); });
-    Double<void(uint32_t)>("TwoStateTrigger::Reset",
-                           [this](uint32_t t) { Note(fmt::format("Trigger.Reset({:X})", t)); });
-    Double<void(uint32_t)>("NamedObjectCollector::Refresh", [this](uint32_t c) {
+    Double(stub::UnlockEntry_MarkAndNotify, [this](uint32_t, int32_t target, uint32_t value) {
+      Note(fmt::format("Unlock.MarkAndNotify({},{})", target, value));
+      return false;
+    });
+    Double(stub::CompletionCounter_ApplyManagerValueAgain,
+           [this](uint32_t) { Note("Counter.ApplyAgain"); });
+    Double(stub::TwoStateTrigger_Reset,
+           [this](uint32_t t) { Note(fmt::format("Trigger.Reset({:X})", t)); });
+    Double(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
       Note(c == m_->objectCollector.get().address ? "Collector.Refresh" : "Collector(other)");
     });
     const auto character_note = [this](const char* name) {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
-    Double<void(uint32_t)>("PlayerCharacter::NextRound", character_note("NextRound"));
-    Double<void(uint32_t)>("PlayerCharacter::ExtraLife", character_note("ExtraLife"));
-    Double<void(uint32_t)>("PlayerCharacter::NotifyManager", character_note("NotifyManager"));
-    Double<int32_t(uint32_t)>("PlayerCharacter::GetCollectedCount", [this](uint32_t pc) {
-      return collected_[SlotOfCharacter(pc) & 3];
+    Double(stub::PlayerCharacter_NextRound, character_note("NextRound"));
+    Double(stub::PlayerCharacter_ExtraLife, character_note("ExtraLife"));
+    Double(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
+    Double(stub::PlayerCharacter_GetCollectedCount,
+           [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
+    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    Double(stub::InputSourceRegistry_ClearButtons,
+           [this](uint32_t r) { Note(r == registry_ ? "Input.ClearButtons" : "Input(other)"); });
+    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
+    Double(stub::SoundManager_PlayEffectAt, [this](uint32_t self, int32_t n, Vector3 v) {
+      Note(fmt::format("Sound{}.PlayEffectAt({},{},{},{})", self == sound_ ? "" : "(other)", n,
+                       v.x.get(), v.y.get(), v.z.get()));
     });
-    Double<uint32_t()>("InputSourceRegistry::get_Instance", [this] { return registry_; });
-    Double<void(uint32_t)>("InputSourceRegistry::ClearButtons", [this](uint32_t r) {
-      Note(r == registry_ ? "Input.ClearButtons" : "Input(other)");
-    });
-    Double<uint32_t()>("SoundManager::get_Instance", [this] { return sound_; });
-    Double<void(uint32_t, int32_t, uint32_t)>(
-        "SoundManager::PlayEffectAt", [this](uint32_t self, int32_t n, uint32_t at) {
-          const Vector3 v = *script().Ref<Vector3>(at);
-          Note(fmt::format("Sound{}.PlayEffectAt({},{},{},{})", self == sound_ ? "" : "(other)", n,
-                           v.x.get(), v.y.get(), v.z.get()));
-        });
-    Double<void(int32_t)>("Awards::Grant",
-                          [this](int32_t n) { Note(fmt::format("Award({})", n)); });
-    Double<void(uint32_t)>("UnityEngine.Debug::Log", [this](uint32_t text) {
-      Note("Log(" + script().ReadString(text) + ")");
-    });
+    Double(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
+    Double(stub::Debug_Log,
+           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
   }
 };
 

@@ -3,20 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_play_fixture.h"
+#include "completion_counter.h"
 #include "player/managed/delegate.h"
+#include "player_record.h"
 
 namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
 using Calls = std::vector<std::string>;
-using namespace game_address;
 
 class CentralManagerPlayTest : public PlayFixture {
  protected:
-  void CompleteRound() { Run(kCentralManagerCompleteRound); }
-  void NextRound() { Run(kCentralManagerNextRound); }
+  void CompleteRound() { Run(fn::CentralManager_CompleteRound); }
+  void NextRound() { Run(fn::CentralManager_NextRound); }
 };
 
 // --- Round completion ---
@@ -283,7 +285,7 @@ TEST_F(CentralManagerPlayTest, StartPlayClearsInputThenPutsTheRoundInPlay) {
   unlock->achieved = true;
   unlock->newlyUnlocked = true;
   m_->scoreUnlock = unlock;
-  Run(kCentralManagerStartPlay);
+  Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(calls_, (Calls{"Input.ClearButtons", "ShowEffectAt(0,1.5,0)", "EnsureLoadedComponent",
                            "A:PlayStart", "B:PlayStart", "SetGameState(1)"}));
   EXPECT_FALSE(static_cast<bool>(unlock->achieved));
@@ -298,14 +300,14 @@ TEST_F(CentralManagerPlayTest, CompleteNextAndStartFollowOneAnother) {
   m_->playerCount = 1;
   m_->timeLimit = 30;
   m_->flags = 0x3000;
-  Run(kCentralManagerStartPlay);
+  Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
   CompleteRound();
   EXPECT_EQ(m_->gameState.get(), 0);
   NextRound();
   EXPECT_EQ(m_->gameState.get(), 0);
   EXPECT_EQ(m_->timeRemaining.get(), 30.0f);
-  Run(kCentralManagerStartPlay);
+  Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
   EXPECT_EQ(CallsOf("A:"),
             (Calls{"A:PlayStart", "A:RoundComplete", "A:NextRound", "A:PlayStart"}));
@@ -319,24 +321,25 @@ TEST_F(CentralManagerPlayTest, ARoundOfFourPlayersFromStartToTimeOut) {
     records.back()->lives = 3;
   }
   for (int i = 0; i < 3; ++i) {
-    script().Call(kCentralManagerRegisterCollectible, m_, NewRoundObject(fmt::format("C{}", i)));
+    script().Call(fn::CentralManager_RegisterCollectible, m_,
+                  NewRoundObject(fmt::format("C{}", i)));
   }
   m_->mode = 3;
   m_->flags = 0x3000;
   m_->timedPlayer = 2;
 
-  Run(kCentralManagerStartPlay);
+  Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
 
   // Points past the first two extra-life thresholds.
-  script().Call(kCentralManagerAddPoints, m_, 20000, 1);
-  script().Call(kCentralManagerAddPoints, m_, 30000, 1);
+  script().Call(fn::CentralManager_AddPoints, m_, 20000, 1);
+  script().Call(fn::CentralManager_AddPoints, m_, 30000, 1);
   EXPECT_EQ(records[1]->lives.get(), 5u);
   EXPECT_EQ(records[1]->bonusThreshold.get(), 40000u);
   EXPECT_EQ(CallsOf("PC1.ExtraLife").size(), 2u);
 
   // The last of three items completes the round.
-  for (const int32_t player : {0, 2, 3}) script().Call(kCentralManagerCollectItem, m_, player);
+  for (const int32_t player : {0, 2, 3}) script().Call(fn::CentralManager_CollectItem, m_, player);
   EXPECT_EQ(records[0]->score.get(), 500u);
   EXPECT_EQ(m_->gameState.get(), 0);
   EXPECT_EQ(m_->roundStage.get(), 1);
@@ -351,12 +354,12 @@ TEST_F(CentralManagerPlayTest, ARoundOfFourPlayersFromStartToTimeOut) {
             (Calls{"PC0.NextRound", "PC1.NextRound", "PC2.NextRound", "PC3.NextRound"}));
   EXPECT_EQ(CallsOf("C"), (Calls{"Collector.Refresh", "C0:NextRound", "C1:NextRound",
                                  "C2:NextRound"}));
-  Run(kCentralManagerStartPlay);
+  Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
 
   // The time runs out: the timed player's character is told.
   calls_.clear();
-  script().Call(kCentralManagerSetTimeRemaining, m_, 0.0f);
+  script().Call(fn::CentralManager_SetTimeRemaining, m_, 0.0f);
   EXPECT_EQ(calls_, (Calls{"Sound.PlayEffectAt(34,0,0,0)", "PC2.NotifyManager"}));
   EXPECT_EQ(CallsOf("A:"), Calls{});
 }
@@ -370,22 +373,22 @@ TEST_F(CentralManagerPlayTest, TheTimeFactorTellsEveryHandlerEachTime) {
         [&seen, name](float v) { seen.push_back(fmt::format("{}:{}", name, v)); });
     return managed::NewDelegate(Slot(kClassValueChangedHandler), 0, method);
   };
-  script().Call(kCentralManagerSetTimeFactor, m_, 0.75f);  // no handler: only stored
-  EXPECT_EQ(script().Call<float>(kCentralManagerGetTimeFactor, m_), 0.75f);
+  script().Call(fn::CentralManager_SetTimeFactor, m_, 0.75f);  // no handler: only stored
+  EXPECT_EQ(script().Call<float>(fn::CentralManager_GetTimeFactor, m_), 0.75f);
 
-  script().Call(kCentralManagerAddValueChanged, m_, handler("h1"));
-  script().Call(kCentralManagerAddValueChanged, m_, handler("h2"));
-  script().Call(kCentralManagerSetTimeFactor, m_, 0.0f);
-  script().Call(kCentralManagerSetTimeFactor, m_, 0.0f);
+  script().Call(fn::CentralManager_add_ValueChanged, m_, handler("h1"));
+  script().Call(fn::CentralManager_add_ValueChanged, m_, handler("h2"));
+  script().Call(fn::CentralManager_SetTimeFactor, m_, 0.0f);
+  script().Call(fn::CentralManager_SetTimeFactor, m_, 0.0f);
   EXPECT_EQ(seen, (std::vector<std::string>{"h1:0", "h2:0", "h1:0", "h2:0"}));
-  EXPECT_EQ(script().Call<float>(kCentralManagerGetTimeFactor, m_), 0.0f);
+  EXPECT_EQ(script().Call<float>(fn::CentralManager_GetTimeFactor, m_), 0.0f);
 }
 
 TEST_F(CentralManagerPlayTest, TheTimeLeftIsAddedToThePlayersTotal) {
   const auto r = NewRecord(1);
   r->floatValue = 30.0f;
   m_->timeRemaining = 12.5f;
-  script().Call(kCentralManagerAddTimeRemainingToPlayer, m_, 1);
+  script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, 1);
   EXPECT_EQ(r->floatValue.get(), 42.5f);
   EXPECT_EQ(m_->timeRemaining.get(), 12.5f);
 }
@@ -393,22 +396,22 @@ TEST_F(CentralManagerPlayTest, TheTimeLeftIsAddedToThePlayersTotal) {
 TEST_F(CentralManagerPlayTest, PerSlotOperationsCheckTheSlot) {
   const auto r = NewRecord(2);
   m_->startLives = 3;
-  script().Call(kCentralManagerResetPlayerLives, m_, 2);
+  script().Call(fn::CentralManager_ResetPlayerLives, m_, 2);
   EXPECT_EQ(r->lives.get(), 3u);
   for (const int32_t slot : {4, -1}) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(RaisedKind([&] { script().Call(kCentralManagerResetPlayerLives, m_, slot); }),
+    EXPECT_EQ(RaisedKind([&] { script().Call(fn::CentralManager_ResetPlayerLives, m_, slot); }),
               ExceptionKind::kIndexOutOfRange);
     EXPECT_EQ(
-        RaisedKind([&] { script().Call(kCentralManagerAddTimeRemainingToPlayer, m_, slot); }),
+        RaisedKind([&] { script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, slot); }),
         ExceptionKind::kIndexOutOfRange);
   }
   // A slot without a record.
-  EXPECT_EQ(RaisedKind([&] { script().Call(kCentralManagerResetPlayerLives, m_, 0); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::CentralManager_ResetPlayerLives, m_, 0); }),
             ExceptionKind::kNullReference);
   // Without a record array the time is not added and nothing is raised.
   m_->playerRecords = gref<ArrayOf<gref<PlayerRecord>>>(0u);
-  script().Call(kCentralManagerAddTimeRemainingToPlayer, m_, 0);
+  script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, 0);
 }
 
 }  // namespace

@@ -3,13 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_flow.h"
+#include "colour_pulse_behaviour.h"
+#include "engine_stubs.h"
+#include "indexed_apply_table.h"
+#include "level_assets.h"
+#include "mesh_swapper.h"
+#include "player_flag_component.h"
+#include "player_input_controller.h"
+#include "player_record.h"
+#include "player_trigger_set.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-using namespace game_address;
 
 class CentralManagerPlayersTest : public CmFixture {
  protected:
@@ -51,7 +61,7 @@ class CentralManagerPlayersTest : public CmFixture {
   void SetPaletteOf(std::vector<Colour> colours) {
     const auto array = managed::NewArray<Colour>(Slot(kClassColour), static_cast<int32_t>(colours.size()));
     for (uint32_t i = 0; i < colours.size(); ++i) array->set(i, colours[i]);
-    script().Call(kCentralManagerSetPalette, manager_, array);
+    script().Call(fn::CentralManager_SetPalette, manager_, array);
   }
 
  private:
@@ -113,7 +123,7 @@ TEST_F(CentralManagerPlayersTest, EnsurePlayerRecordOutsideTheArrayChangesNothin
   for (const int32_t slot : {4, -1, 100}) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(RaisedKind([&] {
-                script().Call(kCentralManagerEnsurePlayerRecord, manager_, slot, player);
+                script().Call(fn::CentralManager_EnsurePlayerRecord, manager_, slot, player);
               }),
               ExceptionKind::kIndexOutOfRange);
   }
@@ -122,14 +132,14 @@ TEST_F(CentralManagerPlayersTest, EnsurePlayerRecordOutsideTheArrayChangesNothin
 
 TEST_F(CentralManagerPlayersTest, SetPlayerActiveLogsSwitchesAndActivates) {
   const std::vector<uint32_t> players = Players(3);
-  script().Call(kCentralManagerSetPlayerActive, manager_, 2, false);
+  script().Call(fn::CentralManager_SetPlayerActive, manager_, 2, false);
   EXPECT_FALSE(eng().FindGameObject(players[2])->active_self);
   const std::string line = "Log(" + SlotText(kCmPlayerActiveText) + "2" +
                            SlotText(kCmPlayerActiveSuffix) + ")";
   EXPECT_EQ(calls_, std::vector<std::string>{line});
 
   calls_.clear();
-  script().Call(kCentralManagerSetPlayerActive, manager_, 2, true);
+  script().Call(fn::CentralManager_SetPlayerActive, manager_, 2, true);
   EXPECT_TRUE(eng().FindGameObject(players[2])->active_self);
   EXPECT_EQ(calls_, (std::vector<std::string>{line, "PC2.Activate"}));
 
@@ -137,7 +147,7 @@ TEST_F(CentralManagerPlayersTest, SetPlayerActiveLogsSwitchesAndActivates) {
   eng().Destroy(CharacterOf(players[1]));
   eng().Step(script().ctx(), 0.0f);
   calls_.clear();
-  script().Call(kCentralManagerSetPlayerActive, manager_, 1, true);
+  script().Call(fn::CentralManager_SetPlayerActive, manager_, 1, true);
   EXPECT_EQ(CallsOf("PC"), std::vector<std::string>{});
 }
 
@@ -146,10 +156,10 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   Pc(players[2])->soundSource = gref<Object>(0x1234);
   const uint32_t t[] = {NewTrigger(3), NewTrigger(1), NewTrigger(3, true), NewTrigger(0)};
   for (const uint32_t trigger : t) {
-    script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, trigger);
+    script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, trigger);
   }
 
-  Call(kCentralManagerAttachPlayerTriggers, 2);
+  Call(fn::CentralManager_AttachPlayerTriggers, 2);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Sound.PlayEffectOn(15,1234)",
                                               fmt::format("Trigger.SwitchOn({:X})", t[0]),
                                               fmt::format("Trigger.SwitchOn({:X})", t[2])}));
@@ -166,13 +176,13 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   EXPECT_EQ(ListItems(fields->triggers), (std::vector<uint32_t>{t[0], t[2]}));
 
   // A second hand-over replaces the set; a player without triggers gets an empty list.
-  Call(kCentralManagerAttachPlayerTriggers, 2);
+  Call(fn::CentralManager_AttachPlayerTriggers, 2);
   eng().Step(script().ctx(), 0.0f);
   EXPECT_FALSE(eng().IsAlive(set_wrapper));
   auto* again = eng().GetComponent(eng().FindGameObject(players[2]), Slot(kClassPlayerTriggerSet));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ListItems(gref<PlayerTriggerSet>(again->wrapper)->triggers), (std::vector<uint32_t>{t[0], t[2]}));
-  Call(kCentralManagerAttachPlayerTriggers, 3);
+  Call(fn::CentralManager_AttachPlayerTriggers, 3);
   auto* empty = eng().GetComponent(eng().FindGameObject(players[3]), Slot(kClassPlayerTriggerSet));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(managed::ListCount(gref<PlayerTriggerSet>(empty->wrapper)->triggers), 0);
@@ -181,38 +191,40 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
 TEST_F(CentralManagerPlayersTest, NotifyAllCharactersSkipsSlotsWithoutAPlayer) {
   const std::vector<uint32_t> players = Players(4);
   manager_->playerRecords.get()->at(1)->characterObject = gref<Object>(nullptr);
-  script().Call(kCentralManagerNotifyAllCharacters, manager_);
+  script().Call(fn::CentralManager_NotifyAllCharacters, manager_);
   EXPECT_EQ(calls_, (std::vector<std::string>{"PC0.DeathStop", "PC2.DeathStop", "PC3.DeathStop"}));
 }
 
 TEST_F(CentralManagerPlayersTest, PlayerLostLifeHitsTheOthersThatAreNotDying) {
   const std::vector<uint32_t> players = Players(4);
   manager_->playerRecords.get()->at(1)->lives = 3;
-  Call(kCentralManagerPlayerLostLife, 1);
+  Call(fn::CentralManager_PlayerLostLife, 1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"AddLives(1,-1)", "PC0.Hit(Player0)", "PC2.Hit(Player2)",
                                               "PC3.Hit(Player3)"}));
   EXPECT_EQ(manager_->playerRecords.get()->at(1)->lives.get(), 2u);
 
   calls_.clear();
   Pc(players[3])->outOfPlay = true;
-  Call(kCentralManagerPlayerLostLife, 0);
+  Call(fn::CentralManager_PlayerLostLife, 0);
   EXPECT_EQ(calls_, (std::vector<std::string>{"AddLives(0,-1)", "PC1.Hit(Player1)", "PC2.Hit(Player2)"}));
 }
 
 TEST_F(CentralManagerPlayersTest, AnyPlayerBlockedCastsFromEveryPresentPlayer) {
-  EXPECT_FALSE(script().Call<bool>(kCentralManagerAnyPlayerBlocked, manager_, 1.0f, 0.0f, 0.0f));
+  EXPECT_FALSE(
+      script().Call<bool>(fn::CentralManager_AnyPlayerBlocked, manager_, 1.0f, 0.0f, 0.0f));
   EXPECT_EQ(calls_, std::vector<std::string>{});  // no player, no ray
 
   const std::vector<uint32_t> players = Players(2);
   eng().FindGameObject(players[0])->transform->local_position = {1, 2, 3};
   eng().FindGameObject(players[1])->transform->local_position = {4, 5, 6};
-  EXPECT_FALSE(script().Call<bool>(kCentralManagerAnyPlayerBlocked, manager_, 0.0f, 0.0f, -1.0f));
+  EXPECT_FALSE(
+      script().Call<bool>(fn::CentralManager_AnyPlayerBlocked, manager_, 0.0f, 0.0f, -1.0f));
   const std::string distance = fmt::format("{}", SlotFloatValue(kCmBlockRayDistance));
   EXPECT_EQ(calls_, (std::vector<std::string>{"Ray(1,2,3>0,0,-1:" + distance + ")",
                                               "Ray(4,5,6>0,0,-1:" + distance + ")"}));
   calls_.clear();
   ray_hits_ = true;
-  EXPECT_TRUE(script().Call<bool>(kCentralManagerAnyPlayerBlocked, manager_, 0.0f, 1.0f, 0.0f));
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_AnyPlayerBlocked, manager_, 0.0f, 1.0f, 0.0f));
   EXPECT_EQ(calls_.size(), 1u);  // the first hit answers
 }
 
@@ -220,9 +232,12 @@ TEST_F(CentralManagerPlayersTest, AnyPlayerBlockedCastsFromEveryPresentPlayer) {
 
 TEST_F(CentralManagerPlayersTest, PaletteIsStoredAndReadWithItsIndexCheck) {
   SetPaletteOf({{1, 0, 0, 1}, {0, 1, 0, 1}});
-  EXPECT_EQ(ColourText(script().Call<Colour>(kCentralManagerGetPlayerColour, manager_, 1)), "0,1,0,1");
+  EXPECT_EQ(ColourText(script().Call<Colour>(fn::CentralManager_GetPlayerColour, manager_, 1)),
+            "0,1,0,1");
   for (const int32_t slot : {2, 3, -1}) {
-    EXPECT_EQ(RaisedKind([&] { script().Call<Colour>(kCentralManagerGetPlayerColour, manager_, slot); }),
+    EXPECT_EQ(RaisedKind([&] {
+                script().Call<Colour>(fn::CentralManager_GetPlayerColour, manager_, slot);
+              }),
               ExceptionKind::kIndexOutOfRange)
         << slot;
   }
@@ -232,7 +247,7 @@ TEST_F(CentralManagerPlayersTest, ApplyPlayerColourColoursTheFirstMaterialOfEach
   const std::vector<uint32_t> players = Players(2);
   SetPaletteOf({{1, 0, 0, 1}, {0.5f, 0.25f, 1, 1}});
   GiveModels(1, players[1], {3, 1}, true);
-  Call(kCentralManagerApplyPlayerColour, 1);
+  Call(fn::CentralManager_ApplyPlayerColour, 1);
   const auto materials = PartMaterials(players[1]);
   ASSERT_EQ(materials.size(), 2u);
   ASSERT_EQ(materials[0].size(), 3u);
@@ -246,17 +261,17 @@ TEST_F(CentralManagerPlayersTest, ApplyPlayerColourNeedsBothSwappers) {
   const std::vector<uint32_t> players = Players(1);
   SetPaletteOf({{1, 0, 0, 1}});
   GiveModels(0, players[0], {2}, false);  // the prefab has no swapper
-  Call(kCentralManagerApplyPlayerColour, 0);
+  Call(fn::CentralManager_ApplyPlayerColour, 0);
   EXPECT_EQ(ColourOf(PartMaterials(players[0])[0][0]), "0,0,0,0");  // untouched
   // A missing record is the caller's fault.
-  EXPECT_EQ(RaisedKind([&] { Call(kCentralManagerApplyPlayerColour, 3); }),
+  EXPECT_EQ(RaisedKind([&] { Call(fn::CentralManager_ApplyPlayerColour, 3); }),
             ExceptionKind::kNullReference);
 }
 
 TEST_F(CentralManagerPlayersTest, RestorePlayerColoursCopiesThePrefabsColours) {
   const std::vector<uint32_t> players = Players(1);
   GiveModels(0, players[0], {2, 1}, true, {0.1f, 0.2f, 0.3f, 0.4f});
-  Call(kCentralManagerRestorePlayerColours, 0);
+  Call(fn::CentralManager_RestorePlayerColours, 0);
   for (const auto& part : PartMaterials(players[0])) {
     for (const engine::Material* m : part) EXPECT_EQ(ColourOf(m), "0.1,0.2,0.3,0.4");
   }
@@ -274,8 +289,8 @@ TEST_F(CentralManagerPlayersTest, RestorePlayerColoursWithoutPrefabSwapperWhiten
   engine::Material* b = eng().CreateMaterial("b");
   eng().AddRenderer(model, a);
   eng().AddRenderer(child, b);
-  gref<PlayerInputControllerView>(controller->wrapper)->modelObject = gref<Object>(model->wrapper);
-  Call(kCentralManagerRestorePlayerColours, 0);
+  gref<PlayerInputController>(controller->wrapper)->modelObject = gref<Object>(model->wrapper);
+  Call(fn::CentralManager_RestorePlayerColours, 0);
   for (const engine::GameObject* o : {model, child}) {
     auto* r = static_cast<engine::Renderer*>(eng().GetComponent(const_cast<engine::GameObject*>(o),
                                                                 renderer_class_));
@@ -286,17 +301,15 @@ TEST_F(CentralManagerPlayersTest, RestorePlayerColoursWithoutPrefabSwapperWhiten
 TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
   const std::vector<uint32_t> players = Players(3);
   SetPaletteOf({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}});
-  Redirect<void(uint32_t, int32_t)>(kCentralManagerApplyPlayerColour, [this](uint32_t, int32_t s) {
-    Note(fmt::format("ApplyPlayerColour({})", s));
-  });
-  Redirect<void(uint32_t, int32_t)>(kCentralManagerRestorePlayerColours, [this](uint32_t, int32_t s) {
-    Note(fmt::format("RestorePlayerColours({})", s));
-  });
+  Redirect(fn::CentralManager_ApplyPlayerColour,
+           [this](uint32_t, int32_t s) { Note(fmt::format("ApplyPlayerColour({})", s)); });
+  Redirect(fn::CentralManager_RestorePlayerColours,
+           [this](uint32_t, int32_t s) { Note(fmt::format("RestorePlayerColours({})", s)); });
   for (const int32_t scene : {5, 6, 3, 7}) {
     SCOPED_TRACE(scene);
     calls_.clear();
     manager_->flags = scene << 12;
-    Call(kCentralManagerTogglePlayerHighlight, 2);
+    Call(fn::CentralManager_TogglePlayerHighlight, 2);
     engine::Component* pulse = eng().GetComponent(eng().FindGameObject(players[2]), pulse_class_);
     ASSERT_NE(pulse, nullptr);
     // The wrapper outlives the engine's record of the destroyed behaviour.
@@ -308,7 +321,7 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
     EXPECT_EQ(p->rate.get(), SlotFloatValue(kCmHighlightRate));
     EXPECT_EQ(calls_, std::vector<std::string>{});
 
-    Call(kCentralManagerTogglePlayerHighlight, 2);
+    Call(fn::CentralManager_TogglePlayerHighlight, 2);
     eng().Step(script().ctx(), 0.0f);
     EXPECT_FALSE(eng().IsAlive(pulse_wrapper));
     EXPECT_EQ(calls_, std::vector<std::string>{scene == 5 || scene == 6 ? "ApplyPlayerColour(2)"
@@ -323,21 +336,21 @@ TEST_F(CentralManagerPlayersTest, PerSlotOperationsNeedTheRecordAndItsObject) {
   manager_->playerRecords.get()->at(0)->characterObject = gref<Object>(nullptr);
 
   for (const int32_t slot : {0, 2, 3}) {  // no object, no record
-    Call(kCentralManagerReversePlayerControls, slot);
-    script().Call(kCentralManagerSetPlayerComponentFlag, manager_, slot, true);
-    Call(kCentralManagerNotifyPlayerCharacter, slot);
+    Call(fn::CentralManager_ReversePlayerControls, slot);
+    script().Call(fn::CentralManager_SetPlayerComponentFlag, manager_, slot, true);
+    Call(fn::CentralManager_NotifyPlayerCharacter, slot);
   }
   EXPECT_EQ(calls_, std::vector<std::string>{});
 
-  Call(kCentralManagerReversePlayerControls, 1);
-  Call(kCentralManagerNotifyPlayerCharacter, 1);
+  Call(fn::CentralManager_ReversePlayerControls, 1);
+  Call(fn::CentralManager_NotifyPlayerCharacter, 1);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Controller.Reverse(Player1)", "SetTimedPlayer(1)",
                                               "PC1.NotifyManager"}));
-  script().Call(kCentralManagerSetPlayerComponentFlag, manager_, 1, true);
-  EXPECT_TRUE(gref<PlayerFlagComponentView>(flag->wrapper)->flag);
-  script().Call(kCentralManagerSetPlayerComponentFlag, manager_, 1, false);
-  EXPECT_FALSE(gref<PlayerFlagComponentView>(flag->wrapper)->flag);
-  EXPECT_EQ(RaisedKind([&] { Call(kCentralManagerReversePlayerControls, 4); }),
+  script().Call(fn::CentralManager_SetPlayerComponentFlag, manager_, 1, true);
+  EXPECT_TRUE(gref<PlayerFlagComponent>(flag->wrapper)->flag);
+  script().Call(fn::CentralManager_SetPlayerComponentFlag, manager_, 1, false);
+  EXPECT_FALSE(gref<PlayerFlagComponent>(flag->wrapper)->flag);
+  EXPECT_EQ(RaisedKind([&] { Call(fn::CentralManager_ReversePlayerControls, 4); }),
             ExceptionKind::kIndexOutOfRange);
 }
 
@@ -345,9 +358,9 @@ TEST_F(CentralManagerPlayersTest, SwitchOffPlayerTriggersTouchesOnlyThatValue) {
   const uint32_t t[] = {NewTrigger(2, true), NewTrigger(3, true), NewTrigger(2, false),
                         NewTrigger(0, true)};
   for (const uint32_t trigger : t) {
-    script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, trigger);
+    script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, trigger);
   }
-  Call(kCentralManagerSwitchOffPlayerTriggers, 2);
+  Call(fn::CentralManager_SwitchOffPlayerTriggers, 2);
   EXPECT_EQ(calls_, (std::vector<std::string>{fmt::format("Trigger.SwitchOff({:X})", t[0]),
                                               fmt::format("Trigger.SwitchOff({:X})", t[2])}));
   EXPECT_FALSE(gref<TwoStateTrigger>(t[0])->on);
@@ -363,7 +376,8 @@ TEST_F(CentralManagerPlayersTest, CollectedCountsAndScores) {
   collected_[3] = 7;
   eng().Destroy(CharacterOf(players[2]));
   eng().Step(script().ctx(), 0.0f);
-  const auto counts = script().Call<Array<int32_t>>(kCentralManagerGetCollectedCounts, manager_);
+  const auto counts =
+      script().Call<Array<int32_t>>(fn::CentralManager_GetCollectedCounts, manager_);
   ASSERT_EQ(counts->length(), 4u);
   EXPECT_EQ(counts->at(0), 5);
   EXPECT_EQ(counts->at(1), 2);
@@ -380,14 +394,15 @@ TEST_F(CentralManagerPlayersTest, CollectedCountsAndScores) {
     SCOPED_TRACE(c.mode);
     manager_->mode = c.mode;
     manager_->playerCount = c.count;
-    const auto scores = script().Call<Array<int32_t>>(kCentralManagerGetScores, manager_);
+    const auto scores = script().Call<Array<int32_t>>(fn::CentralManager_GetScores, manager_);
     ASSERT_EQ(scores->length(), c.scores.size());
     for (uint32_t i = 0; i < c.scores.size(); ++i) EXPECT_EQ(scores->at(i), c.scores[i]);
   }
   manager_->mode = 4;
   manager_->playerCount = 0;
-  EXPECT_EQ(RaisedKind([&] { script().Call<Array<int32_t>>(kCentralManagerGetScores, manager_); }),
-            ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(
+      RaisedKind([&] { script().Call<Array<int32_t>>(fn::CentralManager_GetScores, manager_); }),
+      ExceptionKind::kIndexOutOfRange);
 }
 
 }  // namespace
@@ -395,8 +410,6 @@ TEST_F(CentralManagerPlayersTest, CollectedCountsAndScores) {
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 // The hand-over and switch-off of a player's triggers against the real two-state trigger and its
 // look table.
@@ -440,16 +453,16 @@ TEST_F(CentralManagerPlayersTriggersTest, OwnTriggersSwitchOnAndOff) {
   engine::Renderer* mine = nullptr;
   engine::Renderer* other = nullptr;
   const uint32_t own = RealTrigger(3, &mine), foreign = RealTrigger(1, &other);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, own);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, foreign);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, own);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, foreign);
 
-  script().Call(kCentralManagerAttachPlayerTriggers, manager_, 2);
+  script().Call(fn::CentralManager_AttachPlayerTriggers, manager_, 2);
   EXPECT_TRUE(gref<TwoStateTrigger>(own)->on);
   EXPECT_EQ(mine->materials.front(), on_);
   EXPECT_FALSE(gref<TwoStateTrigger>(foreign)->on);
   EXPECT_EQ(other->materials.front(), off_);
 
-  script().Call(kCentralManagerSwitchOffPlayerTriggers, manager_, 3);
+  script().Call(fn::CentralManager_SwitchOffPlayerTriggers, manager_, 3);
   EXPECT_FALSE(gref<TwoStateTrigger>(own)->on);
   EXPECT_EQ(mine->materials.front(), off_);
 }

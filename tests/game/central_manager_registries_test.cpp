@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_flow.h"
+#include "level_assets.h"
+#include "settings_record.h"
 
 namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-using namespace game_address;
 
 class CentralManagerRegistriesTest : public CmFixture {
  protected:
@@ -53,7 +55,7 @@ TEST_F(CentralManagerRegistriesTest, AdvanceCounterACapsAtFifteenUnsigned) {
     SCOPED_TRACE(c.before);
     calls_.clear();
     Settings().counterA = c.before;
-    Run(kCentralManagerAdvanceCounterA);
+    Run(fn::CentralManager_AdvanceCounterA);
     EXPECT_EQ(Settings().counterA.get(), c.after);
     EXPECT_EQ(calls_, std::vector<std::string>{"Log(" + SlotText(kCmCounterAText) + ")"});
   }
@@ -68,7 +70,7 @@ TEST_F(CentralManagerRegistriesTest, AdvanceCounterBWrapsTheByteBeforeTheCap) {
     SCOPED_TRACE(static_cast<int>(c.before));
     calls_.clear();
     Settings().counterB = c.before;
-    Run(kCentralManagerAdvanceCounterB);
+    Run(fn::CentralManager_AdvanceCounterB);
     EXPECT_EQ(Settings().counterB, c.after);
     EXPECT_EQ(calls_, std::vector<std::string>{"Log(" + SlotText(kCmCounterBText) + ")"});
   }
@@ -85,7 +87,7 @@ TEST_F(CentralManagerRegistriesTest, AllUnlockedTestsBitsZeroToNineteen) {
                        Case{0xFFF00000, false}}) {
     SCOPED_TRACE(c.bits);
     Settings().unlockBits = static_cast<int32_t>(c.bits);
-    EXPECT_EQ(script().Call<bool>(kCentralManagerAllUnlocked, manager_), c.all);
+    EXPECT_EQ(script().Call<bool>(fn::CentralManager_AllUnlocked, manager_), c.all);
   }
 }
 
@@ -96,7 +98,7 @@ TEST_F(CentralManagerRegistriesTest, SettingsDefaultsAreFilledOnce) {
   Settings().counterB = 9;
   Settings().unlockC = true;
   Settings().offset = 4;
-  Run(kCentralManagerEnsureSettingsDefaults);
+  Run(fn::CentralManager_EnsureSettingsDefaults);
   EXPECT_TRUE(manager_->settingsInitialised);
   EXPECT_TRUE(Settings().optionFlag);
   EXPECT_EQ(Settings().channel0Level.get(), SlotFloatValue(kCmDefaultChannel0Level));
@@ -117,7 +119,7 @@ TEST_F(CentralManagerRegistriesTest, SettingsDefaultsAreFilledOnce) {
   // A value written (or loaded) after the first call survives the second.
   Settings().counterA = 7;
   Settings().optionFlag = false;
-  Run(kCentralManagerEnsureSettingsDefaults);
+  Run(fn::CentralManager_EnsureSettingsDefaults);
   EXPECT_EQ(Settings().counterA.get(), 7);
   EXPECT_FALSE(Settings().optionFlag);
 }
@@ -138,7 +140,7 @@ TEST_F(CentralManagerRegistriesTest, MarkCompletedMarksByFlag40) {
     Settings().unlockA = c.a;
     Settings().unlockB = c.b;
     manager_->flags = c.flag40 ? 0x7040 : 0x7000;
-    Run(kCentralManagerMarkCompleted);
+    Run(fn::CentralManager_MarkCompleted);
     EXPECT_EQ(static_cast<bool>(Settings().unlockA), c.a_after);
     EXPECT_EQ(static_cast<bool>(Settings().unlockB), c.b_after);
   }
@@ -147,30 +149,31 @@ TEST_F(CentralManagerRegistriesTest, MarkCompletedMarksByFlag40) {
 TEST_F(CentralManagerRegistriesTest, HasFlag1ReadsBitOne) {
   for (const int32_t flags : {0x7000, 0x7001, 0x7FFE, 0x0001, 0x7041}) {
     manager_->flags = flags;
-    EXPECT_EQ(script().Call<bool>(kCentralManagerHasFlag1, manager_), (flags & 1) != 0) << flags;
+    EXPECT_EQ(script().Call<bool>(fn::CentralManager_HasFlag1, manager_), (flags & 1) != 0)
+        << flags;
   }
 }
 
 TEST_F(CentralManagerRegistriesTest, RefreshSoundManagerCallsItsTwoOperations) {
-  Run(kCentralManagerRefreshSoundManager);
+  Run(fn::CentralManager_RefreshSoundManager);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Sound.SetUp", "Sound.RegisterMusicStateHandler"}));
 }
 
 TEST_F(CentralManagerRegistriesTest, RegisterAppendsInOrderAndAcceptsRepeats) {
   const gref<CentralManagerStatics> statics = ManagerStatics();
   const uint32_t a = NewRoundObject("a"), b = NewRoundObject("b");
-  script().Call(kCentralManagerRegisterRoundObject, manager_, a);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, b);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, a);
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, a);
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, b);
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, a);
   EXPECT_EQ(ListItems(statics->roundObjects), (std::vector<uint32_t>{a, b, a}));
 
   const uint32_t t1 = NewTrigger(1), t2 = NewTrigger(2);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, t2);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, t1);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t2);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t1);
   EXPECT_EQ(ListItems(statics->twoStateTriggers), (std::vector<uint32_t>{t2, t1}));
 
   const uint32_t tracker = script().NewObject("TrackerHelper");
-  script().Call(kCentralManagerRegisterSceneObject, manager_, tracker);
+  script().Call(fn::CentralManager_RegisterSceneObject, manager_, tracker);
   EXPECT_EQ(ListItems(statics->sceneObjects), (std::vector<uint32_t>{tracker}));
   EXPECT_EQ(managed::ListCount(statics->countedRoundObjects), 0);
 }
@@ -178,14 +181,15 @@ TEST_F(CentralManagerRegistriesTest, RegisterAppendsInOrderAndAcceptsRepeats) {
 TEST_F(CentralManagerRegistriesTest, ClearRegistriesKeepsTheCollectibles) {
   const gref<CentralManagerStatics> statics = ManagerStatics();
   const uint32_t round = NewRoundObject("round"), collectible = NewRoundObject("collectible");
-  script().Call(kCentralManagerRegisterRoundObject, manager_, round);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, NewTrigger(1));
-  script().Call(kCentralManagerRegisterSceneObject, manager_, script().NewObject("TrackerHelper"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, round);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, NewTrigger(1));
+  script().Call(fn::CentralManager_RegisterSceneObject, manager_,
+                script().NewObject("TrackerHelper"));
   managed::ListAdd(statics->countedRoundObjects, collectible);
   manager_->collectibleCount = 1;
   manager_->ValueChanged = managed::NewDelegate(Slot(kClassValueChangedHandler), 0, 0x88000100);
 
-  Run(kCentralManagerClearRegistries);
+  Run(fn::CentralManager_ClearRegistries);
   EXPECT_EQ(managed::ListCount(statics->roundObjects), 0);
   EXPECT_EQ(managed::ListCount(statics->twoStateTriggers), 0);
   EXPECT_EQ(managed::ListCount(statics->sceneObjects), 0);
@@ -198,36 +202,37 @@ TEST_F(CentralManagerRegistriesTest, ClearRegistriesKeepsTheCollectibles) {
 TEST_F(CentralManagerRegistriesTest, LoadedGettersAreNullUntilTheComponentIsMade) {
   RegisterLevelAssets(2, 2, 2);
   const size_t objects = eng().RootObjects().size();
-  for (uint32_t getter : {kCentralManagerGetLoadedEntryA, kCentralManagerGetLoadedEntryB,
-                          kCentralManagerGetLoadedEntryC}) {
+  for (uint32_t getter : {fn::CentralManager_GetLoadedEntryA, fn::CentralManager_GetLoadedEntryB,
+                          fn::CentralManager_GetLoadedEntryC}) {
     EXPECT_FALSE(Entry(getter, 0));
     EXPECT_FALSE(Entry(getter, 99));  // no index test without the component
   }
-  EXPECT_FALSE(script().Call<gref<Object>>(kCentralManagerGetLoadedSceneObject, manager_));
+  EXPECT_FALSE(script().Call<gref<Object>>(fn::CentralManager_GetLoadedSceneObject, manager_));
   EXPECT_FALSE(manager_->loadedComponent.get());
   EXPECT_EQ(eng().RootObjects().size(), objects);  // nothing was instantiated
 }
 
 TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentInstantiatesTheResourceOnce) {
   const uint32_t prefab_component = RegisterLevelAssets(3, 2, 1);
-  Run(kCentralManagerEnsureLoadedComponent);
+  Run(fn::CentralManager_EnsureLoadedComponent);
   const uint32_t component = manager_->loadedComponent.get().address;
   ASSERT_TRUE(eng().IsAlive(component));
   EXPECT_NE(component, prefab_component);  // the instance's, not the prefab's
   EXPECT_EQ(managed::ClassOf(component), Slot(kClassLevelAssets));
-  Run(kCentralManagerEnsureLoadedComponent);
+  Run(fn::CentralManager_EnsureLoadedComponent);
   EXPECT_EQ(manager_->loadedComponent.get().address, component);
 
   const gref<LevelAssets> assets(component);
-  EXPECT_EQ(Entry(kCentralManagerGetLoadedEntryA, 2), assets->entriesA.get()->at(2));
-  EXPECT_EQ(Entry(kCentralManagerGetLoadedEntryB, 1), assets->entriesB.get()->at(1));
-  EXPECT_EQ(Entry(kCentralManagerGetLoadedEntryC, 0), assets->entriesC.get()->at(0));
+  EXPECT_EQ(Entry(fn::CentralManager_GetLoadedEntryA, 2), assets->entriesA.get()->at(2));
+  EXPECT_EQ(Entry(fn::CentralManager_GetLoadedEntryB, 1), assets->entriesB.get()->at(1));
+  EXPECT_EQ(Entry(fn::CentralManager_GetLoadedEntryC, 0), assets->entriesC.get()->at(0));
   struct Bad {
     uint32_t getter;
     int32_t index;
   };
-  for (const Bad b : {Bad{kCentralManagerGetLoadedEntryA, 3}, Bad{kCentralManagerGetLoadedEntryB, 2},
-                      Bad{kCentralManagerGetLoadedEntryC, 1}, Bad{kCentralManagerGetLoadedEntryA, -1}}) {
+  for (const Bad b :
+       {Bad{fn::CentralManager_GetLoadedEntryA, 3}, Bad{fn::CentralManager_GetLoadedEntryB, 2},
+        Bad{fn::CentralManager_GetLoadedEntryC, 1}, Bad{fn::CentralManager_GetLoadedEntryA, -1}}) {
     SCOPED_TRACE(b.index);
     EXPECT_EQ(RaisedKind([&] { Entry(b.getter, b.index); }), ExceptionKind::kIndexOutOfRange);
   }
@@ -235,7 +240,7 @@ TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentInstantiatesTheResourc
   // The scene object by the scene index.
   for (const int32_t scene : {0, 4, 5, 6, 7}) {
     manager_->flags = scene << 12;
-    EXPECT_EQ(script().Call<gref<Object>>(kCentralManagerGetLoadedSceneObject, manager_),
+    EXPECT_EQ(script().Call<gref<Object>>(fn::CentralManager_GetLoadedSceneObject, manager_),
               scene == 5 ? assets->scene5Object.get() : assets->sceneObject.get())
         << scene;
   }
@@ -243,8 +248,8 @@ TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentInstantiatesTheResourc
   // Made again once its object has been destroyed.
   eng().Destroy(component);
   eng().Step(script().ctx(), 0.0f);
-  EXPECT_FALSE(Entry(kCentralManagerGetLoadedEntryA, 0));
-  Run(kCentralManagerEnsureLoadedComponent);
+  EXPECT_FALSE(Entry(fn::CentralManager_GetLoadedEntryA, 0));
+  Run(fn::CentralManager_EnsureLoadedComponent);
   EXPECT_NE(manager_->loadedComponent.get().address, component);
   EXPECT_TRUE(eng().IsAlive(manager_->loadedComponent.get().address));
 }
@@ -253,24 +258,24 @@ TEST_F(CentralManagerRegistriesTest, AResourceThatIsNoGameObjectIsAnInvalidCast)
   const uint32_t prefab_component = RegisterLevelAssets(1, 1, 1);
   // The resource name now stands for the component itself, whose instance is a component.
   eng().RegisterResource(SlotText(kCmLevelAssetsResource), prefab_component);
-  EXPECT_EQ(RaisedKind([&] { Run(kCentralManagerEnsureLoadedComponent); }),
+  EXPECT_EQ(RaisedKind([&] { Run(fn::CentralManager_EnsureLoadedComponent); }),
             ExceptionKind::kInvalidCast);
   EXPECT_FALSE(manager_->loadedComponent.get());
 }
 
 // Without the resource the component stays missing (the level start calls this every level).
 TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentWithoutTheResourceMakesNothing) {
-  Run(kCentralManagerEnsureLoadedComponent);
+  Run(fn::CentralManager_EnsureLoadedComponent);
   EXPECT_FALSE(manager_->loadedComponent.get());
-  EXPECT_FALSE(Entry(kCentralManagerGetLoadedEntryA, 0));
+  EXPECT_FALSE(Entry(fn::CentralManager_GetLoadedEntryA, 0));
 }
 
 TEST_F(CentralManagerRegistriesTest, MessageOperationsForwardToTheLabel) {
   const uint32_t text = script().NewString("Ready");
-  script().Call(kCentralManagerShowMessage, manager_, text);
-  Run(kCentralManagerHideMessage);
-  script().Call(kCentralManagerSetMessageColour, manager_, Colour{0.25f, 0.5f, 0.75f, 1.0f});
-  Run(kCentralManagerSetUpMessageLabel);
+  script().Call(fn::CentralManager_ShowMessage, manager_, text);
+  Run(fn::CentralManager_HideMessage);
+  script().Call(fn::CentralManager_SetMessageColour, manager_, Colour{0.25f, 0.5f, 0.75f, 1.0f});
+  Run(fn::CentralManager_SetUpMessageLabel);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Label.Show(Ready)", "Label.Hide",
                                               "Label.SetColour(0.25,0.5,0.75,1)", "Label.SetUp"}));
 }

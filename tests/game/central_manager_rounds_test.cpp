@@ -3,13 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_flow.h"
+#include "class_library_stubs.h"
+#include "completion_counter.h"
+#include "engine_stubs.h"
+#include "localized_text.h"
+#include "player_record.h"
+#include "timed_component.h"
+#include "two_state_trigger.h"
+#include "unlock_entry.h"
 
 namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-using namespace game_address;
 
 class CentralManagerRoundsTest : public CmFixture {
  protected:
@@ -17,19 +25,20 @@ class CentralManagerRoundsTest : public CmFixture {
     CmFixture::SetUp();
     if (HasFatalFailure()) return;
     // The manager's own operations that the level start calls; their own tests cover them.
-    Redirect<void(uint32_t)>(kCentralManagerSetUpMessageLabel, [this](uint32_t) { Note("SetUpMessageLabel"); });
-    Redirect<void(uint32_t)>(kCentralManagerEnsureLoadedComponent,
-                             [this](uint32_t) { Note("EnsureLoadedComponent"); });
-    Redirect<void(uint32_t)>(kCentralManagerRefreshSoundManager,
-                             [this](uint32_t) { Note("RefreshSoundManager"); });
-    Redirect<void(uint32_t, int32_t)>(kCentralManagerApplyPlayerColour, [this](uint32_t, int32_t s) {
-      Note(fmt::format("ApplyPlayerColour({})", s));
-    });
+    Redirect(fn::CentralManager_SetUpMessageLabel, [this](uint32_t) { Note("SetUpMessageLabel"); });
+    Redirect(fn::CentralManager_EnsureLoadedComponent,
+             [this](uint32_t) { Note("EnsureLoadedComponent"); });
+    Redirect(fn::CentralManager_RefreshSoundManager,
+             [this](uint32_t) { Note("RefreshSoundManager"); });
+    Redirect(fn::CentralManager_ApplyPlayerColour,
+             [this](uint32_t, int32_t s) { Note(fmt::format("ApplyPlayerColour({})", s)); });
     SetPalette({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}});
   }
 
   void Run(uint32_t address) { script().Call(address, manager_); }
-  void Finish(int32_t player) { script().Call(kCentralManagerPlayerFinished, manager_, player); }
+  void Finish(int32_t player) {
+    script().Call(fn::CentralManager_PlayerFinished, manager_, player);
+  }
   gref<PlayerRecord> RecordOf(uint32_t slot) { return manager_->playerRecords.get()->at(slot); }
 
   void SetPalette(std::vector<Colour> colours) {
@@ -46,7 +55,7 @@ class CentralManagerRoundsTest : public CmFixture {
     manager_->playerCount = 4;
     manager_->computerPlayerCount = computers;
     for (int32_t i = 0; i < 4; ++i) computer_[i] = i >= 4 - computers;
-    Run(kCentralManagerStartLevel);
+    Run(fn::CentralManager_StartLevel);
     calls_.clear();
     return players;
   }
@@ -69,7 +78,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelBindsTheFourPlayersInOrder) {
   manager_->collectedCount = 9;
   manager_->lastFinishedPlayer = 1;
   manager_->gameState = 1;
-  Run(kCentralManagerStartLevel);
+  Run(fn::CentralManager_StartLevel);
 
   const std::vector<std::string> expected = {
       "SetUpMessageLabel",     "EnsureLoadedComponent", "SetTimeFactor(1)",  "SetTimedPlayer(0)",
@@ -105,7 +114,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelClampsTheBonusThresholdsOfEveryRecord
   // Slot 3's character has left the scene: its record is still cleared and clamped.
   eng().Destroy(players[3]);
   eng().Step(script().ctx(), 0.0f);
-  Run(kCentralManagerStartLevel);
+  Run(fn::CentralManager_StartLevel);
   const float low = SlotFloatValue(kCmBonusThresholdMin), high = SlotFloatValue(kCmBonusThresholdMax);
   const uint32_t expected[] = {static_cast<uint32_t>(low), 45000, static_cast<uint32_t>(high), 20000};
   for (uint32_t i = 0; i < 4; ++i) {
@@ -120,7 +129,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelFlagsAndSlotsByMode) {
   const uint32_t negative = NewPlayer(-1, 1);
   manager_->mode = 4;
   manager_->flags = 0x3000;
-  Run(kCentralManagerStartLevel);
+  Run(fn::CentralManager_StartLevel);
   EXPECT_TRUE(RecordOf(2));
   EXPECT_FALSE(RecordOf(0));
   EXPECT_FALSE(RecordOf(1));  // the character with a negative index gets no record
@@ -152,7 +161,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelMessageAndCollectorByModeAndScene) {
     calls_.clear();
     manager_->mode = c.mode;
     manager_->flags = (c.scene << 12) | (c.challenge ? 0x80 : 0);
-    Run(kCentralManagerStartLevel);
+    Run(fn::CentralManager_StartLevel);
     EXPECT_EQ(CallsOf("Label."), c.label);
     EXPECT_EQ(CallsOf("Collector.").size(), c.refresh ? 1u : 0u);
   }
@@ -161,8 +170,8 @@ TEST_F(CentralManagerRoundsTest, StartLevelMessageAndCollectorByModeAndScene) {
 
 TEST_F(CentralManagerRoundsTest, StartLevelArmsTriggersAndTellsTheCounter) {
   const uint32_t t1 = NewTrigger(0), t2 = NewTrigger(2);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, t1);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, t2);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t1);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t2);
   engine::GameObject* holder = eng().CreateGameObject("Counter");
   manager_->completionCounter = gref<CompletionCounter>(
       eng().AddScript(holder, flag_class_, &script().ctx())->wrapper);
@@ -177,7 +186,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelArmsTriggersAndTellsTheCounter) {
     gref<TwoStateTrigger>(t1)->claimable = false;
     gref<TwoStateTrigger>(t2)->claimable = false;
     manager_->mode = c.mode;
-    Run(kCentralManagerStartLevel);
+    Run(fn::CentralManager_StartLevel);
     EXPECT_EQ(static_cast<bool>(gref<TwoStateTrigger>(t1)->claimable), c.armed);
     EXPECT_EQ(static_cast<bool>(gref<TwoStateTrigger>(t2)->claimable), c.armed);
     EXPECT_EQ(CallsOf("Counter.").size(), c.counter ? 1u : 0u);
@@ -193,16 +202,17 @@ TEST_F(CentralManagerRoundsTest, StartLevelKeepsRoundStageWithAnUnlockOrAChallen
     manager_->roundStage = 5;
     manager_->scoreUnlock = gref<UnlockEntry>(c.unlock ? unlock : 0);
     manager_->flags = c.challenge ? 0x3080 : 0x3000;
-    Run(kCentralManagerStartLevel);
+    Run(fn::CentralManager_StartLevel);
     EXPECT_EQ(manager_->roundStage.get(), c.cleared ? 0 : 5);
-    script().Call(kCentralManagerResetRound, manager_);
+    script().Call(fn::CentralManager_ResetRound, manager_);
     EXPECT_EQ(manager_->roundStage.get(), c.cleared ? 0 : 5);
   }
 }
 
 TEST_F(CentralManagerRoundsTest, StartLevelEndsAtACharacterOutsideTheRecords) {
   NewPlayer(5, 5);
-  EXPECT_EQ(RaisedKind([&] { Run(kCentralManagerStartLevel); }), ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(RaisedKind([&] { Run(fn::CentralManager_StartLevel); }),
+            ExceptionKind::kIndexOutOfRange);
   EXPECT_EQ(CallsOf("SetGameState"), std::vector<std::string>{});
 }
 
@@ -211,15 +221,15 @@ TEST_F(CentralManagerRoundsTest, StartLevelEndsAtACharacterOutsideTheRecords) {
 TEST_F(CentralManagerRoundsTest, ResetRoundResetsRegistriesRecordsAndCounters) {
   const std::vector<uint32_t> players = Players(3);
   const gref<CentralManagerStatics> statics = ManagerStatics();
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("a"));
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("b"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("a"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("b"));
   managed::ListAdd(statics->countedRoundObjects, NewRoundObject("c"));
   const uint32_t trigger = NewTrigger(2, true);
-  script().Call(kCentralManagerRegisterTwoStateTrigger, manager_, trigger);
-  const auto unlock = gref<UnlockEntryView>(script().NewObject("TwoStateTrigger"));
-  unlock->marked = true;
-  unlock->unlocked = true;
-  manager_->scoreUnlock = gref<UnlockEntry>(unlock.address);
+  script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, trigger);
+  const auto unlock = script().New<UnlockEntry>("UnlockEntry");
+  unlock->achieved = true;
+  unlock->newlyUnlocked = true;
+  manager_->scoreUnlock = unlock;
   manager_->roundStage = 3;
   manager_->bestRoundScore = 900;
   manager_->mostCollected = 4;
@@ -230,11 +240,11 @@ TEST_F(CentralManagerRoundsTest, ResetRoundResetsRegistriesRecordsAndCounters) {
   }
 
   manager_->mode = 0;
-  Run(kCentralManagerResetRound);
+  Run(fn::CentralManager_ResetRound);
   EXPECT_EQ(calls_, (std::vector<std::string>{"a:RoundReset", "b:RoundReset", "c:RoundReset",
                                               fmt::format("Trigger.Reset({:X})", trigger)}));
-  EXPECT_FALSE(unlock->marked);
-  EXPECT_FALSE(unlock->unlocked);
+  EXPECT_FALSE(unlock->achieved);
+  EXPECT_FALSE(unlock->newlyUnlocked);
   EXPECT_EQ(manager_->roundStage.get(), 3);  // an unlock is tracked
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(RecordOf(i)->bonusProgress.get(), 0u);
@@ -248,7 +258,7 @@ TEST_F(CentralManagerRoundsTest, ResetRoundResetsRegistriesRecordsAndCounters) {
   calls_.clear();
   manager_->mode = 3;
   manager_->flags = 0x7080;
-  Run(kCentralManagerResetRound);
+  Run(fn::CentralManager_ResetRound);
   EXPECT_EQ(Without(calls_, "a:").size(), 5u);
   EXPECT_EQ(CallsOf("Trigger"), std::vector<std::string>{});
   EXPECT_EQ(CallsOf("ResetPlayerLives"), (std::vector<std::string>{"ResetPlayerLives(0)",
@@ -259,11 +269,11 @@ TEST_F(CentralManagerRoundsTest, ResetRoundResetsRegistriesRecordsAndCounters) {
 TEST_F(CentralManagerRoundsTest, ResetRoundStopsAtARaisingRoundObject) {
   const uint32_t good = NewRoundObject("good");
   const uint32_t stranger = script().NewObject("TrackerHelper");  // no round operations
-  script().Call(kCentralManagerRegisterRoundObject, manager_, good);
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, good);
   managed::ListAdd(ManagerStatics()->roundObjects, stranger);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("after"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("after"));
   manager_->collectedCount = 3;
-  EXPECT_EQ(RaisedKind([&] { Run(kCentralManagerResetRound); }), ExceptionKind::kInvalidCast);
+  EXPECT_EQ(RaisedKind([&] { Run(fn::CentralManager_ResetRound); }), ExceptionKind::kInvalidCast);
   EXPECT_EQ(calls_, std::vector<std::string>{"good:RoundReset"});
   EXPECT_EQ(manager_->collectedCount.get(), 3u);
 }
@@ -384,8 +394,8 @@ TEST_F(CentralManagerRoundsTest, PlayerFinishedOutsideTheSlots) {
 
 TEST_F(CentralManagerRoundsTest, EndGameRecordsTheCompletionAndSchedulesTheResults) {
   const std::vector<uint32_t> players = Players(4);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("a"));
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("b"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("a"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("b"));
   engine::GameObject* results_object = eng().CreateGameObject("Results");
   const uint32_t results = eng().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
   manager_->resultsSequence = gref<Object>(results);
@@ -394,20 +404,23 @@ TEST_F(CentralManagerRoundsTest, EndGameRecordsTheCompletionAndSchedulesTheResul
   manager_->gameState = 1;
   manager_->settings.completionBits = 0x85;  // modes 0, 2 and 7 done before
 
-  Run(kCentralManagerEndGame);
+  Run(fn::CentralManager_EndGame);
   EXPECT_EQ(manager_->settings.completionBits.get(), 0x87);
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "Award(1)", "SetGameState(0)", fmt::format("SetTimeFactor({})", kCmEndTimeFactor),
-                        fmt::format("ShowEffectAt({},{},{})", kCmEndEffectX, kCmEndEffectY, kCmEndEffectZ),
-                        fmt::format("Delayed.StartAtRate(Results,{},false,{})", kCmResultsDelay,
-                                    kCmResultsDuration),
-                        "a:GameOver", "b:GameOver"}));
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{
+                "Award(1)", "SetGameState(0)",
+                fmt::format("SetTimeFactor({})", SlotFloatValue(kCmEndTimeFactor)),
+                fmt::format("ShowEffectAt({},{},{})", SlotFloatValue(kCmEndEffect),
+                            SlotFloatValue(kCmEndEffect + 1), SlotFloatValue(kCmEndEffect + 2)),
+                fmt::format("Delayed.StartAtRate(Results,{},false,{})",
+                            SlotFloatValue(kCmResultsDelay), SlotFloatValue(kCmResultsDuration)),
+                "a:GameOver", "b:GameOver"}));
   ASSERT_TRUE(last_callback_);
   EXPECT_EQ(last_callback_->target.get().address, results);
   EXPECT_EQ(last_callback_->method.get(), Slot(kCmResultsShowMethod));
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(RecordOf(i)->floatValue.get(), SlotFloatValue(kCmRecordTimeValue));
   EXPECT_EQ(RecordOf(3)->floatValue.get(), 9.0f);  // beyond playerCount
-  EXPECT_TRUE(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_));
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
   static_cast<void>(players);
 }
 
@@ -432,7 +445,7 @@ TEST_F(CentralManagerRoundsTest, EndGameCompletionBitByKind) {
     manager_->scoreUnlock = gref<UnlockEntry>(c.unlock ? unlock : 0);
     manager_->flags = c.challenge ? 0x7080 : 0x7000;
     manager_->settings.completionBits = c.before;
-    Run(kCentralManagerEndGame);
+    Run(fn::CentralManager_EndGame);
     EXPECT_EQ(manager_->settings.completionBits.get(), c.after);
     EXPECT_EQ(CallsOf("Award").size(), c.award ? 1u : 0u);
     EXPECT_EQ(CallsOf("Delayed"), std::vector<std::string>{});  // no results sequence
@@ -441,7 +454,7 @@ TEST_F(CentralManagerRoundsTest, EndGameCompletionBitByKind) {
 
 TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   const std::vector<uint32_t> players = Players(4);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("a"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("a"));
   manager_->startLives = 3;
   manager_->finishedCount = 2;
   manager_->roundStage = 4;
@@ -452,13 +465,15 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   eng().Step(script().ctx(), 0.0f);
   for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->lives = 0;
 
-  Run(kCentralManagerRestartGame);
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "SetTimeFactor(1)",
-                        fmt::format("ShowEffectAt({},{},{},{})", kCmRestartEffectX, kCmRestartEffectY,
-                                    kCmRestartEffectZ, kCmRestartEffectStart),
-                        "Label.Hide", "a:Restart", "ResetBonusThresholds", "PC0.ReEnable",
-                        "PC1.ReEnable"}));
+  Run(fn::CentralManager_RestartGame);
+  EXPECT_EQ(
+      calls_,
+      (std::vector<std::string>{
+          "SetTimeFactor(1)",
+          fmt::format("ShowEffectAt({},{},{},{})", SlotFloatValue(kCmRestartEffect),
+                      SlotFloatValue(kCmRestartEffect + 1), SlotFloatValue(kCmRestartEffect + 2),
+                      SlotFloatValue(kCmRestartEffect + 3)),
+          "Label.Hide", "a:Restart", "ResetBonusThresholds", "PC0.ReEnable", "PC1.ReEnable"}));
   EXPECT_TRUE(eng().FindGameObject(players[1])->active_self);
   EXPECT_EQ(RecordOf(0)->lives.get(), 3u);
   EXPECT_EQ(RecordOf(1)->lives.get(), 3u);
@@ -472,11 +487,12 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
 TEST_F(CentralManagerRoundsTest, IsOutOfPlayByGameState) {
   for (const int32_t state : {0, 1, 2, 3, 4, -1}) {
     manager_->gameState = state;
-    EXPECT_EQ(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_), state == 0 || state == 3)
+    EXPECT_EQ(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_),
+              state == 0 || state == 3)
         << state;
   }
   manager_->settings.completionBits = 0x1FF;
-  Run(kCentralManagerScanPlayedModes);
+  Run(fn::CentralManager_ScanPlayedModes);
   EXPECT_EQ(manager_->settings.completionBits.get(), 0x1FF);
   EXPECT_EQ(calls_, std::vector<std::string>{});
 }
@@ -485,19 +501,19 @@ TEST_F(CentralManagerRoundsTest, IsOutOfPlayByGameState) {
 // and the next level binds the same records again.
 TEST_F(CentralManagerRoundsTest, MatchFromLevelStartToRestart) {
   const std::vector<uint32_t> players = StartWithFour(1, 2);
-  script().Call(kCentralManagerRegisterRoundObject, manager_, NewRoundObject("hud"));
+  script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("hud"));
   manager_->startLives = 2;
   for (int32_t p : {3, 0, 2, 1}) Finish(p);
   EXPECT_EQ(manager_->settings.completionBits.get(), 0x2);
   EXPECT_EQ(CallsOf("hud:"), std::vector<std::string>{"hud:GameOver"});
-  EXPECT_TRUE(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_));
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
 
   calls_.clear();
-  Run(kCentralManagerRestartGame);
+  Run(fn::CentralManager_RestartGame);
   EXPECT_EQ(CallsOf("hud:"), std::vector<std::string>{"hud:Restart"});
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(RecordOf(i)->lives.get(), 2u);
   const gref<PlayerRecord> first = RecordOf(0);
-  Run(kCentralManagerStartLevel);
+  Run(fn::CentralManager_StartLevel);
   EXPECT_EQ(RecordOf(0), first);
   EXPECT_EQ(manager_->humansInPlay.get(), 2);
   EXPECT_EQ(manager_->finishedCount.get(), 0);
@@ -510,8 +526,6 @@ TEST_F(CentralManagerRoundsTest, MatchFromLevelStartToRestart) {
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 // The same flows against the real timed-call service, input-source registry and text lookup.
 class CentralManagerRoundsNeighboursTest : public CentralManagerRoundsTest {
@@ -556,13 +570,13 @@ TEST_F(CentralManagerRoundsNeighboursTest, EndGameSchedulesTheResultsOnTheirObje
   engine::GameObject* results_object = eng().CreateGameObject("Results");
   const uint32_t results = eng().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
   manager_->resultsSequence = gref<Object>(results);
-  Run(kCentralManagerEndGame);
+  Run(fn::CentralManager_EndGame);
   const auto timers = Timers(results_object->wrapper);
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0]->OnDone.get()->target.get().address, results);
   EXPECT_EQ(timers[0]->OnDone.get()->method.get(), Slot(kCmResultsShowMethod));
-  EXPECT_EQ(timers[0]->TimeLeft.get(), kCmResultsDelay);
-  EXPECT_EQ(timers[0]->Rate.get(), kCmResultsDuration);
+  EXPECT_EQ(timers[0]->TimeLeft.get(), SlotFloatValue(kCmResultsDelay));
+  EXPECT_EQ(timers[0]->Rate.get(), SlotFloatValue(kCmResultsDuration));
   EXPECT_FALSE(timers[0]->TimeBased);
   EXPECT_TRUE(timers[0]->FixedRate);
 }
@@ -572,8 +586,8 @@ TEST_F(CentralManagerRoundsNeighboursTest, ChallengeLevelMessagesComeFromTheText
     calls_.clear();
     manager_->mode = mode;
     manager_->flags = 0x3080;
-    Run(kCentralManagerStartLevel);
-    const uint32_t text = script().Call<uint32_t>(kLocalizedTextGetText, mode == 5 ? 224 : 225);
+    Run(fn::CentralManager_StartLevel);
+    const uint32_t text = script().Call<uint32_t>(fn::LocalizedText_GetText, mode == 5 ? 224 : 225);
     EXPECT_EQ(CallsOf("Label."), std::vector<std::string>{"Label.Show(" + script().ReadString(text) + ")"})
         << mode;
   }
@@ -584,8 +598,6 @@ TEST_F(CentralManagerRoundsNeighboursTest, ChallengeLevelMessagesComeFromTheText
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 // A match over the manager's own flag, state, time-factor, lives and player operations as they
 // are: four players start a level, finish, the game ends and restarts.
@@ -604,28 +616,28 @@ TEST_F(CentralManagerMatchTest, FourPlayersFromLevelStartToRestart) {
   EXPECT_EQ(manager_->humansInPlay.get(), 3);
   EXPECT_EQ(manager_->timeFactor.get(), SlotFloatValue(kCmInitialTimeFactor));
   manager_->gameState = 1;  // the countdown starts play
-  EXPECT_FALSE(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_));
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
 
   manager_->startLives = 2;
   for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->bonusThreshold = 70000;
   for (int32_t p : {3, 2, 1}) Finish(p);  // a computer player, then two humans
   EXPECT_EQ(manager_->finishedCount.get(), 3);
   EXPECT_EQ(manager_->humansInPlay.get(), 1);
-  EXPECT_FALSE(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_));
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
   Finish(0);  // the last human
-  EXPECT_TRUE(script().Call<bool>(kCentralManagerIsOutOfPlay, manager_));
-  EXPECT_EQ(manager_->timeFactor.get(), kCmEndTimeFactor);
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
+  EXPECT_EQ(manager_->timeFactor.get(), SlotFloatValue(kCmEndTimeFactor));
   EXPECT_EQ(manager_->settings.completionBits.get(), 0x2);
   EXPECT_EQ(manager_->lastFinishedPlayer.get(), 0);
 
-  Run(kCentralManagerRestartGame);
+  Run(fn::CentralManager_RestartGame);
   EXPECT_EQ(manager_->timeFactor.get(), SlotFloatValue(kCmInitialTimeFactor));
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(RecordOf(i)->lives.get(), 2u) << i;
     EXPECT_EQ(RecordOf(i)->bonusThreshold.get(), 20000u) << i;  // the bonus steps start again
   }
   EXPECT_EQ(manager_->finishedCount.get(), 0);
-  Run(kCentralManagerStartLevel);
+  Run(fn::CentralManager_StartLevel);
   EXPECT_EQ(manager_->humansInPlay.get(), 3);
   EXPECT_EQ(RecordOf(2)->characterObject.get().address, players[2]);
 }

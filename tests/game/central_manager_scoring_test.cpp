@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_play_fixture.h"
 
 namespace game_test {
@@ -10,7 +11,6 @@ namespace {
 
 using managed::ExceptionKind;
 using Calls = std::vector<std::string>;
-using namespace game_address;
 
 class CentralManagerScoringTest : public PlayFixture {
  protected:
@@ -20,17 +20,17 @@ class CentralManagerScoringTest : public PlayFixture {
     RedirectGoalReached();
   }
   void AddPoints(int32_t points, int32_t player) {
-    script().Call(kCentralManagerAddPoints, m_, points, player);
+    script().Call(fn::CentralManager_AddPoints, m_, points, player);
   }
   void SubtractPoints(int32_t points, int32_t player) {
-    script().Call(kCentralManagerSubtractPoints, m_, points, player);
+    script().Call(fn::CentralManager_SubtractPoints, m_, points, player);
   }
-  void Collect(int32_t player) { script().Call(kCentralManagerCollectItem, m_, player); }
-  void SetTime(float t) { script().Call(kCentralManagerSetTimeRemaining, m_, t); }
+  void Collect(int32_t player) { script().Call(fn::CentralManager_CollectItem, m_, player); }
+  void SetTime(float t) { script().Call(fn::CentralManager_SetTimeRemaining, m_, t); }
   // Registers n collectibles, C0, C1, ...
   void RegisterCollectibles(int n) {
     for (int i = 0; i < n; ++i) {
-      script().Call(kCentralManagerRegisterCollectible, m_,
+      script().Call(fn::CentralManager_RegisterCollectible, m_,
                     NewRoundObject(fmt::format("C{}", i)));
     }
   }
@@ -120,7 +120,7 @@ TEST_F(CentralManagerScoringTest, AddLivesLeavesZeroLivesUntouchedByALoss) {
   for (const Case c : {Case{0, -1, 0}, Case{3, -1, 2}, Case{0, 2, 2}, Case{1, 0, 1}}) {
     SCOPED_TRACE(fmt::format("{} {:+}", c.lives, c.amount));
     r->lives = c.lives;
-    script().Call(kCentralManagerAddLives, m_, 0, c.amount);
+    script().Call(fn::CentralManager_AddLives, m_, 0, c.amount);
     EXPECT_EQ(r->lives.get(), c.expected);
   }
 }
@@ -175,8 +175,8 @@ TEST_F(CentralManagerScoringTest, BestAndHighScoresFollowTheBestPlayer) {
   EXPECT_EQ(m_->highScore.get(), 3500u);
   SubtractPoints(3000, 1);
   EXPECT_EQ(m_->highScore.get(), 3500u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetHighScore, m_), 3500u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetBestScore, m_), 3500u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetHighScore, m_), 3500u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetBestScore, m_), 3500u);
 }
 
 TEST_F(CentralManagerScoringTest, SubtractingMoreThanTheScoreStopsAtZero) {
@@ -216,33 +216,33 @@ TEST_F(CentralManagerScoringTest, TransferPointsOnlyInModesZeroAndSix) {
     SCOPED_TRACE(fmt::format("mode {} loser {}", c.mode, c.loser));
     for (int32_t i = 0; i < 3; ++i) NewRecord(i, false)->score = 1000;
     m_->mode = c.mode;
-    script().Call(kCentralManagerTransferPoints, m_, 2, c.loser);
+    script().Call(fn::CentralManager_TransferPoints, m_, 2, c.loser);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(RecordOf(i)->score.get(), c.scores[i]) << i;
   }
 }
 
 TEST_F(CentralManagerScoringTest, RecordAccessorsTolerateAMissingRecord) {
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetScore, m_, 2), 0u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetLives, m_, 2), 0u);
-  script().Call(kCentralManagerClearScore, m_, 2);
-  script().Call(kCentralManagerSetLives, m_, 2, 5);
-  script().Call(kCentralManagerAddLives, m_, 2, 1);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetScore, m_, 2), 0u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetLives, m_, 2), 0u);
+  script().Call(fn::CentralManager_ClearScore, m_, 2);
+  script().Call(fn::CentralManager_SetLives, m_, 2, 5);
+  script().Call(fn::CentralManager_AddLives, m_, 2, 1);
 
   const auto r = NewRecord(2, false);
   r->score = 70;
-  script().Call(kCentralManagerSetLives, m_, 2, 5);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetLives, m_, 2), 5u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetScore, m_, 2), 70u);
-  script().Call(kCentralManagerClearScore, m_, 2);
+  script().Call(fn::CentralManager_SetLives, m_, 2, 5);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetLives, m_, 2), 5u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetScore, m_, 2), 70u);
+  script().Call(fn::CentralManager_ClearScore, m_, 2);
   EXPECT_EQ(r->score.get(), 0u);
-  script().Call(kCentralManagerSetPlayerFloatValue, m_, 2, 7.25f);
+  script().Call(fn::CentralManager_SetPlayerFloatValue, m_, 2, 7.25f);
   EXPECT_EQ(r->floatValue.get(), 7.25f);
 
-  EXPECT_EQ(RaisedKind([&] { script().Call(kCentralManagerSetPlayerFloatValue, m_, 1, 1.0f); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::CentralManager_SetPlayerFloatValue, m_, 1, 1.0f); }),
             ExceptionKind::kNullReference);
   EXPECT_EQ(RaisedKind([&] { AddPoints(10, 1); }), ExceptionKind::kNullReference);
   for (const int32_t slot : {4, -1}) {
-    EXPECT_EQ(RaisedKind([&] { script().Call<uint32_t>(kCentralManagerGetScore, m_, slot); }),
+    EXPECT_EQ(RaisedKind([&] { script().Call<uint32_t>(fn::CentralManager_GetScore, m_, slot); }),
               ExceptionKind::kIndexOutOfRange);
     EXPECT_EQ(RaisedKind([&] { AddPoints(10, slot); }), ExceptionKind::kIndexOutOfRange);
   }
@@ -302,9 +302,9 @@ TEST_F(CentralManagerScoringTest, CollectItemLogsAndTracksTheMostCollected) {
                                    "Log(CentralManager: collectibles 5)",
                                    "Log(CentralManager: collected 2)"}));
   EXPECT_EQ(m_->mostCollected.get(), 2u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetMostCollected, m_), 2u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetCollectedTotal, m_), 2u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetCollectibleCount, m_), 5u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetMostCollected, m_), 2u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetCollectedTotal, m_), 2u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetCollectibleCount, m_), 5u);
 }
 
 TEST_F(CentralManagerScoringTest, ModeZeroHandsTheCollectorItsTriggers) {
@@ -312,7 +312,7 @@ TEST_F(CentralManagerScoringTest, ModeZeroHandsTheCollectorItsTriggers) {
   m_->mode = 0;
   m_->collectibleCount = 9;
   Collect(2);
-  script().Call(kCentralManagerCountCollected, m_, 2);
+  script().Call(fn::CentralManager_CountCollected, m_, 2);
   EXPECT_EQ(CallsOf("AttachPlayerTriggers"),
             (Calls{"AttachPlayerTriggers(2)", "AttachPlayerTriggers(2)"}));
 }
@@ -321,14 +321,14 @@ TEST_F(CentralManagerScoringTest, CountCollectedCountsWithoutPointsOrGoal) {
   const auto r = NewRecord(0);
   m_->mode = 2;
   RegisterCollectibles(3);
-  script().Call(kCentralManagerCountCollected, m_, 0);
-  script().Call(kCentralManagerCountCollected, m_, 0);
-  script().Call(kCentralManagerCountCollected, m_, 0);
+  script().Call(fn::CentralManager_CountCollected, m_, 0);
+  script().Call(fn::CentralManager_CountCollected, m_, 0);
+  script().Call(fn::CentralManager_CountCollected, m_, 0);
   EXPECT_EQ(m_->collectedCount.get(), 3u);
   EXPECT_TRUE(CallsOf("GoalReached").empty());
   // A later item compares the count that includes them: 4 is not 3.
   m_->collectedCount = 1;
-  script().Call(kCentralManagerCountCollected, m_, 0);
+  script().Call(fn::CentralManager_CountCollected, m_, 0);
   Collect(0);
   EXPECT_EQ(CallsOf("GoalReached").size(), 1u);
   EXPECT_EQ(r->score.get(), 0u);
@@ -358,7 +358,7 @@ TEST_F(CentralManagerScoringTest, ResetCollectiblesResetsEachInOrder) {
   RegisterCollectibles(3);
   RegisterRoundObject(NewRoundObject("R"));  // not a collectible
   m_->collectedCount = 2;
-  script().Call(kCentralManagerResetCollectibles, m_);
+  script().Call(fn::CentralManager_ResetCollectibles, m_);
   EXPECT_EQ(calls_, (Calls{"C0:RoundReset", "C1:RoundReset", "C2:RoundReset"}));
   EXPECT_EQ(m_->collectedCount.get(), 0u);
   EXPECT_EQ(managed::ListCount(ManagerStatics()->countedRoundObjects), 3);
@@ -371,7 +371,7 @@ TEST_F(CentralManagerScoringTest, GetCollectedCountAsksTheCharacter) {
   r2->characterObject = gref<Object>(eng().CreateGameObject("NoCharacter")->wrapper);
   collected_[0] = 6;
   const auto count = [&](int32_t slot) {
-    return script().Call<int32_t>(kCentralManagerGetCollectedCount, m_, slot);
+    return script().Call<int32_t>(fn::CentralManager_GetCollectedCount, m_, slot);
   };
   EXPECT_EQ(count(0), 6);
   EXPECT_EQ(count(1), 0);  // no character object
@@ -385,7 +385,7 @@ TEST_F(CentralManagerScoringTest, GetCollectedCountAsksTheCharacter) {
 TEST_F(CentralManagerScoringTest, TimeAboveTheThresholdIsOnlyStored) {
   SetTime(12.5f);
   EXPECT_EQ(m_->timeRemaining.get(), 12.5f);
-  EXPECT_EQ(script().Call<float>(kCentralManagerGetTimeRemaining, m_), 12.5f);
+  EXPECT_EQ(script().Call<float>(fn::CentralManager_GetTimeRemaining, m_), 12.5f);
   EXPECT_TRUE(calls_.empty());
 }
 
@@ -440,20 +440,20 @@ TEST_F(CentralManagerScoringTest, OutOfTimeNeedsTheRecordsItReads) {
 // --- Value accessors ---
 
 TEST_F(CentralManagerScoringTest, AccessorsReadAndWriteTheirFields) {
-  script().Call(kCentralManagerSetMode, m_, 6);
-  EXPECT_EQ(script().Call<int32_t>(kCentralManagerGetMode, m_), 6);
-  script().Call(kCentralManagerSetSettingA, m_, 0xFFFFFFF0u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetSettingA, m_), 0xFFFFFFF0u);
-  script().Call(kCentralManagerSetSwitchA, m_, true);
-  EXPECT_TRUE(script().Call<bool>(kCentralManagerGetSwitchA, m_));
-  script().Call(kCentralManagerSetSwitchA, m_, false);
-  EXPECT_FALSE(script().Call<bool>(kCentralManagerGetSwitchA, m_));
+  script().Call(fn::CentralManager_SetMode, m_, 6);
+  EXPECT_EQ(script().Call<int32_t>(fn::CentralManager_GetMode, m_), 6);
+  script().Call(fn::CentralManager_SetSettingA, m_, 0xFFFFFFF0u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetSettingA, m_), 0xFFFFFFF0u);
+  script().Call(fn::CentralManager_SetSwitchA, m_, true);
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_GetSwitchA, m_));
+  script().Call(fn::CentralManager_SetSwitchA, m_, false);
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_GetSwitchA, m_));
   m_->levelCounter = 9;
-  EXPECT_EQ(script().Call<int32_t>(kCentralManagerGetLevelCounter, m_), 9);
+  EXPECT_EQ(script().Call<int32_t>(fn::CentralManager_GetLevelCounter, m_), 9);
 
   const uint32_t base = m_.address;
   script().Write<uint32_t>(base + 0xEC, 0x12345678u);
-  script().Call(kCentralManagerSetVectorA, m_, 1.5f, -2.0f);
+  script().Call(fn::CentralManager_SetVectorA, m_, 1.5f, -2.0f);
   EXPECT_EQ(script().Read<float>(base + 0xE4), 1.5f);
   EXPECT_EQ(script().Read<float>(base + 0xE8), -2.0f);
   EXPECT_EQ(script().Read<uint32_t>(base + 0xEC), 0x12345678u);
@@ -461,14 +461,14 @@ TEST_F(CentralManagerScoringTest, AccessorsReadAndWriteTheirFields) {
 
 TEST_F(CentralManagerScoringTest, AChallengeKeepsItsTimeLimitAndStartLives) {
   m_->flags = 0x7000;
-  script().Call(kCentralManagerSetTimeLimit, m_, 60u);
-  script().Call(kCentralManagerSetStartLives, m_, 3u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetTimeLimit, m_), 60u);
-  EXPECT_EQ(script().Call<uint32_t>(kCentralManagerGetStartLives, m_), 3u);
+  script().Call(fn::CentralManager_SetTimeLimit, m_, 60u);
+  script().Call(fn::CentralManager_SetStartLives, m_, 3u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, m_), 60u);
+  EXPECT_EQ(script().Call<uint32_t>(fn::CentralManager_GetStartLives, m_), 3u);
   m_->flags = 0x7080;
-  script().Call(kCentralManagerSetTimeLimit, m_, 20u);
-  script().Call(kCentralManagerSetStartLives, m_, 1u);
-  script().Call(kCentralManagerSetSettingA, m_, 4u);
+  script().Call(fn::CentralManager_SetTimeLimit, m_, 20u);
+  script().Call(fn::CentralManager_SetStartLives, m_, 1u);
+  script().Call(fn::CentralManager_SetSettingA, m_, 4u);
   EXPECT_EQ(m_->timeLimit.get(), 60u);
   EXPECT_EQ(m_->startLives.get(), 3u);
   EXPECT_EQ(m_->settingA.get(), 4u);

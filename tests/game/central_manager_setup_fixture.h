@@ -12,12 +12,31 @@
 
 #include <fmt/format.h>
 
+#include "camera_focus.h"
+#include "camera_rig.h"
+#include "central_manager.h"
+#include "colour_pulse_behaviour.h"
+#include "delayed_call.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "in_game_menu.h"
+#include "input_source_registry.h"
+#include "leaderboards.h"
+#include "mode_cues.h"
+#include "named_entry_list.h"
+#include "named_object_collector.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/managed/object.h"
 #include "player/managed/string.h"
+#include "player_character.h"
+#include "player_controllers.h"
+#include "player_input_controller.h"
+#include "player_record.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "scene_events.h"
+#include "screen_fader.h"
+#include "sound_manager.h"
 
 namespace game_test {
 
@@ -55,7 +74,7 @@ class CmSetupFixture : public RecordingEngineFixture {
     gref<PlayerRecord> r = Records()->at(static_cast<uint32_t>(slot));
     if (!r) {
       r = managed::New<PlayerRecord>(Slot(kClassPlayerRecord));
-      script().Call(game_address::kPlayerRecordCtor, r.address);
+      script().Call(fn::PlayerRecord_ctor, r.address);
       Records()->set(static_cast<uint32_t>(slot), r);
     }
     r->characterObject = gref<Object>(go->wrapper);
@@ -95,40 +114,39 @@ class CmSetupFixture : public RecordingEngineFixture {
     const auto note = [this](std::string text) {
       return [this, text](uint32_t) { Note(text); };
     };
-    Double<void(int32_t)>("PlayerControllers::SetHumanCount",
-                          [this](int32_t n) { Note(fmt::format("HumanCount({})", n)); });
-    Double<void(uint32_t)>("PlayerControllers::SetControllerOrder", [this](uint32_t table) {
+    Double(stub::PlayerControllers_SetHumanCount,
+           [this](int32_t n) { Note(fmt::format("HumanCount({})", n)); });
+    Double(stub::PlayerControllers_SetControllerOrder, [this](uint32_t table) {
       const gref<ArrayOf<int32_t>> t(table);
       std::string text = "Order(";
       for (uint32_t i = 0; i < t->length(); ++i) text += (i ? "," : "") + std::to_string(t->at(i));
       Note(text + (table == manager_->controllerOfSlot.get().address ? ")" : ") of another"));
     });
-    Double<bool(int32_t)>("UnityEngine.Input::IsPadConnected(int)",
-                          [this](int32_t c) { return c >= 0 && c < 4 && connected_[c]; });
-    Double<void(int32_t, int32_t)>("PlayerControllers::SetControllerValue", [this](int32_t c, int32_t v) {
-      Note(fmt::format("Value({},{})", c, v));
-    });
-    Double<uint32_t()>("InputSourceRegistry::get_Instance", [this] { return registry_; });
-    Double<void(uint32_t, int32_t)>("InputSourceRegistry::ResetSource", [this](uint32_t r, int32_t c) {
+    Double(stub::Input_IsPadConnected,
+           [this](int32_t c) { return c >= 0 && c < 4 && connected_[c]; });
+    Double(stub::PlayerControllers_SetControllerValue,
+           [this](int32_t c, int32_t v) { Note(fmt::format("Value({},{})", c, v)); });
+    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    Double(stub::InputSourceRegistry_ResetSource, [this](uint32_t r, int32_t c) {
       Note(fmt::format("ResetSource({}){}", c, r == registry_ ? "" : " elsewhere"));
     });
-    Double<void(uint32_t)>("InputSourceRegistry::ResetAllSources", [this](uint32_t r) {
+    Double(stub::InputSourceRegistry_ResetAllSources, [this](uint32_t r) {
       Note(r == registry_ ? "ResetAllSources" : "ResetAllSources elsewhere");
     });
-    Double<void(uint32_t)>(kStubCmPrepareTitleScene, note("PrepareTitleScene"));
-    Double<void(uint32_t)>(kStubCmPrepareMatch, note("PrepareMatch"));
-    Double<void(int32_t)>("ModeCues::PlayCueA", [this](int32_t n) { Note(fmt::format("CueA({})", n)); });
-    Double<void(int32_t)>("ModeCues::PlayCueB", [this](int32_t n) { Note(fmt::format("CueB({})", n)); });
-    Double<void(uint32_t, float)>("CentralManager::SetTimeFactor", [this](uint32_t m, float v) {
+    Double(stub::CentralManager_ClearRegistries, note("ClearRegistries"));
+    Double(stub::CentralManager_ResetLevelProgress, note("PrepareMatch"));
+    Double(stub::ModeCues_PlayCueA, [this](int32_t n) { Note(fmt::format("CueA({})", n)); });
+    Double(stub::ModeCues_PlayCueB, [this](int32_t n) { Note(fmt::format("CueB({})", n)); });
+    Double(stub::CentralManager_SetTimeFactor, [this](uint32_t m, float v) {
       Note(fmt::format("SetTimeFactor({}){}", v, m == manager_.address ? "" : " other"));
     });
-    Double<void(uint32_t, int32_t)>("CentralManager::SetMode", [this](uint32_t m, int32_t mode) {
+    Double(stub::CentralManager_SetMode, [this](uint32_t m, int32_t mode) {
       Note(fmt::format("SetMode({})", mode));
       gref<CentralManager>(m)->mode = mode;
     });
-    Double<int32_t(uint32_t)>("CentralManager::GetMode",
-                              [](uint32_t m) { return gref<CentralManager>(m)->mode.get(); });
-    Double<void(uint32_t, int32_t)>("SceneEvents::Notify", [this](uint32_t text, int32_t n) {
+    Double(stub::CentralManager_GetMode,
+           [](uint32_t m) { return gref<CentralManager>(m)->mode.get(); });
+    Double(stub::SceneEvents_Notify, [this](uint32_t text, int32_t n) {
       Note(fmt::format("SceneEvent({},{})", script().ReadString(text), n));
     });
     const auto collector_text = [this](const char* op) {
@@ -137,97 +155,83 @@ class CmSetupFixture : public RecordingEngineFixture {
                          self == manager_->objectCollector.get().address ? "" : " elsewhere"));
       };
     };
-    Double<void(uint32_t, uint32_t)>("NamedObjectCollector::LoadTheme", collector_text("LoadTheme"));
-    Double<void(uint32_t, uint32_t)>("NamedObjectCollector::LoadLayouts", collector_text("LoadLayouts"));
-    Double<void(uint32_t)>("NamedObjectCollector::Collect", note("Collect"));
-    Double<void(uint32_t)>("NamedObjectCollector::Clear", note("Collector.Clear"));
+    Double(stub::NamedObjectCollector_LoadTheme, collector_text("LoadTheme"));
+    Double(stub::NamedObjectCollector_LoadLayouts, collector_text("LoadLayouts"));
+    Double(stub::NamedObjectCollector_Collect, note("Collect"));
+    Double(stub::NamedObjectCollector_Clear, note("Collector.Clear"));
     const auto entries_text = [this](const char* op) {
       return [this, op](uint32_t self, uint32_t text) {
         Note(fmt::format("{}({}){}", op, script().ReadString(text),
                          self == manager_->namedEntries.get().address ? "" : " elsewhere"));
       };
     };
-    Double<void(uint32_t, uint32_t)>("NamedEntryList::LoadSlots", entries_text("LoadSlots"));
-    Double<void(uint32_t, uint32_t)>("NamedEntryList::LoadEntries", entries_text("LoadEntries"));
-    Double<void(uint32_t)>("PlayerInputController::ClearInput", [this](uint32_t c) {
-      Note("ClearInput(" + eng().NameOf(c) + ")");
-    });
-    Double<void(uint32_t)>("PlayerCharacter::TakeFocus", [this](uint32_t c) {
-      Note("TakeFocus(" + eng().NameOf(c) + ")");
-    });
-    Double<uint32_t()>("CameraRig::get_Instance", [this] { return focus_owner_; });
-    Double<uint32_t()>("SoundManager::get_Instance", [this] { return sound_; });
-    Double<void(uint32_t)>("SoundManager::PlayDefaultMusic", note("Sound.PlayDefaultMusic"));
-    Double<void(uint32_t)>("SoundManager::StopMusic", note("Sound.StopMusic"));
-    Double<void(uint32_t, int32_t)>("SoundManager::PlayEffect", [this](uint32_t, int32_t n) {
-      Note(fmt::format("Sound.PlayEffect({})", n));
-    });
-    Double<void(uint32_t, float)>("SoundManager::SetMusicPitch", [this](uint32_t, float v) {
-      Note(fmt::format("Sound.SetMusicPitch({})", v));
-    });
-    Double<void(uint32_t, int32_t, float)>("SoundManager::SetLevel", [this](uint32_t, int32_t c, float v) {
+    Double(stub::NamedEntryList_LoadSlots, entries_text("LoadSlots"));
+    Double(stub::NamedEntryList_LoadEntries, entries_text("LoadEntries"));
+    Double(stub::PlayerInputController_ClearInput,
+           [this](uint32_t c) { Note("ClearInput(" + eng().NameOf(c) + ")"); });
+    Double(stub::PlayerCharacter_TakeFocus,
+           [this](uint32_t c) { Note("TakeFocus(" + eng().NameOf(c) + ")"); });
+    Double(stub::CameraRig_get_Instance, [this] { return focus_owner_; });
+    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
+    Double(stub::SoundManager_PlayDefaultMusic, note("Sound.PlayDefaultMusic"));
+    Double(stub::SoundManager_StopMusic, note("Sound.StopMusic"));
+    Double(stub::SoundManager_PlayEffect,
+           [this](uint32_t, int32_t n) { Note(fmt::format("Sound.PlayEffect({})", n)); });
+    Double(stub::SoundManager_SetMusicPitch,
+           [this](uint32_t, float v) { Note(fmt::format("Sound.SetMusicPitch({})", v)); });
+    Double(stub::SoundManager_SetLevel, [this](uint32_t, int32_t c, float v) {
       Note(fmt::format("Sound.SetLevel({},{})", c, v));
     });
-    Double<void(uint32_t)>("Leaderboards::SubmitScores", [this](uint32_t m) {
+    Double(stub::Leaderboards_SubmitScores, [this](uint32_t m) {
       Note(m == manager_.address ? "Submit(manager)" : "Submit(other)");
     });
-    Double<void(uint32_t, int32_t)>("CentralManager::ResetPlayerLives", [this](uint32_t, int32_t i) {
-      Note(fmt::format("ResetPlayerLives({})", i));
-    });
-    Double<void(uint32_t, int32_t)>(kStubCmSetUpMatch, [this](uint32_t, int32_t v) {
-      Note(fmt::format("SetUpMatch({})", v));
-    });
-    Double<void(uint32_t)>(kStubCmBeginLevel, note("BeginLevel"));
-    Double<void(uint32_t)>(kStubCmLevelOperationA, note("LevelOperationA"));
-    Double<void(uint32_t)>(kStubCmLevelOperationB, note("LevelOperationB"));
-    Double<uint32_t()>("InGameMenu::get_Instance", [this] { return menu_; });
-    Double<void(uint32_t)>("InGameMenu::ResumePlay", [this](uint32_t m) {
+    Double(stub::CentralManager_ResetPlayerLives,
+           [this](uint32_t, int32_t i) { Note(fmt::format("ResetPlayerLives({})", i)); });
+    Double(stub::CentralManager_SetSettingA,
+           [this](uint32_t, int32_t v) { Note(fmt::format("SetUpMatch({})", v)); });
+    Double(stub::CentralManager_StartLevel, note("BeginLevel"));
+    Double(stub::CentralManager_SetUpPlayers, note("LevelOperationB"));
+    Double(stub::InGameMenu_get_Instance, [this] { return menu_; });
+    Double(stub::InGameMenu_ResumePlay, [this](uint32_t m) {
       Note(m == menu_ ? "Menu.ResumePlay" : "Menu.ResumePlay elsewhere");
     });
     const auto fader_note = [this](uint32_t fader) {
-      const gref<ScreenFaderView> v(fader);
+      const gref<ScreenFader> v(fader);
       return fmt::format("{},{},{}", v->x.get(), v->y.get(), v->z.get());
     };
-    Double<void(uint32_t)>("ScreenFader::Begin", [this, fader_note](uint32_t fader) {
-      Note("Fader.Begin(" + fader_note(fader) + ")");
-    });
-    Double<void(uint32_t, float)>("ScreenFader::BeginTimed", [this, fader_note](uint32_t fader, float t) {
+    Double(stub::ScreenFader_Begin,
+           [this, fader_note](uint32_t fader) { Note("Fader.Begin(" + fader_note(fader) + ")"); });
+    Double(stub::ScreenFader_BeginTimed, [this, fader_note](uint32_t fader, float t) {
       Note(fmt::format("Fader.BeginTimed({};{})", fader_note(fader), t));
     });
-    Double<void(uint32_t, float)>("UnityEngine.Object::Destroy(Object,float)",
-                                  [this](uint32_t object, float t) {
-                                    Note(fmt::format("DestroyAfter({},{})", eng().NameOf(object), t));
-                                  });
-    Double<void(uint32_t, uint32_t, float, bool)>(
-        "DelayedCall::Start", [this](uint32_t object, uint32_t callback, float delay, bool flag) {
-          last_callback_ = gref<managed::Delegate>(callback);
-          Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
-        });
-    Double<void(uint32_t, uint32_t, float, bool, float)>(
-        "DelayedCall::StartAtRate",
+    Double(stub::Object_DestroyAfter, [this](uint32_t object, float t) {
+      Note(fmt::format("DestroyAfter({},{})", eng().NameOf(object), t));
+    });
+    Double(stub::DelayedCall_Start,
+           [this](uint32_t object, uint32_t callback, float delay, bool flag) {
+             last_callback_ = gref<managed::Delegate>(callback);
+             Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+           });
+    Double(
+        stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = gref<managed::Delegate>(callback);
           Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
                            rate));
         });
-    Double<void(uint32_t)>("UnityEngine.Debug::Log", [this](uint32_t text) {
-      Note("Log(" + script().ReadString(text) + ")");
-    });
+    Double(stub::Debug_Log,
+           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
     // The manager's operations of other topics.
-    Double<void(uint32_t)>("CentralManager::EndGame", note("EndGame"));
-    Double<void(uint32_t, int32_t)>(kStubCmOnNewUnlock, [this](uint32_t, int32_t v) {
-      Note(fmt::format("OnNewUnlock({})", v));
+    Double(stub::CentralManager_EndGame, note("EndGame"));
+    Double(stub::CentralManager_SetFlag,
+           [this](uint32_t, int32_t v) { Note(fmt::format("OnNewUnlock({})", v)); });
+    Double(stub::CentralManager_AllUnlocked, [](uint32_t) { return false; });
+    Redirect(fn::CentralManager_EndGame, note("EndGame"));
+    Redirect(fn::CentralManager_ApplyPlayerColour,
+             [this](uint32_t, int32_t slot) { Note(fmt::format("ApplyPlayerColour({})", slot)); });
+    Redirect(fn::CentralManager_RestorePlayerColours, [this](uint32_t, int32_t slot) {
+      Note(fmt::format("RestorePlayerColours({})", slot));
     });
-    Double<bool(uint32_t)>("CentralManager::AllUnlocked", [](uint32_t) { return false; });
-    Redirect<void(uint32_t)>(game_address::kCentralManagerEndGame, note("EndGame"));
-    Redirect<void(uint32_t, int32_t)>(game_address::kCentralManagerApplyPlayerColour,
-                                      [this](uint32_t, int32_t slot) {
-                                        Note(fmt::format("ApplyPlayerColour({})", slot));
-                                      });
-    Redirect<void(uint32_t, int32_t)>(game_address::kCentralManagerRestorePlayerColours,
-                                      [this](uint32_t, int32_t slot) {
-                                        Note(fmt::format("RestorePlayerColours({})", slot));
-                                      });
     Redirect<void(uint32_t)>(0x8912C000u, [this](uint32_t name) {  // Application.LoadLevel
       Note("Load(" + script().ReadString(name) + ")");
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
 #include "central_manager_setup_fixture.h"
 #include "patch_support.h"
 #include "support/process.h"
@@ -15,7 +16,6 @@ namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-using namespace game_address;
 
 class CmSetupTest : public CmSetupFixture {
  protected:
@@ -43,11 +43,11 @@ TEST_F(CmSetupTest, SetPlayerCountLogsAndSetsOneOfTheTwoPlayerFlags) {
     SCOPED_TRACE(c.n);
     manager_->flags = 0x7000 | c.cleared;
     calls_.clear();
-    Cm(kCentralManagerSetPlayerCount, c.n);
+    Cm(fn::CentralManager_SetPlayerCount, c.n);
     EXPECT_EQ(manager_->playerCount.get(), c.n);
     EXPECT_EQ(manager_->flags.get(), 0x7000 | c.set);
     EXPECT_EQ(calls_, (std::vector<std::string>{fmt::format("Log(CentralManager: player count {})", c.n)}));
-    EXPECT_EQ(Cm<int32_t>(kCentralManagerGetPlayerCount), c.n);
+    EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetPlayerCount), c.n);
   }
 }
 
@@ -68,37 +68,37 @@ TEST_F(CmSetupTest, SetHumanPlayersKeepsTheCountsConsistentAndAlwaysHandsTheCoun
     SCOPED_TRACE(c.name);
     Counts(c.players, c.humans, c.computers);
     calls_.clear();
-    script().Call(kCentralManagerSetHumanPlayers, manager_.address, c.n);
+    script().Call(fn::CentralManager_SetHumanPlayers, manager_.address, c.n);
     ExpectCounts(c.players_after, c.humans_after, c.computers_after);
     EXPECT_EQ(calls_, (std::vector<std::string>{fmt::format("HumanCount({})", c.humans_after)}));
-    EXPECT_EQ(Cm<int32_t>(kCentralManagerGetHumanPlayers), c.humans_after);
+    EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetHumanPlayers), c.humans_after);
   }
 }
 
 TEST_F(CmSetupTest, SetComputerPlayersResetsTheSourcesOfTheSlotsAtOrAboveTheOldCount) {
   SetControllers({3, 2, 1, 0});
   Counts(4, 1, 3);
-  Cm(kCentralManagerSetComputerPlayers, 1);
+  Cm(fn::CentralManager_SetComputerPlayers, 1);
   // Only index 3 is not below the old count 3; its controller is 0.
   EXPECT_EQ(calls_, (std::vector<std::string>{"ResetSource(0)"}));
   ExpectCounts(2, 1, 1);
-  EXPECT_EQ(Cm<int32_t>(kCentralManagerGetComputerPlayers), 1);
+  EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetComputerPlayers), 1);
 
   calls_.clear();
-  Cm(kCentralManagerSetComputerPlayers, 3);  // raising resets nothing
+  Cm(fn::CentralManager_SetComputerPlayers, 3);  // raising resets nothing
   EXPECT_TRUE(calls_.empty());
   ExpectCounts(4, 1, 3);
 
   Counts(4, 1, 0);
-  Cm(kCentralManagerSetComputerPlayers, 0);  // the player count follows the sum, also downwards
+  Cm(fn::CentralManager_SetComputerPlayers, 0);  // the player count follows the sum, also downwards
   ExpectCounts(1, 1, 0);
 
   Counts(0, 2, 0);
-  Cm(kCentralManagerSetComputerPlayers, 5);  // capped by the humans
+  Cm(fn::CentralManager_SetComputerPlayers, 5);  // capped by the humans
   ExpectCounts(4, 2, 2);
 
   Counts(0, 2, 0);
-  Cm(kCentralManagerSetComputerPlayers, -1);  // 2 + -1 is 1, unsigned: stored as it is
+  Cm(fn::CentralManager_SetComputerPlayers, -1);  // 2 + -1 is 1, unsigned: stored as it is
   ExpectCounts(1, 2, -1);
 }
 
@@ -107,64 +107,65 @@ TEST_F(CmSetupTest, SetTimedPlayerAcceptsOnlySlotsBelowThePlayerCount) {
   for (const auto& [slot, stored] : std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {0, 0}, {4, 0}, {5, 0}, {-1, 0}}) {
     SCOPED_TRACE(slot);
     manager_->timedPlayer = 9;
-    Cm(kCentralManagerSetTimedPlayer, slot);
-    EXPECT_EQ(Cm<int32_t>(kCentralManagerGetTimedPlayer), stored);
+    Cm(fn::CentralManager_SetTimedPlayer, slot);
+    EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetTimedPlayer), stored);
   }
 }
 
 TEST_F(CmSetupTest, ControllerValuesGoToConnectedControllersOnly) {
   connected_[0] = connected_[2] = connected_[3] = true;
-  Cm(kCentralManagerApplyToAllControllers, 7);
+  Cm(fn::CentralManager_ApplyToAllControllers, 7);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Value(0,7)", "Value(2,7)", "Value(3,7)"}));
 
   calls_.clear();
   SetControllers({2, 0, 1, 3});
-  Cm(kCentralManagerApplyToFirstPlayerController, 7);
+  Cm(fn::CentralManager_ApplyToFirstPlayerController, 7);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Value(0,0)", "Value(2,7)", "Value(3,0)"}));
 
   // By slot: slots 0 and 1 are human, their controllers 2 and 0 get the value.
   calls_.clear();
   manager_->humanPlayerCount = 2;
-  Cm(kCentralManagerApplyToHumanControllers, 7);
+  Cm(fn::CentralManager_ApplyToHumanControllers, 7);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Value(2,7)", "Value(0,7)", "Value(3,0)"}));
 }
 
 TEST_F(CmSetupTest, FlagWordOperations) {
   manager_->flags = 0x7040;
-  EXPECT_TRUE(Cm<bool>(kCentralManagerHasFlag, 0x41));
-  EXPECT_FALSE(Cm<bool>(kCentralManagerHasFlag, 0x81));
-  EXPECT_FALSE(Cm<bool>(kCentralManagerHasFlag, 0));
+  EXPECT_TRUE(Cm<bool>(fn::CentralManager_HasFlag, 0x41));
+  EXPECT_FALSE(Cm<bool>(fn::CentralManager_HasFlag, 0x81));
+  EXPECT_FALSE(Cm<bool>(fn::CentralManager_HasFlag, 0));
 
   manager_->flags = 0x70C0;
-  Cm(kCentralManagerClearFlag, 0x80);
+  Cm(fn::CentralManager_ClearFlag, 0x80);
   EXPECT_EQ(manager_->flags.get(), 0x7040);
-  Cm(kCentralManagerClearFlag, 0x80);  // not set: nothing changes
+  Cm(fn::CentralManager_ClearFlag, 0x80);  // not set: nothing changes
   EXPECT_EQ(manager_->flags.get(), 0x7040);
-  Cm(kCentralManagerSetFlag, 0x100);
+  Cm(fn::CentralManager_SetFlag, 0x100);
   EXPECT_EQ(manager_->flags.get(), 0x7140);
 
   manager_->flags = 0x7000;
-  Cm(kCentralManagerSetFlagField, 2);
+  Cm(fn::CentralManager_SetFlagField, 2);
   EXPECT_EQ(manager_->flags.get(), 0x7400);
-  EXPECT_EQ(Cm<int32_t>(kCentralManagerGetFlagField), 2);
+  EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetFlagField), 2);
 
   manager_->flags = 0x7080;
   manager_->previousFlag80 = false;
-  Cm(kCentralManagerSetSceneIndex, 3);
+  Cm(fn::CentralManager_SetSceneIndex, 3);
   EXPECT_EQ(manager_->flags.get(), 0x3080);
   EXPECT_EQ(manager_->previousSceneIndex.get(), 7);
   EXPECT_TRUE(manager_->previousFlag80);
-  EXPECT_EQ(Cm<int32_t>(kCentralManagerGetSceneIndex), 3);
+  EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetSceneIndex), 3);
 }
 
 TEST_F(CmSetupTest, SceneNamesAreReadAndWrittenWithTheirIndexChecks) {
   manager_->flags = 0x2000;
-  EXPECT_EQ(script().ReadString(Cm<uint32_t>(kCentralManagerGetSceneName)), "Level3");
-  Cm(kCentralManagerSetSceneName, 2, script().NewString("Other"));
-  EXPECT_EQ(script().ReadString(Cm<uint32_t>(kCentralManagerGetSceneName)), "Other");
+  EXPECT_EQ(script().ReadString(Cm<uint32_t>(fn::CentralManager_GetSceneName)), "Level3");
+  Cm(fn::CentralManager_SetSceneName, 2, script().NewString("Other"));
+  EXPECT_EQ(script().ReadString(Cm<uint32_t>(fn::CentralManager_GetSceneName)), "Other");
   manager_->flags = 0xF000;
-  EXPECT_EQ(RaisedKind([&] { Cm<uint32_t>(kCentralManagerGetSceneName); }), ExceptionKind::kIndexOutOfRange);
-  EXPECT_EQ(RaisedKind([&] { Cm(kCentralManagerSetSceneName, 15, script().NewString("x")); }),
+  EXPECT_EQ(RaisedKind([&] { Cm<uint32_t>(fn::CentralManager_GetSceneName); }),
+            ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(RaisedKind([&] { Cm(fn::CentralManager_SetSceneName, 15, script().NewString("x")); }),
             ExceptionKind::kIndexOutOfRange);
 }
 
@@ -192,7 +193,7 @@ TEST_F(CmSetupTest, LoadCurrentSceneChoosesTheTableAndTheElement) {
     manager_->flags = c.index << 12;
     manager_->sceneTableIndex = c.table;
     calls_.clear();
-    Cm(kCentralManagerLoadCurrentScene);
+    Cm(fn::CentralManager_LoadCurrentScene);
     EXPECT_EQ(calls_, c.calls);
   }
   // In mode 5 scene 6 becomes 15, past the table: nothing is loaded.
@@ -200,7 +201,8 @@ TEST_F(CmSetupTest, LoadCurrentSceneChoosesTheTableAndTheElement) {
   manager_->flags = 6 << 12;
   manager_->sceneTableIndex = 0;
   calls_.clear();
-  EXPECT_EQ(RaisedKind([&] { Cm(kCentralManagerLoadCurrentScene); }), ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(RaisedKind([&] { Cm(fn::CentralManager_LoadCurrentScene); }),
+            ExceptionKind::kIndexOutOfRange);
   EXPECT_EQ(calls_, (std::vector<std::string>{factor}));
 }
 
@@ -208,28 +210,28 @@ TEST_F(CmSetupTest, ReloadAndFixedSceneLoads) {
   manager_->mode = 5;
   manager_->sceneTableIndex = 1;
   manager_->flags = 2 << 12;
-  Cm(kCentralManagerReloadScene);
+  Cm(fn::CentralManager_ReloadScene);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Log(CentralManager: loading scene Level3)", "Load(Level3)"}));
   calls_.clear();
-  Cm(kCentralManagerLoadFixedScene);
+  Cm(fn::CentralManager_LoadFixedScene);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Load(" + SlotText(kCmFixedSceneName) + ")"}));
 }
 
 TEST_F(CmSetupTest, ShowSceneTitleHandsTheTitleTextsToTheCollector) {
   manager_->mode = 4;
   manager_->flags = 2 << 12;
-  Cm(kCentralManagerShowSceneTitle);
+  Cm(fn::CentralManager_ShowSceneTitle);
   EXPECT_EQ(calls_, (std::vector<std::string>{"LoadTheme(" + SlotText(kCmTextNamesC + 1) + ")",
                                               "LoadLayouts(" + SlotText(kCmTextNamesB + 2) + ")",
                                               "Collect"}));
   calls_.clear();
   manager_->mode = 1;
   manager_->flags = 0;
-  Cm(kCentralManagerShowSceneTitle);
+  Cm(fn::CentralManager_ShowSceneTitle);
   EXPECT_EQ(calls_.front(), "LoadTheme(" + SlotText(kCmTextNamesC) + ")");
   calls_.clear();
   manager_->flags = 7 << 12;  // no title text for scene 7
-  Cm(kCentralManagerShowSceneTitle);
+  Cm(fn::CentralManager_ShowSceneTitle);
   EXPECT_TRUE(calls_.empty());
 }
 
@@ -250,12 +252,12 @@ TEST_F(CmSetupTest, StartModeCueChoosesOneCue) {
     manager_->mode = c.mode;
     manager_->flags = 0x7000 | (c.challenge ? 0x80 : 0);
     if (c.unlock) {
-      Cm(kCentralManagerSetScoreUnlock, true, 3);
+      Cm(fn::CentralManager_SetScoreUnlock, true, 3);
     } else {
-      Cm(kCentralManagerSetScoreUnlock, false, 0);
+      Cm(fn::CentralManager_SetScoreUnlock, false, 0);
     }
     calls_.clear();
-    Cm(kCentralManagerStartModeCue);
+    Cm(fn::CentralManager_StartModeCue);
     EXPECT_EQ(calls_, (std::vector<std::string>{c.call}));
   }
 }
@@ -267,12 +269,12 @@ TEST_F(CmSetupTest, ChooseRandomMatchNeverLeavesModeTwoOrFive) {
     manager_->levelCounter = round % 30;
     manager_->timeLimit = 10u;
     calls_.clear();
-    Cm(kCentralManagerChooseRandomMatch);
+    Cm(fn::CentralManager_ChooseRandomMatch);
     ASSERT_FALSE(calls_.empty());
     EXPECT_EQ(calls_.front(), "PrepareMatch");
     EXPECT_EQ(calls_.back(), fmt::format("SetMode({})", manager_->mode.get()));
     const int32_t mode = manager_->mode;
-    const int32_t scene = Cm<int32_t>(kCentralManagerGetSceneIndex);
+    const int32_t scene = Cm<int32_t>(fn::CentralManager_GetSceneIndex);
     const int32_t level = round % 30;
     EXPECT_NE(mode, 2);
     EXPECT_NE(mode, 5);
@@ -322,19 +324,23 @@ TEST_F(CmSetUpPlayersTest, PlainSceneShowsTheEffectCuesAndSchedulesTheSceneLoad)
   LoadSceneNamed("Level1");
   manager_->gameState = 1;
   manager_->sceneTableIndex = 2;
-  Cm(kCentralManagerSetUpPlayers);
+  Cm(fn::CentralManager_SetUpPlayers);
   EXPECT_EQ(manager_->gameState.get(), 0);
   EXPECT_EQ(manager_->sceneTableIndex.get(), 0);
   ExpectCounts(kInitialPlayerCount, 0, 0);  // a new manager: the fix does not apply
   ASSERT_TRUE(manager_->effectObject);
   const std::string effect = eng().NameOf(manager_->effectObject.get().address);
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        fmt::format("Fader.Begin({},{},{})", kCmSceneEffectX, kCmSceneEffectY, kCmSceneEffectZ),
-                        "CueA(1)",
-                        fmt::format("Delayed.StartAtRate({},{},true,{})", effect, kCmSceneDelay, kCmSceneDuration)}));
+  EXPECT_EQ(
+      calls_,
+      (std::vector<std::string>{
+          fmt::format("Fader.Begin({},{},{})", SlotFloatValue(kCmSceneEffect),
+                      SlotFloatValue(kCmSceneEffect + 1), SlotFloatValue(kCmSceneEffect + 2)),
+          "CueA(1)",
+          fmt::format("Delayed.StartAtRate({},{},true,{})", effect,
+                      SlotFloatValue(kCmSceneEffect + 3), SlotFloatValue(kCmSceneEffect + 4))}));
   ASSERT_TRUE(last_callback_);
   EXPECT_EQ(last_callback_->target.get().address, manager_.address);
-  EXPECT_EQ(last_callback_->method.get(), kCentralManagerLoadCurrentScene);
+  EXPECT_EQ(last_callback_->method.get(), fn::CentralManager_LoadCurrentScene);
   EXPECT_FALSE(script().logs().contains("PC player setup"));
 }
 
@@ -342,26 +348,31 @@ TEST_F(CmSetUpPlayersTest, ChallengeKeepsTheSceneTable) {
   LoadSceneNamed("Level1");
   manager_->flags = 0x7080;
   manager_->sceneTableIndex = 2;
-  Cm(kCentralManagerSetUpPlayers);
+  Cm(fn::CentralManager_SetUpPlayers);
   EXPECT_EQ(manager_->sceneTableIndex.get(), 2);
 }
 
 TEST_F(CmSetUpPlayersTest, MainMenuScenePlacesTheEffectObject) {
   LoadSceneNamed(SlotText(kCmSceneNames + kCmTitleSceneElement));
-  Cm(kCentralManagerSetUpPlayers);
+  Cm(fn::CentralManager_SetUpPlayers);
   ASSERT_TRUE(manager_->effectObject);
   const uint32_t effect = manager_->effectObject.get().address;
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "PrepareTitleScene",
-                        fmt::format("Fader.Begin({},{},{})", kCmTitleEffectX, kCmTitleEffectY, kCmTitleEffectZ),
-                        fmt::format("Delayed.StartAtRate({},{},true,{})", eng().NameOf(effect), kCmTitleDelay,
-                                    kCmTitleDuration)}));
+  EXPECT_EQ(
+      calls_,
+      (std::vector<std::string>{
+          "ClearRegistries",
+          fmt::format("Fader.Begin({},{},{})", SlotFloatValue(kCmTitleEffect),
+                      SlotFloatValue(kCmTitleEffect + 1), SlotFloatValue(kCmTitleEffect + 2)),
+          fmt::format("Delayed.StartAtRate({},{},true,{})", eng().NameOf(effect),
+                      SlotFloatValue(kCmTitleEffect + 3), SlotFloatValue(kCmTitleEffect + 4))}));
   engine::Transform* t = eng().FindGameObject(effect)->transform;
   const engine::Vec3 p = eng().WorldPosition(t);
-  EXPECT_FLOAT_EQ(p.x, kCmTitlePositionX);
-  EXPECT_FLOAT_EQ(p.y, kCmTitlePositionY);
-  EXPECT_FLOAT_EQ(p.z, kCmTitlePositionZ);
-  const engine::Quat expected = engine::Quat::Euler(kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ);
+  EXPECT_FLOAT_EQ(p.x, SlotFloatValue(kCmTitlePosition));
+  EXPECT_FLOAT_EQ(p.y, SlotFloatValue(kCmTitlePosition + 1));
+  EXPECT_FLOAT_EQ(p.z, SlotFloatValue(kCmTitlePosition + 2));
+  const engine::Quat expected =
+      engine::Quat::Euler(SlotFloatValue(kCmTitleAngles), SlotFloatValue(kCmTitleAngles + 1),
+                          SlotFloatValue(kCmTitleAngles + 2));
   const engine::Quat q = eng().WorldRotation(t);
   EXPECT_NEAR(q.x, expected.x, 1e-6);
   EXPECT_NEAR(q.y, expected.y, 1e-6);
@@ -373,7 +384,7 @@ TEST_F(CmSetUpPlayersTest, NoPlayersSetUpGivesOneLocalHumanBeforeTheMethodRuns) 
   LoadSceneNamed("Level1");
   Counts(0, 0, 0);
   manager_->mode = 3;
-  Cm(kCentralManagerSetUpPlayers);
+  Cm(fn::CentralManager_SetUpPlayers);
   ExpectCounts(1, 1, 0);
   EXPECT_EQ(script().logs().matching("PC player setup: initialized one local human before scene load "
                             "(previous player count: 0)").size(), 1u);
@@ -399,10 +410,10 @@ TEST_F(CmSetUpPlayersTest, AnyCountSetOrTheTwinEntryLeavesTheCountsAlone) {
     int32_t players, humans, computers;
   };
   const Case cases[] = {
-      {"one computer player", kCentralManagerSetUpPlayers, 0, 0, 1},
-      {"negative player count", kCentralManagerSetUpPlayers, -1, 0, 0},
-      {"one human", kCentralManagerSetUpPlayers, 0, 1, 0},
-      {"twin entry", kCentralManagerSetUpPlayersTwin, 0, 0, 0},
+      {"one computer player", fn::CentralManager_SetUpPlayers, 0, 0, 1},
+      {"negative player count", fn::CentralManager_SetUpPlayers, -1, 0, 0},
+      {"one human", fn::CentralManager_SetUpPlayers, 0, 1, 0},
+      {"twin entry", fn::CentralManager_SetUpPlayers_Twin, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,7 +435,7 @@ TEST_F(CmSetUpPlayersTest, DISABLED_TracedNegativeCountIsPrintedUnsigned) {
   LoadSceneNamed("Level1");
   Counts(-1, 0, 0);
   manager_->mode = 1;
-  Cm(kCentralManagerSetUpPlayers);
+  Cm(fn::CentralManager_SetUpPlayers);
   ExpectCounts(-1, 0, 0);
   EXPECT_EQ(script().logs().matching("ZAND_SETUP mode=1 players=4294967295 humans=0 ai=0").size(), 1u);
   EXPECT_FALSE(script().logs().contains("PC player setup"));

@@ -4,11 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
 #include "game_fixture.h"
+#include "i_round_object.h"
+#include "message_label.h"
+#include "named_entry_list.h"
+#include "named_object_collector.h"
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
+#include "player_record.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "row_layout_set.h"
+#include "tracker_helper.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 namespace {
@@ -62,20 +73,20 @@ TEST_F(CentralManagerTest, StaticConstructorOrder) {
   using rex::runtime::active_dispatcher;
   static PPCFunc* constructor = nullptr;
   static bool round_lists_before = false, later_lists_before = true, instance_before = true;
-  constructor = active_dispatcher()->GetFunction(game_address::kCentralManagerCtor);
+  constructor = active_dispatcher()->GetFunction(fn::CentralManager_ctor);
   ASSERT_NE(constructor, nullptr);
   static gref<CentralManagerStatics> statics;
   statics = ManagerStatics();
   ASSERT_TRUE(statics);
-  ASSERT_TRUE(active_dispatcher()->SetFunction(
-      game_address::kCentralManagerCtor, [](PPCContext& ctx, uint8_t* base) {
+  ASSERT_TRUE(
+      active_dispatcher()->SetFunction(fn::CentralManager_ctor, [](PPCContext& ctx, uint8_t* base) {
         round_lists_before = statics->roundObjects && statics->countedRoundObjects;
         later_lists_before = statics->twoStateTriggers || statics->sceneObjects;
         instance_before = static_cast<bool>(statics->instance);
         constructor(ctx, base);
       }));
   const gref<CentralManager> manager = Manager();
-  active_dispatcher()->SetFunction(game_address::kCentralManagerCtor, constructor);
+  active_dispatcher()->SetFunction(fn::CentralManager_ctor, constructor);
   EXPECT_TRUE(round_lists_before);
   EXPECT_FALSE(later_lists_before);
   EXPECT_FALSE(instance_before);
@@ -232,7 +243,7 @@ TEST_F(CentralManagerTest, ConstructorsOfTheManagersObjects) {
   {
     SCOPED_TRACE("NamedObjectCollector");
     auto c = script().New<NamedObjectCollector>("NamedObjectCollector");
-    script().Call(game_address::kNamedObjectCollectorCtor, c);
+    script().Call(fn::NamedObjectCollector_ctor, c);
     ASSERT_TRUE(c->Rows.get() && c->LayoutSets.get());
     EXPECT_EQ(managed::ArrayElementClass(c->Rows.get().address), Slot(kClassTrackerHelper));
     EXPECT_EQ(managed::ArrayElementClass(c->LayoutSets.get().address), Slot(kClassRowLayoutSet));
@@ -248,7 +259,7 @@ TEST_F(CentralManagerTest, ConstructorsOfTheManagersObjects) {
   {
     SCOPED_TRACE("NamedEntryList");
     auto e = script().New<NamedEntryList>("NamedEntryList");
-    script().Call(game_address::kNamedEntryListCtor, e);
+    script().Call(fn::NamedEntryList_ctor, e);
     ASSERT_TRUE(e->Entries.get() && e->Slots.get());
     EXPECT_EQ(managed::ClassOf(e->Entries.get()), managed::ListClassOf(Slot(kClassGameObject)));
     EXPECT_EQ(managed::ListCount(e->Entries), 0);
@@ -260,7 +271,7 @@ TEST_F(CentralManagerTest, ConstructorsOfTheManagersObjects) {
   {
     SCOPED_TRACE("MessageLabel");
     auto l = script().New<MessageLabel>("MessageLabel");
-    script().Call(game_address::kMessageLabelCtor, l);
+    script().Call(fn::MessageLabel_ctor, l);
     for (uint32_t offset = 8; offset < sizeof(MessageLabel); ++offset) {
       EXPECT_EQ(script().Read<uint8_t>(l.address + offset), 0) << "offset " << offset;
     }
@@ -269,7 +280,7 @@ TEST_F(CentralManagerTest, ConstructorsOfTheManagersObjects) {
 
 TEST_F(CentralManagerTest, PlayerRecordHasNineCountersAndNothingElse) {
   auto r = script().New<PlayerRecord>("PlayerRecord");
-  script().Call(game_address::kPlayerRecordCtor, r);
+  script().Call(fn::PlayerRecord_ctor, r);
   const gref<ArrayOf<int32_t>> counters = r->counters;
   ASSERT_TRUE(counters);
   EXPECT_EQ(managed::ArrayElementClass(counters.address), Slot(kClassInt32));
@@ -309,12 +320,8 @@ class ValueChangedTest : public GameFixture {
   DelegateRef Handler(uint32_t method, managed::ClassHandle cls = 0) {
     return managed::NewDelegate(cls ? cls : handler_class_, 0, method);
   }
-  void Add(DelegateRef d) {
-    script().Call(game_address::kCentralManagerAddValueChanged, manager_, d);
-  }
-  void Remove(DelegateRef d) {
-    script().Call(game_address::kCentralManagerRemoveValueChanged, manager_, d);
-  }
+  void Add(DelegateRef d) { script().Call(fn::CentralManager_add_ValueChanged, manager_, d); }
+  void Remove(DelegateRef d) { script().Call(fn::CentralManager_remove_ValueChanged, manager_, d); }
   DelegateRef Field() { return manager_->ValueChanged.get(); }
   std::vector<uint32_t> Methods() {
     std::vector<uint32_t> methods;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
+#include "colour_pulse_behaviour.h"
 
 namespace game_test {
 namespace {
@@ -35,7 +36,7 @@ class ColourPulseBehaviourTest : public BehaviourFixture {
   static float Scaled(float base, double factor) {
     return static_cast<float>(static_cast<double>(base) * factor);
   }
-  void Update() { script().Call(game_address::kColourPulseUpdate, pulse_); }
+  void Update() { script().Call(fn::ColourPulseBehaviour_Update, pulse_); }
   const engine::Color& ColourOf(engine::Renderer* r) { return r->materials.front()->colors.at("_Color"); }
 
   engine::GameObject* object_ = nullptr;

@@ -2,6 +2,11 @@
 // operations and for TwoStateTrigger.Refresh: layout application (counting, handed values, the
 // order of the refreshes), the failures part-way through, and the bonus of the last cell.
 #include "behaviour_fixture.h"
+#include "central_manager.h"
+#include "completion_counter.h"
+#include "completion_layout.h"
+#include "engine_stubs.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 namespace {
@@ -15,32 +20,29 @@ class CompletionCounterTest : public BehaviourFixture {
     if (HasFatalFailure()) return;
     auto& s = script();
     manager_ = s.Alloc(16);
-    Bind(kStubManagerInstance, s.AddTypedDouble<uint32_t()>([this] { return manager_; }));
-    Bind(kStubSetCompletionCounter,
-         s.AddTypedDouble<void(uint32_t, uint32_t)>([this](uint32_t m, uint32_t counter) {
-           EXPECT_EQ(m, manager_);
-           registered_.push_back(counter);
-         }));
-    Bind(kStubGetRoundStage, s.AddTypedDouble<int32_t(uint32_t)>([this](uint32_t m) {
+    s.BindStub(stub::CentralManager_get_Instance, [this] { return manager_; });
+    s.BindStub(stub::CentralManager_SetCompletionCounter, [this](uint32_t m, uint32_t counter) {
+      EXPECT_EQ(m, manager_);
+      registered_.push_back(counter);
+    });
+    s.BindStub(stub::CentralManager_GetRoundStage, [this](uint32_t m) {
       EXPECT_EQ(m, manager_);
       return stage_;
-    }));
-    Bind(kStubGetTimeRemaining, s.AddTypedDouble<float(uint32_t)>([this](uint32_t) { return time_left_; }));
-    Bind(kStubAddPoints,
-         s.AddTypedDouble<void(uint32_t, int32_t, int32_t)>([this](uint32_t m, int32_t points, int32_t player) {
-           EXPECT_EQ(m, manager_);
-           events_.push_back("points " + std::to_string(points) + " to " + std::to_string(player));
-         }));
-    Bind(kStubCompleteRound, s.AddTypedDouble<void(uint32_t)>([this](uint32_t m) {
+    });
+    s.BindStub(stub::CentralManager_GetTimeRemaining, [this](uint32_t) { return time_left_; });
+    s.BindStub(stub::CentralManager_AddPoints, [this](uint32_t m, int32_t points, int32_t player) {
+      EXPECT_EQ(m, manager_);
+      events_.push_back("points " + std::to_string(points) + " to " + std::to_string(player));
+    });
+    s.BindStub(stub::CentralManager_CompleteRound, [this](uint32_t m) {
       EXPECT_EQ(m, manager_);
       events_.push_back("win");
-    }));
-    Bind(kStubTriggerRefresh, s.AddTypedDouble<void(uint32_t, int32_t)>([this](uint32_t t, int32_t v) {
+    });
+    s.BindStub(stub::TwoStateTrigger_Refresh, [this](uint32_t t, int32_t v) {
       refreshes_.push_back({t, v});
-    }));
-    Bind(kStubDebugLog, s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
-      log_.push_back(script().ReadString(text));
-    }));
+    });
+    s.BindStub(stub::Debug_Log,
+               [this](uint32_t text) { log_.push_back(script().ReadString(text)); });
     counter_ = gref<CompletionCounter>(AddBehaviour(MakeObject("counter", false), "CompletionCounter"));
   }
   void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
@@ -67,8 +69,8 @@ class CompletionCounterTest : public BehaviourFixture {
     counter_->Layouts = gref<ArrayOf<gref<CompletionLayout>>>(
         script().NewReferenceArray("CompletionLayout", layouts));
   }
-  void Apply() { script().Call(game_address::kCompletionCounterApplyLayout, counter_); }
-  void AddPoints() { script().Call(game_address::kCompletionCounterAddPoints, counter_); }
+  void Apply() { script().Call(fn::CompletionCounter_ApplyLayout, counter_); }
+  void AddPoints() { script().Call(fn::CompletionCounter_AddPoints, counter_); }
 
   struct Refresh {
     uint32_t trigger;
@@ -88,7 +90,7 @@ class CompletionCounterTest : public BehaviourFixture {
 
 TEST_F(CompletionCounterTest, StartRegistersAndTakesTheLayoutIndex) {
   stage_ = 3;
-  script().Call(game_address::kCompletionCounterStart, counter_);
+  script().Call(fn::CompletionCounter_Start, counter_);
   EXPECT_EQ(registered_, std::vector<uint32_t>{counter_.address});
   EXPECT_EQ(counter_->LayoutIndex.get(), 3);
 }
@@ -156,8 +158,8 @@ TEST_F(CompletionCounterTest, ApplyManagerValueTakesTheStageThenApplies) {
   const auto first = Row("first", 1, &counter_->FirstContainer);
   const auto second = Row("second", 1, &counter_->SecondContainer);
   SetLayouts({Layout({2}, {3}), Layout({4}, {0})});
-  for (uint32_t entry : {game_address::kCompletionCounterApplyManagerValue,
-                         game_address::kCompletionCounterApplyManagerValueAgain}) {
+  for (uint32_t entry :
+       {fn::CompletionCounter_ApplyManagerValue, fn::CompletionCounter_ApplyManagerValueAgain}) {
     SCOPED_TRACE(entry);
     refreshes_.clear();
     stage_ = 1;
@@ -170,12 +172,11 @@ TEST_F(CompletionCounterTest, ApplyManagerValueTakesTheStageThenApplies) {
 
 TEST_F(CompletionCounterTest, LayoutCount) {
   SetLayouts({Layout({}, {}), Layout({}, {}), Layout({}, {})});
-  EXPECT_EQ(script().Call<int32_t>(game_address::kCompletionCounterLayoutCount, counter_), 3);
+  EXPECT_EQ(script().Call<int32_t>(fn::CompletionCounter_LayoutCount, counter_), 3);
   counter_->Layouts = gref<ArrayOf<gref<CompletionLayout>>>(0u);
-  EXPECT_EQ(RaisedKind([&] {
-              script().Call<int32_t>(game_address::kCompletionCounterLayoutCount, counter_);
-            }),
-            ExceptionKind::kNullReference);
+  EXPECT_EQ(
+      RaisedKind([&] { script().Call<int32_t>(fn::CompletionCounter_LayoutCount, counter_); }),
+      ExceptionKind::kNullReference);
 }
 
 TEST_F(CompletionCounterTest, LastCellPaysTheBonusToPlayerZeroAndWins) {

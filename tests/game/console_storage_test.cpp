@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform_services.h"
+#include "save_data.h"
+#include "save_storage.h"
+#include "settings_record.h"
 #include "storage_fixture.h"
 
 namespace game_test {
@@ -314,9 +318,7 @@ TEST_F(ConsoleStorageFunctionsTest, AFailingHandlerDoesNotStopThePump) {
 
 class SettingsRoundTripTest : public StorageFixture {
  protected:
-  void StartGame() {
-    script().Call(game_address::kPlatformServicesInitialize, Services());
-  }
+  void StartGame() { script().Call(fn::PlatformServices_Initialize, Services()); }
 };
 
 TEST_F(SettingsRoundTripTest, SettingsSavedInOneRunAreLoadedInTheNext) {
@@ -332,7 +334,7 @@ TEST_F(SettingsRoundTripTest, SettingsSavedInOneRunAreLoadedInTheNext) {
   s.counterB = 42;
   s.unlockC.raw = 1;
   const SettingsRecord saved = s;
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   // open (missing) -> create -> open (empty) -> write -> close: one frame per completion.
   EXPECT_EQ(PumpUntilIdle(), 4);
   const std::filesystem::path unit = root() / "storage" / "0" / SlotText(kSsUnitName);
@@ -344,7 +346,7 @@ TEST_F(SettingsRoundTripTest, SettingsSavedInOneRunAreLoadedInTheNext) {
   StartGame();
   SettingsRecord& fresh = Manager()->settings;
   EXPECT_EQ(fresh.counterB, 0);  // a new manager's settings
-  script().Call(game_address::kSaveDataLoad);
+  script().Call(fn::SaveData_Load);
   EXPECT_EQ(fresh.counterB, 0);  // the load completes later
   // open (data) -> read -> SaveData.Read, close.
   EXPECT_EQ(PumpUntilIdle(), 2);
@@ -362,10 +364,10 @@ TEST_F(SettingsRoundTripTest, SettingsSavedInOneRunAreLoadedInTheNext) {
 
   // A second save over the existing unit: open -> write -> close.
   fresh.counterB = 43;
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   EXPECT_EQ(PumpUntilIdle(), 2);
   fresh.counterB = 0;
-  script().Call(game_address::kSaveDataLoad);
+  script().Call(fn::SaveData_Load);
   PumpUntilIdle();
   EXPECT_EQ(fresh.counterB, 43);
 }
@@ -374,7 +376,7 @@ TEST_F(SettingsRoundTripTest, SettingsSavedInOneRunAreLoadedInTheNext) {
 TEST_F(SettingsRoundTripTest, FirstLoadCreatesAnEmptyUnit) {
   StartGame();
   Manager()->settings.counterB = 9;
-  script().Call(game_address::kSaveDataLoad);
+  script().Call(fn::SaveData_Load);
   // open (missing) -> create -> open (empty) -> close.
   EXPECT_EQ(PumpUntilIdle(), 3);
   EXPECT_EQ(Manager()->settings.counterB, 9);
@@ -385,7 +387,7 @@ TEST_F(SettingsRoundTripTest, FirstLoadCreatesAnEmptyUnit) {
 // A damaged unit is not read: the settings stay as they are.
 TEST_F(SettingsRoundTripTest, DamagedUnitIsNotRead) {
   StartGame();
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   PumpUntilIdle();
   const std::filesystem::path unit = root() / "storage" / "0" / SlotText(kSsUnitName);
   std::vector<uint8_t> bytes = FileBytes(unit);
@@ -393,7 +395,7 @@ TEST_F(SettingsRoundTripTest, DamagedUnitIsNotRead) {
   bytes.back() ^= 0x40;
   WriteFileBytes(unit, bytes);
   Manager()->settings.counterB = 9;
-  script().Call(game_address::kSaveDataLoad);
+  script().Call(fn::SaveData_Load);
   EXPECT_EQ(PumpUntilIdle(), 1);  // open answers 5: closed, nothing read
   EXPECT_EQ(Manager()->settings.counterB, 9);
 }
@@ -402,7 +404,7 @@ TEST_F(SettingsRoundTripTest, DamagedUnitIsNotRead) {
 TEST_F(SettingsRoundTripTest, TheUnitBelongsToPlayerOnesController) {
   StartGame();
   Manager()->controllerOfSlot.get()->set(0, 3);
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   PumpUntilIdle();
   EXPECT_TRUE(std::filesystem::is_regular_file(root() / "storage" / "3" / SlotText(kSsUnitName)));
   EXPECT_FALSE(std::filesystem::exists(root() / "storage" / "0"));

@@ -2,7 +2,10 @@
 // and arms it with the arguments unchanged; the countdown of the armed timer (frames, frame time
 // with the manager's time factor, or frame time with a rate) decides when the callback runs.
 #include "behaviour_fixture.h"
+#include "central_manager.h"
+#include "delayed_call.h"
 #include "player/managed/delegate.h"
+#include "timed_component.h"
 
 namespace game_test {
 namespace {
@@ -15,8 +18,7 @@ class DelayedCallTest : public BehaviourFixture {
     BehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
     // The time factor the timers read from the central manager.
-    script().BindSlot(kModule, "CentralManager::GetTimeFactor",
-                      script().AddTypedDouble<float(uint32_t)>([this](uint32_t) { return factor_; }));
+    script().BindStub(stub::CentralManager_GetTimeFactor, [this](uint32_t) { return factor_; });
     host_ = MakeObject("host");
     callback_target_ = script().Alloc(16);
   }
@@ -27,11 +29,11 @@ class DelayedCallTest : public BehaviourFixture {
     return managed::NewDelegate(managed::FindClass("System.Action"), callback_target_, method);
   }
   void Start(uint32_t object, DelegateRef cb, float duration, bool use_frame_time) {
-    script().Call(game_address::kDelayedCallStart, object, cb, duration, use_frame_time);
+    script().Call(fn::DelayedCall_Start, object, cb, duration, use_frame_time);
   }
   void StartAtRate(uint32_t object, DelegateRef cb, float duration, bool use_frame_time,
                    float rate) {
-    script().Call(game_address::kDelayedCallStartAtRate, object, cb, duration, use_frame_time, rate);
+    script().Call(fn::DelayedCall_StartAtRate, object, cb, duration, use_frame_time, rate);
   }
   size_t Timers() { return eng().ObjectsOfClass(managed::FindClass("TimedComponent")).size(); }
 
@@ -67,11 +69,9 @@ TEST_F(DelayedCallTest, StartArmsANewTimerWithTheArgumentsUnchanged) {
     bool flag;
   };
   std::vector<SetUpCall> calls;
-  script().BindSlot(kModule, kStubTimedSetUp,
-                    script().AddTypedDouble<void(uint32_t, uint32_t, float, bool)>(
-                        [&](uint32_t t, uint32_t cb, float d, bool flag) {
-                          calls.push_back({t, cb, d, flag});
-                        }));
+  script().BindStub(stub::TimedComponent_SetUp, [&](uint32_t t, uint32_t cb, float d, bool flag) {
+    calls.push_back({t, cb, d, flag});
+  });
   int runs = 0;
   const DelegateRef cb = Callback(&runs);
   Start(host_->wrapper, cb, 2.5f, true);
@@ -97,11 +97,10 @@ TEST_F(DelayedCallTest, StartAtRateArmsTheRateSetUp) {
     float rate;
   };
   std::vector<SetUpCall> calls;
-  script().BindSlot(kModule, kStubTimedSetUpWithRate,
-                    script().AddTypedDouble<void(uint32_t, uint32_t, float, bool, float)>(
-                        [&](uint32_t t, uint32_t cb, float d, bool flag, float rate) {
-                          calls.push_back({t, cb, d, flag, rate});
-                        }));
+  script().BindStub(stub::TimedComponent_SetUpWithRate,
+                    [&](uint32_t t, uint32_t cb, float d, bool flag, float rate) {
+                      calls.push_back({t, cb, d, flag, rate});
+                    });
   int runs = 0;
   const DelegateRef cb = Callback(&runs);
   StartAtRate(host_->wrapper, cb, 0.75f, true, 3.5f);
@@ -191,9 +190,8 @@ TEST_F(DelayedCallTest, DestroyedObjectTakesItsCallsWithIt) {
 
 TEST_F(DelayedCallTest, MissingObjectFailsAndSchedulesNothing) {
   int set_ups = 0;
-  script().BindSlot(kModule, kStubTimedSetUp,
-                    script().AddTypedDouble<void(uint32_t, uint32_t, float, bool)>(
-                        [&](uint32_t, uint32_t, float, bool) { ++set_ups; }));
+  script().BindStub(stub::TimedComponent_SetUp,
+                    [&](uint32_t, uint32_t, float, bool) { ++set_ups; });
   int runs = 0;
   const DelegateRef cb = Callback(&runs);
   EXPECT_EQ(RaisedKind([&] { Start(0, cb, 0.0f, true); }), ExceptionKind::kNullReference);

@@ -14,11 +14,13 @@
 
 #include <fmt/format.h>
 
+#include "central_manager.h"
 #include "game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
+#include "player_character.h"
 #include "rex/runtime/function_dispatcher.h"
 
 namespace game_test {
@@ -56,12 +58,6 @@ class EngineGameFixture : public GameFixture {
     return b ? b->wrapper : 0;
   }
 
-  // Binds every slot of the library that names the symbol to a double.
-  void BindDouble(const char* symbol, uint32_t address) {
-    ASSERT_NE(address, 0u) << symbol;
-    script().BindSlot(kModule, symbol, address);
-  }
-
   std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -87,10 +83,11 @@ class RecordingEngineFixture : public EngineGameFixture {
   }
   // A player object's slot as its character tells it, for the notes.
   int32_t SlotOfCharacter(uint32_t character) {
-    return character ? gref<PlayerCharacterView>(character)->playerIndex.get() : -99;
+    return character ? gref<PlayerCharacter>(character)->playerIndex.get() : -99;
   }
 
-  // Replaces a function of the library at its guest address by a double.
+  // Replaces a function at its guest address by a double: a method of the library by its
+  // callable (its signature is the double's), any other function by address and signature.
   template <typename Signature, typename F>
   void Redirect(uint32_t address, F function) {
     using rex::runtime::active_dispatcher;
@@ -98,27 +95,24 @@ class RecordingEngineFixture : public EngineGameFixture {
     ASSERT_TRUE(active_dispatcher()->SetFunction(address,
                                                  active_dispatcher()->GetFunction(double_address)));
   }
+  template <typename Signature, typename F>
+  void Redirect(const script::Fn<Signature>& method, F function) {
+    Redirect<Signature>(method.address, std::move(function));
+  }
   // The manager's two effect operations replaced by notes "ShowEffectAt(x,y,z[,t])".
   void RedirectShowEffectAt() {
-    Redirect<void(uint32_t, float, float, float)>(
-        game_address::kCentralManagerShowEffectAt, [this](uint32_t, float x, float y, float z) {
-          Note(fmt::format("ShowEffectAt({},{},{})", x, y, z));
-        });
-    Redirect<void(uint32_t, float, float, float, float)>(
-        game_address::kCentralManagerShowEffectAtTimed,
-        [this](uint32_t, float x, float y, float z, float t) {
-          Note(fmt::format("ShowEffectAt({},{},{},{})", x, y, z, t));
-        });
+    Redirect(fn::CentralManager_ShowEffectAt, [this](uint32_t, float x, float y, float z) {
+      Note(fmt::format("ShowEffectAt({},{},{})", x, y, z));
+    });
+    Redirect(fn::CentralManager_ShowEffectAtTimed,
+             [this](uint32_t, float x, float y, float z, float t) {
+               Note(fmt::format("ShowEffectAt({},{},{},{})", x, y, z, t));
+             });
   }
-  // Binds the slots of the library that name the symbol to a new double.
+  // Binds a stub of the library to a new double of the stub's signature.
   template <typename Signature, typename F>
-  void Double(const char* symbol, F function) {
-    script().BindSlot(kModule, symbol, script().AddTypedDouble<Signature>(std::move(function)));
-  }
-  // The same for one stub slot, where several stubs of the library share a target.
-  template <typename Signature, typename F>
-  void Double(uint32_t slot, F function) {
-    script().BindSlot(kModule, slot, script().AddTypedDouble<Signature>(std::move(function)));
+  void Double(const script::Stub<Signature>& stub, F function) {
+    script().BindStub(stub, std::move(function));
   }
 
   // Makes sure a behaviour class of that name exists (a MonoBehaviour of the given instance size

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ZandrelRecomp_pch.h"
+#include "central_manager.h"
+#include "engine_stubs.h"
+#include "row_layout_set.h"
+#include "tracker_helper.h"
+#include "two_state_trigger.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/scripting/scripting_runtime.h"
@@ -41,7 +45,7 @@ class GameFixture : public testing_support::ScriptFixture {
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
 
   gref<CentralManager> Manager() {
-    return script().Call<gref<CentralManager>>(game_address::kCentralManagerInstance);
+    return script().Call<gref<CentralManager>>(fn::CentralManager_get_Instance);
   }
   gref<CentralManagerStatics> ManagerStatics() {
     return gref<CentralManagerStatics>(managed::StaticFields(Slot(kClassCentralManager)));

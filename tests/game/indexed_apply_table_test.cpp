@@ -2,6 +2,7 @@
 // negative one selects entry 0), the target's truth test before anything is read, the failures
 // of an empty or missing table, and the registration with the central manager.
 #include "behaviour_fixture.h"
+#include "indexed_apply_table.h"
 #include "player/managed/list.h"
 
 namespace game_test {
@@ -25,10 +26,10 @@ class IndexedApplyTableTest : public BehaviourFixture {
     return gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", *out));
   }
   void ApplyFirst(uint32_t target, int32_t index) {
-    script().Call(game_address::kIndexedApplyTableApplyFirst, table_, target, index);
+    script().Call(fn::IndexedApplyTable_ApplyFirst, table_, target, index);
   }
   void ApplySecond(uint32_t target, int32_t index) {
-    script().Call(game_address::kIndexedApplyTableApplySecond, table_, target, index);
+    script().Call(fn::IndexedApplyTable_ApplySecond, table_, target, index);
   }
 
   gref<IndexedApplyTable> table_;
@@ -89,7 +90,7 @@ TEST_F(IndexedApplyTableTest, MissingTableIsANullReference) {
 TEST_F(IndexedApplyTableTest, RegisterHandsTheTableToTheManager) {
   const auto manager = Manager();
   ASSERT_NE(manager.address, 0u);
-  script().Call(game_address::kIndexedApplyTableRegister, table_);
+  script().Call(fn::IndexedApplyTable_Register, table_);
   const auto statics = ManagerStatics();
   EXPECT_TRUE(managed::ListContains(statics->roundObjects.get(), table_.address));
   // The manager notifies its round objects through the round-object interface.
@@ -109,10 +110,9 @@ TEST_F(IndexedApplyTableTest, RoundNotificationsChangeNothing) {
   ApplySecond(target_->wrapper, 1);
   const uint32_t first = table_->firstTable.get().address;
   const uint32_t second = table_->secondTable.get().address;
-  for (uint32_t entry :
-       {game_address::kIndexedApplyTableRoundReset, game_address::kIndexedApplyTableGameOver,
-        game_address::kIndexedApplyTableRestart, game_address::kIndexedApplyTableRoundComplete,
-        game_address::kIndexedApplyTableNextRound, game_address::kIndexedApplyTablePlayStart}) {
+  for (uint32_t entry : {fn::IndexedApplyTable_RoundReset, fn::IndexedApplyTable_GameOver,
+                         fn::IndexedApplyTable_Restart, fn::IndexedApplyTable_RoundComplete,
+                         fn::IndexedApplyTable_NextRound, fn::IndexedApplyTable_PlayStart}) {
     script().Call(entry, table_);
   }
   EXPECT_EQ(LookOf(target_), second_[1]);

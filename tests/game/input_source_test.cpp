@@ -10,19 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "ai_input_source.h"
+#include "button_map_entry.h"
+#include "button_map_table.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "input_source.h"
+#include "input_source_registry.h"
 #include "player/engine/engine.h"
 #include "player/managed/array.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
 #include "player/scripting/scripting_runtime.h"
+#include "press_start_behaviour.h"
 #include "script/nested_call.h"
 
 namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-namespace ga = game_address;
 
 const char* const kPlainNames[] = {"ButtonX",      "ButtonA",       "ButtonY", "ButtonB",
                                    "LeftShoulder", "RightShoulder", "Start",   "Back"};
@@ -34,12 +40,12 @@ const uint16_t kPadBits[] = {0x4000, 0x1000, 0x8000, 0x2000, 0x0100, 0x0200, 0x0
 class InputSourceTest : public EngineGameFixture {
  protected:
   gref<InputSourceRegistry> Registry() {
-    return script().Call<gref<InputSourceRegistry>>(ga::kInputRegistryInstance);
+    return script().Call<gref<InputSourceRegistry>>(fn::InputSourceRegistry_get_Instance);
   }
   int32_t Buttons(int32_t slot) {
-    return script().Call<int32_t>(ga::kInputRegistryGetButtons, Registry(), slot);
+    return script().Call<int32_t>(fn::InputSourceRegistry_GetButtons, Registry(), slot);
   }
-  void Update() { script().Call(ga::kInputRegistryUpdateSources, Registry()); }
+  void Update() { script().Call(fn::InputSourceRegistry_UpdateSources, Registry()); }
   gref<InputSource> Source(uint32_t slot) { return Registry()->sources.get()->at(slot); }
   gref<InputSource> InitialSource(uint32_t slot) {
     return Registry()->initialSources.get()->at(slot);
@@ -54,7 +60,7 @@ class InputSourceTest : public EngineGameFixture {
   }
   std::string ButtonName(int32_t slot, int32_t bit) {
     const uint32_t name =
-        script().Call<uint32_t>(ga::kInputRegistryGetButtonName, Registry(), slot, bit);
+        script().Call<uint32_t>(fn::InputSourceRegistry_GetButtonName, Registry(), slot, bit);
     return name ? script().ReadString(name) : std::string("<null>");
   }
 
@@ -70,13 +76,12 @@ class InputSourceTest : public EngineGameFixture {
   // The named-axis query answers from a table of names (0 for any other name) and records the
   // names it was asked for.
   void FakeAxes() {
-    script().BindSlot(kModule, "UnityEngine.Input::GetAxis(string)",
-                      script().AddTypedDouble<float(uint32_t)>([this](uint32_t name) {
-                        const std::string text = script().ReadString(name);
-                        axis_queries_.push_back(text);
-                        auto it = axes_.find(text);
-                        return it == axes_.end() ? 0.0f : it->second;
-                      }));
+    script().BindStub(stub::Input_GetAxis, [this](uint32_t name) {
+      const std::string text = script().ReadString(name);
+      axis_queries_.push_back(text);
+      auto it = axes_.find(text);
+      return it == axes_.end() ? 0.0f : it->second;
+    });
   }
 
   // Registers a stand-in computer player's source class and its three operations: the
@@ -97,26 +102,22 @@ class InputSourceTest : public EngineGameFixture {
                         const uint32_t self = static_cast<uint32_t>(ctx.r3.u64);
                         const int32_t slot = static_cast<int32_t>(ctx.r4.u64);
                         script::NestedCall call(ctx, base, 0x3000);
-                        call.Run(ga::kInputSourceCtor, self, slot);
+                        call.Run(fn::InputSource_ctor, self, slot);
                         gref<InputSource>(self)->isComputer = true;
                       }));
-    script().BindSlot(kModule, "AiInputSource::Init",
-                      script().AddTypedDouble<void(uint32_t, uint32_t)>(
-                          [this](uint32_t self, uint32_t character) {
-                            inits_.push_back({self, character});
-                          }));
-    script().BindSlot(kModule, "AiInputSource::Update",
-                      script().AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
-                        gref<InputSource> source(self);
-                        updates_.push_back(source->sourceIndex);
-                        source->buttonState.buttons = 0x1001;
-                      }));
+    script().BindStub(stub::AiInputSource_Init, [this](uint32_t self, uint32_t character) {
+      inits_.push_back({self, character});
+    });
+    script().BindStub(stub::AiInputSource_Update, [this](uint32_t self) {
+      gref<InputSource> source(self);
+      updates_.push_back(source->sourceIndex);
+      source->buttonState.buttons = 0x1001;
+    });
   }
   void SetSuspended(bool suspended) {
     suspended_ = suspended;
     if (!suspension_bound_) {
-      script().BindSlot(kModule, "PressStartBehaviour::IsInputSuspended",
-                        script().AddTypedDouble<bool()>([this] { return suspended_; }));
+      script().BindStub(stub::PressStartBehaviour_IsInputSuspended, [this] { return suspended_; });
       suspension_bound_ = true;
     }
   }
@@ -152,7 +153,7 @@ TEST_F(InputSourceTest, RegistryIsMadeOnceWithFourHumanSources) {
     EXPECT_EQ(source->buttonState.unused0, 0);
     EXPECT_EQ(source->buttonState.unused4, 0);
     EXPECT_EQ(Buttons(static_cast<int32_t>(slot)), 0);
-    EXPECT_FALSE(script().Call<bool>(ga::kInputRegistryIsComputerSource, registry,
+    EXPECT_FALSE(script().Call<bool>(fn::InputSourceRegistry_IsComputerSource, registry,
                                      static_cast<int32_t>(slot)));
   }
   EXPECT_EQ(distinct.size(), 4u);
@@ -193,12 +194,9 @@ TEST_F(InputSourceTest, NamedButtonIsHeldFromPressToRelease) {
 }
 
 TEST_F(InputSourceTest, WentDownWinsOverWentUpInOneFrame) {
-  script().BindSlot(kModule, "UnityEngine.Input::GetButtonDown(string)",
-                    script().AddTypedDouble<bool(uint32_t)>([this](uint32_t name) {
-                      return script().ReadString(name) == "ButtonA";
-                    }));
-  script().BindSlot(kModule, "UnityEngine.Input::GetButtonUp(string)",
-                    script().AddTypedDouble<bool(uint32_t)>([](uint32_t) { return true; }));
+  script().BindStub(stub::Input_GetButtonDown,
+                    [this](uint32_t name) { return script().ReadString(name) == "ButtonA"; });
+  script().BindStub(stub::Input_GetButtonUp, [](uint32_t) { return true; });
   Update();
   EXPECT_EQ(Buttons(0), 0x2);
 }
@@ -211,7 +209,7 @@ TEST_F(InputSourceTest, ClearButtonsDropsHeldButtonsUntilPressedAgain) {
   Update();
   EXPECT_EQ(Buttons(0), 0x2 | 0x1000);
   EndFrame();
-  script().Call(ga::kInputRegistryClearButtons, Registry());
+  script().Call(fn::InputSourceRegistry_ClearButtons, Registry());
   for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Buttons(slot), 0);
   Update();  // the stick is still deflected, the button still held
   EXPECT_EQ(Buttons(0), 0x1000);
@@ -286,18 +284,18 @@ TEST_F(InputSourceTest, StickPairsFromTheNamedAxes) {
   };
   for (const Case& c : cases) {
     axes_ = c.axes;
-    script().Call(ga::kInputRegistryUpdateStickDirections, Registry(), 2);
+    script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
     EXPECT_EQ(Buttons(2), c.expected);
   }
   // Pairs that were set are cleared again when the axes come back.
   axes_ = {{"LeftStickY3", -1.0f}, {"LeftStickX3", 1.0f}};
-  script().Call(ga::kInputRegistryUpdateStickDirections, Registry(), 2);
+  script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
   axes_.clear();
-  script().Call(ga::kInputRegistryUpdateStickDirections, Registry(), 2);
+  script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
   EXPECT_EQ(Buttons(2), 0);
   // The stick step touches only the four stick bits.
   Source(2)->buttonState.buttons = 0x300FF;
-  script().Call(ga::kInputRegistryUpdateStickDirections, Registry(), 2);
+  script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
   EXPECT_EQ(Buttons(2), 0x300FF);
 }
 
@@ -317,7 +315,7 @@ TEST_F(InputSourceTest, TriggerBits) {
     SCOPED_TRACE(testing::Message() << c.triggers << " " << c.left);
     axes_ = {{"Triggers1", c.triggers}, {"LeftTrigger1", c.left}};
     axis_queries_.clear();
-    script().Call(ga::kInputRegistryUpdateTriggers, Registry(), 0);
+    script().Call(fn::InputSourceRegistry_UpdateTriggers, Registry(), 0);
     EXPECT_EQ(Buttons(0), c.expected);
     EXPECT_EQ(axis_queries_, (std::vector<std::string>{"Triggers1", "LeftTrigger1"}));
   }
@@ -329,18 +327,20 @@ TEST_F(InputSourceTest, OutOfRangeSlotsRaise) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(RaisedKind([&] { Buttons(slot); }), ExceptionKind::kIndexOutOfRange);
     EXPECT_EQ(RaisedKind([&] {
-                script().Call<bool>(ga::kInputRegistryIsComputerSource, registry, slot);
+                script().Call<bool>(fn::InputSourceRegistry_IsComputerSource, registry, slot);
               }),
               ExceptionKind::kIndexOutOfRange);
     EXPECT_EQ(RaisedKind([&] { ButtonName(slot, 1); }), ExceptionKind::kIndexOutOfRange);
     EXPECT_EQ(RaisedKind([&] {
-                script().Call(ga::kInputRegistryUpdateStickDirections, registry, slot);
+                script().Call(fn::InputSourceRegistry_UpdateStickDirections, registry, slot);
               }),
               ExceptionKind::kIndexOutOfRange);
-    EXPECT_EQ(RaisedKind([&] { script().Call(ga::kInputRegistryUpdateTriggers, registry, slot); }),
-              ExceptionKind::kIndexOutOfRange);
-    EXPECT_EQ(RaisedKind([&] { script().Call(ga::kInputRegistryResetSource, registry, slot); }),
-              ExceptionKind::kIndexOutOfRange);
+    EXPECT_EQ(
+        RaisedKind([&] { script().Call(fn::InputSourceRegistry_UpdateTriggers, registry, slot); }),
+        ExceptionKind::kIndexOutOfRange);
+    EXPECT_EQ(
+        RaisedKind([&] { script().Call(fn::InputSourceRegistry_ResetSource, registry, slot); }),
+        ExceptionKind::kIndexOutOfRange);
   }
   for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Source(slot), InitialSource(slot));
 }
@@ -350,7 +350,7 @@ TEST_F(InputSourceTest, OutOfRangeSlotsRaise) {
 TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   const gref<InputSource> before = Source(0);
   before->buttonState.buttons = 0x7;
-  script().Call(ga::kInputRegistryResetSource, Registry(), 0);
+  script().Call(fn::InputSourceRegistry_ResetSource, Registry(), 0);
   const gref<InputSource> after = Source(0);
   EXPECT_NE(after, before);
   EXPECT_EQ(InitialSource(0), before);
@@ -358,7 +358,7 @@ TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   EXPECT_EQ(Names(after), (std::vector<std::string>{"ButtonX", "ButtonA", "ButtonY", "ButtonB",
                                                     "RightThumb", "LeftShoulder", "Start",
                                                     "Back"}));
-  script().Call(ga::kInputRegistryResetSource, Registry(), 2);
+  script().Call(fn::InputSourceRegistry_ResetSource, Registry(), 2);
   EXPECT_EQ(EntryName(Source(2), 4), "Pad2_RightThumb");
   EXPECT_EQ(EntryName(Source(2), 5), "Pad2_LeftShoulder");
   EXPECT_EQ(ButtonName(0, 0x10), "LeftShoulder");
@@ -371,10 +371,10 @@ TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
 TEST_F(InputSourceTest, RemapNamesUsesSourceIndexAndIsIdempotent) {
   // A table built for 2 whose sourceIndex is still 0 takes the plain alternate names.
   const gref<ButtonMapTable> table = script().New<ButtonMapTable>("ButtonMapTable");
-  script().Call(ga::kButtonMapTableCtor, table, 2);
+  script().Call(fn::ButtonMapTable_ctor, table, 2);
   EXPECT_EQ(table->sourceIndex, 0);
   EXPECT_EQ(script().ReadString(table->entries.get()->at(6)->name.get().address), "Pad2_Start");
-  script().Call(ga::kButtonMapTableRemapNames, table, 0u);
+  script().Call(fn::ButtonMapTable_RemapNames, table, 0u);
   std::vector<std::string> once;
   for (uint32_t j = 0; j < 8; ++j) {
     once.push_back(script().ReadString(table->entries.get()->at(j)->name.get().address));
@@ -382,13 +382,13 @@ TEST_F(InputSourceTest, RemapNamesUsesSourceIndexAndIsIdempotent) {
   }
   EXPECT_EQ(once, (std::vector<std::string>{"ButtonX", "ButtonA", "ButtonY", "ButtonB",
                                             "RightThumb", "LeftShoulder", "Start", "Back"}));
-  script().Call(ga::kButtonMapTableRemapNames, table, 0u);
+  script().Call(fn::ButtonMapTable_RemapNames, table, 0u);
   for (uint32_t j = 0; j < 8; ++j) {
     EXPECT_EQ(script().ReadString(table->entries.get()->at(j)->name.get().address), once[j]);
   }
   // With sourceIndex 3 the composed names; entry 5's constructor name is gone.
   table->sourceIndex = 3;
-  script().Call(ga::kButtonMapTableRemapNames, table, 0u);
+  script().Call(fn::ButtonMapTable_RemapNames, table, 0u);
   EXPECT_EQ(script().ReadString(table->entries.get()->at(4)->name.get().address),
             "Pad3_RightThumb");
   EXPECT_EQ(script().ReadString(table->entries.get()->at(5)->name.get().address),
@@ -397,12 +397,12 @@ TEST_F(InputSourceTest, RemapNamesUsesSourceIndexAndIsIdempotent) {
 
 TEST_F(InputSourceTest, RemapNamesStopsAtAShortEntryArray) {
   const gref<ButtonMapTable> table = script().New<ButtonMapTable>("ButtonMapTable");
-  script().Call(ga::kButtonMapTableCtor, table, 0);
+  script().Call(fn::ButtonMapTable_ctor, table, 0);
   const auto full = table->entries.get();
   auto shorter = managed::NewArray<gref<ButtonMapEntry>>(Slot(kClassButtonMapEntry), 5);
   for (uint32_t j = 0; j < 5; ++j) shorter->set(j, full->at(j));
   table->entries = shorter;
-  EXPECT_EQ(RaisedKind([&] { script().Call(ga::kButtonMapTableRemapNames, table, 0u); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::ButtonMapTable_RemapNames, table, 0u); }),
             ExceptionKind::kIndexOutOfRange);
   EXPECT_EQ(script().ReadString(shorter->at(4)->name.get().address), "RightThumb");
 }
@@ -410,14 +410,14 @@ TEST_F(InputSourceTest, RemapNamesStopsAtAShortEntryArray) {
 TEST_F(InputSourceTest, ComputerSourcesAreUpdatedByTheirOwnUpdate) {
   ProvideComputerSource();
   const uint32_t character = script().Alloc(16);
-  script().Call(ga::kInputRegistryMakeComputerSource, Registry(), 1, character);
+  script().Call(fn::InputSourceRegistry_MakeComputerSource, Registry(), 1, character);
   const gref<InputSource> ai = Source(1);
   EXPECT_EQ(managed::ClassOf(ai), Slot(kClassAiInputSource));
   EXPECT_EQ(ai->sourceIndex, 1);
   ASSERT_EQ(inits_.size(), 1u);
   EXPECT_EQ(inits_[0], std::make_pair(ai.address, character));
   EXPECT_NE(InitialSource(1), ai);
-  EXPECT_TRUE(script().Call<bool>(ga::kInputRegistryIsComputerSource, Registry(), 1));
+  EXPECT_TRUE(script().Call<bool>(fn::InputSourceRegistry_IsComputerSource, Registry(), 1));
   EXPECT_EQ(ButtonName(1, 0x2), "Pad1_ButtonA");
 
   SetButtons(1, 0x1000);  // the pad of slot 1 is not read for a computer source
@@ -427,14 +427,14 @@ TEST_F(InputSourceTest, ComputerSourcesAreUpdatedByTheirOwnUpdate) {
 
   // RemapAllNames reaches the computer source too; the initial source of slot 1, no longer in
   // sources, keeps its names.
-  script().Call(ga::kInputRegistryRemapAllNames, Registry(), 0u);
+  script().Call(fn::InputSourceRegistry_RemapAllNames, Registry(), 0u);
   EXPECT_EQ(EntryName(ai, 4), "Pad1_RightThumb");
   EXPECT_EQ(EntryName(InitialSource(1), 4), "Pad1_LeftShoulder");
   EXPECT_EQ(EntryName(InitialSource(0), 4), "RightThumb");
 
-  script().Call(ga::kInputRegistryResetAllSources, Registry());
+  script().Call(fn::InputSourceRegistry_ResetAllSources, Registry());
   for (int32_t slot = 0; slot < 4; ++slot) {
-    EXPECT_FALSE(script().Call<bool>(ga::kInputRegistryIsComputerSource, Registry(), slot));
+    EXPECT_FALSE(script().Call<bool>(fn::InputSourceRegistry_IsComputerSource, Registry(), slot));
     EXPECT_EQ(managed::ClassOf(Source(static_cast<uint32_t>(slot))), Slot(kClassInputSource));
   }
 }
@@ -442,7 +442,7 @@ TEST_F(InputSourceTest, ComputerSourcesAreUpdatedByTheirOwnUpdate) {
 TEST_F(InputSourceTest, MakeComputerSourceOutOfRangeHasMadeTheSourceFirst) {
   ProvideComputerSource();
   EXPECT_EQ(RaisedKind([&] {
-              script().Call(ga::kInputRegistryMakeComputerSource, Registry(), 4, 0u);
+              script().Call(fn::InputSourceRegistry_MakeComputerSource, Registry(), 4, 0u);
             }),
             ExceptionKind::kIndexOutOfRange);
   EXPECT_EQ(inits_.size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(InputSourceTest, SuspendedBackBit) {
   Source(1)->buttonState.buttons = 0x8 | 0x2;
   Source(2)->buttonState.buttons = 0x2;
   auto back = [&](int32_t slot) {
-    return script().Call<int32_t>(ga::kInputRegistrySuspendedBackBit, registry, slot);
+    return script().Call<int32_t>(fn::InputSourceRegistry_SuspendedBackBit, registry, slot);
   };
   SetSuspended(false);
   EXPECT_EQ(back(1), 0);

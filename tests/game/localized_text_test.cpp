@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "game_fixture.h"
+#include "localized_text.h"
+#include "text_table.h"
 #include "player/managed/array.h"
 #include "player/managed/class.h"
 
@@ -10,21 +12,20 @@ namespace game_test {
 namespace {
 
 using managed::ExceptionKind;
-namespace ga = game_address;
 
 class LocalizedTextTest : public GameFixture {
  protected:
-  int32_t Language() { return script().Call<int32_t>(ga::kLocalizedTextGetLanguage); }
-  void SetLanguage(int32_t language) { script().Call(ga::kLocalizedTextSetLanguage, language); }
-  uint32_t Text(int32_t id) { return script().Call<uint32_t>(ga::kLocalizedTextGetText, id); }
+  int32_t Language() { return script().Call<int32_t>(fn::LocalizedText_GetLanguage); }
+  void SetLanguage(int32_t language) { script().Call(fn::LocalizedText_SetLanguage, language); }
+  uint32_t Text(int32_t id) { return script().Call<uint32_t>(fn::LocalizedText_GetText, id); }
   uint32_t TextCopy(int32_t id) {
-    return script().Call<uint32_t>(ga::kLocalizedTextGetTextCopy, id);
+    return script().Call<uint32_t>(fn::LocalizedText_GetTextCopy, id);
   }
   // The table's own entry.
   uint32_t Entry(uint32_t column, uint32_t id) {
     managed::EnsureClassInitialized(script().ctx(), Slot(kClassTextTable));
     const auto table =
-        gref<TextTableStaticsView>(managed::StaticFields(Slot(kClassTextTable)))->texts.get();
+        gref<TextTableStatics>(managed::StaticFields(Slot(kClassTextTable)))->texts.get();
     return table->at(column)->at(id).address;
   }
 };
@@ -46,11 +47,11 @@ TEST_F(LocalizedTextTest, LookupInitialisesTheClassToo) {
 }
 
 TEST_F(LocalizedTextTest, GetInstanceIsOneObject) {
-  const uint32_t first = script().Call<uint32_t>(ga::kLocalizedTextGetInstance);
+  const uint32_t first = script().Call<uint32_t>(fn::LocalizedText_GetInstance);
   ASSERT_NE(first, 0u);
   EXPECT_EQ(managed::ClassOf(first), Slot(kClassLocalizedText));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(script().Call<uint32_t>(ga::kLocalizedTextGetInstance), first);
+    EXPECT_EQ(script().Call<uint32_t>(fn::LocalizedText_GetInstance), first);
   }
 }
 

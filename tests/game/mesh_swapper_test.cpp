@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "behaviour_fixture.h"
+#include "engine_stubs.h"
+#include "mesh_swapper.h"
 
 namespace game_test {
 namespace {
@@ -33,9 +35,9 @@ class MeshSwapperTest : public BehaviourFixture {
     for (auto* r : renderers_) v.push_back(r->enabled);
     return v;
   }
-  void Set(float fraction) { script().Call(game_address::kMeshSwapSet, swapper_, fraction); }
-  void Reset() { script().Call(game_address::kMeshSwapReset, swapper_); }
-  void Enable() { script().Call(game_address::kMeshSwapEnable, swapper_); }
+  void Set(float fraction) { script().Call(fn::MeshSwapper_MeshSwapSet, swapper_, fraction); }
+  void Reset() { script().Call(fn::MeshSwapper_MeshSwapReset, swapper_); }
+  void Enable() { script().Call(fn::MeshSwapper_MeshSwapEnable, swapper_); }
   void SetBehaviourEnabled(bool on) {
     eng().FindAs<engine::Behaviour>(swapper_.address)->enabled = on;
   }
@@ -160,8 +162,8 @@ TEST_F(MeshSwapperTest, NullPartsIsAMissingObject) {
   MakeSwapper(0);
   swapper_->parts = gref<ArrayOf<gref<Object>>>(0u);
   swapper_->currentIndex = 2;
-  for (uint32_t entry : {game_address::kMeshSwapEnable, game_address::kMeshSwapReset,
-                         game_address::kMeshSwapperHideAll}) {
+  for (uint32_t entry :
+       {fn::MeshSwapper_MeshSwapEnable, fn::MeshSwapper_MeshSwapReset, fn::MeshSwapper_HideAll}) {
     SCOPED_TRACE(entry);
     EXPECT_EQ(RaisedKind([&] { script().Call(entry, swapper_); }), ExceptionKind::kNullReference);
   }
@@ -216,7 +218,7 @@ TEST_F(MeshSwapperTest, HideAllHidesEveryPresentPartAndKeepsTheIndex) {
   MakeSwapper(3);
   for (auto* r : renderers_) r->enabled = true;
   swapper_->currentIndex = 2;
-  script().Call(game_address::kMeshSwapperHideAll, swapper_);
+  script().Call(fn::MeshSwapper_HideAll, swapper_);
   EXPECT_EQ(Visible(), (std::vector<bool>(3, false)));
   EXPECT_EQ(swapper_->currentIndex.get(), 2);
 }
@@ -225,11 +227,11 @@ TEST_F(MeshSwapperTest, TwinEntriesRunTheSameSteps) {
   MakeSwapper(3);
   renderers_[2]->enabled = true;
   swapper_->currentIndex = 2;
-  script().Call(game_address::kMeshSwapResetTwin, swapper_);
+  script().Call(fn::MeshSwapper_MeshSwapReset_Twin, swapper_);
   EXPECT_EQ(Visible(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(swapper_->currentIndex.get(), 0);
   renderers_[0]->enabled = false;
-  script().Call(game_address::kMeshSwapEnableTwin, swapper_);
+  script().Call(fn::MeshSwapper_MeshSwapEnable_Twin, swapper_);
   EXPECT_TRUE(renderers_[0]->enabled);
 }
 
@@ -267,8 +269,8 @@ TEST_F(MeshSwapperTest, SetCallsTheStubsFromTheFixedSites) {
       script().AddTypedDouble<void(uint32_t, bool)>([&](uint32_t renderer, bool on) {
         switches.push_back({static_cast<uint32_t>(script().ctx().lr), renderer, on});
       });
-  script().BindSlot(kModule, kStubBehaviourEnabled, query);
-  script().BindSlot(kModule, kStubRendererSetEnabled, set_enabled);
+  script().BindSlot(kModule, stub::Behaviour_get_enabled.slot, query);
+  script().BindSlot(kModule, stub::Renderer_set_enabled.slot, set_enabled);
 
   Set(0.5f);
   EXPECT_EQ(query_sites, (std::vector<uint32_t>{0x8807C7D0u}));
@@ -292,10 +294,12 @@ TEST_F(MeshSwapperTest, SetCallsTheStubsFromTheFixedSites) {
 
 // The library's two fixed stubs reach the engine's operations they stand for.
 TEST_F(MeshSwapperTest, FixedStubsAreBoundToTheEngine) {
-  EXPECT_EQ(Slot(kStubBehaviourEnabled), scripting::FindFunction("UnityEngine.Behaviour::get_enabled"));
-  EXPECT_EQ(Slot(kStubRendererSetEnabled), scripting::FindFunction("UnityEngine.Renderer::set_enabled"));
-  EXPECT_NE(Slot(kStubBehaviourEnabled), 0u);
-  EXPECT_NE(Slot(kStubRendererSetEnabled), 0u);
+  EXPECT_EQ(Slot(stub::Behaviour_get_enabled.slot),
+            scripting::FindFunction("UnityEngine.Behaviour::get_enabled"));
+  EXPECT_EQ(Slot(stub::Renderer_set_enabled.slot),
+            scripting::FindFunction("UnityEngine.Renderer::set_enabled"));
+  EXPECT_NE(Slot(stub::Behaviour_get_enabled.slot), 0u);
+  EXPECT_NE(Slot(stub::Renderer_set_enabled.slot), 0u);
 }
 
 }  // namespace

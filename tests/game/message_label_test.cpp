@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine_stubs.h"
+#include "font_set.h"
 #include "lists_fixture.h"
+#include "message_label.h"
 
 namespace game_test {
 namespace {
@@ -22,13 +25,12 @@ class MessageLabelTest : public ListsFixture {
   void SetUp() override {
     ListsFixture::SetUp();
     if (HasFatalFailure()) return;
-    label_ = Construct<MessageLabel>(kClassMessageLabel, game_address::kMessageLabelCtor);
-    BindDouble("FontSet::get_Instance",
-               script().AddTypedDouble<uint32_t()>([] { return kFontSet; }));
-    BindDouble("FontSet::Apply", script().AddTypedDouble<void(uint32_t, uint32_t, uint32_t, float)>(
-                                     [this](uint32_t self, uint32_t text, uint32_t r, float size) {
-                                       applied_.push_back({self, text, r, size});
-                                     }));
+    label_ = Construct<MessageLabel>(kClassMessageLabel, fn::MessageLabel_ctor);
+    script().BindStub(stub::FontSet_get_Instance, [] { return kFontSet; });
+    script().BindStub(stub::FontSet_Apply,
+                      [this](uint32_t self, uint32_t text, uint32_t r, float size) {
+                        applied_.push_back({self, text, r, size});
+                      });
   }
 
   // The label prefab: a flat text with its renderer (two materials, the second without the
@@ -53,9 +55,9 @@ class MessageLabelTest : public ListsFixture {
     return root;
   }
 
-  void SetUpLabel() { script().Call(game_address::kLabelSetUp, label_); }
-  void Show(const std::string& text) { script().Call(game_address::kLabelShow, label_, Str(text)); }
-  void Hide() { script().Call(game_address::kLabelHide, label_); }
+  void SetUpLabel() { script().Call(fn::MessageLabel_SetUp, label_); }
+  void Show(const std::string& text) { script().Call(fn::MessageLabel_Show, label_, Str(text)); }
+  void Hide() { script().Call(fn::MessageLabel_Hide, label_); }
 
   engine::GameObject* LabelObject() { return eng().FindGameObject(label_->labelObject.get().address); }
   engine::TextMesh* Text() { return eng().FindAs<engine::TextMesh>(label_->labelText.get().address); }
@@ -146,7 +148,7 @@ TEST_F(MessageLabelTest, AttachToPlacesTheLabelUnderTheParentAtTheOffset) {
   Prefab();
   SetUpLabel();
   engine::GameObject* player = Make("Player", nullptr, {10, 0, -3});
-  script().Call(game_address::kLabelAttachTo, label_, player->wrapper);
+  script().Call(fn::MessageLabel_AttachTo, label_, player->wrapper);
   EXPECT_EQ(LabelObject()->transform->parent, player->transform);
   EXPECT_EQ(LabelObject()->transform->local_position, (engine::Vec3{0.0f, 2.5f, 0.0f}));
   player->transform->local_position = {20, 0, 0};
@@ -191,7 +193,7 @@ TEST_F(MessageLabelTest, FitBackgroundTwiceGivesTheSameScale) {
   SetUpLabel();
   Show("SCORE 1200");
   const engine::Vec3 once = PlateScale();
-  script().Call(game_address::kLabelFitBackground, label_);
+  script().Call(fn::MessageLabel_FitBackground, label_);
   EXPECT_EQ(PlateScale(), once);
 }
 
@@ -199,9 +201,9 @@ TEST_F(MessageLabelTest, RendererSwitchesGoThroughTheEnabledSetterStub) {
   Prefab();
   SetUpLabel();
   std::vector<std::pair<uint32_t, bool>> switched;
-  BindDouble("UnityEngine.Renderer::set_enabled",
-             script().AddTypedDouble<void(uint32_t, bool)>(
-                 [&](uint32_t r, bool on) { switched.push_back({r, on}); }));
+  script().BindStub(stub::Renderer_set_enabled, [&](uint32_t r, bool on) {
+    switched.push_back({r, on});
+  });
   const uint32_t label = LabelRenderer()->wrapper, plate = Background()->wrapper;
   Show("GO");
   Hide();
@@ -213,7 +215,7 @@ TEST_F(MessageLabelTest, SetColourTintsOnlyLabelMaterialsWithTheProperty) {
   Prefab();
   SetUpLabel();
   const Colour red{1.0f, 0.0f, 0.0f, 0.5f};
-  script().Call(game_address::kLabelSetColour, label_, red);
+  script().Call(fn::MessageLabel_SetColour, label_, red);
   const std::vector<engine::Material*>& materials = LabelRenderer()->materials;
   ASSERT_EQ(materials.size(), 2u);
   EXPECT_EQ(materials[0]->colors.at("_Color"), (engine::Color{1.0f, 0.0f, 0.0f, 0.5f}));

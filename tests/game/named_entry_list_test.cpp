@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_stubs.h"
 #include "lists_fixture.h"
+#include "named_entry_list.h"
 
 namespace game_test {
 namespace {
@@ -16,7 +18,7 @@ class NamedEntryListTest : public ListsFixture {
   void SetUp() override {
     ListsFixture::SetUp();
     if (HasFatalFailure()) return;
-    list_ = Construct<NamedEntryList>(kClassNamedEntryList, game_address::kNamedEntryListCtor);
+    list_ = Construct<NamedEntryList>(kClassNamedEntryList, fn::NamedEntryList_ctor);
   }
 
   // A prefab under the given resource path with children of the given names.
@@ -28,16 +30,16 @@ class NamedEntryListTest : public ListsFixture {
   }
 
   void LoadSlots(const std::string& name) {
-    script().Call(game_address::kEntryListLoadSlots, list_, Str(name));
+    script().Call(fn::NamedEntryList_LoadSlots, list_, Str(name));
   }
   void LoadEntries(const std::string& name) {
-    script().Call(game_address::kEntryListLoadEntries, list_, Str(name));
+    script().Call(fn::NamedEntryList_LoadEntries, list_, Str(name));
   }
   uint32_t GetSlot(int32_t index) {
-    return script().Call<uint32_t>(game_address::kEntryListGetSlot, list_, index);
+    return script().Call<uint32_t>(fn::NamedEntryList_GetSlot, list_, index);
   }
   uint32_t Find(const std::string& name) {
-    return script().Call<uint32_t>(game_address::kEntryListFindByName, list_, Str(name));
+    return script().Call<uint32_t>(fn::NamedEntryList_FindByName, list_, Str(name));
   }
   std::vector<std::string> EntryNames() {
     std::vector<std::string> names;
@@ -108,7 +110,7 @@ TEST_F(NamedEntryListTest, MissingSlotChildKeepsWhatTheSlotHeldAndALaterNamesake
   EXPECT_EQ(GetSlot(3), slot3) << "B has no child for slot 3";
 
   // On a fresh list, a slot no child fills stays empty.
-  list_ = Construct<NamedEntryList>(kClassNamedEntryList, game_address::kNamedEntryListCtor);
+  list_ = Construct<NamedEntryList>(kClassNamedEntryList, fn::NamedEntryList_ctor);
   LoadSlots("B");
   EXPECT_EQ(GetSlot(3), 0u);
 }
@@ -168,7 +170,7 @@ TEST_F(NamedEntryListTest, ReleaseAllDestroysSlotsAndSpecialButOnlyForgetsEntrie
   std::vector<uint32_t> slots;
   for (int32_t k = 0; k < 5; ++k) slots.push_back(GetSlot(k));
 
-  script().Call(game_address::kEntryListReleaseAll, list_);
+  script().Call(fn::NamedEntryList_ReleaseAll, list_);
   EXPECT_EQ(managed::ListCount(list_->Entries), 0);
   for (uint32_t slot : slots) EXPECT_TRUE(Destroyed(slot));
   EXPECT_TRUE(Destroyed(special));
@@ -183,9 +185,8 @@ TEST_F(NamedEntryListTest, ReleaseAllDestroysSlotsAndSpecialButOnlyForgetsEntrie
 
 TEST_F(NamedEntryListTest, ReleaseAllOnAFreshListHandsEmptyReferencesToDestroy) {
   std::vector<uint32_t> destroyed;
-  BindDouble("UnityEngine.Object::Destroy",
-             script().AddTypedDouble<void(uint32_t)>([&](uint32_t o) { destroyed.push_back(o); }));
-  script().Call(game_address::kEntryListReleaseAll, list_);
+  script().BindStub(stub::Object_Destroy, [&](uint32_t o) { destroyed.push_back(o); });
+  script().Call(fn::NamedEntryList_ReleaseAll, list_);
   EXPECT_EQ(destroyed, std::vector<uint32_t>(6, 0u));
   EXPECT_EQ(managed::ListCount(list_->Entries), 0);
 }

@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
+#include "engine_stubs.h"
 #include "lists_fixture.h"
+#include "named_object_collector.h"
+#include "row_layout_set.h"
+#include "row_prefab_list.h"
+#include "row_theme.h"
+#include "tracker_a.h"
+#include "tracker_helper.h"
 
 namespace game_test {
 namespace {
@@ -14,24 +22,20 @@ class NamedObjectCollectorTest : public ListsFixture {
   void SetUp() override {
     ListsFixture::SetUp();
     if (HasFatalFailure()) return;
-    collector_ = Construct<NamedObjectCollector>(kClassNamedObjectCollector,
-                                                 game_address::kNamedObjectCollectorCtor);
-    script().BindSlot(kModule, kStubGetRoundStage,
-               script().AddTypedDouble<int32_t(uint32_t)>([this](uint32_t) {
-                 calls_.push_back("GetStageIndex");
-                 return stage_;
-               }));
-    BindDouble("NamedObjectCollector::Build",
-               script().AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
-                 calls_.push_back("Build");
-                 built_rows_ = RowArray(gref<NamedObjectCollector>(self)->Rows.get().address);
-               }));
-    BindDouble("TrackerHelper::Remove",
-               script().AddTypedDouble<void(uint32_t, uint32_t)>([this](uint32_t helper,
-                                                                       uint32_t tracker) {
-                 calls_.push_back("Remove");
-                 removed_.push_back({helper, tracker});
-               }));
+    collector_ =
+        Construct<NamedObjectCollector>(kClassNamedObjectCollector, fn::NamedObjectCollector_ctor);
+    script().BindStub(stub::CentralManager_GetRoundStage, [this](uint32_t) {
+      calls_.push_back("GetStageIndex");
+      return stage_;
+    });
+    script().BindStub(stub::NamedObjectCollector_Build, [this](uint32_t self) {
+      calls_.push_back("Build");
+      built_rows_ = RowArray(gref<NamedObjectCollector>(self)->Rows.get().address);
+    });
+    script().BindStub(stub::TrackerHelper_Remove, [this](uint32_t helper, uint32_t tracker) {
+      calls_.push_back("Remove");
+      removed_.push_back({helper, tracker});
+    });
   }
 
   // A row: a named object with a TrackerHelper at depth z; the helper's wrapper.
@@ -65,7 +69,7 @@ class NamedObjectCollectorTest : public ListsFixture {
     return out;
   }
   uint32_t Sort(const std::vector<uint32_t>& rows) {
-    return script().Call<uint32_t>(game_address::kCollectorSortByDepth, collector_, ListOf(rows));
+    return script().Call<uint32_t>(fn::NamedObjectCollector_SortByDepth, collector_, ListOf(rows));
   }
 
   // A prefab list component named `name` under `parent` with the given prefabs.
@@ -78,10 +82,10 @@ class NamedObjectCollectorTest : public ListsFixture {
     return list;
   }
   void LoadTheme(const std::string& name) {
-    script().Call(game_address::kCollectorLoadTheme, collector_, Str(name));
+    script().Call(fn::NamedObjectCollector_LoadTheme, collector_, Str(name));
   }
   void LoadLayouts(const std::string& name) {
-    script().Call(game_address::kCollectorLoadLayouts, collector_, Str(name));
+    script().Call(fn::NamedObjectCollector_LoadLayouts, collector_, Str(name));
   }
   // A layout prefab with one RowLayoutSet per child.
   engine::GameObject* LayoutPrefab(const std::string& name, int children) {
@@ -135,7 +139,8 @@ TEST_F(NamedObjectCollectorTest, SortByDepthReturnsShortListsThemselves) {
   for (const std::vector<uint32_t>& rows :
        {std::vector<uint32_t>{}, std::vector<uint32_t>{Row("Row1", 5)}}) {
     const uint32_t list = ListOf(rows);
-    EXPECT_EQ(script().Call<uint32_t>(game_address::kCollectorSortByDepth, collector_, list), list);
+    EXPECT_EQ(script().Call<uint32_t>(fn::NamedObjectCollector_SortByDepth, collector_, list),
+              list);
   }
 }
 
@@ -146,7 +151,7 @@ TEST_F(NamedObjectCollectorTest, CollectKeepsNamedRowsSortedAndBuilds) {
   Row("RowGuide", 2);     // excluded by name
   Row("Lamp", 1);         // not a row name
   Row("row5", 3);         // the row-name test is case-sensitive
-  script().Call(game_address::kCollectorCollect, collector_);
+  script().Call(fn::NamedObjectCollector_Collect, collector_);
   EXPECT_EQ(collector_->StageIndex.get(), 3);
   EXPECT_EQ(RowArray(collector_->Rows.get().address), (std::vector<uint32_t>{near, mid, far}));
   EXPECT_EQ(managed::ArrayElementClass(collector_->Rows.get().address), Slot(kClassTrackerHelper));
@@ -155,7 +160,7 @@ TEST_F(NamedObjectCollectorTest, CollectKeepsNamedRowsSortedAndBuilds) {
 }
 
 TEST_F(NamedObjectCollectorTest, CollectWithoutRowsLeavesAnEmptyArray) {
-  script().Call(game_address::kCollectorCollect, collector_);
+  script().Call(fn::NamedObjectCollector_Collect, collector_);
   EXPECT_TRUE(RowArray(collector_->Rows.get().address).empty());
   EXPECT_EQ(calls_.back(), "Build");
 }
@@ -242,13 +247,13 @@ TEST_F(NamedObjectCollectorTest, LoadLayoutsWithSixChildrenFailsAfterFiveSlots) 
 TEST_F(NamedObjectCollectorTest, ClearOnAFreshCollectorDestroysOnlyTheNamedObject) {
   engine::GameObject* target = Make("RowExtra(Clone)");
   engine::GameObject* other = Make("RowExtra");
-  script().Call(game_address::kCollectorClear, collector_);
+  script().Call(fn::NamedObjectCollector_Clear, collector_);
   EXPECT_TRUE(Destroyed(target->wrapper));
   EXPECT_FALSE(Destroyed(other->wrapper));
   EXPECT_TRUE(removed_.empty());
   // Without the named object there is nothing to do.
   Step();
-  script().Call(game_address::kCollectorClear, collector_);
+  script().Call(fn::NamedObjectCollector_Clear, collector_);
   EXPECT_TRUE(removed_.empty());
 }
 
@@ -256,12 +261,12 @@ TEST_F(NamedObjectCollectorTest, ClearTakesEveryItemOffEveryLiveRow) {
   const uint32_t row1 = Row("Row1", 1), row2 = Row("Row2", 2), gone = Row("Row3", 3);
   const uint32_t a = Item(row1, "ItemA"), b = Item(row1, "ItemB"), c = Item(row2, "ItemC");
   Item(gone, "ItemD");
-  script().Call(game_address::kCollectorCollect, collector_);
+  script().Call(fn::NamedObjectCollector_Collect, collector_);
   eng().Destroy(eng().FindGameObject(gone)->wrapper);
   Step();  // the destroyed row now counts as null
   calls_.clear();
 
-  script().Call(game_address::kCollectorClear, collector_);
+  script().Call(fn::NamedObjectCollector_Clear, collector_);
   EXPECT_EQ(removed_, (std::vector<std::pair<uint32_t, uint32_t>>{{row1, a}, {row1, b}, {row2, c}}));
   for (uint32_t tracker : {a, b, c}) {
     const engine::GameObject* item = eng().FindGameObject(tracker);
@@ -275,11 +280,11 @@ TEST_F(NamedObjectCollectorTest, ClearTakesEveryItemOffEveryLiveRow) {
 TEST_F(NamedObjectCollectorTest, RefreshClearsThenTakesTheNewStageAndBuilds) {
   const uint32_t row = Row("Row1", 1);
   const uint32_t item = Item(row, "Item");
-  script().Call(game_address::kCollectorCollect, collector_);
+  script().Call(fn::NamedObjectCollector_Collect, collector_);
   EXPECT_EQ(collector_->StageIndex.get(), 0);
   calls_.clear();
   stage_ = 1;
-  script().Call(game_address::kCollectorRefresh, collector_);
+  script().Call(fn::NamedObjectCollector_Refresh, collector_);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Remove", "GetStageIndex", "Build"}));
   EXPECT_EQ(collector_->StageIndex.get(), 1);
   EXPECT_TRUE(Destroyed(eng().FindGameObject(item)->wrapper)) << "the item went with the clear";

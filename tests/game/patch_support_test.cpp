@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "central_manager.h"
 #include "game_fixture.h"
 #include "patch_support.h"
 #include "rex/be.h"
@@ -149,7 +150,7 @@ TEST_F(NestedCallTest, ManagerInstanceThroughANestedCall) {
   PPCContext& ctx = script().ctx();
   const PPCContext before = ctx;
   PatchCall call(ctx, script().base());
-  ASSERT_TRUE(call.Run(game_address::kCentralManagerInstance));
+  ASSERT_TRUE(call.Run(fn::CentralManager_get_Instance));
   const uint32_t manager = call.Result<uint32_t>();
   EXPECT_EQ(ctx.r1.u64, before.r1.u64);
   EXPECT_EQ(ctx.r3.u64, before.r3.u64);

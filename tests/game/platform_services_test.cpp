@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_stubs.h"
+#include "platform_services.h"
+#include "save_storage.h"
 #include "storage_fixture.h"
 
 namespace game_test {
@@ -53,7 +56,7 @@ TEST_F(PlatformServicesTest, ConstructorDefaults) {
 
 TEST_F(PlatformServicesTest, InitializeMakesTheKeptObjectsAndTheStorage) {
   const gref<PlatformServices> p = Services();
-  script().Call(game_address::kPlatformServicesInitialize, p);
+  script().Call(fn::PlatformServices_Initialize, p);
   EXPECT_TRUE(p->initialized);
 
   const uint32_t host = p->hostObject.get().address;
@@ -91,10 +94,10 @@ TEST_F(PlatformServicesTest, InitializeMakesTheKeptObjectsAndTheStorage) {
 
 TEST_F(PlatformServicesTest, SecondInitializeChangesNothing) {
   const gref<PlatformServices> p = Services();
-  script().Call(game_address::kPlatformServicesInitialize, p);
+  script().Call(fn::PlatformServices_Initialize, p);
   const PlatformServices before = *p;
   const size_t objects = eng().RootObjects().size();
-  script().Call(game_address::kPlatformServicesInitialize, p);
+  script().Call(fn::PlatformServices_Initialize, p);
   EXPECT_EQ(eng().RootObjects().size(), objects);
   const PlatformServices after = *p;
   EXPECT_EQ(std::memcmp(&before, &after, sizeof(PlatformServices)), 0);
@@ -102,7 +105,7 @@ TEST_F(PlatformServicesTest, SecondInitializeChangesNothing) {
 
 TEST_F(PlatformServicesTest, StorageSurvivesASceneChange) {
   const gref<PlatformServices> p = Services();
-  script().Call(game_address::kPlatformServicesInitialize, p);
+  script().Call(fn::PlatformServices_Initialize, p);
   eng().RegisterScene("Next", [](engine::Engine&) {});
   ASSERT_TRUE(eng().LoadSceneNow("Next", &script().ctx()));
   EXPECT_TRUE(eng().IsAlive(p->storage.get().address));
@@ -111,15 +114,14 @@ TEST_F(PlatformServicesTest, StorageSurvivesASceneChange) {
 
 TEST_F(PlatformServicesTest, PrepareStorage) {
   std::vector<uint32_t> prepared;
-  BindDouble("SaveStorage::Prepare", script().AddTypedDouble<void(uint32_t)>(
-                                         [&](uint32_t self) { prepared.push_back(self); }));
+  script().BindStub(stub::SaveStorage_Prepare, [&](uint32_t self) { prepared.push_back(self); });
   const gref<PlatformServices> p = Services();
   // Before Initialize there is no storage behaviour to prepare.
-  EXPECT_EQ(RaisedKind([&] { script().Call(game_address::kPlatformServicesPrepareStorage, p); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::PlatformServices_PrepareStorage, p); }),
             managed::ExceptionKind::kNullReference);
   EXPECT_TRUE(prepared.empty());
-  script().Call(game_address::kPlatformServicesInitialize, p);
-  script().Call(game_address::kPlatformServicesPrepareStorage, p);
+  script().Call(fn::PlatformServices_Initialize, p);
+  script().Call(fn::PlatformServices_PrepareStorage, p);
   EXPECT_EQ(prepared, (std::vector<uint32_t>{p->storage.get().address}));
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine_stubs.h"
+#include "ray_query_helpers.h"
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 class RayQueryTest : public BehaviourFixture {
  protected:
@@ -33,8 +33,10 @@ TEST_F(RayQueryTest, EachMemberSeesOnlyItsOwnLayer) {
     uint32_t member;
     int32_t layer;
   };
-  const Case cases[] = {{kRaycastMask8000, 15}, {kRaycastMask4000, 14}, {kRaycastMask10000, 16},
-                        {kRaycastMask1000, 12}, {kRaycastMask4, 2},      {kRaycastMask10, 4}};
+  const Case cases[] = {
+      {fn::RayQueryHelpers_RaycastMask8000, 15},  {fn::RayQueryHelpers_RaycastMask4000, 14},
+      {fn::RayQueryHelpers_RaycastMask10000, 16}, {fn::RayQueryHelpers_RaycastMask1000, 12},
+      {fn::RayQueryHelpers_RaycastMask4, 2},      {fn::RayQueryHelpers_RaycastMask10, 4}};
   for (const Case& c : cases) {
     for (int32_t layer : {c.layer, c.layer - 1, c.layer + 1, 0}) {
       engine::GameObject* box = Box(layer, {0, 0, 3});
@@ -48,31 +50,33 @@ TEST_F(RayQueryTest, EachMemberSeesOnlyItsOwnLayer) {
 
 TEST_F(RayQueryTest, TheDistanceArgumentLimitsTheRay) {
   Box(14, {0, 0, 3});  // its near face at 2.5
-  EXPECT_FALSE(Ray(kRaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 2.4f));
-  EXPECT_TRUE(Ray(kRaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 2.6f));
-  EXPECT_FALSE(Ray(kRaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, -1.f}, 10.0f)) << "behind";
-  EXPECT_FALSE(Ray(kRaycastMask4000, {5.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.0f)) << "beside";
+  EXPECT_FALSE(Ray(fn::RayQueryHelpers_RaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 2.4f));
+  EXPECT_TRUE(Ray(fn::RayQueryHelpers_RaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 2.6f));
+  EXPECT_FALSE(Ray(fn::RayQueryHelpers_RaycastMask4000, {0.f, 0.f, 0.f}, {0.f, 0.f, -1.f}, 10.0f))
+      << "behind";
+  EXPECT_FALSE(Ray(fn::RayQueryHelpers_RaycastMask4000, {5.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.0f))
+      << "beside";
 }
 
 TEST_F(RayQueryTest, TheReversedMemberCastsAgainstItsVector) {
   const float reach = SlotFloatValue(kRqReverseDistance);
   engine::GameObject* box = Box(15, {0, 0, -(reach - 0.25f)});  // within reach behind the origin
-  EXPECT_TRUE(script().Call<bool>(kRaycastReverseMask8000, Vector3{0.f, 0.f, 0.f},
-                                  Vector3{0.f, 0.f, 1.f}));
-  EXPECT_FALSE(script().Call<bool>(kRaycastReverseMask8000, Vector3{0.f, 0.f, 0.f},
-                                   Vector3{0.f, 0.f, -1.f}));
+  EXPECT_TRUE(script().Call<bool>(fn::RayQueryHelpers_RaycastReverseMask8000,
+                                  Vector3{0.f, 0.f, 0.f}, Vector3{0.f, 0.f, 1.f}));
+  EXPECT_FALSE(script().Call<bool>(fn::RayQueryHelpers_RaycastReverseMask8000,
+                                   Vector3{0.f, 0.f, 0.f}, Vector3{0.f, 0.f, -1.f}));
   box->transform->local_position = {0, 0, -(reach + 1.0f)};  // out of its reach
-  EXPECT_FALSE(script().Call<bool>(kRaycastReverseMask8000, Vector3{0.f, 0.f, 0.f},
-                                   Vector3{0.f, 0.f, 1.f}));
+  EXPECT_FALSE(script().Call<bool>(fn::RayQueryHelpers_RaycastReverseMask8000,
+                                   Vector3{0.f, 0.f, 0.f}, Vector3{0.f, 0.f, 1.f}));
 }
 
 TEST_F(RayQueryTest, TheFixedMemberUsesItsOwnDistance) {
   const float reach = SlotFloatValue(kRqFixedDistance);
   engine::GameObject* box = Box(14, {0, 0, reach + 0.25f});
-  EXPECT_TRUE(script().Call<bool>(kRaycastFixedMask4000, Vector3{0.f, 0.f, 0.f},
+  EXPECT_TRUE(script().Call<bool>(fn::RayQueryHelpers_RaycastFixedMask4000, Vector3{0.f, 0.f, 0.f},
                                   Vector3{0.f, 0.f, 1.f}));
   box->transform->local_position = {0, 0, reach + 1.0f};
-  EXPECT_FALSE(script().Call<bool>(kRaycastFixedMask4000, Vector3{0.f, 0.f, 0.f},
+  EXPECT_FALSE(script().Call<bool>(fn::RayQueryHelpers_RaycastFixedMask4000, Vector3{0.f, 0.f, 0.f},
                                    Vector3{0.f, 0.f, 1.f}));
 }
 
@@ -100,13 +104,13 @@ TEST_F(RayQueryTest, TheEngineGetsTheArgumentsAndAZeroedRecord) {
         seen.push_back(s);
         return true;
       });
-  script().BindSlot(kModule, kStubPhysicsRaycast, fake);
+  script().BindSlot(kModule, stub::Physics_Raycast.slot, fake);
 
-  EXPECT_TRUE(Ray(kRaycastMask1000, {1.f, 2.f, 3.f}, {0.f, 2.f, 0.f}, 7.5f));
-  EXPECT_TRUE(script().Call<bool>(kRaycastReverseMask8000, Vector3{1.f, 1.f, 1.f},
-                                  Vector3{0.f, 0.f, 1.f}));
-  EXPECT_TRUE(script().Call<bool>(kRaycastReverseMask8000, Vector3{1.f, 1.f, 1.f},
-                                  Vector3{0.f, 0.f, 0.f}));
+  EXPECT_TRUE(Ray(fn::RayQueryHelpers_RaycastMask1000, {1.f, 2.f, 3.f}, {0.f, 2.f, 0.f}, 7.5f));
+  EXPECT_TRUE(script().Call<bool>(fn::RayQueryHelpers_RaycastReverseMask8000,
+                                  Vector3{1.f, 1.f, 1.f}, Vector3{0.f, 0.f, 1.f}));
+  EXPECT_TRUE(script().Call<bool>(fn::RayQueryHelpers_RaycastReverseMask8000,
+                                  Vector3{1.f, 1.f, 1.f}, Vector3{0.f, 0.f, 0.f}));
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].origin.y, 2.0f);
   EXPECT_EQ(seen[0].direction.y, 2.0f) << "not normalised";
@@ -124,20 +128,23 @@ TEST_F(RayQueryTest, TheEngineGetsTheArgumentsAndAZeroedRecord) {
 
 TEST_F(RayQueryTest, TheProximityTestAsksAroundThePoint) {
   engine::GameObject* box = Box(12, {2, 0, 0});  // its near face at x = 1.5
-  EXPECT_TRUE(script().Call<bool>(kQueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.6f));
-  EXPECT_FALSE(script().Call<bool>(kQueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.4f));
+  EXPECT_TRUE(script().Call<bool>(fn::RayQueryHelpers_QueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.6f));
+  EXPECT_FALSE(
+      script().Call<bool>(fn::RayQueryHelpers_QueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.4f));
   box->layer = 13;
-  EXPECT_FALSE(script().Call<bool>(kQueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.6f));
+  EXPECT_FALSE(
+      script().Call<bool>(fn::RayQueryHelpers_QueryMask1000, Vector3{0.f, 0.f, 0.f}, 1.6f));
 }
 
 TEST_F(RayQueryTest, TheDebugRayIsDrawnOnlyBehindTheSwitch) {
   Box(4, {0, 0, 3});
   eng().set_debug_build(false);
-  EXPECT_TRUE(Ray(kRaycastMask10, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 5.0f));
+  EXPECT_TRUE(Ray(fn::RayQueryHelpers_RaycastMask10, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 5.0f));
   EXPECT_TRUE(eng().debug_lines().empty());
 
   eng().set_debug_build(true);
-  EXPECT_FALSE(Ray(kRaycastMask10, {0.f, 1.f, 0.f}, {0.f, 0.f, -2.f}, 1.5f)) << "nothing there";
+  EXPECT_FALSE(Ray(fn::RayQueryHelpers_RaycastMask10, {0.f, 1.f, 0.f}, {0.f, 0.f, -2.f}, 1.5f))
+      << "nothing there";
   ASSERT_EQ(eng().debug_lines().size(), 1u) << "drawn on a miss as well";
   const engine::DebugLine& line = eng().debug_lines()[0];
   EXPECT_EQ(line.start, (engine::Vec3{0, 1, 0}));

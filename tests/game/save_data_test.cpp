@@ -10,8 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine_stubs.h"
 #include "game_fixture.h"
+#include "platform_services.h"
 #include "player/managed/string.h"
+#include "save_data.h"
+#include "save_storage.h"
+#include "settings_record.h"
+#include "sound_manager.h"
 
 namespace game_test {
 namespace {
@@ -51,51 +57,47 @@ class SaveDataTest : public GameFixture {
     behaviour_ = s.Alloc(16);
     s.Write<uint32_t>(service_ + 0x0C, behaviour_);
 
-    Bind("SoundManager::get_Instance", s.AddTypedDouble<uint32_t()>([this] {
+    s.BindStub(stub::SoundManager_get_Instance, [this] {
       events_.push_back("sound");
       return sound_;
-    }));
-    Bind("SoundManager::GetLevel",
-         s.AddTypedDouble<float(uint32_t, int32_t)>([this](uint32_t self, int32_t channel) {
-           EXPECT_EQ(self, sound_);
-           EXPECT_EQ(channel, 0);
-           events_.push_back("get-level");
-           return level0_;
-         }));
-    Bind("SoundManager::SetLevel",
-         s.AddTypedDouble<void(uint32_t, int32_t, float)>(
-             [this](uint32_t self, int32_t channel, float level) {
-               EXPECT_EQ(self, sound_);
-               events_.push_back("set-level");
-               level_sets_.push_back({channel, level});
-             }));
-    Bind("SoundManager::ApplyMusicLevelWithDefault", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
+    });
+    s.BindStub(stub::SoundManager_GetLevel, [this](uint32_t self, int32_t channel) {
+      EXPECT_EQ(self, sound_);
+      EXPECT_EQ(channel, 0);
+      events_.push_back("get-level");
+      return level0_;
+    });
+    s.BindStub(stub::SoundManager_SetLevel, [this](uint32_t self, int32_t channel, float level) {
+      EXPECT_EQ(self, sound_);
+      events_.push_back("set-level");
+      level_sets_.push_back({channel, level});
+    });
+    s.BindStub(stub::SoundManager_ApplyMusicLevelWithDefault, [this](uint32_t self) {
       EXPECT_EQ(self, sound_);
       events_.push_back("refresh");
-    }));
-    Bind("PlatformServices::get_Instance", s.AddTypedDouble<uint32_t()>([this] {
+    });
+    s.BindStub(stub::PlatformServices_get_Instance, [this] {
       events_.push_back("service");
       return service_;
-    }));
-    Bind("UnityEngine.Object::op_Implicit", s.AddTypedDouble<bool(uint32_t)>([this](uint32_t o) {
+    });
+    s.BindStub(stub::Object_op_Implicit, [this](uint32_t o) {
       EXPECT_EQ(o, behaviour_);
       events_.push_back("truth");
       return storage_exists_;
-    }));
-    Bind("SaveStorage::Save",
-         s.AddTypedDouble<void(uint32_t, uint32_t)>([this](uint32_t self, uint32_t array) {
-           EXPECT_EQ(self, behaviour_);
-           events_.push_back("write");
-           written_.push_back(Bytes(array));
-         }));
-    Bind("SaveStorage::Load", s.AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
+    });
+    s.BindStub(stub::SaveStorage_Save, [this](uint32_t self, uint32_t array) {
+      EXPECT_EQ(self, behaviour_);
+      events_.push_back("write");
+      written_.push_back(Bytes(array));
+    });
+    s.BindStub(stub::SaveStorage_Load, [this](uint32_t self) {
       EXPECT_EQ(self, behaviour_);
       events_.push_back("load");
-    }));
-    Bind("UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
+    });
+    s.BindStub(stub::Debug_Log, [this](uint32_t text) {
       events_.push_back("log");
       messages_.push_back(script().ReadString(text));
-    }));
+    });
   }
 
   void Bind(const char* symbol, uint32_t address) {
@@ -116,12 +118,12 @@ class SaveDataTest : public GameFixture {
   // Builds a record through SaveData.Write and returns what storage received.
   std::vector<uint8_t> WriteRecord(const SettingsRecord& settings) {
     written_.clear();
-    script().Call(game_address::kSaveDataWrite, settings);
+    script().Call(fn::SaveData_Write, settings);
     EXPECT_EQ(written_.size(), 1u);
     return written_.empty() ? std::vector<uint8_t>{} : written_.back();
   }
   void Read(int32_t length, uint32_t buffer) {
-    script().Call(game_address::kSaveDataRead, length, managed::Array<uint8_t>(buffer));
+    script().Call(fn::SaveData_Read, length, managed::Array<uint8_t>(buffer));
   }
 
   SettingsRecord& Settings() { return Manager()->settings; }
@@ -156,10 +158,10 @@ class SaveDataTest : public GameFixture {
 };
 
 TEST_F(SaveDataTest, InstanceAndStaticFields) {
-  const uint32_t first = script().Call<uint32_t>(game_address::kSaveDataInstance);
+  const uint32_t first = script().Call<uint32_t>(fn::SaveData_get_Instance);
   ASSERT_NE(first, 0u);
   EXPECT_EQ(managed::ClassOf(first), Slot(kClassSaveData));
-  EXPECT_EQ(script().Call<uint32_t>(game_address::kSaveDataInstance), first);
+  EXPECT_EQ(script().Call<uint32_t>(fn::SaveData_get_Instance), first);
   const auto statics = gref<SaveDataStatics>(managed::StaticFields(Slot(kClassSaveData)));
   EXPECT_EQ(statics->Magic0, 0xFF);
   EXPECT_EQ(statics->Magic1, 0xF9);
@@ -212,7 +214,7 @@ TEST_F(SaveDataTest, OffsetIsClampedInTheRecordOnly) {
     SCOPED_TRACE(c.offset);
     Settings().offset = c.offset;
     written_.clear();
-    script().Call(game_address::kSaveDataSave);
+    script().Call(fn::SaveData_Save);
     ASSERT_EQ(written_.size(), 1u);
     const std::vector<uint8_t> r = written_.back();
     EXPECT_EQ(r[6], c.magnitude);
@@ -265,7 +267,7 @@ TEST_F(SaveDataTest, WriteHandsTheRecordToStorageAfterTheDiagnostic) {
 
 TEST_F(SaveDataTest, WriteWithoutStorageDropsTheRecordSilently) {
   storage_exists_ = false;
-  script().Call(game_address::kSaveDataWrite, SettingsRecord{});
+  script().Call(fn::SaveData_Write, SettingsRecord{});
   EXPECT_TRUE(written_.empty());
   EXPECT_EQ(messages_, (std::vector<std::string>{SlotText(kSdWriteText)}));
   EXPECT_EQ(script().logs().matching("SAVE_DIAG buffer_size=21").size(), 1u);
@@ -278,7 +280,7 @@ TEST_F(SaveDataTest, SaveCopiesTheManagersSettings) {
   s.completionBits = 0x87;
   s.counterB = 5;
   written_.clear();
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   ASSERT_EQ(written_.size(), 1u);
   const std::vector<uint8_t>& r = written_.back();
   EXPECT_EQ(r[12], 9);
@@ -288,7 +290,7 @@ TEST_F(SaveDataTest, SaveCopiesTheManagersSettings) {
             (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x87}));
   EXPECT_EQ(r[19], 5);
   // Every call builds and hands over a record again.
-  script().Call(game_address::kSaveDataSave);
+  script().Call(fn::SaveData_Save);
   EXPECT_EQ(written_.size(), 2u);
 }
 
@@ -471,7 +473,7 @@ TEST_F(SaveDataTest, LoadStartsStorageAndAppliesTheSoundLevels) {
     level_sets_.clear();
     Settings().channel0Level = 0.625f;
     Settings().channel1Level = 0.25f;
-    script().Call(game_address::kSaveDataLoad);
+    script().Call(fn::SaveData_Load);
     std::vector<std::string> expected = {"service", "truth"};
     if (storage) expected.push_back("load");
     for (const char* e : {"sound", "refresh", "log", "sound", "set-level"}) expected.push_back(e);

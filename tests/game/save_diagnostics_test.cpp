@@ -13,11 +13,12 @@
 #include "patch_support.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
+#include "save_data.h"
 
 namespace game_test {
 namespace {
 
-constexpr uint32_t kDebugDump = game_address::kSaveDataDebugDump;
+constexpr uint32_t kDebugDump = fn::SaveData_DebugDump;
 
 std::string HashLine(size_t size, uint64_t hash) {
   char line[96];

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine_stubs.h"
+#include "save_data.h"
+#include "save_storage.h"
 #include "storage_fixture.h"
 
 namespace game_test {
@@ -16,52 +19,44 @@ class SaveStorageTest : public StorageFixture {
     StorageFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    BindDouble("UnityEngine.ConsoleStorage::get_IsAvailable", s.AddTypedDouble<bool()>([this] {
+    s.BindStub(stub::ConsoleStorage_get_IsAvailable, [this] {
       events_.push_back("available");
       return available_;
-    }));
-    BindDouble("UnityEngine.ConsoleStorage::Open",
-               s.AddTypedDouble<uint32_t(int32_t, uint32_t, uint32_t, uint32_t)>(
-                   [this](int32_t c, uint32_t open, uint32_t unit, uint32_t extra) {
-                     events_.push_back("open " + std::to_string(c) + " " + Text(open) + " " +
-                                       Text(unit) + " " + Text(extra));
-                     last_op_ = script().Alloc(16);
-                     return last_op_;
-                   }));
-    BindDouble("UnityEngine.ConsoleStorage+OpenOperation::Start",
-               s.AddTypedDouble<void(uint32_t, uint32_t)>([this](uint32_t op, uint32_t handler) {
-                 EXPECT_EQ(op, last_op_);
-                 events_.push_back("start");
+    });
+    s.BindStub(stub::ConsoleStorage_Open,
+               [this](int32_t c, uint32_t open, uint32_t unit, uint32_t extra) {
+                 events_.push_back("open " + std::to_string(c) + " " + Text(open) + " " +
+                                   Text(unit) + " " + Text(extra));
+                 last_op_ = script().Alloc(16);
+                 return last_op_;
+               });
+    s.BindStub(stub::ConsoleStorageOpenOperation_Start, [this](uint32_t op, uint32_t handler) {
+      EXPECT_EQ(op, last_op_);
+      events_.push_back("start");
+      handlers_.push_back(handler);
+    });
+    s.BindStub(stub::ConsoleStorage_Create,
+               [this](int32_t c, uint32_t open, uint32_t extra, uint32_t unit, uint32_t handler) {
+                 events_.push_back("create " + std::to_string(c) + " " + Text(open) + " " +
+                                   Text(extra) + " " + Text(unit));
                  handlers_.push_back(handler);
-               }));
-    BindDouble("UnityEngine.ConsoleStorage::Create",
-               s.AddTypedDouble<void(int32_t, uint32_t, uint32_t, uint32_t, uint32_t)>(
-                   [this](int32_t c, uint32_t open, uint32_t extra, uint32_t unit,
-                          uint32_t handler) {
-                     events_.push_back("create " + std::to_string(c) + " " + Text(open) + " " +
-                                       Text(extra) + " " + Text(unit));
-                     handlers_.push_back(handler);
-                   }));
-    BindDouble("UnityEngine.ConsoleStorage::Write",
-               s.AddTypedDouble<void(uint32_t, uint32_t, uint32_t)>(
-                   [this](uint32_t unit, uint32_t data, uint32_t handler) {
-                     events_.push_back("write " + Text(unit));
-                     written_.push_back(data);
-                     handlers_.push_back(handler);
-                   }));
-    BindDouble("UnityEngine.ConsoleStorage::Read",
-               s.AddTypedDouble<bool(uint32_t, uint32_t)>([this](uint32_t unit, uint32_t handler) {
-                 events_.push_back("read " + Text(unit));
-                 if (read_starts_) handlers_.push_back(handler);
-                 return read_starts_;
-               }));
-    BindDouble("UnityEngine.ConsoleStorage::Close",
-               s.AddTypedDouble<void(uint32_t)>(
-                   [this](uint32_t unit) { events_.push_back("close " + Text(unit)); }));
+               });
+    s.BindStub(stub::ConsoleStorage_Write, [this](uint32_t unit, uint32_t data, uint32_t handler) {
+      events_.push_back("write " + Text(unit));
+      written_.push_back(data);
+      handlers_.push_back(handler);
+    });
+    s.BindStub(stub::ConsoleStorage_Read, [this](uint32_t unit, uint32_t handler) {
+      events_.push_back("read " + Text(unit));
+      if (read_starts_) handlers_.push_back(handler);
+      return read_starts_;
+    });
+    s.BindStub(stub::ConsoleStorage_Close,
+               [this](uint32_t unit) { events_.push_back("close " + Text(unit)); });
 
     behaviour_ = script().New<SaveStorage>("SaveStorage");
     ASSERT_TRUE(behaviour_);
-    script().Call(game_address::kSaveStorageCtor, behaviour_);
+    script().Call(fn::SaveStorage_ctor, behaviour_);
     Manager()->controllerOfSlot.get()->set(0, 2);  // player one plays on controller 2
     unit_ = SlotText(kSsUnitName);
     open_ = "open 2 " + SlotText(kSsOpenName) + " " + unit_ + " " + SlotText(kSsExtraName);
@@ -71,9 +66,9 @@ class SaveStorageTest : public StorageFixture {
   std::string Text(uint32_t s) { return s ? script().ReadString(s) : "<null>"; }
 
   void Save(uint32_t data) {
-    script().Call(game_address::kSaveStorageSave, behaviour_, managed::Array<uint8_t>(data));
+    script().Call(fn::SaveStorage_Save, behaviour_, managed::Array<uint8_t>(data));
   }
-  void Load() { script().Call(game_address::kSaveStorageLoad, behaviour_); }
+  void Load() { script().Call(fn::SaveStorage_Load, behaviour_); }
 
   // Answers the oldest waiting operation: calls its handler as the platform does, with the
   // handler's own target. Checks that the handler is a completion handler of this behaviour.
@@ -353,9 +348,9 @@ TEST_F(SaveStorageTest, StatusReportAndFlags) {
     behaviour_->flagA = c.flag_a;
     behaviour_->flagB = c.flag_b;
     if (c.report) {
-      script().Call(game_address::kSaveStorageOnStatusReport, behaviour_, c.status, 0, 0u);
+      script().Call(fn::SaveStorage_OnStatusReport, behaviour_, c.status, 0, 0u);
     } else {
-      script().Call(game_address::kSaveStorageApplyFlags, behaviour_, 0x1234u);
+      script().Call(fn::SaveStorage_ApplyFlags, behaviour_, 0x1234u);
     }
     EXPECT_EQ(behaviour_->state.get(), c.state);
     EXPECT_EQ(static_cast<bool>(behaviour_->flagB), c.flag_b_after);
@@ -370,7 +365,7 @@ TEST_F(SaveStorageTest, StatusReportAndFlags) {
 }
 
 TEST_F(SaveStorageTest, PrepareDoesNothing) {
-  script().Call(game_address::kSaveStoragePrepare, behaviour_);
+  script().Call(fn::SaveStorage_Prepare, behaviour_);
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(behaviour_->state.get(), 11);
 }

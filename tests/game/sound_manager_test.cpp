@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "localized_text.h"
 #include "player/engine/engine.h"
 #include "player/managed/list.h"
+#include "sound_manager.h"
+#include "sound_settings.h"
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 class SoundManagerTest : public EngineGameFixture {
  protected:
@@ -24,12 +28,10 @@ class SoundManagerTest : public EngineGameFixture {
     EngineGameFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    s.BindSlot(kModule, "UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
-      log_.push_back(script().ReadString(text));
-    }));
-    s.BindSlot(kModule, "LocalizedText::GetText", s.AddTypedDouble<uint32_t(int32_t)>([this](int32_t id) {
-      return script().NewString("name" + std::to_string(id));
-    }));
+    s.BindStub(stub::Debug_Log,
+               [this](uint32_t text) { log_.push_back(script().ReadString(text)); });
+    s.BindStub(stub::LocalizedText_GetText,
+               [this](int32_t id) { return script().NewString("name" + std::to_string(id)); });
     BuildPrefab();
   }
 
@@ -84,7 +86,9 @@ class SoundManagerTest : public EngineGameFixture {
     return it == clips_.end() ? (clip ? "?" : "none") : it->second;
   }
 
-  gref<SoundManager> Sound() { return script().Call<gref<SoundManager>>(kSoundManagerInstance); }
+  gref<SoundManager> Sound() {
+    return script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance);
+  }
   gref<SoundManagerStatics> Statics() {
     Sound();
     return gref<SoundManagerStatics>(managed::StaticFields(Slot(kClassSoundManager)));
@@ -92,7 +96,7 @@ class SoundManagerTest : public EngineGameFixture {
   // The manager after SetUp with the prefab above.
   gref<SoundManager> Ready() {
     const gref<SoundManager> sound = Sound();
-    script().Call(kSoundManagerSetUp, sound);
+    script().Call(fn::SoundManager_SetUp, sound);
     return sound;
   }
   engine::AudioSource& Music(gref<SoundManager> sound) {
@@ -156,11 +160,11 @@ TEST_F(SoundManagerTest, SetUpKeepsACopyOfThePrefabAndTakesItsSettings) {
   EXPECT_EQ(static_cast<int32_t>(sound->SpecialName112), 312);
   EXPECT_EQ(ClipName(sound->SpecialClip111.raw.get()), "special111");
   EXPECT_EQ(ClipName(sound->DefaultMusicClip.raw.get()), "default");
-  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), kTrackCount);
+  EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackCount, sound), kTrackCount);
 
   // A second set-up finds the kept object and does nothing.
   const uint32_t kept = statics->SoundObject.raw.get();
-  script().Call(kSoundManagerSetUp, sound);
+  script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_EQ(statics->SoundObject.raw.get(), kept);
 }
 
@@ -168,7 +172,7 @@ TEST_F(SoundManagerTest, CopySettingsRunsOncePerProcess) {
   const gref<SoundManager> sound = Ready();
   const uint32_t music = sound->MusicSource.raw.get();
   sound->MusicSource = gref<AudioSource>();
-  script().Call(kSoundManagerCopySettings, sound, Statics()->Settings.raw.get());
+  script().Call(fn::SoundManager_CopySettings, sound, Statics()->Settings.raw.get());
   EXPECT_FALSE(sound->MusicSource);
   EXPECT_NE(music, 0u);
 }
@@ -188,11 +192,11 @@ TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
 
   // Later set-ups do nothing while that instance lives, and start again once it is gone.
   eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
-  script().Call(kSoundManagerSetUp, sound);
+  script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_EQ(eng().FindGameObject(statics->SoundObject.raw.get()), copy);
   eng().Destroy(copy->wrapper);
   eng().Step(script().ctx(), 0.02f);
-  script().Call(kSoundManagerSetUp, sound);
+  script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_TRUE(sound->MusicSource);
   EXPECT_FALSE(statics->CopyPending);
 }
@@ -200,19 +204,19 @@ TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
 TEST_F(SoundManagerTest, MissingPrefabRaisesNullReferenceAndTheNextSetUpStartsAgain) {
   eng().RegisterResource(SlotText(kSmPrefabPath), 0);
   const gref<SoundManager> sound = Sound();
-  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerSetUp, sound); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::SoundManager_SetUp, sound); }),
             managed::ExceptionKind::kNullReference);
   EXPECT_FALSE(Statics()->SoundObject);
   eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
-  script().Call(kSoundManagerSetUp, sound);
+  script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_TRUE(sound->MusicSource);
 }
 
 TEST_F(SoundManagerTest, UseBeforeSetUpRaisesNullReference) {
   const gref<SoundManager> sound = Sound();
-  EXPECT_EQ(RaisedKind([&] { script().Call<int32_t>(kSoundManagerGetTrackCount, sound); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call<int32_t>(fn::SoundManager_GetTrackCount, sound); }),
             managed::ExceptionKind::kNullReference);
-  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayEffect, sound, 1); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::SoundManager_PlayEffect, sound, 1); }),
             managed::ExceptionKind::kNullReference);
 }
 
@@ -228,7 +232,7 @@ TEST_F(SoundManagerTest, GetLevelByChannel) {
   } cases[] = {{0, 0.3f}, {1, 0.7f}, {2, SlotFloatValue(kSmOtherChannelLevel)},
                {-1, SlotFloatValue(kSmOtherChannelLevel)}};
   for (const auto& c : cases) {
-    EXPECT_EQ(script().Call<float>(kSoundManagerGetLevel, sound, c.channel), c.level)
+    EXPECT_EQ(script().Call<float>(fn::SoundManager_GetLevel, sound, c.channel), c.level)
         << "channel " << c.channel;
   }
 }
@@ -238,38 +242,38 @@ TEST_F(SoundManagerTest, SetLevelClampsAndMirrorsIntoTheSettingsRecord) {
   const gref<CentralManager> manager = Manager();
   const float max = SlotFloatValue(kSmLevelMax);
   const float min = SlotFloatValue(kSmLevelMin);
-  script().Call(kSoundManagerSetLevel, sound, 1, max + 5.0f);
+  script().Call(fn::SoundManager_SetLevel, sound, 1, max + 5.0f);
   EXPECT_EQ(static_cast<float>(sound->EffectsLevel), max);
   EXPECT_EQ(static_cast<float>(manager->settings.channel1Level), max);
-  script().Call(kSoundManagerSetLevel, sound, 0, min - 1.0f);
+  script().Call(fn::SoundManager_SetLevel, sound, 0, min - 1.0f);
   EXPECT_EQ(static_cast<float>(sound->MusicLevel), min);
   EXPECT_EQ(static_cast<float>(manager->settings.channel0Level), min);
-  script().Call(kSoundManagerSetLevel, sound, 0, 0.5f);
+  script().Call(fn::SoundManager_SetLevel, sound, 0, 0.5f);
   EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.5f);
 
   // Any other channel changes nothing.
   manager->settings.channel1Level = 0.125f;
-  script().Call(kSoundManagerSetLevel, sound, 3, 0.75f);
+  script().Call(fn::SoundManager_SetLevel, sound, 3, 0.75f);
   EXPECT_EQ(static_cast<float>(sound->EffectsLevel), max);
   EXPECT_EQ(static_cast<float>(manager->settings.channel1Level), 0.125f);
 }
 
 TEST_F(SoundManagerTest, DisableTwiceThenEnableBringsBackTheFirstSavedLevel) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   ASSERT_TRUE(Music(sound).playing);
   sound->MusicLevel = 0.6f;
 
-  script().Call(kSoundManagerDisableMusic, sound);
+  script().Call(fn::SoundManager_DisableMusic, sound);
   EXPECT_FALSE(sound->MusicEnabled);
   EXPECT_EQ(static_cast<float>(sound->MusicLevel), SlotFloatValue(kSmDisabledLevel));
   EXPECT_EQ(static_cast<float>(sound->SavedMusicLevel), 0.6f);
   EXPECT_FALSE(Music(sound).playing);  // the apply stops the source at the silent level
 
-  script().Call(kSoundManagerDisableMusic, sound);  // level at the threshold: nothing
+  script().Call(fn::SoundManager_DisableMusic, sound);  // level at the threshold: nothing
   EXPECT_EQ(static_cast<float>(sound->SavedMusicLevel), 0.6f);
 
-  script().Call(kSoundManagerEnableMusic, sound);
+  script().Call(fn::SoundManager_EnableMusic, sound);
   EXPECT_TRUE(sound->MusicEnabled);
   EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.6f);
   EXPECT_TRUE(Music(sound).playing);  // the held track plays again
@@ -284,7 +288,7 @@ TEST_F(SoundManagerTest, EnableWhileEnabledDoesNothing) {
   const gref<SoundManager> sound = Ready();
   sound->MusicLevel = 0.6f;
   sound->SavedMusicLevel = 0.1f;
-  script().Call(kSoundManagerEnableMusic, sound);
+  script().Call(fn::SoundManager_EnableMusic, sound);
   EXPECT_EQ(static_cast<float>(sound->MusicLevel), 0.6f);
 }
 
@@ -292,12 +296,12 @@ TEST_F(SoundManagerTest, ApplyOperationsDifferInTheClipAStoppedSourceRestartsWit
   const struct {
     uint32_t address;
     const char* clip;
-  } cases[] = {{kSoundManagerApplyMusicLevel, "track1"},
-               {kSoundManagerApplyMusicLevelWithDefault, "default"}};
+  } cases[] = {{fn::SoundManager_ApplyMusicLevel, "track1"},
+               {fn::SoundManager_ApplyMusicLevelWithDefault, "default"}};
   for (const auto& c : cases) {
     const gref<SoundManager> sound = Ready();
     SetCurrent(sound, 1);
-    script().Call(kSoundManagerPlayCurrentTrack, sound);
+    script().Call(fn::SoundManager_PlayCurrentTrack, sound);
     eng().StopAudio(&Music(sound));
     sound->MusicLevel = 0.5f;
     script().Call(c.address, sound);
@@ -309,12 +313,12 @@ TEST_F(SoundManagerTest, ApplyOperationsDifferInTheClipAStoppedSourceRestartsWit
 
 TEST_F(SoundManagerTest, ApplyNeedsMusicAllowedAndAClipOnTheSource) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerApplyMusicLevelWithDefault, sound);  // the source holds no clip
+  script().Call(fn::SoundManager_ApplyMusicLevelWithDefault, sound);  // the source holds no clip
   EXPECT_FALSE(Music(sound).playing);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   eng().StopAudio(&Music(sound));
   eng().music_control().game_music_allowed = false;
-  script().Call(kSoundManagerApplyMusicLevelWithDefault, sound);
+  script().Call(fn::SoundManager_ApplyMusicLevelWithDefault, sound);
   EXPECT_FALSE(Music(sound).playing);
 }
 
@@ -322,34 +326,34 @@ TEST_F(SoundManagerTest, ApplyNeedsMusicAllowedAndAClipOnTheSource) {
 
 TEST_F(SoundManagerTest, NextTrackStepsAndWraps) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerNextTrack, sound);
+  script().Call(fn::SoundManager_NextTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 1);
   EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmSelectText) + "1",
                                             SlotText(kSmNextText) + "1"}));
   log_.clear();
   SetCurrent(sound, kTrackCount - 1);
-  script().Call(kSoundManagerNextTrack, sound);
+  script().Call(fn::SoundManager_NextTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
   EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmNextText) + "0"}));
 }
 
 TEST_F(SoundManagerTest, PreviousTrackFromTheFirstGoesToTheLast) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerPreviousTrack, sound);
+  script().Call(fn::SoundManager_PreviousTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), kTrackCount - 1);
   EXPECT_EQ(log_.back(), SlotText(kSmPreviousText) + "2");
-  script().Call(kSoundManagerPreviousTrack, sound);
+  script().Call(fn::SoundManager_PreviousTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 1);
 }
 
 TEST_F(SoundManagerTest, EmptyPlaylistPreviousKeepsTheTrackNextResetsIt) {
   const gref<SoundManager> sound = Ready();
-  for (int32_t i = 0; i < kTrackCount; ++i) script().Call(kSoundManagerRemoveTrackAt, sound, 0);
-  ASSERT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), 0);
+  for (int32_t i = 0; i < kTrackCount; ++i) script().Call(fn::SoundManager_RemoveTrackAt, sound, 0);
+  ASSERT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackCount, sound), 0);
   SetCurrent(sound, 2);
-  script().Call(kSoundManagerPreviousTrack, sound);
+  script().Call(fn::SoundManager_PreviousTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
-  script().Call(kSoundManagerNextTrack, sound);
+  script().Call(fn::SoundManager_NextTrack, sound);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
 }
 
@@ -362,7 +366,7 @@ TEST_F(SoundManagerTest, SelectTrackAcceptsOnlyIndicesInTheList) {
   for (const auto& c : cases) {
     SetCurrent(sound, 1);
     log_.clear();
-    EXPECT_EQ(script().Call<bool>(kSoundManagerSelectTrack, sound, c.index), c.selected)
+    EXPECT_EQ(script().Call<bool>(fn::SoundManager_SelectTrack, sound, c.index), c.selected)
         << c.index;
     EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), c.selected ? c.index : 1) << c.index;
     EXPECT_EQ(log_.size(), c.selected ? 1u : 0u) << c.index;
@@ -378,7 +382,7 @@ TEST_F(SoundManagerTest, SetTrackAlwaysLogsAndNeverChoosesIndexZero) {
   for (const auto& c : cases) {
     SetCurrent(sound, 1);
     log_.clear();
-    script().Call(kSoundManagerSetTrack, sound, c.index);
+    script().Call(fn::SoundManager_SetTrack, sound, c.index);
     EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), c.current) << c.index;
     EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmSetText) + std::to_string(c.index)}));
   }
@@ -388,8 +392,8 @@ TEST_F(SoundManagerTest, TrackByNameSelectsTheFirstMatchWithItsOwnLogLine) {
   const struct {
     uint32_t address;
     uint32_t prefix;
-  } cases[] = {{kSoundManagerSelectTrackByName, kSmByNameText},
-               {kSoundManagerSwitchTrackByName, kSmSwitchText}};
+  } cases[] = {{fn::SoundManager_SelectTrackByName, kSmByNameText},
+               {fn::SoundManager_SwitchTrackByName, kSmSwitchText}};
   for (const auto& c : cases) {
     const gref<SoundManager> sound = Ready();
     SetCurrent(sound, 0);
@@ -407,30 +411,30 @@ TEST_F(SoundManagerTest, TrackByNameSelectsTheFirstMatchWithItsOwnLogLine) {
 TEST_F(SoundManagerTest, AddSpecialTrackInsertsInFrontWithoutMovingTheCurrentNumber) {
   const gref<SoundManager> sound = Ready();
   SetCurrent(sound, 2);
-  script().Call(kSoundManagerAddSpecialTrack, sound, 111);
+  script().Call(fn::SoundManager_AddSpecialTrack, sound, 111);
   EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{311, 200, 201, 202}));
   EXPECT_EQ(ClipName(managed::ListGet(sound->TrackClips, 0)), "special111");
   EXPECT_EQ(std::bit_cast<float>(managed::ListGet(sound->TrackVolumes, 0)),
             SlotFloatValue(kSmSpecialVolume111));
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
-  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, 3), 202);
+  EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackNameAt, sound, 3), 202);
 
-  script().Call(kSoundManagerAddSpecialTrack, sound, 112);
+  script().Call(fn::SoundManager_AddSpecialTrack, sound, 112);
   EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{312, 311, 200, 201, 202}));
-  script().Call(kSoundManagerAddSpecialTrack, sound, 110);
-  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackCount, sound), 5);
+  script().Call(fn::SoundManager_AddSpecialTrack, sound, 110);
+  EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackCount, sound), 5);
   EXPECT_EQ(managed::ListCount(sound->TrackVolumes), 5);
 }
 
 TEST_F(SoundManagerTest, RemoveTrackAtKeepsTheListsParallel) {
   const gref<SoundManager> sound = Ready();
   SetCurrent(sound, 2);
-  script().Call(kSoundManagerRemoveTrackAt, sound, 1);
+  script().Call(fn::SoundManager_RemoveTrackAt, sound, 1);
   EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{200, 202}));
   EXPECT_EQ(ClipName(managed::ListGet(sound->TrackClips, 1)), "track2");
   EXPECT_EQ(std::bit_cast<float>(managed::ListGet(sound->TrackVolumes, 1)), 1.0f);
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 2);
-  for (int32_t index : {2, -1}) script().Call(kSoundManagerRemoveTrackAt, sound, index);
+  for (int32_t index : {2, -1}) script().Call(fn::SoundManager_RemoveTrackAt, sound, index);
   EXPECT_EQ(TrackNames(sound), (std::vector<int32_t>{200, 202}));
 }
 
@@ -441,32 +445,34 @@ TEST_F(SoundManagerTest, TrackNameQueriesAnswerTheNoNameIdOutsideTheList) {
     int32_t name;
   } cases[] = {{0, 200}, {2, 202}, {3, kNoTrackName}, {-1, kNoTrackName}};
   for (const auto& c : cases) {
-    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, c.index), c.name);
-    EXPECT_TRUE(script().Call<bool>(kSoundManagerIsTrackNameAt, sound, c.index, c.name));
-    EXPECT_FALSE(script().Call<bool>(kSoundManagerIsTrackNameAt, sound, c.index, c.name + 1));
+    EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackNameAt, sound, c.index), c.name);
+    EXPECT_TRUE(script().Call<bool>(fn::SoundManager_IsTrackNameAt, sound, c.index, c.name));
+    EXPECT_FALSE(script().Call<bool>(fn::SoundManager_IsTrackNameAt, sound, c.index, c.name + 1));
     SetCurrent(sound, c.index);
-    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetCurrentTrackName, sound), c.name);
-    EXPECT_TRUE(script().Call<bool>(kSoundManagerIsCurrentTrackName, sound, c.name));
-    EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetCurrentTrack, sound), c.index);
+    EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetCurrentTrackName, sound), c.name);
+    EXPECT_TRUE(script().Call<bool>(fn::SoundManager_IsCurrentTrackName, sound, c.name));
+    EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetCurrentTrack, sound), c.index);
   }
   // Before set-up there is no name list at all.
   sound->TrackNames = gref<managed::List>();
-  EXPECT_EQ(script().Call<int32_t>(kSoundManagerGetTrackNameAt, sound, 0), kNoTrackName);
+  EXPECT_EQ(script().Call<int32_t>(fn::SoundManager_GetTrackNameAt, sound, 0), kNoTrackName);
 }
 
 TEST_F(SoundManagerTest, CurrentTrackTitleJoinsNumberSeparatorAndName) {
   const gref<SoundManager> sound = Ready();
   SetCurrent(sound, 1);
-  EXPECT_EQ(script().ReadString(script().Call<uint32_t>(kSoundManagerGetCurrentTrackTitle, sound)),
-            "2" + SlotText(kSmTitleSeparator) + "name201");
+  EXPECT_EQ(
+      script().ReadString(script().Call<uint32_t>(fn::SoundManager_GetCurrentTrackTitle, sound)),
+      "2" + SlotText(kSmTitleSeparator) + "name201");
   EXPECT_FALSE(Music(sound).playing);
 }
 
 TEST_F(SoundManagerTest, CurrentTrackTitleBeyondTheListStartsTrackZero) {
   const gref<SoundManager> sound = Ready();
   SetCurrent(sound, 7);
-  EXPECT_EQ(script().ReadString(script().Call<uint32_t>(kSoundManagerGetCurrentTrackTitle, sound)),
-            "1" + SlotText(kSmTitleSeparator) + "name200");
+  EXPECT_EQ(
+      script().ReadString(script().Call<uint32_t>(fn::SoundManager_GetCurrentTrackTitle, sound)),
+      "1" + SlotText(kSmTitleSeparator) + "name200");
   EXPECT_EQ(static_cast<int32_t>(sound->CurrentTrack), 0);
   EXPECT_EQ(log_.front(), SlotText(kSmTitleResetText) + "0");
   EXPECT_TRUE(Music(sound).playing);
@@ -479,7 +485,7 @@ TEST_F(SoundManagerTest, PlayCurrentTrackSetsClipAndTrackVolume) {
   const gref<SoundManager> sound = Ready();
   sound->MusicLevel = 0.5f;
   SetCurrent(sound, 1);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_EQ(log_, (std::vector<std::string>{SlotText(kSmPlayText) + "1"}));
   engine::AudioSource& music = Music(sound);
   EXPECT_TRUE(music.playing);
@@ -488,7 +494,7 @@ TEST_F(SoundManagerTest, PlayCurrentTrackSetsClipAndTrackVolume) {
 
   // Another track replaces the playing one.
   SetCurrent(sound, 2);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_EQ(ClipName(music.clip), "track2");
   EXPECT_FLOAT_EQ(music.volume, 0.5f);
   EXPECT_EQ(music.play_count, 2u);
@@ -496,17 +502,17 @@ TEST_F(SoundManagerTest, PlayCurrentTrackSetsClipAndTrackVolume) {
 
 TEST_F(SoundManagerTest, PlayCurrentTrackWhileItPlaysChangesNothing) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   engine::AudioSource& music = Music(sound);
   music.volume = 0.9f;
   music.time = 3.0f;
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_EQ(music.volume, 0.9f);
   EXPECT_EQ(music.time, 3.0f);
   EXPECT_EQ(music.play_count, 1u);
   // The same track, stopped, plays again at the volume it had.
   eng().StopAudio(&music);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_TRUE(music.playing);
   EXPECT_EQ(music.volume, 0.9f);
 }
@@ -515,15 +521,15 @@ TEST_F(SoundManagerTest, PlayCurrentTrackGuards) {
   const gref<SoundManager> sound = Ready();
   // Music not allowed: not even the log line.
   eng().music_control().game_music_allowed = false;
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_TRUE(log_.empty());
   eng().music_control().game_music_allowed = true;
   // Out of the list, or a silent music level: the log line only.
   SetCurrent(sound, kTrackCount);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   SetCurrent(sound, 0);
   sound->MusicLevel = SlotFloatValue(kSmAudibleCurrentTrack);
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_EQ(log_.size(), 2u);
   EXPECT_FALSE(Music(sound).playing);
 }
@@ -532,66 +538,66 @@ TEST_F(SoundManagerTest, PlayMusicClipPlaysAnEffectClipAsMusic) {
   const gref<SoundManager> sound = Ready();
   sound->MusicLevel = 0.5f;
   // A music source without a clip plays nothing.
-  script().Call(kSoundManagerPlayMusicClip, sound, 1);
+  script().Call(fn::SoundManager_PlayMusicClip, sound, 1);
   EXPECT_FALSE(Music(sound).playing);
 
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
-  script().Call(kSoundManagerPlayMusicClip, sound, 1);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayMusicClip, sound, 1);
   engine::AudioSource& music = Music(sound);
   EXPECT_EQ(ClipName(music.clip), "effect1");
   EXPECT_FLOAT_EQ(music.volume, 0.5f * 0.5f);
   EXPECT_TRUE(music.playing);
-  script().Call(kSoundManagerPlayMusicClip, sound, kEffectCount);  // beyond the table
+  script().Call(fn::SoundManager_PlayMusicClip, sound, kEffectCount);  // beyond the table
   EXPECT_EQ(ClipName(music.clip), "effect1");
-  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayMusicClip, sound, -1); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::SoundManager_PlayMusicClip, sound, -1); }),
             managed::ExceptionKind::kIndexOutOfRange);
 }
 
 TEST_F(SoundManagerTest, PlayDefaultMusicReplacesWhatPlays) {
   const gref<SoundManager> sound = Ready();
   sound->MusicLevel = 0.5f;
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
-  script().Call(kSoundManagerPlayDefaultMusic, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayDefaultMusic, sound);
   engine::AudioSource& music = Music(sound);
   EXPECT_EQ(ClipName(music.clip), "default");
   EXPECT_FLOAT_EQ(music.volume, 0.4f * 0.5f);
   EXPECT_TRUE(music.playing);
   // Already the default clip: nothing, not even a restart.
   music.time = 2.0f;
-  script().Call(kSoundManagerPlayDefaultMusic, sound);
+  script().Call(fn::SoundManager_PlayDefaultMusic, sound);
   EXPECT_EQ(music.time, 2.0f);
 }
 
 TEST_F(SoundManagerTest, StopMusicAndPitch) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
-  script().Call(kSoundManagerSetMusicPitch, sound, 1.5f);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_SetMusicPitch, sound, 1.5f);
   EXPECT_EQ(Music(sound).pitch, 1.5f);
-  script().Call(kSoundManagerStopMusic, sound);
+  script().Call(fn::SoundManager_StopMusic, sound);
   EXPECT_FALSE(Music(sound).playing);
-  script().Call(kSoundManagerStopMusic, sound);
+  script().Call(fn::SoundManager_StopMusic, sound);
   EXPECT_FALSE(Music(sound).playing);
 }
 
 TEST_F(SoundManagerTest, MusicStateHandlerIsRegisteredOnceAndFollowsThePlatform) {
   const gref<SoundManager> sound = Ready();
-  script().Call(kSoundManagerRegisterMusicStateHandler, sound);
+  script().Call(fn::SoundManager_RegisterMusicStateHandler, sound);
   const managed::ClassHandle platform = Slot(kClassConsoleMusic);
   ASSERT_NE(platform, 0u);
-  const auto statics = gref<PlatformMusicStatics>(managed::StaticFields(platform));
-  const auto entries = managed::DelegateEntries(statics->StateChanged.get());
+  const auto statics = gref<unity::ConsoleMusicStatics>(managed::StaticFields(platform));
+  const auto entries = managed::DelegateEntries(statics->stateChanged.get());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].first, sound.address);
-  EXPECT_EQ(entries[0].second, kSoundManagerOnMusicStateChanged);
+  EXPECT_EQ(entries[0].second, fn::SoundManager_OnMusicStateChanged);
   EXPECT_FALSE(Statics()->RegisterPending);
 
-  statics->StateChanged = gref<managed::Delegate>();
-  script().Call(kSoundManagerRegisterMusicStateHandler, sound);
-  EXPECT_FALSE(statics->StateChanged);
-  statics->StateChanged = managed::NewDelegate(Slot(kClassCallback), sound.address,
-                                               kSoundManagerOnMusicStateChanged);
+  statics->stateChanged = gref<managed::Delegate>();
+  script().Call(fn::SoundManager_RegisterMusicStateHandler, sound);
+  EXPECT_FALSE(statics->stateChanged);
+  statics->stateChanged = managed::NewDelegate(Slot(kClassCallback), sound.address,
+                                               fn::SoundManager_OnMusicStateChanged);
 
-  script().Call(kSoundManagerPlayCurrentTrack, sound);
+  script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   engine::SetGameMusicAllowed(eng(), false, &script().ctx());
   EXPECT_FALSE(Music(sound).playing);
   engine::SetGameMusicAllowed(eng(), true, &script().ctx());
@@ -604,18 +610,18 @@ TEST_F(SoundManagerTest, MusicStateHandlerIsRegisteredOnceAndFollowsThePlatform)
 TEST_F(SoundManagerTest, PlayEffectRestartsTheEffectsSourceWithTheNewClip) {
   const gref<SoundManager> sound = Ready();
   sound->EffectsLevel = 0.5f;
-  script().Call(kSoundManagerPlayEffect, sound, 0);
+  script().Call(fn::SoundManager_PlayEffect, sound, 0);
   engine::AudioSource& effects = Effects(sound);
   EXPECT_EQ(ClipName(effects.clip), "effect0");
   EXPECT_FLOAT_EQ(effects.volume, 0.8f * 0.5f);
   EXPECT_TRUE(effects.playing);
   effects.time = 1.0f;
-  script().Call(kSoundManagerPlayEffect, sound, 3);
+  script().Call(fn::SoundManager_PlayEffect, sound, 3);
   EXPECT_EQ(ClipName(effects.clip), "effect3");
   EXPECT_TRUE(effects.playing);
   EXPECT_EQ(effects.time, 0.0f);
   // An effect without a clip takes the clip away and plays nothing.
-  script().Call(kSoundManagerPlayEffect, sound, 2);
+  script().Call(fn::SoundManager_PlayEffect, sound, 2);
   EXPECT_EQ(effects.clip, 0u);
   EXPECT_FALSE(effects.playing);
 }
@@ -623,17 +629,17 @@ TEST_F(SoundManagerTest, PlayEffectRestartsTheEffectsSourceWithTheNewClip) {
 TEST_F(SoundManagerTest, EffectsIgnoreTheMusicControlAndCheckNumberAndLevel) {
   const gref<SoundManager> sound = Ready();
   eng().music_control().game_music_allowed = false;
-  script().Call(kSoundManagerPlayEffect, sound, 1);
+  script().Call(fn::SoundManager_PlayEffect, sound, 1);
   EXPECT_TRUE(Effects(sound).playing);
   eng().StopAudio(&Effects(sound));
 
-  script().Call(kSoundManagerPlayEffect, sound, kEffectCount);
+  script().Call(fn::SoundManager_PlayEffect, sound, kEffectCount);
   EXPECT_FALSE(Effects(sound).playing);
   sound->EffectsLevel = SlotFloatValue(kSmAudibleEffect);
-  script().Call(kSoundManagerPlayEffect, sound, 0);
+  script().Call(fn::SoundManager_PlayEffect, sound, 0);
   EXPECT_FALSE(Effects(sound).playing);
   sound->EffectsLevel = 1.0f;
-  EXPECT_EQ(RaisedKind([&] { script().Call(kSoundManagerPlayEffect, sound, -1); }),
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::SoundManager_PlayEffect, sound, -1); }),
             managed::ExceptionKind::kIndexOutOfRange);
 }
 
@@ -642,7 +648,7 @@ TEST_F(SoundManagerTest, PlayEffectOnUsesTheGivenSourceAndTheEffectVolume) {
   sound->EffectsLevel = 0.5f;
   engine::GameObject* character = eng().CreateGameObject("Character");
   engine::AudioSource* own = eng().AddAudioSource(character);
-  script().Call(kSoundManagerPlayEffectOn, sound, 3, own->wrapper);
+  script().Call(fn::SoundManager_PlayEffectOn, sound, 3, own->wrapper);
   EXPECT_EQ(ClipName(own->clip), "effect3");
   EXPECT_FLOAT_EQ(own->volume, 1.0f * 0.5f);
   EXPECT_TRUE(own->playing);
@@ -652,9 +658,9 @@ TEST_F(SoundManagerTest, PlayEffectOnUsesTheGivenSourceAndTheEffectVolume) {
 TEST_F(SoundManagerTest, PlayEffectAtPlaysOnceAtThePosition) {
   const gref<SoundManager> sound = Ready();
   sound->EffectsLevel = 0.5f;
-  script().Call(kSoundManagerPlayEffectAt, sound, 1, Vector3{1.0f, 2.0f, -3.0f});
-  script().Call(kSoundManagerPlayEffectAt, sound, 0, Vector3{0.0f, 0.0f, 0.0f});
-  script().Call(kSoundManagerPlayEffectAt, sound, 2, Vector3{0.0f, 0.0f, 0.0f});  // no clip
+  script().Call(fn::SoundManager_PlayEffectAt, sound, 1, Vector3{1.0f, 2.0f, -3.0f});
+  script().Call(fn::SoundManager_PlayEffectAt, sound, 0, Vector3{0.0f, 0.0f, 0.0f});
+  script().Call(fn::SoundManager_PlayEffectAt, sound, 2, Vector3{0.0f, 0.0f, 0.0f});  // no clip
   const auto& sounds = eng().point_sounds();
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(ClipName(sounds[0].clip), "effect1");

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
+#include "platform_services.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/scripting/scripting_runtime.h"
 #include "player/storage/console_storage.h"
+#include "sound_manager.h"
 
 namespace game_test {
 
@@ -36,17 +39,14 @@ class StorageFixture : public EngineGameFixture {
     storage::SetCurrentStorage(storage_.get());
 
     sound_ = s.Alloc(16);
-    BindDouble("SoundManager::get_Instance", s.AddTypedDouble<uint32_t()>([this] { return sound_; }));
-    BindDouble("SoundManager::GetLevel",
-               s.AddTypedDouble<float(uint32_t, int32_t)>(
-                   [this](uint32_t, int32_t channel) { return levels_[channel & 1]; }));
-    BindDouble("SoundManager::SetLevel",
-               s.AddTypedDouble<void(uint32_t, int32_t, float)>(
-                   [this](uint32_t, int32_t channel, float level) { levels_[channel & 1] = level; }));
-    BindDouble("SoundManager::ApplyMusicLevelWithDefault", s.AddTypedDouble<void(uint32_t)>([](uint32_t) {}));
-    BindDouble("UnityEngine.Debug::Log", s.AddTypedDouble<void(uint32_t)>([this](uint32_t text) {
-      messages_.push_back(script().ReadString(text));
-    }));
+    s.BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });
+    s.BindStub(stub::SoundManager_GetLevel,
+               [this](uint32_t, int32_t channel) { return levels_[channel & 1]; });
+    s.BindStub(stub::SoundManager_SetLevel,
+               [this](uint32_t, int32_t channel, float level) { levels_[channel & 1] = level; });
+    s.BindStub(stub::SoundManager_ApplyMusicLevelWithDefault, [](uint32_t) {});
+    s.BindStub(stub::Debug_Log,
+               [this](uint32_t text) { messages_.push_back(script().ReadString(text)); });
   }
 
   void TearDown() override {
@@ -79,7 +79,7 @@ class StorageFixture : public EngineGameFixture {
   }
 
   gref<PlatformServices> Services() {
-    return script().Call<gref<PlatformServices>>(game_address::kPlatformServicesInstance);
+    return script().Call<gref<PlatformServices>>(fn::PlatformServices_get_Instance);
   }
 
   storage::ConsoleStorage& console_storage() { return *storage_; }

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "central_manager.h"
+#include "class_library_stubs.h"
 #include "engine_game_fixture.h"
+#include "engine_stubs.h"
 #include "player/engine/engine.h"
+#include "timed_component.h"
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 class TimedComponentTest : public EngineGameFixture {
  protected:
@@ -19,8 +21,7 @@ class TimedComponentTest : public EngineGameFixture {
     EngineGameFixture::SetUp();
     if (HasFatalFailure()) return;
     auto& s = script();
-    s.BindSlot(kModule, "CentralManager::GetTimeFactor",
-               s.AddTypedDouble<float(uint32_t)>([this](uint32_t) { return factor_; }));
+    s.BindStub(stub::CentralManager_GetTimeFactor, [this](uint32_t) { return factor_; });
     holder_ = engine_->CreateGameObject("Holder");
     action_ = script().NewObject("System.Object");
   }
@@ -73,27 +74,27 @@ TEST_F(TimedComponentTest, SetUpOperationsWriteOnlyTheirFields) {
   const uint32_t done = Callback("done");
   const uint32_t tick = Callback("tick");
 
-  script().Call(kTimedComponentSetUpWithRate, t, done, 2.0f, true, 0.5f);
+  script().Call(fn::TimedComponent_SetUpWithRate, t, done, 2.0f, true, 0.5f);
   EXPECT_EQ(t->OnDone.raw.get(), done);
   EXPECT_EQ(static_cast<float>(t->TimeLeft), 2.0f);
   EXPECT_TRUE(t->TimeBased);
   EXPECT_EQ(static_cast<float>(t->Rate), 0.5f);
   EXPECT_TRUE(t->FixedRate);
 
-  script().Call(kTimedComponentSetUp, t, 0u, 3.0f, false);
+  script().Call(fn::TimedComponent_SetUp, t, 0u, 3.0f, false);
   EXPECT_EQ(t->OnDone.raw.get(), 0u);
   EXPECT_EQ(static_cast<float>(t->TimeLeft), 3.0f);
   EXPECT_FALSE(t->TimeBased);
   EXPECT_FALSE(t->FixedRate);
   EXPECT_EQ(static_cast<float>(t->Rate), 0.5f);  // kept
 
-  script().Call(kTimedComponentSetUpWithArgument, t, done, action_, 4.0f, true);
+  script().Call(fn::TimedComponent_SetUpWithArgument, t, done, action_, 4.0f, true);
   EXPECT_EQ(t->OnDoneWithArgument.raw.get(), done);
   EXPECT_EQ(t->Argument.raw.get(), action_);
   EXPECT_EQ(static_cast<float>(t->TimeLeft), 4.0f);
   EXPECT_EQ(t->OnDone.raw.get(), 0u);
 
-  script().Call(kTimedComponentSetUpWithTick, t, done, tick, 5.0f, false);
+  script().Call(fn::TimedComponent_SetUpWithTick, t, done, tick, 5.0f, false);
   EXPECT_EQ(t->OnDone.raw.get(), done);
   EXPECT_EQ(t->OnTick.raw.get(), tick);
   EXPECT_EQ(t->OnDoneWithArgument.raw.get(), done);  // kept
@@ -102,7 +103,7 @@ TEST_F(TimedComponentTest, SetUpOperationsWriteOnlyTheirFields) {
 
 TEST_F(TimedComponentTest, TimeBasedTimerFiresInTheUpdateAfterReachingTheThreshold) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, Callback("done"), 1.0f, true);
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 1.0f, true);
   const float expected[] = {0.75f, 0.5f, 0.25f, 0.0f};
   for (float left : expected) {
     Step();
@@ -136,9 +137,10 @@ TEST_F(TimedComponentTest, CountdownKinds) {
     factor_ = c.factor;
     const gref<TimedComponent> t = AddTimer();
     if (c.with_rate) {
-      script().Call(kTimedComponentSetUpWithRate, t, Callback("done"), 3.0f, c.time_based, 4.0f);
+      script().Call(fn::TimedComponent_SetUpWithRate, t, Callback("done"), 3.0f, c.time_based,
+                    4.0f);
     } else {
-      script().Call(kTimedComponentSetUp, t, Callback("done"), 3.0f, c.time_based);
+      script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 3.0f, c.time_based);
     }
     EXPECT_EQ(FiringUpdate(t, 20, c.dt), c.fires_in) << c.name;
     Step();  // the destroy of the firing update is done at its frame's end
@@ -148,8 +150,8 @@ TEST_F(TimedComponentTest, CountdownKinds) {
 TEST_F(TimedComponentTest, TimeFactorZeroStopsTimersButNotRateTimers) {
   const gref<TimedComponent> scaled = AddTimer();
   const gref<TimedComponent> rated = AddTimer();
-  script().Call(kTimedComponentSetUp, scaled, Callback("scaled"), 0.5f, true);
-  script().Call(kTimedComponentSetUpWithRate, rated, Callback("rated"), 0.5f, true, 1.0f);
+  script().Call(fn::TimedComponent_SetUp, scaled, Callback("scaled"), 0.5f, true);
+  script().Call(fn::TimedComponent_SetUpWithRate, rated, Callback("rated"), 0.5f, true, 1.0f);
   factor_ = 0.0f;
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_EQ(static_cast<float>(scaled->TimeLeft), 0.5f);
@@ -162,7 +164,7 @@ TEST_F(TimedComponentTest, TimeFactorZeroStopsTimersButNotRateTimers) {
 
 TEST_F(TimedComponentTest, TimeAlreadyUpFiresInTheFirstUpdateAfterTheTick) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUpWithTick, t, Callback("done"), Callback("tick"),
+  script().Call(fn::TimedComponent_SetUpWithTick, t, Callback("done"), Callback("tick"),
                 SlotFloatValue(kTcEndThreshold) - 1.0f, true);
   Step();
   EXPECT_EQ(calls_, (std::vector<std::string>{"tick", "done"}));
@@ -170,23 +172,24 @@ TEST_F(TimedComponentTest, TimeAlreadyUpFiresInTheFirstUpdateAfterTheTick) {
 
 TEST_F(TimedComponentTest, TickRunsEveryUpdateIncludingTheLast) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUpWithTick, t, Callback("done"), Callback("tick"), 2.0f, false);
+  script().Call(fn::TimedComponent_SetUpWithTick, t, Callback("done"), Callback("tick"), 2.0f,
+                false);
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_EQ(calls_, (std::vector<std::string>{"tick", "tick", "tick", "done"}));
 }
 
 TEST_F(TimedComponentTest, OnDoneWinsOverTheArgumentCallback) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUpWithArgument, t, CallbackWithArgument("with argument"),
+  script().Call(fn::TimedComponent_SetUpWithArgument, t, CallbackWithArgument("with argument"),
                 action_, 0.0f, true);
-  script().Call(kTimedComponentSetUp, t, Callback("done"), 0.0f, true);
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 0.0f, true);
   Step();
   EXPECT_EQ(calls_, (std::vector<std::string>{"done"}));
 }
 
 TEST_F(TimedComponentTest, ArgumentCallbackGetsTheArgument) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUpWithArgument, t, CallbackWithArgument("with argument"),
+  script().Call(fn::TimedComponent_SetUpWithArgument, t, CallbackWithArgument("with argument"),
                 action_, 0.0f, true);
   Step();
   EXPECT_EQ(calls_, (std::vector<std::string>{"with argument"}));
@@ -196,7 +199,7 @@ TEST_F(TimedComponentTest, ArgumentCallbackGetsTheArgument) {
 
 TEST_F(TimedComponentTest, WithoutCallbackItStillCountsDownAndDestroysItself) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, 0u, 1.0f, false);
+  script().Call(fn::TimedComponent_SetUp, t, 0u, 1.0f, false);
   Step();
   EXPECT_EQ(static_cast<float>(t->TimeLeft), 0.0f);
   EXPECT_TRUE(Alive(t));
@@ -206,7 +209,7 @@ TEST_F(TimedComponentTest, WithoutCallbackItStillCountsDownAndDestroysItself) {
 
 TEST_F(TimedComponentTest, NotANumberNeverEnds) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, Callback("done"),
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done"),
                 std::numeric_limits<float>::quiet_NaN(), true);
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_TRUE(calls_.empty());
@@ -215,7 +218,7 @@ TEST_F(TimedComponentTest, NotANumberNeverEnds) {
 
 TEST_F(TimedComponentTest, FailingCallbackRunsAgainInTheNextUpdate) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, Callback("done", true), 0.0f, true);
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done", true), 0.0f, true);
   Step();
   EXPECT_TRUE(Alive(t));
   Step();
@@ -225,20 +228,18 @@ TEST_F(TimedComponentTest, FailingCallbackRunsAgainInTheNextUpdate) {
 
 TEST_F(TimedComponentTest, DestroyedComponentDoesNotFireButKeepsCounting) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, Callback("done"), 0.0f, false);
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 0.0f, false);
   // The engine reports the component as gone while its update still runs.
-  script().BindSlot(kModule, "UnityEngine.Object::op_Inequality",
-                    script().AddTypedDouble<bool(uint32_t, uint32_t)>(
-                        [](uint32_t, uint32_t) { return false; }));
-  script().Call(kTimedComponentUpdate, t);
-  script().Call(kTimedComponentUpdate, t);
+  script().BindStub(stub::Object_op_Inequality, [](uint32_t, uint32_t) { return false; });
+  script().Call(fn::TimedComponent_Update, t);
+  script().Call(fn::TimedComponent_Update, t);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(static_cast<float>(t->TimeLeft), -2.0f * SlotFloatValue(kTcFixedStep));
 }
 
 TEST_F(TimedComponentTest, ObjectDestroyedFirstNeverRunsTheCallback) {
   const gref<TimedComponent> t = AddTimer();
-  script().Call(kTimedComponentSetUp, t, Callback("done"), 0.5f, true);
+  script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 0.5f, true);
   engine_->Destroy(holder_->wrapper);
   for (int i = 0; i < 4; ++i) Step();
   EXPECT_TRUE(calls_.empty());

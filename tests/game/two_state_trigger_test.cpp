@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "central_manager.h"
+#include "completion_counter.h"
+#include "engine_stubs.h"
+#include "indexed_apply_table.h"
+#include "player_character.h"
+#include "sound_manager.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 struct Apply {
   bool second;
@@ -37,36 +42,34 @@ class TwoStateTriggerTest : public BehaviourFixture {
     counter_class_ = EnsureBehaviourClass("CompletionCounter", 0x20);
     scripting::BindWaitingSymbols();
     ASSERT_EQ(Slot(kClassPlayerCharacter), character_class_);
-    ASSERT_EQ(Slot(kClassCompletionCounterType), counter_class_);
+    ASSERT_EQ(Slot(kClassCompletionCounter), counter_class_);
 
-    Bind(kStubCmGetMode, script().AddTypedDouble<int32_t(uint32_t)>([this](uint32_t) { return mode_; }));
-    Bind(kStubCmRegisterTrigger, script().AddTypedDouble<void(uint32_t, uint32_t)>(
-                                     [this](uint32_t, uint32_t t) { registered_.push_back(t); }));
-    Bind(kStubCmReportTriggerContact,
-         script().AddTypedDouble<void(uint32_t, int32_t, int32_t)>(
-             [this](uint32_t, int32_t p, int32_t previous) { reports_.push_back({p, previous}); }));
-    Bind(kStubApplyFirst, script().AddTypedDouble<void(uint32_t, uint32_t, int32_t)>(
-                              [this](uint32_t table, uint32_t target, int32_t index) {
-                                applies_.push_back({false, table, target, index});
-                              }));
-    Bind(kStubApplySecond, script().AddTypedDouble<void(uint32_t, uint32_t, int32_t)>(
-                               [this](uint32_t table, uint32_t target, int32_t index) {
-                                 applies_.push_back({true, table, target, index});
-                               }));
-    Bind(kStubCounterAddPoints, script().AddTypedDouble<void(uint32_t)>(
-                                    [this](uint32_t counter) { points_.push_back(counter); }));
-    Bind(kStubSoundManagerInstance,
-         script().AddTypedDouble<uint32_t()>([] { return kSoundManager; }));
-    Bind(kStubSoundPlayEffectAt,
-         script().AddTypedDouble<void(uint32_t, int32_t, Vector3)>(
-             [this](uint32_t self, int32_t id, Vector3 at) {
-               EXPECT_EQ(self, kSoundManager);
-               sounds_.push_back({id, at.x, at.y, at.z});
-             }));
-    Bind(kStubCharacterHit, script().AddTypedDouble<void(uint32_t, uint32_t)>(
-                                [this](uint32_t character, uint32_t by) {
-                                  hits_.push_back({character, by});
-                                }));
+    script().BindStub(stub::CentralManager_GetMode, [this](uint32_t) { return mode_; });
+    script().BindStub(stub::CentralManager_RegisterTwoStateTrigger,
+                      [this](uint32_t, uint32_t t) { registered_.push_back(t); });
+    script().BindStub(stub::CentralManager_TransferPoints,
+                      [this](uint32_t, int32_t p, int32_t previous) {
+                        reports_.push_back({p, previous});
+                      });
+    script().BindStub(stub::IndexedApplyTable_ApplyFirst,
+                      [this](uint32_t table, uint32_t target, int32_t index) {
+                        applies_.push_back({false, table, target, index});
+                      });
+    script().BindStub(stub::IndexedApplyTable_ApplySecond,
+                      [this](uint32_t table, uint32_t target, int32_t index) {
+                        applies_.push_back({true, table, target, index});
+                      });
+    script().BindStub(stub::CompletionCounter_AddPoints,
+                      [this](uint32_t counter) { points_.push_back(counter); });
+    script().BindStub(stub::SoundManager_get_Instance, [] { return kSoundManager; });
+    script().BindStub(stub::SoundManager_PlayEffectAt,
+                      [this](uint32_t self, int32_t id, Vector3 at) {
+                        EXPECT_EQ(self, kSoundManager);
+                        sounds_.push_back({id, at.x, at.y, at.z});
+                      });
+    script().BindStub(stub::PlayerCharacter_Hit, [this](uint32_t character, uint32_t by) {
+      hits_.push_back({character, by});
+    });
 
     effect_ = MakeObject("effect");
     eng().RegisterResource(SlotText(kTstEffectName), effect_->wrapper);
@@ -98,11 +101,13 @@ class TwoStateTriggerTest : public BehaviourFixture {
     engine::GameObject* go = MakeObject("character");
     go->tag = tag.empty() ? SlotText(kTstPlayerTag) : tag;
     engine::ScriptBehaviour* character = eng().AddScript(go, character_class_, &script().ctx());
-    gref<PlayerCharacterView>(character->wrapper)->playerIndex = player_index;
+    gref<PlayerCharacter>(character->wrapper)->playerIndex = player_index;
     characters_.push_back(character->wrapper);
     return eng().AddSphereCollider(go)->wrapper;
   }
-  void Contact(uint32_t collider) { script().Call(kTwoStateTriggerHandleContact, trigger_, collider); }
+  void Contact(uint32_t collider) {
+    script().Call(fn::TwoStateTrigger_HandleContact, trigger_, collider);
+  }
 
   // The effects parented to the trigger, with their local positions.
   std::vector<engine::Vec3> Effects() {
@@ -135,7 +140,7 @@ class TwoStateTriggerTest : public BehaviourFixture {
 TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
   trigger_->index = 3;
   trigger_->on = true;
-  script().Call(kTwoStateTriggerReset, trigger_);
+  script().Call(fn::TwoStateTrigger_Reset, trigger_);
   EXPECT_EQ(trigger_->index, 0);
   EXPECT_FALSE(trigger_->on);
   EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 0}}));
@@ -144,7 +149,7 @@ TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
   trigger_->looks = gref<Object>();
   trigger_->index = 2;
   trigger_->on = true;
-  script().Call(kTwoStateTriggerReset, trigger_);
+  script().Call(fn::TwoStateTrigger_Reset, trigger_);
   EXPECT_EQ(trigger_->index, 0) << "cleared without a table as well";
   EXPECT_FALSE(trigger_->on);
   EXPECT_TRUE(applies_.empty());
@@ -152,11 +157,11 @@ TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
 
 TEST_F(TwoStateTriggerTest, RefreshShowsTheOffLookOfTheNewIndexAndKeepsTheState) {
   trigger_->on = true;
-  script().Call(kTwoStateTriggerRefresh, trigger_, 4);
+  script().Call(fn::TwoStateTrigger_Refresh, trigger_, 4);
   EXPECT_EQ(trigger_->index, 4);
   EXPECT_TRUE(trigger_->on);
   EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 4}}));
-  EXPECT_EQ(script().Call<int32_t>(kTwoStateTriggerGetIndex, trigger_), 4);
+  EXPECT_EQ(script().Call<int32_t>(fn::TwoStateTrigger_GetIndex, trigger_), 4);
 }
 
 TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
@@ -179,7 +184,8 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
     trigger_->index = 2;
     trigger_->target = gref<Object>(c.target ? look_target_ : dead);
     trigger_->looks = gref<Object>(c.table ? table_ : 0u);
-    script().Call(c.switch_on ? kTwoStateTriggerSwitchOn : kTwoStateTriggerSwitchOff, trigger_);
+    script().Call(c.switch_on ? fn::TwoStateTrigger_SwitchOn : fn::TwoStateTrigger_SwitchOff,
+                  trigger_);
     EXPECT_EQ(static_cast<bool>(trigger_->on), c.now_on);
     if (c.applied) {
       EXPECT_EQ(applies_, (std::vector<Apply>{{c.switch_on, table_, look_target_, 2}}));
@@ -200,7 +206,7 @@ TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
     trigger_->counter = gref<CompletionCounter>();
     registered_.clear();
     mode_ = c.mode;
-    script().Call(kTwoStateTriggerSetUp, trigger_);
+    script().Call(fn::TwoStateTrigger_SetUp, trigger_);
     EXPECT_EQ(trigger_->counter.get().address, c.finds ? counter : 0u) << c.mode;
     EXPECT_EQ(registered_, std::vector<uint32_t>{trigger_.address});
   }
@@ -211,8 +217,8 @@ TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
 TEST_F(TwoStateTriggerTest, StartJoinsTheManagersRegistry) {
   ASSERT_TRUE(scripting::FindFunction("CentralManager::RegisterTwoStateTrigger"));
   ASSERT_TRUE(scripting::FindFunction("CentralManager::GetMode"));
-  scripting::ResetSlotForTest(kModule, kStubCmRegisterTrigger);
-  scripting::ResetSlotForTest(kModule, kStubCmGetMode);
+  scripting::ResetSlotForTest(kModule, stub::CentralManager_RegisterTwoStateTrigger.slot);
+  scripting::ResetSlotForTest(kModule, stub::CentralManager_GetMode.slot);
   const gref<CentralManager> manager = Manager();
   manager->mode = 1;
   Step();
@@ -388,7 +394,7 @@ TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
   volume->size = {2, 3, 4};
   place_->transform->local_rotation = engine::Quat::Euler(0, 45, 0);
   place_->transform->local_scale = {2, 2, 2};
-  script().Call(kTwoStateTriggerDrawDebugVolume, trigger_);
+  script().Call(fn::TwoStateTrigger_DrawDebugVolume, trigger_);
   const engine::Color colour{SlotFloatValue(kTstDebugColour), SlotFloatValue(kTstDebugColour + 1),
                              SlotFloatValue(kTstDebugColour + 2),
                              SlotFloatValue(kTstDebugColour + 3)};
@@ -401,7 +407,7 @@ TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
   engine::GameObject* other = MakeObject("other place");
   const uint32_t second = AddBehaviour(other, "TwoStateTrigger");
   eng().gizmo_color() = {0, 0, 0, 0};
-  script().Call(kTwoStateTriggerDrawDebugVolume, second);
+  script().Call(fn::TwoStateTrigger_DrawDebugVolume, second);
   EXPECT_EQ(eng().gizmo_color(), colour) << "the colour is set without a volume";
   EXPECT_EQ(eng().gizmo_boxes().size(), 1u);
 }

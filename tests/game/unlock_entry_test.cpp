@@ -3,12 +3,13 @@
 // doubles, so that each call (and each call that must not happen) can be seen.
 #include <vector>
 
+#include "awards.h"
+#include "central_manager.h"
 #include "game_fixture.h"
+#include "unlock_entry.h"
 
 namespace game_test {
 namespace {
-
-using namespace game_address;
 
 class UnlockEntryTest : public GameFixture {
  protected:
@@ -17,37 +18,33 @@ class UnlockEntryTest : public GameFixture {
     if (HasFatalFailure()) return;
     manager_ = Manager();
     ASSERT_TRUE(manager_);
-    Bind(kStubCmGetPlayerCounter, script().AddTypedDouble<uint32_t(uint32_t, int32_t, int32_t)>(
-                                      [this](uint32_t self, int32_t kind, int32_t player) {
-                                        counter_calls_.push_back({self, kind, player});
-                                        return counter_value_;
-                                      }));
-    Bind(kStubCmGetProgressCount, script().AddTypedDouble<uint32_t(uint32_t)>([this](uint32_t) {
+    script().BindStub(stub::CentralManager_GetPlayerCounter,
+                      [this](uint32_t self, int32_t kind, int32_t player) {
+                        counter_calls_.push_back({self, kind, player});
+                        return counter_value_;
+                      });
+    script().BindStub(stub::CentralManager_GetLevelCounter, [this](uint32_t) {
       ++progress_calls_;
       return progress_value_;
-    }));
-    Bind(kStubCmOnNewUnlock,
-         script().AddTypedDouble<void(uint32_t, int32_t)>([this](uint32_t self, int32_t notice) {
-           EXPECT_EQ(notice, 1);
-           new_unlock_calls_.push_back(self);
-         }));
-    Bind(kStubCmAllUnlocked, script().AddTypedDouble<bool(uint32_t)>([this](uint32_t) {
+    });
+    script().BindStub(stub::CentralManager_SetFlag, [this](uint32_t self, int32_t notice) {
+      EXPECT_EQ(notice, 1);
+      new_unlock_calls_.push_back(self);
+    });
+    script().BindStub(stub::CentralManager_AllUnlocked, [this](uint32_t) {
       ++all_unlocked_calls_;
       return all_unlocked_;
-    }));
-    Bind(kStubCmEndGame, script().AddTypedDouble<void(uint32_t)>([this](uint32_t self) {
-      end_game_calls_.push_back(self);
-    }));
-    Bind(kStubAwardsGrant, script().AddTypedDouble<void(int32_t)>([this](int32_t award) {
-      awards_.push_back(award);
-    }));
+    });
+    script().BindStub(stub::CentralManager_EndGame,
+                      [this](uint32_t self) { end_game_calls_.push_back(self); });
+    script().BindStub(stub::Awards_Grant, [this](int32_t award) { awards_.push_back(award); });
   }
 
   void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
 
   gref<UnlockEntry> NewEntry() {
     const auto entry = script().New<UnlockEntry>("UnlockEntry");
-    script().Call(kUnlockEntryCtor, entry);
+    script().Call(fn::UnlockEntry_ctor, entry);
     return entry;
   }
   uint32_t Bits() { return static_cast<uint32_t>(static_cast<int32_t>(manager_->settings.unlockBits)); }
@@ -82,14 +79,14 @@ TEST_F(UnlockEntryTest, ANewEntryHasEveryFieldAtItsDefault) {
 
 TEST_F(UnlockEntryTest, AccessorsReadAndWriteTheirFields) {
   const auto entry = NewEntry();
-  script().Call(kUnlockEntrySetBitIndex, entry, 7);
+  script().Call(fn::UnlockEntry_SetBitIndex, entry, 7);
   EXPECT_EQ(entry->bitIndex, 7);
-  script().Call(kUnlockEntrySetAchieved, entry, true);
-  EXPECT_TRUE(script().Call<bool>(kUnlockEntryGetAchieved, entry));
-  script().Call(kUnlockEntrySetAchieved, entry, false);
-  EXPECT_FALSE(script().Call<bool>(kUnlockEntryGetAchieved, entry));
+  script().Call(fn::UnlockEntry_SetAchieved, entry, true);
+  EXPECT_TRUE(script().Call<bool>(fn::UnlockEntry_GetAchieved, entry));
+  script().Call(fn::UnlockEntry_SetAchieved, entry, false);
+  EXPECT_FALSE(script().Call<bool>(fn::UnlockEntry_GetAchieved, entry));
   entry->newlyUnlocked = true;
-  EXPECT_TRUE(script().Call<bool>(kUnlockEntryGetNewlyUnlocked, entry));
+  EXPECT_TRUE(script().Call<bool>(fn::UnlockEntry_GetNewlyUnlocked, entry));
 }
 
 TEST_F(UnlockEntryTest, ResetClearsBothFlagsButNotTheBit) {
@@ -98,7 +95,7 @@ TEST_F(UnlockEntryTest, ResetClearsBothFlagsButNotTheBit) {
   entry->achieved = true;
   entry->newlyUnlocked = true;
   SetBits(0x4);
-  script().Call(kUnlockEntryReset, entry);
+  script().Call(fn::UnlockEntry_Reset, entry);
   EXPECT_FALSE(entry->achieved);
   EXPECT_FALSE(entry->newlyUnlocked);
   EXPECT_EQ(Bits(), 0x4u);
@@ -116,7 +113,7 @@ TEST_F(UnlockEntryTest, IsUnlockedTestsTheBitModulo32) {
                         Case{0, 0xFFFFFFFEu, false}}) {
     entry->bitIndex = c.index;
     SetBits(c.bits);
-    EXPECT_EQ(script().Call<bool>(kUnlockEntryIsUnlocked, entry), c.unlocked)
+    EXPECT_EQ(script().Call<bool>(fn::UnlockEntry_IsUnlocked, entry), c.unlocked)
         << "index " << c.index << " bits " << std::hex << c.bits;
   }
 }
@@ -125,7 +122,7 @@ TEST_F(UnlockEntryTest, MarkingANewBitSetsItAndTellsTheManager) {
   const auto entry = NewEntry();
   entry->bitIndex = 35;  // bit 3
   SetBits(0x1);
-  script().Call(kUnlockEntryMark, entry);
+  script().Call(fn::UnlockEntry_Mark, entry);
   EXPECT_EQ(Bits(), 0x9u);
   EXPECT_TRUE(entry->newlyUnlocked);
   EXPECT_EQ(new_unlock_calls_, std::vector<uint32_t>{manager_.address});
@@ -139,7 +136,7 @@ TEST_F(UnlockEntryTest, MarkingABitAlreadySetStillRunsTheAwardTest) {
   entry->bitIndex = 4;
   SetBits(0x10);
   all_unlocked_ = true;
-  script().Call(kUnlockEntryMark, entry);
+  script().Call(fn::UnlockEntry_Mark, entry);
   EXPECT_EQ(Bits(), 0x10u);
   EXPECT_FALSE(entry->newlyUnlocked);
   EXPECT_TRUE(new_unlock_calls_.empty());
@@ -151,16 +148,16 @@ TEST_F(UnlockEntryTest, MarkingABitAlreadySetStillRunsTheAwardTest) {
 // and above take no part.
 TEST_F(UnlockEntryTest, TheLastOfTheTwentyBitsGrantsAwardNine) {
   ASSERT_TRUE(scripting::FindFunction("CentralManager::AllUnlocked"));
-  scripting::ResetSlotForTest(kModule, kStubCmAllUnlocked);
+  scripting::ResetSlotForTest(kModule, stub::CentralManager_AllUnlocked.slot);
   const auto entry = NewEntry();
   entry->bitIndex = 20;
   SetBits(0xFFE7FFFFu);  // everything but bits 19 and 20
-  script().Call(kUnlockEntryMark, entry);
+  script().Call(fn::UnlockEntry_Mark, entry);
   EXPECT_EQ(Bits(), 0xFFF7FFFFu);
   EXPECT_EQ(awards_, std::vector<int32_t>{}) << "bit 19 is still missing";
   entry->bitIndex = 19 + 32;
   SetBits(0x0007FFFFu);
-  script().Call(kUnlockEntryMark, entry);
+  script().Call(fn::UnlockEntry_Mark, entry);
   EXPECT_EQ(Bits(), 0x000FFFFFu);
   EXPECT_EQ(awards_, std::vector<int32_t>{kAllUnlockedAward});
 }
@@ -169,7 +166,7 @@ TEST_F(UnlockEntryTest, CheckFirstWithoutThresholdAsksNothing) {
   const auto entry = NewEntry();
   entry->eventKind = 1;
   counter_value_ = 1000;
-  EXPECT_FALSE(script().Call<bool>(kUnlockEntryCheckFirst, entry, 1, 0));
+  EXPECT_FALSE(script().Call<bool>(fn::UnlockEntry_CheckFirst, entry, 1, 0));
   EXPECT_TRUE(counter_calls_.empty());
   EXPECT_EQ(Bits(), 0u);
 }
@@ -179,7 +176,7 @@ TEST_F(UnlockEntryTest, CheckFirstOfAnotherKindAsksNothing) {
   entry->eventKind = 1;
   entry->eventThreshold = 3;
   counter_value_ = 1000;
-  EXPECT_FALSE(script().Call<bool>(kUnlockEntryCheckFirst, entry, 3, 0));
+  EXPECT_FALSE(script().Call<bool>(fn::UnlockEntry_CheckFirst, entry, 3, 0));
   EXPECT_TRUE(counter_calls_.empty());
 }
 
@@ -197,7 +194,7 @@ TEST_F(UnlockEntryTest, CheckFirstComparesThePlayersCountUnsigned) {
     counter_calls_.clear();
     end_game_calls_.clear();
     counter_value_ = c.count;
-    EXPECT_EQ(script().Call<bool>(kUnlockEntryCheckFirst, entry, 1, 3), c.marks) << c.count;
+    EXPECT_EQ(script().Call<bool>(fn::UnlockEntry_CheckFirst, entry, 1, 3), c.marks) << c.count;
     ASSERT_EQ(counter_calls_.size(), 1u);
     EXPECT_EQ(counter_calls_[0].self, manager_.address);
     EXPECT_EQ(counter_calls_[0].kind, 1);
@@ -210,15 +207,15 @@ TEST_F(UnlockEntryTest, CheckFirstComparesThePlayersCountUnsigned) {
 
 TEST_F(UnlockEntryTest, CheckSecondMarksAtTheTotalThreshold) {
   const auto entry = NewEntry();
-  EXPECT_FALSE(script().Call<bool>(kUnlockEntryCheckSecond, entry));
+  EXPECT_FALSE(script().Call<bool>(fn::UnlockEntry_CheckSecond, entry));
   EXPECT_EQ(progress_calls_, 0) << "threshold 0 switches the check off";
 
   entry->totalThreshold = 50;
   progress_value_ = 49;
-  EXPECT_FALSE(script().Call<bool>(kUnlockEntryCheckSecond, entry));
+  EXPECT_FALSE(script().Call<bool>(fn::UnlockEntry_CheckSecond, entry));
   EXPECT_TRUE(end_game_calls_.empty());
   progress_value_ = 50;
-  EXPECT_TRUE(script().Call<bool>(kUnlockEntryCheckSecond, entry));
+  EXPECT_TRUE(script().Call<bool>(fn::UnlockEntry_CheckSecond, entry));
   EXPECT_TRUE(entry->achieved);
   EXPECT_EQ(Bits(), 0x1u);
   EXPECT_EQ(end_game_calls_, std::vector<uint32_t>{manager_.address});
@@ -234,7 +231,8 @@ TEST_F(UnlockEntryTest, MarkAndNotifyNeedsTheValueAtTheThreshold) {
     const auto entry = NewEntry();
     end_game_calls_.clear();
     SetBits(0);
-    EXPECT_EQ(script().Call<bool>(kUnlockEntryMarkAndNotify, entry, c.threshold, c.value), c.marks)
+    EXPECT_EQ(script().Call<bool>(fn::UnlockEntry_MarkAndNotify, entry, c.threshold, c.value),
+              c.marks)
         << c.threshold << " " << c.value;
     EXPECT_EQ(static_cast<bool>(entry->achieved), c.marks);
     EXPECT_EQ(end_game_calls_.size(), c.marks ? 1u : 0u);
@@ -243,8 +241,8 @@ TEST_F(UnlockEntryTest, MarkAndNotifyNeedsTheValueAtTheThreshold) {
 
 TEST_F(UnlockEntryTest, EveryQualifyingCheckMarksAndNotifiesAgain) {
   const auto entry = NewEntry();
-  EXPECT_TRUE(script().Call<bool>(kUnlockEntryMarkAndNotify, entry, 10u, 10u));
-  EXPECT_TRUE(script().Call<bool>(kUnlockEntryMarkAndNotify, entry, 10u, 11u));
+  EXPECT_TRUE(script().Call<bool>(fn::UnlockEntry_MarkAndNotify, entry, 10u, 10u));
+  EXPECT_TRUE(script().Call<bool>(fn::UnlockEntry_MarkAndNotify, entry, 10u, 11u));
   EXPECT_EQ(end_game_calls_.size(), 2u);
   EXPECT_EQ(all_unlocked_calls_, 2);
   EXPECT_EQ(new_unlock_calls_.size(), 1u) << "the bit was new only the first time";

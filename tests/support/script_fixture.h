@@ -230,13 +230,30 @@ LooseRef Loosen(script::gref<T> value) {
 template <typename Signature>
 struct TypedDouble;
 
+// A double's result as the signature's type: a reference from a typed reference or an address.
+template <typename R, typename V>
+R AsResult(V&& value) {
+  using U = std::remove_cvref_t<V>;
+  if constexpr (script::is_gref_v<R> && script::is_gref_v<U>) {
+    return R(value.address);
+  } else if constexpr (script::is_gref_v<R>) {
+    return R(static_cast<uint32_t>(value));
+  } else {
+    return static_cast<R>(value);
+  }
+}
+
 template <typename R, typename... A>
 struct TypedDouble<R(A...)> {
   template <typename F>
   static ScriptRuntime::HostFunction Wrap(F function) {
     return [function](PPCContext& ctx, uint8_t*) mutable {
       script::abi::RunTyped<R, A...>(ctx, [&](auto&&... args) -> R {
-        return function(Loosen(args)...);
+        if constexpr (std::is_void_v<R>) {
+          function(Loosen(args)...);
+        } else {
+          return AsResult<R>(function(Loosen(args)...));
+        }
       });
     };
   }

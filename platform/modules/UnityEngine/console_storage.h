@@ -36,24 +36,6 @@ static_assert(offsetof(StorageOpenOperation, extraName) == 0x14);
 static_assert(offsetof(StorageOpenOperation, started) == 0x18);
 static_assert(sizeof(StorageOpenOperation) == 0x1C);
 
-// The platform's ranking row (UnityEngine.RankingRow), a 28-byte value held inline in arrays,
-// one after the other: its 64-bit player id is kept as two words so that the row stays 4-byte
-// aligned.
-struct RankingRowValue {
-  script::be<uint32_t> playerIdHigh;      // +0x00
-  script::be<uint32_t> playerIdLow;       // +0x04
-  script::be<int32_t> rank;               // +0x08
-  script::be<int32_t> value;              // +0x0C
-  script::be<uint32_t> reserved10;        // +0x10: not used by the game
-  script::bref<managed::String> name;     // +0x14
-  script::be<uint32_t> reserved18;        // +0x18: not used by the game
-};
-static_assert(offsetof(RankingRowValue, playerIdLow) == 0x04);
-static_assert(offsetof(RankingRowValue, rank) == 0x08);
-static_assert(offsetof(RankingRowValue, value) == 0x0C);
-static_assert(offsetof(RankingRowValue, name) == 0x14);
-static_assert(sizeof(RankingRowValue) == 28);
-
 inline constexpr const char* kStorageOpenOperationClass = "UnityEngine.ConsoleStorage+OpenOperation";
 
 }  // namespace unity

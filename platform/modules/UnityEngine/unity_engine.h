@@ -210,11 +210,6 @@ float Input_GetAxis(Frame& f, StringRef name);
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic) and
 // 0x8912F800 (GameObject::GetComponent(string)), 0x10 apart. A dead or null source or clip
 // raises the null-reference exception.
-// Statics of UnityEngine.ConsoleMusic: the callback the platform runs when the music allowance
-// changes (engine::SetGameMusicAllowed).
-struct ConsoleMusicStatics {
-  be<uint32_t> stateChanged;  // +0x00: System.Action, or null
-};
 uint32_t AudioSource_GetClip(Frame& f, uint32_t self);
 void AudioSource_SetClip(Frame& f, uint32_t self, uint32_t clip);
 float AudioSource_GetVolume(Frame& f, uint32_t self);

@@ -159,4 +159,18 @@ using MethodType = typename MethodOfSignature<Signature>::type;
 template <typename Method>
 using FnOf = Fn<SignatureOf<Method>>;
 
+// The callable of a replaced method whose line gives its signature, else its bare address.
+template <typename... Signature>
+struct FnOrAddressOf;
+template <>
+struct FnOrAddressOf<void> {
+  using type = uint32_t;
+};
+template <typename Signature>
+struct FnOrAddressOf<void, Signature> {
+  using type = Fn<Signature>;
+};
+template <typename... Signature>
+using FnOrAddress = typename FnOrAddressOf<Signature...>::type;
+
 }  // namespace script

@@ -18,8 +18,10 @@
 //   FN_TWIN(880A99C4, CentralManager_SetUpPlayers, "CentralManager::SetUpPlayers")
 //       a second registered, unpatched copy of a listed method a few bytes before it
 //       (fn::CentralManager_SetUpPlayers_Twin).
-//   FN_REPLACED(880A10B0, SaveData_DebugDump, "SaveData::DebugDump", ZandrelSaveDiagnostic)
-//       a method replaced outright by a host function; no translation is kept.
+//   FN_REPLACED(880A10B0, SaveData_DebugDump, "SaveData::DebugDump", ZandrelSaveDiagnostic,
+//               void(Array<uint8_t> buffer))
+//       a method replaced outright by a host function; no translation is kept. With the
+//       signature, fn::SaveData_DebugDump is its callable; without, its address.
 //   FN_RAW(82100000, HostFunction, "Name")
 //       a function of the translated-function shape, registered as it is.
 //

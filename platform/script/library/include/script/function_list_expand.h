@@ -24,7 +24,7 @@
 #define FN_PATCHED(a, id, name, patch, ...) \
   FN_BODY_DECL_(a) FN_HOST_DECL_(patch) __VA_OPT__(script::MethodType<__VA_ARGS__> id;)
 #define FN_TWIN(a, id, name) FN_ENTRY_DECL_(a)
-#define FN_REPLACED(a, id, name, host) FN_BODY_DECL_(a) FN_HOST_DECL_(host)
+#define FN_REPLACED(a, id, name, host, ...) FN_BODY_DECL_(a) FN_HOST_DECL_(host)
 #define FN_RAW(a, host, name) FN_HOST_DECL_(host)
 #define FN_STUB_AT(a, id, symbol, signature) FN_BODY_DECL_(a) FN_ENTRY_DECL_(a)
 #define FN_PATCHED_STUB_AT(a, id, symbol, signature, patch) FN_BODY_DECL_(a) FN_HOST_DECL_(patch)
@@ -43,9 +43,9 @@
   namespace fn {                                                                     \
   inline constexpr script::FnOf<decltype(::id)> id##_Twin{0x##a##u};                 \
   }
-#define FN_REPLACED(a, id, name, host) \
-  namespace fn {                       \
-  inline constexpr uint32_t id = 0x##a##u; \
+#define FN_REPLACED(a, id, name, host, ...)                                          \
+  namespace fn {                                                                     \
+  inline constexpr script::FnOrAddress<void __VA_OPT__(, __VA_ARGS__)> id{0x##a##u}; \
   }
 #define FN_RAW(a, host, name) \
   namespace fn {              \
@@ -75,7 +75,8 @@
   FN_STUB_OBJECT_(id, 0x##a##u, fn_stub_##id, symbol, signature)
 #define FN_PATCHED_STUB_AT(a, id, symbol, signature, patch) \
   FN_STUB_OBJECT_(id, 0x##a##u, fn_stub_##id, symbol, signature)
-#define FN_STUB_IN(a, slot, symbol, ...) __VA_OPT__(FN_STUB_IN_OBJECT_(a, slot, symbol, __VA_ARGS__))
+#define FN_STUB_IN(a, slot, symbol, ...) \
+  __VA_OPT__(FN_STUB_IN_OBJECT_(a, slot, symbol, __VA_ARGS__))
 #define FN_STUB_IN_OBJECT_(a, slot, symbol, id, signature) \
   FN_STUB_OBJECT_(id, 0x##a##u, slot, symbol, signature)
 #define FN_SLOT_AT(slot, symbol, ...) __VA_OPT__(inline constexpr uint32_t __VA_ARGS__ = (slot);)
@@ -94,7 +95,7 @@
   void sub_##a(PPCContext& ctx, uint8_t* base) {                                   \
     script::Method<kCodeBase, 0x##a##u, &id>::Entry(ctx, base);                    \
   }
-#define FN_REPLACED(a, id, name, host) \
+#define FN_REPLACED(a, id, name, host, ...) \
   void __imp__sub_##a(PPCContext& ctx, uint8_t* base) { host(ctx, base); }
 #define FN_STUB_AT(a, id, symbol, signature)                                       \
   void __imp__sub_##a(PPCContext& ctx, uint8_t* base) {                            \
@@ -115,7 +116,7 @@
 #define FN_METHOD(a, id, name, ...) {0x##a##u, &sub_##a, name},
 #define FN_PATCHED(a, id, name, patch, ...) {0x##a##u, &patch, name},
 #define FN_TWIN(a, id, name) {0x##a##u, &sub_##a, name},
-#define FN_REPLACED(a, id, name, host) {0x##a##u, &host, name},
+#define FN_REPLACED(a, id, name, host, ...) {0x##a##u, &host, name},
 #define FN_RAW(a, host, name) {0x##a##u, &host, name},
 #define FN_STUB(id, symbol, signature) \
   {stub::id.address, &script::StubBody<fn_stub_##id, signature>, symbol},
@@ -139,7 +140,7 @@
 #elif defined(FN_NAMED_ENTRIES)
 #define FN_METHOD(a, id, name, ...) {0x##a##u, name},
 #define FN_PATCHED(a, id, name, patch, ...) {0x##a##u, name},
-#define FN_REPLACED(a, id, name, host) {0x##a##u, name},
+#define FN_REPLACED(a, id, name, host, ...) {0x##a##u, name},
 #define FN_RAW(a, host, name) {0x##a##u, name},
 
 #elif defined(FN_CHECK_ENTRIES)
@@ -158,7 +159,7 @@
 #define FN_METHOD(a, id, name, ...) 0x##a##u,
 #define FN_PATCHED(a, id, name, patch, ...) 0x##a##u,
 #define FN_TWIN(a, id, name) 0x##a##u,
-#define FN_REPLACED(a, id, name, host) 0x##a##u,
+#define FN_REPLACED(a, id, name, host, ...) 0x##a##u,
 #define FN_RAW(a, host, name) 0x##a##u,
 #define FN_STUB(id, symbol, signature) stub::id.address,
 #define FN_STUB_OF(id) stub::id.address,
@@ -182,7 +183,7 @@
 #define FN_METHOD(a, id, name, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_PATCHED(a, id, name, patch, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_TWIN(a, id, name) FN_ADDRESS_CHECK_(0x##a##u, "the address of the twin of " #id)
-#define FN_REPLACED(a, id, name, host) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
+#define FN_REPLACED(a, id, name, host, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_RAW(a, host, name) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #host)
 #define FN_BLOCK(tag, base, size)                                                          \
   static_assert((base) > 0 && (base) + (size) <= kLibraryChecked.table_slots,             \
@@ -228,7 +229,7 @@
 #define FN_TWIN(a, id, name)
 #endif
 #ifndef FN_REPLACED
-#define FN_REPLACED(a, id, name, host)
+#define FN_REPLACED(a, id, name, host, ...)
 #endif
 #ifndef FN_RAW
 #define FN_RAW(a, host, name)

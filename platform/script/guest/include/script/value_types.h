@@ -1,13 +1,18 @@
 // The engine's value types as script code and the engine's scripting interface hold them in guest
-// memory: big-endian floats, copied whole. One definition serves the UnityEngine module and every
-// script library. A value of more than 8 bytes travels by the address of a copy the caller made
-// (script/abi.h).
+// memory: big-endian fields, copied whole. One definition serves the UnityEngine module, every
+// script library and the tests. A value of more than 8 bytes travels by the address of a copy the
+// caller made (script/abi.h).
 #pragma once
 
 #include <cstddef>
 
-#include "player/managed/api.h"
 #include "script/guest.h"
+
+namespace managed {
+struct Delegate;
+struct Object;
+struct String;
+}  // namespace managed
 
 namespace unity {
 
@@ -65,5 +70,29 @@ GUEST_FIELD(RaycastHit, normal, 0x0C);
 GUEST_FIELD(RaycastHit, distance, 0x1C);
 GUEST_FIELD(RaycastHit, collider, 0x28);
 GUEST_SIZE(RaycastHit, 44);
+
+// UnityEngine.RankingRow, the platform's ranking row: 28 bytes held inline in arrays, one after
+// the other; its 64-bit player id is kept as two words so that the row stays 4-byte aligned.
+struct RankingRow {
+  be<uint32_t> playerIdHigh;         // 0x00
+  be<uint32_t> playerIdLow;          // 0x04
+  be<int32_t> rank;                  // 0x08
+  be<int32_t> value;                 // 0x0C
+  be<uint32_t> reserved10;           // 0x10: not used by the game
+  bref<managed::String> name;        // 0x14
+  be<uint32_t> reserved18;           // 0x18: not used by the game
+};
+GUEST_FIELD(RankingRow, playerIdLow, 0x04);
+GUEST_FIELD(RankingRow, rank, 0x08);
+GUEST_FIELD(RankingRow, value, 0x0C);
+GUEST_FIELD(RankingRow, name, 0x14);
+GUEST_SIZE(RankingRow, 28);
+
+// The static fields of UnityEngine.ConsoleMusic: the callback the platform runs when the game's
+// music allowance changes.
+struct ConsoleMusicStatics {
+  bref<managed::Delegate> stateChanged;  // 0x00: System.Action, or null
+};
+GUEST_SIZE(ConsoleMusicStatics, 4);
 
 }  // namespace unity

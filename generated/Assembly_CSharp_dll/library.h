@@ -1,0 +1,28 @@
+// The game script library (Assembly-CSharp): where it lies in guest memory, its global offset
+// table and its call stubs. Every class of the library has its own header, named after it
+// (two_state_trigger.h), and two fragments of the library's lists (two_state_trigger.functions.inc,
+// two_state_trigger.classes.inc), which functions.inc and classes.inc include in order.
+//
+// Image 0x88060000 + 0xF0000, code 0x88070000 + 0xB0000. The global offset table lies at
+// 0x88061000, before the code, with room for 0x1FE0 slots (its address is the first code word).
+// Each fragment gives its slots from its own FN_BLOCK; slot 0 is never given. The call stub of
+// slot n lies at 0x88100000 + 0x10 * n, except the two whose addresses the original fixes
+// (0x8810F28C and 0x8810E844, engine_stubs.functions.inc); blocks stay below slot 0xE80 so that no
+// stub comes near them.
+//
+// Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
+// SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks
+// and their twins) the list line gives it; every other method has an address of ours, in a range
+// of the class's own (0x88071000 TimedComponent ... 0x880F9000 PlatformServices), 0x80 apart.
+#pragma once
+
+#include "ZandrelRecomp_pch.h"
+
+inline constexpr script::Library kAssemblyCSharp{.name = "Assembly-CSharp",
+                                                 .image = {.code_base = 0x88070000,
+                                                           .code_size = 0xB0000,
+                                                           .image_base = 0x88060000,
+                                                           .image_size = 0xF0000},
+                                                 .table = 0x88061000,
+                                                 .table_slots = 0x1FE0,
+                                                 .stub_base = 0x88100000};
