@@ -1,5 +1,26 @@
 # Shared build helpers.
 
+# The game patches of src/: every source there with a line ZANDREL_PATCHES_FOR(<library constant>)
+# (src/patch_support.h) is built into that script library, and into nothing else. OUT gets the
+# sources of LIBRARY; with LIBRARY "*", every patch source (the host leaves them out). CMake runs
+# again when a source of src/ changes, so that a declaration added or moved takes effect.
+function(zandrel_patch_sources out library)
+  file(GLOB candidates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+  set(found)
+  foreach(source ${candidates})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} declarations REGEX "^ZANDREL_PATCHES_FOR\\(([A-Za-z0-9_]+)\\)")
+    foreach(declaration ${declarations})
+      string(REGEX REPLACE "^ZANDREL_PATCHES_FOR\\(([A-Za-z0-9_]+)\\).*" "\\1" declared
+             "${declaration}")
+      if(library STREQUAL "*" OR declared STREQUAL library)
+        list(APPEND found ${source})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # A module library: a shared library named exactly as the runtime loads it (<name>.so, no "lib"
 # prefix), placed beside the executable. Its image description and its two exports are made from
 # the module's one function list, FUNCTIONS (an X-macro file of FN_* lines, see

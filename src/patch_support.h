@@ -16,6 +16,15 @@
 #include "rex/ppc.h"
 #include "script/nested_call.h"
 
+// Declares the script library a source of game patches is built into (by its script::Library
+// constant): the build gives the source to that library and to no other target
+// (zandrel_patch_sources in cmake/Zandrel.cmake), and the compiler checks that it is compiled
+// there. One line at namespace scope, at the start of a line:
+//   ZANDREL_PATCHES_FOR(kAssemblyCSharp);
+#define ZANDREL_PATCHES_FOR(library)                  \
+  static_assert(&(library) == &(ZANDREL_LIBRARY), \
+                "this source holds patches of " #library " and is built into that library")
+
 namespace zandrel {
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 // that two saves can be compared in the log without their contents appearing there.
 #include "save_diagnostics.h"
 
+#include "library.h"
 #include "patch_support.h"
+
+ZANDREL_PATCHES_FOR(kAssemblyCSharp);
 
 namespace zandrel {
 

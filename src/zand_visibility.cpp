@@ -8,6 +8,8 @@
 #include "central_manager.h"
 #include "patch_support.h"
 
+ZANDREL_PATCHES_FOR(kAssemblyCSharp);
+
 namespace {
 
 // Offsets of the counts in the central manager (decimal 156, 164, 172 and 176).
