@@ -46,11 +46,11 @@ class CmFixture : public RecordingEngineFixture {
   void SetUp() override {
     RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    controller_class_ = BehaviourClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
-    swapper_class_ = BehaviourClass(kClassMeshSwapper, "MeshSwapper", 0x20);
-    pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
-    flag_class_ = BehaviourClass(kClassPlayerFlagComponent, "PlayerFlagComponent", 0x34);
+    character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
+    controller_class_ = StandInClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
+    swapper_class_ = Slot(kClassMeshSwapper);
+    pulse_class_ = Slot(kClassColourPulseBehaviour);
+    flag_class_ = StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", 0x34);
     renderer_class_ = engine_->class_of(engine::ObjectKind::kRenderer);
     round_class_ = RoundObjectClass("Tests.RoundListener");
 

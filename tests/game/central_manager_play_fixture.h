@@ -36,7 +36,7 @@ class PlayFixture : public RecordingEngineFixture {
   void SetUp() override {
     RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
+    character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
     round_class_ = RoundObjectClass("Tests.PlayRoundListener");
     m_ = Manager();
     ASSERT_TRUE(m_);

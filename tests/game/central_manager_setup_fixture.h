@@ -45,11 +45,11 @@ class CmSetupFixture : public RecordingEngineFixture {
   void SetUp() override {
     RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
-    character_class_ = BehaviourClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    controller_class_ = BehaviourClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
-    pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
-    fader_class_ = BehaviourClass(kClassScreenFader, "ScreenFader", 0x28);
-    focus_class_ = BehaviourClass(kClassCameraFocus, "CameraFocus", 0x1C);
+    character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
+    controller_class_ = StandInClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
+    pulse_class_ = Slot(kClassColourPulseBehaviour);
+    fader_class_ = StandInClass(kClassScreenFader, "ScreenFader", 0x28);
+    focus_class_ = StandInClass(kClassCameraFocus, "CameraFocus", 0x1C);
 
     manager_ = Manager();
     ASSERT_TRUE(manager_);

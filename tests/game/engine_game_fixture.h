@@ -115,21 +115,6 @@ class RecordingEngineFixture : public EngineGameFixture {
     script().BindStub(stub, std::move(function));
   }
 
-  // Makes sure a behaviour class of that name exists (a MonoBehaviour of the given instance size
-  // when no module brings it) and the slot holds it.
-  ClassHandle BehaviourClass(uint32_t slot, const char* name, uint32_t size) {
-    ClassHandle handle = managed::FindClass(name);
-    if (!handle) {
-      managed::ClassDesc desc;
-      desc.name = name;
-      desc.base_name = "UnityEngine.MonoBehaviour";
-      desc.instance_size = size;
-      handle = managed::RegisterClass(desc);
-    }
-    if (Slot(slot) != handle) script().BindSlot(kModule, slot, handle);
-    return handle;
-  }
-
   // A class of round objects, of the given name, whose six operations note
   // "<name>:<operation>" for the object NewRoundObject named, and then raise where raise_on_
   // is that note.

@@ -1,6 +1,5 @@
-// The game script library in a booted runtime: its guest addresses, its table slots, and the
-// classes of other parts of the game and of the engine that its constructors need (where no
-// module brings them yet, the fixture registers a minimal class of that name and binds the slot).
+// The game script library in a booted runtime: its table slots, the central manager, and
+// stand-ins of test-only names for the classes of the game that are not built yet.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,11 +27,6 @@ class GameFixture : public testing_support::ScriptFixture {
   void SetUp() override {
     ScriptFixture::SetUp();
     if (HasFatalFailure()) return;
-    ProvideClass(kClassGameObject, "UnityEngine.GameObject", managed::ClassKind::kClass, 0x10);
-    ProvideClass(kClassColour, "UnityEngine.Color", managed::ClassKind::kValueType, 16);
-    ProvideClass(kClassTwoStateTrigger, "TwoStateTrigger", managed::ClassKind::kClass, 0x24);
-    ProvideClass(kClassTrackerHelper, "TrackerHelper", managed::ClassKind::kClass, 0x30);
-    ProvideClass(kClassRowLayoutSet, "RowLayoutSet", managed::ClassKind::kClass, 0x18);
   }
 
   // The word a slot of the library's global offset table holds.
@@ -43,6 +37,21 @@ class GameFixture : public testing_support::ScriptFixture {
   }
   float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
+
+  // A stand-in for a class of the game that is not built yet: a class of the test's own,
+  // "Tests.<name>" (so that it never stands for the real class once that is registered), derived
+  // from `base`, bound to the library's class slot. A look-up by the bare class name (the engine's
+  // GetComponent(string)) finds it.
+  ClassHandle StandInClass(uint32_t slot, const std::string& name, uint32_t size,
+                           const char* base = "UnityEngine.MonoBehaviour") {
+    managed::ClassDesc desc;
+    desc.name = "Tests." + name;
+    desc.base_name = base;
+    desc.instance_size = size;
+    const ClassHandle handle = managed::RegisterClass(desc);
+    script().BindSlot(kModule, slot, handle);
+    return handle;
+  }
 
   gref<CentralManager> Manager() {
     return script().Call<gref<CentralManager>>(fn::CentralManager_get_Instance);
@@ -63,23 +72,6 @@ class GameFixture : public testing_support::ScriptFixture {
     return managed::ExceptionKind::kException;
   }
 
- private:
-  // Makes sure the class a slot names exists and the slot holds it.
-  void ProvideClass(uint32_t slot, const char* name, managed::ClassKind kind, uint32_t size) {
-    managed::ClassHandle handle = managed::FindClass(name);
-    if (!handle) {
-      managed::ClassDesc desc;
-      desc.name = name;
-      desc.kind = kind;
-      if (kind == managed::ClassKind::kValueType) {
-        desc.value_size = size;
-      } else {
-        desc.instance_size = size;
-      }
-      handle = managed::RegisterClass(desc);
-    }
-    if (Slot(slot) != handle) script().BindSlot(kModule, slot, handle);
-  }
 };
 
 // 64-bit FNV-1a of host bytes, the reference the save diagnostic is checked against.

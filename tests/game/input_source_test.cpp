@@ -88,16 +88,8 @@ class InputSourceTest : public EngineGameFixture {
   // constructor runs InputSource's and sets isComputer, Init records the character, Update
   // records the slot and writes a word of its own.
   void ProvideComputerSource() {
-    managed::ClassDesc desc;
-    desc.name = "AiInputSource";
-    desc.base_name = "InputSource";
-    desc.instance_size = 0x30;
-    if (!managed::FindClass("AiInputSource")) managed::RegisterClass(desc);
-    scripting::BindWaitingSymbols();
-    if (Slot(kClassAiInputSource) != managed::FindClass("AiInputSource")) {
-      script().BindSlot(kModule, kClassAiInputSource, managed::FindClass("AiInputSource"));
-    }
-    script().BindSlot(kModule, "AiInputSource::.ctor",
+    StandInClass(kClassAiInputSource, "AiInputSource", 0x30, "InputSource");
+    script().BindSlot(kModule, stub::AiInputSource_ctor.slot,
                       script().AddDouble([](PPCContext& ctx, uint8_t* base) {
                         const uint32_t self = static_cast<uint32_t>(ctx.r3.u64);
                         const int32_t slot = static_cast<int32_t>(ctx.r4.u64);

@@ -38,11 +38,9 @@ class TwoStateTriggerTest : public BehaviourFixture {
   void SetUp() override {
     BehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    character_class_ = EnsureBehaviourClass("PlayerCharacter", 0x80);
-    counter_class_ = EnsureBehaviourClass("CompletionCounter", 0x20);
-    scripting::BindWaitingSymbols();
-    ASSERT_EQ(Slot(kClassPlayerCharacter), character_class_);
-    ASSERT_EQ(Slot(kClassCompletionCounter), counter_class_);
+    character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x80);
+    counter_class_ = Slot(kClassCompletionCounter);
+    ASSERT_NE(counter_class_, 0u);
 
     script().BindStub(stub::CentralManager_GetMode, [this](uint32_t) { return mode_; });
     script().BindStub(stub::CentralManager_RegisterTwoStateTrigger,
@@ -86,15 +84,6 @@ class TwoStateTriggerTest : public BehaviourFixture {
   }
 
   void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
-
-  managed::ClassHandle EnsureBehaviourClass(const char* name, uint32_t size) {
-    if (managed::ClassHandle existing = managed::FindClass(name)) return existing;
-    managed::ClassDesc desc;
-    desc.name = name;
-    desc.base_name = "UnityEngine.MonoBehaviour";
-    desc.instance_size = size;
-    return managed::RegisterClass(desc);
-  }
 
   // A player character of the given player index with a collider; returns the collider.
   uint32_t Character(int32_t player_index, const std::string& tag = {}) {
