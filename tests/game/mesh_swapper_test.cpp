@@ -7,6 +7,7 @@
 #include "behaviour_fixture.h"
 #include "engine_stubs.h"
 #include "mesh_swapper.h"
+#include "player/scripting/stub_calls.h"
 
 namespace game_test {
 namespace {
@@ -249,47 +250,66 @@ TEST_F(MeshSwapperTest, EngineMessagesShowHideAndReset) {
   EXPECT_EQ(Visible(), (std::vector<bool>(3, false)));
 }
 
-// The enabled query and the two renderer switches of MeshSwapSet return to their fixed sites.
+// MeshSwapSet's stub calls, in order, from the record of stub calls over the real engine: the
+// enabled query and the two renderer switches return to their fixed sites, each switch after the
+// look-up of its part's renderer.
 TEST_F(MeshSwapperTest, SetCallsTheStubsFromTheFixedSites) {
   MakeSwapper(4);
   Reset();
-  struct Switch {
-    uint32_t lr, renderer;
-    bool on;
-  };
-  std::vector<uint32_t> query_sites;
-  std::vector<Switch> switches;
-  bool enabled = true;
-  const uint32_t query = script().AddTypedDouble<bool(uint32_t)>([&](uint32_t self) {
-    EXPECT_EQ(self, swapper_.address);
-    query_sites.push_back(static_cast<uint32_t>(script().ctx().lr));
-    return enabled;
-  });
-  const uint32_t set_enabled =
-      script().AddTypedDouble<void(uint32_t, bool)>([&](uint32_t renderer, bool on) {
-        switches.push_back({static_cast<uint32_t>(script().ctx().lr), renderer, on});
-      });
-  script().BindSlot(kModule, stub::Behaviour_get_enabled.slot, query);
-  script().BindSlot(kModule, stub::Renderer_set_enabled.slot, set_enabled);
-
+  const ClassHandle renderer_class = Slot(kClassRenderer);
+  scripting::StartStubCallRecord();
   Set(0.5f);
-  EXPECT_EQ(query_sites, (std::vector<uint32_t>{0x8807C7D0u}));
-  ASSERT_EQ(switches.size(), 2u);
-  EXPECT_EQ(switches[0].lr, 0x8807C868u);
-  EXPECT_EQ(switches[0].renderer, renderers_[0]->wrapper);
-  EXPECT_FALSE(switches[0].on);
-  EXPECT_EQ(switches[1].lr, 0x8807C8A8u);
-  EXPECT_EQ(switches[1].renderer, renderers_[2]->wrapper);
-  EXPECT_TRUE(switches[1].on);
+  std::vector<scripting::StubCall> calls = scripting::StopStubCallRecord();
 
-  // A query answering false ends the call after it.
-  enabled = false;
-  query_sites.clear();
-  switches.clear();
+  ASSERT_EQ(calls.size(), 5u);
+  for (const auto& c : calls) {
+    EXPECT_EQ(c.module, "assembly-csharp.dll.xex");
+    EXPECT_TRUE(c.returned) << c.symbol;
+  }
+  const scripting::StubCall& query = calls[0];
+  EXPECT_EQ(query.slot, stub::Behaviour_get_enabled.slot);
+  EXPECT_EQ(query.symbol, "UnityEngine.Behaviour::get_enabled");
+  EXPECT_EQ(query.return_address, kMeshSwapEnabledReturn);
+  ASSERT_EQ(query.arguments.size(), 1u);
+  EXPECT_EQ(query.arguments[0].word(), swapper_.address);
+  EXPECT_EQ(query.result.word(), 1u);
+  // The part shown before (0) is switched off, then the part at half the parts (2) on.
+  const struct {
+    size_t call;
+    uint32_t part;
+    uint32_t return_address;
+    bool on;
+  } switches[] = {{1, 0, kMeshSwapHideReturn, false}, {3, 2, kMeshSwapShowReturn, true}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.part);
+    const scripting::StubCall& lookup = calls[s.call];
+    EXPECT_EQ(lookup.symbol, "UnityEngine.GameObject::GetComponent(Type)");
+    ASSERT_EQ(lookup.arguments.size(), 2u);
+    EXPECT_EQ(lookup.arguments[0].word(), parts_[s.part]);
+    EXPECT_EQ(lookup.arguments[1].word(), renderer_class);
+    EXPECT_EQ(lookup.result.word(), renderers_[s.part]->wrapper);
+    const scripting::StubCall& set = calls[s.call + 1];
+    EXPECT_EQ(set.slot, stub::Renderer_set_enabled.slot);
+    EXPECT_EQ(set.symbol, "UnityEngine.Renderer::set_enabled");
+    EXPECT_EQ(set.return_address, s.return_address);
+    ASSERT_EQ(set.arguments.size(), 2u);
+    EXPECT_EQ(set.arguments[0].word(), renderers_[s.part]->wrapper);
+    EXPECT_EQ(set.arguments[1].word(), s.on ? 1u : 0u);
+    EXPECT_FALSE(set.has_result);
+  }
+  EXPECT_EQ(Visible(), (std::vector<bool>{false, false, true, false}));
+
+  // A disabled behaviour: the query answers 0 and the call ends after it.
+  SetBehaviourEnabled(false);
+  scripting::StartStubCallRecord();
   Set(1.0f);
-  EXPECT_EQ(query_sites, (std::vector<uint32_t>{0x8807C7D0u}));
-  EXPECT_TRUE(switches.empty());
+  calls = scripting::StopStubCallRecord();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].symbol, "UnityEngine.Behaviour::get_enabled");
+  EXPECT_EQ(calls[0].return_address, kMeshSwapEnabledReturn);
+  EXPECT_EQ(calls[0].result.word(), 0u);
   EXPECT_EQ(swapper_->currentIndex.get(), 2);
+  EXPECT_EQ(Visible(), (std::vector<bool>{false, false, true, false}));
 }
 
 // The library's two fixed stubs reach the engine's operations they stand for.

@@ -26,10 +26,6 @@ class HouseStyle : public testing_support::ScriptFixture {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(script().LoadModule(kHouseStyleModule));
   }
-  void TearDown() override {
-    scripting::StopStubCallRecord();
-    ScriptFixture::TearDown();
-  }
 
   uint32_t Slot(uint32_t slot) { return script().Read<uint32_t>(kHouseStyle.table + 4 * slot); }
   gref<Heater> NewHeater(float temperature) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app_icon.h"
+#include "player/scripting/stub_calls.h"
 #include "rex/filesystem.h"
 #include "rex/runtime/function_dispatcher.h"
 #include "rex/runtime/thread_state.h"
@@ -133,6 +134,8 @@ void ScriptRuntime::Boot(const Options& options) {
 }
 
 ScriptRuntime::~ScriptRuntime() {
+  // A record of stub calls a test left on ends with its runtime.
+  scripting::StopStubCallRecord();
   scripting::StopScriptingRuntime();
   if (thread_) rex::runtime::ThreadState::Bind(nullptr);
   thread_.reset();
