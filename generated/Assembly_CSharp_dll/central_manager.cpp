@@ -90,14 +90,14 @@ gref<CentralManager> CentralManager_get_Instance(Frame& f) {
 // The event's accessors: the combined (or reduced) delegate must be null or of the event's
 // delegate class, else the invalid-cast exception leaves ValueChanged as it was.
 void CentralManager_add_ValueChanged(Frame& f, gref<CentralManager> self, DelegateRef handler) {
-  DelegateRef combined =
-      managed::CombineChecked(self->ValueChanged, handler, SlotClass(f, kClassValueChangedHandler));
-  self->ValueChanged = combined;
+  const DelegateRef combined = stub::Delegate_Combine(f, self->ValueChanged, handler);
+  self->ValueChanged =
+      DelegateRef(managed::CastClass(combined.address, SlotClass(f, kClassValueChangedHandler)));
 }
 
 void CentralManager_remove_ValueChanged(Frame& f, gref<CentralManager> self,
                                         DelegateRef handler) {
-  DelegateRef reduced =
-      managed::RemoveChecked(self->ValueChanged, handler, SlotClass(f, kClassValueChangedHandler));
-  self->ValueChanged = reduced;
+  const DelegateRef reduced = stub::Delegate_Remove(f, self->ValueChanged, handler);
+  self->ValueChanged =
+      DelegateRef(managed::CastClass(reduced.address, SlotClass(f, kClassValueChangedHandler)));
 }

@@ -35,22 +35,23 @@ inline gref<CentralManagerStatics> ManagerStatics(Frame& f) {
 
 // A walk over a registry in list order through the list's enumerator, released when the walk
 // ends, also when an operation on an element raises.
+// The enumerator is a value type: a copy on the guest stack of the calling method.
 template <typename Fn>
-void ForEachInList(ListRef list, Fn&& fn) {
-  managed::ListEnumerator e = managed::ListGetEnumerator(list);
+void ForEachInList(Frame& f, ListRef list, Fn&& fn) {
+  const gref<managed::ListEnumerator> e(f.AllocValue(stub::List_GetEnumerator(f, list)));
   try {
-    while (managed::ListEnumeratorMoveNext(e)) fn(managed::ListEnumeratorCurrent(e));
+    while (stub::ListEnumerator_MoveNext(f, e)) fn(stub::ListEnumerator_get_Current(f, e));
   } catch (...) {
-    managed::ListEnumeratorDispose(e);
+    stub::ListEnumerator_Dispose(f, e);
     throw;
   }
-  managed::ListEnumeratorDispose(e);
+  stub::ListEnumerator_Dispose(f, e);
 }
 
 // Calls one operation of the round-object interface on every object of a registry.
 inline void NotifyAll(Frame& f, ListRef registry, const char* operation) {
   const ClassHandle round_object = SlotClass(f, kClassRoundObject);
-  ForEachInList(registry, [&](uint32_t item) {
+  ForEachInList(f, registry, [&](uint32_t item) {
     script::CallInterface(f, gref<Object>(item), {round_object, operation});
   });
 }

@@ -123,7 +123,7 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
 
   const gref<CentralManagerStatics> statics = ManagerStatics(f);
   if (self->mode.get() == 0) {
-    ForEachInList(statics->twoStateTriggers,
+    ForEachInList(f, statics->twoStateTriggers,
                   [&](uint32_t trigger) { stub::TwoStateTrigger_Reset(f, trigger); });
   }
 

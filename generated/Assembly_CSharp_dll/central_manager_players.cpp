@@ -76,8 +76,8 @@ void CentralManager_EnsurePlayerRecord(Frame& f, gref<CentralManager> self, int3
 void CentralManager_SetPlayerActive(Frame& f, gref<CentralManager> self, int32_t player,
                                     bool active) {
   const auto line =
-      stub::String_Concat3(f, SlotWord(f, kCmPlayerActiveText), managed::BoxInt32(player),
-                           SlotWord(f, kCmPlayerActiveSuffix));
+      stub::String_ConcatObjects3(f, SlotWord(f, kCmPlayerActiveText), managed::BoxInt32(player),
+                                  SlotWord(f, kCmPlayerActiveSuffix));
   stub::Debug_Log(f, line);
   const uint32_t player_object = PlayerObject(self, player);
   stub::GameObject_SetActive(f, player_object, active);
@@ -97,10 +97,10 @@ void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, in
 
   const ClassHandle trigger_class = SlotClass(f, kClassTwoStateTrigger);
   const ListRef handed = managed::NewListOf(trigger_class);
-  ForEachInList(ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
+  ForEachInList(f, ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
     if (gref<TwoStateTrigger>(trigger)->index.get() != player + 1) return;
     stub::TwoStateTrigger_SwitchOn(f, trigger);
-    managed::ListAdd(handed, trigger);
+    stub::List_Add(f, handed, trigger);
   });
 
   const uint32_t old_set = Component(f, player_object, kClassPlayerTriggerSet);
@@ -111,7 +111,7 @@ void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, in
   set->character = gref<Object>(CharacterOf(f, player_object));
   // A new list made as a copy of the handed triggers.
   const ListRef copy = managed::NewListOf(trigger_class);
-  ForEachInList(handed, [&](uint32_t trigger) { managed::ListAdd(copy, trigger); });
+  ForEachInList(f, handed, [&](uint32_t trigger) { stub::List_Add(f, copy, trigger); });
   set->triggers = copy;
 }
 
@@ -261,7 +261,7 @@ void CentralManager_SetPlayerComponentFlag(Frame& f, gref<CentralManager> self, 
 }
 
 void CentralManager_SwitchOffPlayerTriggers(Frame& f, gref<CentralManager> self, int32_t slot) {
-  ForEachInList(ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
+  ForEachInList(f, ManagerStatics(f)->twoStateTriggers, [&](uint32_t trigger) {
     if (gref<TwoStateTrigger>(trigger)->index.get() == slot) {
       stub::TwoStateTrigger_SwitchOff(f, trigger);
     }

@@ -85,25 +85,25 @@ void CentralManager_RefreshSoundManager(Frame& f, gref<CentralManager> self) {
 // --- Registries ---
 
 void CentralManager_RegisterRoundObject(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(ManagerStatics(f)->roundObjects, item.address);
+  stub::List_Add(f, ManagerStatics(f)->roundObjects, item.address);
 }
 
 void CentralManager_RegisterTwoStateTrigger(Frame& f, gref<CentralManager> self,
                                             gref<Object> trigger) {
-  managed::ListAdd(ManagerStatics(f)->twoStateTriggers, trigger.address);
+  stub::List_Add(f, ManagerStatics(f)->twoStateTriggers, trigger.address);
 }
 
 void CentralManager_RegisterSceneObject(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(ManagerStatics(f)->sceneObjects, item.address);
+  stub::List_Add(f, ManagerStatics(f)->sceneObjects, item.address);
 }
 
 // Empties three registries (the collectibles stay registered; only their count goes to 0),
 // drops every ValueChanged handler and releases the named entries.
 void CentralManager_ClearRegistries(Frame& f, gref<CentralManager> self) {
   const gref<CentralManagerStatics> statics = ManagerStatics(f);
-  managed::ListClear(statics->roundObjects);
-  managed::ListClear(statics->twoStateTriggers);
-  managed::ListClear(statics->sceneObjects);
+  stub::List_Clear(f, statics->roundObjects);
+  stub::List_Clear(f, statics->twoStateTriggers);
+  stub::List_Clear(f, statics->sceneObjects);
   self->collectibleCount = 0;
   self->ValueChanged = DelegateRef(nullptr);
   stub::NamedEntryList_ReleaseAll(f, self->namedEntries.get());

@@ -25,7 +25,7 @@ namespace {
 // Calls one operation of the round-object interface on every object of a round registry.
 void NotifyRoundObjects(Frame& f, ListRef registry, const char* operation) {
   const ClassHandle round_object = SlotClass(f, kClassRoundObject);
-  ForEachInList(registry, [&](uint32_t item) {
+  ForEachInList(f, registry, [&](uint32_t item) {
     script::CallInterface(f, gref<Object>(item), {round_object, operation});
   });
 }
@@ -123,7 +123,7 @@ void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
   }
 
   if (self->mode.get() == 0 || self->mode.get() == 7) {
-    ForEachInList(ManagerStatics(f)->twoStateTriggers,
+    ForEachInList(f, ManagerStatics(f)->twoStateTriggers,
                   [&](uint32_t trigger) { gref<TwoStateTrigger>(trigger)->claimable = true; });
   }
   const int32_t mode = self->mode;
@@ -147,7 +147,7 @@ void CentralManager_ResetRound(Frame& f, gref<CentralManager> self) {
   NotifyRoundObjects(f, statics->roundObjects, "RoundReset");
   NotifyRoundObjects(f, statics->countedRoundObjects, "RoundReset");
   if (self->mode.get() == 0) {
-    ForEachInList(statics->twoStateTriggers,
+    ForEachInList(f, statics->twoStateTriggers,
                   [&](uint32_t trigger) { stub::TwoStateTrigger_Reset(f, trigger); });
   }
   for (uint32_t i = 0; i < RecordCount(self); ++i) {

@@ -23,7 +23,8 @@ bool AtLeast(uint32_t value, int32_t target) {
 
 // One debug line: a text of the class followed by a count in decimal.
 void LogCount(Frame& f, uint32_t text_slot, uint32_t count) {
-  const auto line = stub::String_Concat2(f, SlotWord(f, text_slot), managed::BoxUInt32(count));
+  const auto line =
+      stub::String_ConcatObjects2(f, SlotWord(f, text_slot), managed::BoxUInt32(count));
   stub::Debug_Log(f, line);
 }
 
@@ -163,7 +164,7 @@ uint32_t CentralManager_GetBestScore(Frame&, gref<CentralManager> self) {
 // --- Collectibles ---
 
 void CentralManager_RegisterCollectible(Frame& f, gref<CentralManager> self, gref<Object> item) {
-  managed::ListAdd(ManagerStatics(f)->countedRoundObjects, item.address);
+  stub::List_Add(f, ManagerStatics(f)->countedRoundObjects, item.address);
   self->collectibleCount = self->collectibleCount.get() + 1u;
 }
 

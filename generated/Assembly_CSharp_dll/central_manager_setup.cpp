@@ -19,7 +19,7 @@ namespace {
 
 // Logs a text constant of the class followed by a value.
 void LogWith(Frame& f, uint32_t text_slot, uint32_t value) {
-  stub::Debug_Log(f, stub::String_Concat2(f, SlotWord(f, text_slot), value));
+  stub::Debug_Log(f, stub::String_ConcatObjects2(f, SlotWord(f, text_slot), value));
 }
 
 StringRef Element(gref<ArrayOf<StringRef>> names, int32_t index) {

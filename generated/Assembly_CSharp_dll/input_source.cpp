@@ -7,6 +7,7 @@
 
 #include "button_map_entry.h"
 #include "button_map_table.h"
+#include "class_library_stubs.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
 
@@ -15,8 +16,9 @@ namespace {
 // The name of `entry` (0..8) for controller number n: M(entry) for 0, L + n + K(entry) otherwise.
 StringRef ButtonName(Frame& f, int32_t number, uint32_t entry) {
   if (number == 0) return SlotString(f, kBmPlainName + entry);
-  return managed::Concat(SlotString(f, kBmNumberedPrefix), managed::Int32ToString(number),
-                         SlotString(f, kBmNumberedSuffix + entry));
+  return stub::String_Concat3(f, SlotString(f, kBmNumberedPrefix),
+                              stub::Int32_ToString(f, f.AllocValue(be<int32_t>(number))),
+                              SlotString(f, kBmNumberedSuffix + entry));
 }
 
 // The name entry j takes in the alternate layout: 4 takes name 8, 5 takes name 4.

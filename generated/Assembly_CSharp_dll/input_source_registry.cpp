@@ -8,6 +8,7 @@
 #include "button_map_entry.h"
 #include "button_map_table.h"
 #include "button_state.h"
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "input_source.h"
 #include "player/managed/exception.h"
@@ -33,7 +34,8 @@ gref<InputSource> NewHumanSource(Frame& f, int32_t slot) {
 
 // The axis name prefix + decimal text of slot + 1, composed anew on every call.
 StringRef AxisName(Frame& f, uint32_t prefix_slot, int32_t slot) {
-  return managed::Concat(SlotString(f, prefix_slot), managed::Int32ToString(slot + 1));
+  return stub::String_Concat2(f, SlotString(f, prefix_slot),
+                              stub::Int32_ToString(f, f.AllocValue(be<int32_t>(slot + 1))));
 }
 
 // One pair of direction bits from two axes, each test querying its axis as it comes: `low` when

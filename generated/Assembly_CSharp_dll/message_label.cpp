@@ -7,6 +7,7 @@
 // renderer enabled setter stub. The operations rely on the prefab's parts and add no checks.
 #include "message_label.h"
 
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "font_set.h"
 
@@ -51,7 +52,7 @@ void MessageLabel_SetUp(Frame& f, gref<MessageLabel> self) {
   for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
     const uint32_t child = stub::Transform_GetChild(f, transform, i);
     const StringRef name = stub::Object_get_name(f, child);
-    if (managed::StringEquals(name, SlotString(f, kMlBackgroundName))) {
+    if (stub::String_op_Equality(f, name, SlotString(f, kMlBackgroundName))) {
       self->backgroundRenderer =
           gref<Object>(RendererComponent(f, stub::Component_get_gameObject(f, child)));
     }

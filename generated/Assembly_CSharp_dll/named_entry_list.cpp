@@ -7,6 +7,7 @@
 // only forgets the entries.
 #include "named_entry_list.h"
 
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // (anything else raises the invalid-cast error; a missing copy stays null and fails at its
 // first use).
 uint32_t InstantiateSet(Frame& f, uint32_t prefix_slot, StringRef name) {
-  const StringRef path = managed::Concat(SlotString(f, prefix_slot), name);
+  const StringRef path = stub::String_Concat2(f, SlotString(f, prefix_slot), name);
   const uint32_t resource = stub::Resources_Load(f, path);
   const uint32_t copy = stub::Object_Instantiate(f, resource);
   return managed::CastClass(copy, SlotClass(f, kClassGameObject));
@@ -38,7 +39,7 @@ void NamedEntryList_LoadSlots(Frame& f, gref<NamedEntryList> self, StringRef nam
     const uint32_t child = stub::Transform_GetChild(f, transform, i);
     const StringRef child_name = stub::Object_get_name(f, child);
     for (int32_t k = 0; k < kNamedEntrySlots; ++k) {
-      if (!managed::StringEquals(child_name, SlotString(f, kNelSlotNames + k))) continue;
+      if (!stub::String_op_Equality(f, child_name, SlotString(f, kNelSlotNames + k))) continue;
       const uint32_t object = stub::Component_get_gameObject(f, child);
       self->Slots.get()->set(static_cast<uint32_t>(k), gref<Object>(object));
       break;
@@ -54,9 +55,9 @@ uint32_t NamedEntryList_GetSlot(Frame&, gref<NamedEntryList> self, int32_t index
 // NamedEntryList::FindByName: the first entry of that name (exact, case-sensitive), or null.
 uint32_t NamedEntryList_FindByName(Frame& f, gref<NamedEntryList> self, StringRef name) {
   const ListRef entries = self->Entries;
-  for (int32_t i = 0; i < managed::ListCount(entries); ++i) {
-    const uint32_t entry = managed::ListGet(entries, i);
-    if (managed::StringEquals(stub::Object_get_name(f, entry), name)) return entry;
+  for (int32_t i = 0; i < stub::List_get_Count(f, entries); ++i) {
+    const uint32_t entry = stub::List_get_Item(f, entries, i);
+    if (stub::String_op_Equality(f, stub::Object_get_name(f, entry), name)) return entry;
   }
   return 0;
 }
@@ -68,10 +69,11 @@ void NamedEntryList_LoadEntries(Frame& f, gref<NamedEntryList> self, StringRef n
   for (int32_t i = 0; i < stub::Transform_get_childCount(f, transform); ++i) {
     const uint32_t child = stub::Transform_GetChild(f, transform, i);
     const uint32_t object = stub::Component_get_gameObject(f, child);
-    if (managed::StringEquals(stub::Object_get_name(f, child), SlotString(f, kNelSpecialName))) {
+    if (stub::String_op_Equality(f, stub::Object_get_name(f, child),
+                                 SlotString(f, kNelSpecialName))) {
       self->SpecialEntry = gref<Object>(object);
     } else {
-      managed::ListAdd(self->Entries, object);
+      stub::List_Add(f, self->Entries, object);
     }
   }
 }
@@ -80,7 +82,7 @@ void NamedEntryList_LoadEntries(Frame& f, gref<NamedEntryList> self, StringRef n
 // handed over as they are) and the special entry. The references stay; a later load overwrites
 // them.
 void NamedEntryList_ReleaseAll(Frame& f, gref<NamedEntryList> self) {
-  managed::ListClear(self->Entries);
+  stub::List_Clear(f, self->Entries);
   const Array<gref<Object>> slots = self->Slots;
   for (uint32_t i = 0; i < slots->length(); ++i) {
     stub::Object_Destroy(f, slots->at(i).address);

@@ -9,6 +9,7 @@
 #include "named_object_collector.h"
 
 #include "central_manager.h"
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "row_layout_set.h"
 #include "row_prefab_list.h"
@@ -51,7 +52,7 @@ void NamedObjectCollector_ctor(Frame& f, gref<NamedObjectCollector> self) {
 // NamedObjectCollector::LoadTheme: the theme component of a new theme copy, and the two prefabs
 // named by their prefab lists (every match overwrites; no match leaves them as they were).
 void NamedObjectCollector_LoadTheme(Frame& f, gref<NamedObjectCollector> self, StringRef name) {
-  const StringRef path = managed::Concat(SlotString(f, kNocThemePath), name);
+  const StringRef path = stub::String_Concat2(f, SlotString(f, kNocThemePath), name);
   const uint32_t copy = InstantiateResource(f, path);
   self->Theme =
       gref<RowTheme>(stub::GameObject_GetComponent(f, copy, SlotClass(f, kClassRowTheme)));
@@ -61,10 +62,10 @@ void NamedObjectCollector_LoadTheme(Frame& f, gref<NamedObjectCollector> self, S
     const gref<RowPrefabList> list = lists->at(i);
     const StringRef list_name =
         stub::Object_get_name(f, stub::Component_get_gameObject(f, list.address));
-    if (managed::StringEquals(list_name, SlotString(f, kNocMarkedListName))) {
-      self->MarkedSlotPrefab = gref<Object>(managed::ListGet(list->Prefabs, 0));
-    } else if (managed::StringEquals(list_name, SlotString(f, kNocExtraListName))) {
-      self->ExtraPrefab = gref<Object>(managed::ListGet(list->Prefabs, 0));
+    if (stub::String_op_Equality(f, list_name, SlotString(f, kNocMarkedListName))) {
+      self->MarkedSlotPrefab = gref<Object>(stub::List_get_Item(f, list->Prefabs, 0));
+    } else if (stub::String_op_Equality(f, list_name, SlotString(f, kNocExtraListName))) {
+      self->ExtraPrefab = gref<Object>(stub::List_get_Item(f, list->Prefabs, 0));
     }
   }
 }
@@ -96,13 +97,13 @@ void NamedObjectCollector_Collect(Frame& f, gref<NamedObjectCollector> self) {
     const StringRef row_name =
         stub::Object_get_name(f, stub::Component_get_gameObject(f, row.address));
     if (HasRowName(row_name, SlotString(f, kNocRowName)) &&
-        !managed::StringEquals(row_name, SlotString(f, kNocExcludedName1)) &&
-        !managed::StringEquals(row_name, SlotString(f, kNocExcludedName2))) {
-      managed::ListAdd(rows, row.address);
+        !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName1)) &&
+        !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName2))) {
+      stub::List_Add(f, rows, row.address);
     }
   }
   const ListRef sorted = fn::NamedObjectCollector_SortByDepth(f, self, rows);
-  self->Rows = gref<ArrayOf<gref<TrackerHelper>>>(managed::ListToArray(sorted));
+  self->Rows = gref<ArrayOf<gref<TrackerHelper>>>(stub::List_ToArray(f, sorted));
   stub::NamedObjectCollector_Build(f, self);
 }
 
@@ -110,25 +111,25 @@ void NamedObjectCollector_Collect(Frame& f, gref<NamedObjectCollector> self) {
 // level; a list of fewer than two rows comes back as the same object. Equal depths (and depths
 // that do not compare) go behind the pivot, so the order among them is not kept.
 ListRef NamedObjectCollector_SortByDepth(Frame& f, gref<NamedObjectCollector> self, ListRef rows) {
-  const int32_t count = managed::ListCount(rows);
+  const int32_t count = stub::List_get_Count(f, rows);
   if (count < 2) return rows;
   const int32_t pivot_index = count / 2;
   const ClassHandle helper_class = SlotClass(f, kClassTrackerHelper);
   const ListRef front = managed::NewListOf(helper_class);
   const ListRef back = managed::NewListOf(helper_class);
-  const uint32_t pivot = managed::ListGet(rows, pivot_index);
+  const uint32_t pivot = stub::List_get_Item(f, rows, pivot_index);
   for (int32_t i = 0; i < count; ++i) {
     if (i == pivot_index) continue;
-    const uint32_t row = managed::ListGet(rows, i);
+    const uint32_t row = stub::List_get_Item(f, rows, i);
     const float z = DepthOf(f, row);
     const float pivot_z = DepthOf(f, pivot);
-    managed::ListAdd(pivot_z > z ? front : back, row);
+    stub::List_Add(f, pivot_z > z ? front : back, row);
   }
   const ListRef result = fn::NamedObjectCollector_SortByDepth(f, self, front);
-  managed::ListAdd(result, pivot);
+  stub::List_Add(f, result, pivot);
   const ListRef rest = fn::NamedObjectCollector_SortByDepth(f, self, back);
-  for (int32_t i = 0; i < managed::ListCount(rest); ++i) {
-    managed::ListAdd(result, managed::ListGet(rest, i));
+  for (int32_t i = 0; i < stub::List_get_Count(f, rest); ++i) {
+    stub::List_Add(f, result, stub::List_get_Item(f, rest, i));
   }
   return result;
 }

@@ -170,8 +170,10 @@ void SaveData_Load(Frame& f) {
   stub::SoundManager_ApplyMusicLevelWithDefault(f, stub::SoundManager_get_Instance(f));
 
   const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
-  stub::Debug_Log(f, managed::Concat(SlotString(f, kSdLoadText),
-                                     managed::FloatToString(manager->settings.channel0Level)));
+  stub::Debug_Log(
+      f, stub::String_Concat2(
+             f, SlotString(f, kSdLoadText),
+             stub::Single_ToString(f, f.AllocValue(be<float>(manager->settings.channel0Level)))));
   stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f), kChannel1,
                               static_cast<float>(manager->settings.channel1Level));
 }

@@ -32,14 +32,14 @@ void PlayOn(Frame& f, uint32_t source, uint32_t clip, float volume, float level)
 
 // One line of the engine's log: a prefix and the decimal text of a number.
 void LogNumber(Frame& f, uint32_t prefix_slot, StringRef number) {
-  stub::Debug_Log(f, managed::Concat(SlotString(f, prefix_slot), number));
+  stub::Debug_Log(f, stub::String_Concat2(f, SlotString(f, prefix_slot), number));
 }
 void LogNumber(Frame& f, uint32_t prefix_slot, int32_t n) {
-  LogNumber(f, prefix_slot, managed::Int32ToString(n));
+  LogNumber(f, prefix_slot, stub::Int32_ToString(f, f.AllocValue(be<int32_t>(n))));
 }
 
-float TrackVolume(gref<SoundManager> self, int32_t index) {
-  return std::bit_cast<float>(managed::ListGet(self->TrackVolumes, index));
+float TrackVolume(Frame& f, gref<SoundManager> self, int32_t index) {
+  return std::bit_cast<float>(stub::List_get_Item(f, self->TrackVolumes, index));
 }
 
 // Both apply operations: guards, then stop at the silent level or set the volume and, when the
@@ -62,9 +62,9 @@ void ApplyMusic(Frame& f, gref<SoundManager> self, uint32_t silent_slot, bool wi
 }
 
 // The first index of the track names that holds id, or -1.
-int32_t FindTrackName(gref<SoundManager> self, int32_t id) {
-  for (int32_t i = 0; i < managed::ListCount(self->TrackNames); ++i) {
-    if (static_cast<int32_t>(managed::ListGet(self->TrackNames, i)) == id) return i;
+int32_t FindTrackName(Frame& f, gref<SoundManager> self, int32_t id) {
+  for (int32_t i = 0; i < stub::List_get_Count(f, self->TrackNames); ++i) {
+    if (static_cast<int32_t>(stub::List_get_Item(f, self->TrackNames, i)) == id) return i;
   }
   return -1;
 }
@@ -208,7 +208,7 @@ void SoundManager_ApplyMusicLevelWithDefault(Frame& f, gref<SoundManager> self) 
 // --- Playlist ---
 
 int32_t SoundManager_GetTrackCount(Frame& f, gref<SoundManager> self) {
-  return managed::ListCount(self->TrackClips);
+  return stub::List_get_Count(f, self->TrackClips);
 }
 
 int32_t SoundManager_GetCurrentTrack(Frame& f, gref<SoundManager> self) {
@@ -216,7 +216,7 @@ int32_t SoundManager_GetCurrentTrack(Frame& f, gref<SoundManager> self) {
 }
 
 bool SoundManager_SelectTrack(Frame& f, gref<SoundManager> self, int32_t index) {
-  if (index < 0 || index >= managed::ListCount(self->TrackClips)) return false;
+  if (index < 0 || index >= stub::List_get_Count(f, self->TrackClips)) return false;
   LogNumber(f, kSmSelectText, index);
   self->CurrentTrack = index;
   return true;
@@ -238,14 +238,14 @@ void SoundManager_PreviousTrack(Frame& f, gref<SoundManager> self) {
 }
 
 void SoundManager_SelectTrackByName(Frame& f, gref<SoundManager> self, int32_t id) {
-  const int32_t i = FindTrackName(self, id);
+  const int32_t i = FindTrackName(f, self, id);
   if (i < 0) return;
   LogNumber(f, kSmByNameText, i);
   self->CurrentTrack = i;
 }
 
 void SoundManager_SwitchTrackByName(Frame& f, gref<SoundManager> self, int32_t id) {
-  const int32_t i = FindTrackName(self, id);
+  const int32_t i = FindTrackName(f, self, id);
   if (i < 0) return;
   LogNumber(f, kSmSwitchText, i);
   self->CurrentTrack = i;
@@ -253,8 +253,8 @@ void SoundManager_SwitchTrackByName(Frame& f, gref<SoundManager> self, int32_t i
 
 // Index 0 can not be chosen this way.
 void SoundManager_SetTrack(Frame& f, gref<SoundManager> self, uint32_t index) {
-  LogNumber(f, kSmSetText, managed::UInt32ToString(index));
-  if (index != 0 && index < static_cast<uint32_t>(managed::ListCount(self->TrackClips))) {
+  LogNumber(f, kSmSetText, stub::UInt32_ToString(f, f.AllocValue(be<uint32_t>(index))));
+  if (index != 0 && index < static_cast<uint32_t>(stub::List_get_Count(f, self->TrackClips))) {
     self->CurrentTrack = static_cast<int32_t>(index);
   }
 }
@@ -275,33 +275,35 @@ void SoundManager_AddSpecialTrack(Frame& f, gref<SoundManager> self, int32_t cod
   } else {
     return;
   }
-  managed::ListInsert(self->TrackClips, 0, clip);
-  managed::ListInsert(self->TrackNames, 0, static_cast<uint32_t>(name));
-  managed::ListInsert(self->TrackVolumes, 0, std::bit_cast<uint32_t>(volume));
+  stub::List_Insert(f, self->TrackClips, 0, clip);
+  stub::List_Insert(f, self->TrackNames, 0, static_cast<uint32_t>(name));
+  stub::List_Insert(f, self->TrackVolumes, 0, std::bit_cast<uint32_t>(volume));
 }
 
 void SoundManager_RemoveTrackAt(Frame& f, gref<SoundManager> self, int32_t index) {
-  if (index < 0 || index >= managed::ListCount(self->TrackClips)) return;
-  managed::ListRemoveAt(self->TrackClips, index);
-  managed::ListRemoveAt(self->TrackNames, index);
-  managed::ListRemoveAt(self->TrackVolumes, index);
+  if (index < 0 || index >= stub::List_get_Count(f, self->TrackClips)) return;
+  stub::List_RemoveAt(f, self->TrackClips, index);
+  stub::List_RemoveAt(f, self->TrackNames, index);
+  stub::List_RemoveAt(f, self->TrackVolumes, index);
 }
 
 int32_t SoundManager_GetTrackNameAt(Frame& f, gref<SoundManager> self, int32_t index) {
   const gref<managed::List> names = self->TrackNames;
-  if (!names || static_cast<uint32_t>(index) >= static_cast<uint32_t>(managed::ListCount(names))) {
+  if (!names ||
+      static_cast<uint32_t>(index) >= static_cast<uint32_t>(stub::List_get_Count(f, names))) {
     return kNoTrackName;
   }
-  return static_cast<int32_t>(managed::ListGet(names, index));
+  return static_cast<int32_t>(stub::List_get_Item(f, names, index));
 }
 
 int32_t SoundManager_GetCurrentTrackName(Frame& f, gref<SoundManager> self) {
   const gref<managed::List> names = self->TrackNames;
   const int32_t current = self->CurrentTrack;
-  if (!names || static_cast<uint32_t>(current) >= static_cast<uint32_t>(managed::ListCount(names))) {
+  if (!names ||
+      static_cast<uint32_t>(current) >= static_cast<uint32_t>(stub::List_get_Count(f, names))) {
     return kNoTrackName;
   }
-  return static_cast<int32_t>(managed::ListGet(names, current));
+  return static_cast<int32_t>(stub::List_get_Item(f, names, current));
 }
 
 bool SoundManager_IsTrackNameAt(Frame& f, gref<SoundManager> self, int32_t index, int32_t id) {
@@ -321,10 +323,10 @@ StringRef SoundManager_GetCurrentTrackTitle(Frame& f, gref<SoundManager> self) {
     fn::SoundManager_PlayCurrentTrack(f, instance);
   }
   const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(self->CurrentTrack) + 1u);
-  const StringRef digits = managed::Int32ToString(number);
+  const StringRef digits = stub::Int32_ToString(f, f.AllocValue(be<int32_t>(number)));
   const int32_t name = fn::SoundManager_GetCurrentTrackName(f, self);
   const StringRef text = stub::LocalizedText_GetText(f, name);
-  return managed::Concat(digits, SlotString(f, kSmTitleSeparator), text);
+  return stub::String_Concat3(f, digits, SlotString(f, kSmTitleSeparator), text);
 }
 
 // --- Music ---
@@ -334,13 +336,13 @@ void SoundManager_PlayCurrentTrack(Frame& f, gref<SoundManager> self) {
   const int32_t current = self->CurrentTrack;
   LogNumber(f, kSmPlayText, current);
   const gref<managed::List> clips = self->TrackClips;
-  if (!clips || current < 0 || current >= managed::ListCount(clips)) return;
+  if (!clips || current < 0 || current >= stub::List_get_Count(f, clips)) return;
   if (!(self->MusicLevel > SlotFloat(f, kSmAudibleCurrentTrack))) return;
   const uint32_t source = self->MusicSource.raw.get();
-  const uint32_t clip = managed::ListGet(clips, current);
+  const uint32_t clip = stub::List_get_Item(f, clips, current);
   if (stub::Object_op_Inequality(f, stub::AudioSource_get_clip(f, source), clip)) {
     StopIfPlaying(f, source);
-    PlayOn(f, source, clip, TrackVolume(self, current), self->MusicLevel);
+    PlayOn(f, source, clip, TrackVolume(f, self, current), self->MusicLevel);
   } else if (stub::Object_op_Implicit(f, stub::AudioSource_get_clip(f, source)) &&
              !stub::AudioSource_get_isPlaying(f, source)) {
     stub::AudioSource_Play(f, source);

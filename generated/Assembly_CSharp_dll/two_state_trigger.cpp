@@ -7,6 +7,7 @@
 
 #include "central_manager.h"
 #include "completion_counter.h"
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "indexed_apply_table.h"
 #include "player/managed/class.h"
@@ -61,7 +62,7 @@ void SpawnEffect(Frame& f, gref<TwoStateTrigger> self, uint32_t offset_slot) {
 gref<PlayerCharacter> FindContactCharacter(Frame& f, gref<Object> other) {
   const uint32_t game_object = stub::Component_get_gameObject(f, other.address);
   const auto tag = stub::GameObject_get_tag(f, game_object);
-  if (!managed::StringEquals(tag, SlotString(f, kTstPlayerTag))) return {};
+  if (!stub::String_op_Equality(f, tag, SlotString(f, kTstPlayerTag))) return {};
   const uint32_t component =
       stub::GameObject_GetComponentByName(f, game_object, SlotString(f, kTstCharacterTypeName));
   const uint32_t character = managed::CastClass(component, SlotClass(f, kClassPlayerCharacter));
