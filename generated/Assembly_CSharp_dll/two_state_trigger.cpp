@@ -103,9 +103,8 @@ void TwoStateTrigger_cctor(Frame& f) {
 }
 
 void TwoStateTrigger_DrawDebugVolume(Frame& f, gref<TwoStateTrigger> self) {
-  const ClassHandle cls = SlotClass(f, kClassTwoStateTrigger);
-  managed::EnsureClassInitialized(f, cls);
-  const Colour colour = script::Statics<TwoStateTriggerStatics>(f, cls)->debugColour;
+  const Colour colour =
+      script::Statics<TwoStateTriggerStatics>(f, SlotClass(f, kClassTwoStateTrigger))->debugColour;
   DrawBoxVolume(f, self.address, colour);
 }
 

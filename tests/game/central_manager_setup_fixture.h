@@ -29,6 +29,7 @@
 #include "player/managed/delegate.h"
 #include "player/managed/object.h"
 #include "player/managed/string.h"
+#include "player/scripting/scripting_runtime.h"
 #include "player_character.h"
 #include "player_controllers.h"
 #include "player_input_controller.h"
@@ -232,9 +233,9 @@ class CmSetupFixture : public RecordingEngineFixture {
     Redirect(fn::CentralManager_RestorePlayerColours, [this](uint32_t, int32_t slot) {
       Note(fmt::format("RestorePlayerColours({})", slot));
     });
-    Redirect<void(uint32_t)>(0x8912C000u, [this](uint32_t name) {  // Application.LoadLevel
-      Note("Load(" + script().ReadString(name) + ")");
-    });
+    Redirect<void(uint32_t)>(
+        scripting::FindFunction("UnityEngine.Application::LoadLevel(string)"),
+        [this](uint32_t name) { Note("Load(" + script().ReadString(name) + ")"); });
   }
 };
 

@@ -10,6 +10,7 @@
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
 #include "player/engine/engine.h"
+#include "player/scripting/scripting_runtime.h"
 #include "timed_component.h"
 
 namespace game_test {
@@ -30,9 +31,9 @@ class TimedComponentTest : public EngineGameFixture {
   gref<TimedComponent> AddTimer() {
     const managed::ClassHandle cls = managed::FindClass("TimedComponent");
     EXPECT_NE(cls, 0u);
-    return gref<TimedComponent>(
-        script().Call<uint32_t>(0x89121090u /* GameObject::AddComponent(Type) */,
-                                holder_->wrapper, cls));
+    return gref<TimedComponent>(script().Call<uint32_t>(
+        scripting::FindFunction("UnityEngine.GameObject::AddComponent(Type)"), holder_->wrapper,
+        cls));
   }
   // A callback without argument that records `label`; `raise` makes it throw after recording.
   uint32_t Callback(const std::string& label, bool raise = false) {
