@@ -59,9 +59,38 @@ function(zandrel_module_library target)
     get_filename_component(header ${header} ABSOLUTE)
     string(APPEND M_INCLUDE_HEADERS "#include \"${header}\"\n")
   endforeach()
+  # The bodies and entries of the listed functions: a script library compiles them per fragment
+  # of its list, beside the fragment's class header (<stem>.functions.inc and <stem>.h), so that a
+  # change to one class's list lines recompiles that class's bodies alone; a platform module
+  # compiles them in the module image.
+  set(bodies_sources)
+  if(M_LIBRARY)
+    set(M_BODIES "// The bodies and entries of the functions are compiled per fragment of the list.\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${M_FUNCTIONS})
+    file(STRINGS ${M_FUNCTIONS} fragment_lines REGEX "^#include \"[A-Za-z0-9_]+\\.functions\\.inc\"")
+    foreach(line ${fragment_lines})
+      string(REGEX REPLACE "^#include \"([A-Za-z0-9_]+)\\.functions\\.inc\".*" "\\1" stem "${line}")
+      set(M_FRAGMENT ${functions_dir}/${stem}.functions.inc)
+      set(M_FRAGMENT_HEADER ${functions_dir}/${stem}.h)
+      if(NOT EXISTS ${M_FRAGMENT_HEADER})
+        message(FATAL_ERROR "${M_FUNCTIONS}: the fragment ${stem}.functions.inc has no header ${stem}.h")
+      endif()
+      set(bodies ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_bodies.cpp)
+      configure_file(${PROJECT_SOURCE_DIR}/cmake/fragment_bodies.cpp.in ${bodies} @ONLY)
+      set_source_files_properties(${bodies} PROPERTIES OBJECT_DEPENDS ${M_FRAGMENT})
+      list(APPEND bodies_sources ${bodies})
+    endforeach()
+  else()
+    set(M_BODIES "// Bodies (__imp__sub_X) and entries (sub_X) of every function of the list.
+#define FN_DEFINE_BODIES
+#include \"script/function_list_expand.h\"
+#include \"${M_FUNCTIONS}\"
+#include \"script/function_list_end.h\"
+")
+  endif()
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_module_image.cpp)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/module_image.cpp.in ${generated} @ONLY)
-  add_library(${target} SHARED ${generated} ${M_SOURCES})
+  add_library(${target} SHARED ${generated} ${bodies_sources} ${M_SOURCES})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
   # The module image is compiled again when a list or one of the fragments it includes changes

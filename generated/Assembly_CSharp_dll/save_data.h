@@ -3,8 +3,7 @@
 #pragma once
 
 #include "library.h"
-
-struct SettingsRecord;
+#include "settings_record.h"
 
 struct SaveData {
   Object header;

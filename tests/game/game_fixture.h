@@ -9,10 +9,6 @@
 #include <vector>
 
 #include "central_manager.h"
-#include "engine_stubs.h"
-#include "row_layout_set.h"
-#include "tracker_helper.h"
-#include "two_state_trigger.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/scripting/scripting_runtime.h"
@@ -71,7 +67,6 @@ class GameFixture : public testing_support::ScriptFixture {
     ADD_FAILURE() << "no managed exception was raised";
     return managed::ExceptionKind::kException;
   }
-
 };
 
 // 64-bit FNV-1a of host bytes, the reference the save diagnostic is checked against.

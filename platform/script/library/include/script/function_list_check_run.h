@@ -24,6 +24,10 @@ constexpr uint32_t kListedAddresses[] = {
 #include "script/function_list_end.h"
 };
 
+constexpr auto kSortedAddresses = script::SortedAddresses(kListedAddresses);
+constexpr auto kTakenSlots =
+    script::SortedTakenSlots<script::TakenSlotCount(kTableEntries)>(kTableEntries);
+
 #define FN_CHECKS
 #include "script/function_list_expand.h"
 #include ZANDREL_CHECKED_LIST

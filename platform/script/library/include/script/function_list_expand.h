@@ -168,18 +168,18 @@
 #define FN_STUB_IN(a, slot, symbol, ...) 0x##a##u,
 
 #elif defined(FN_CHECKS)
-#define FN_ADDRESS_CHECK_(a, what)                                                      \
-  static_assert(script::CountOf(kListedAddresses, a) == 1, what " is listed twice");    \
+#define FN_ADDRESS_CHECK_(a, what)                                                   \
+  static_assert(script::CountOf(kSortedAddresses, a) == 1, what " is listed twice"); \
   static_assert(script::InCode(kLibraryChecked, a), what " lies outside the code range");
-#define FN_SLOT_CHECK_(slot, what)                                                         \
-  static_assert(script::TimesTaken(kTableEntries, slot) == 1, "the slot of " what          \
-                " is taken twice");                                                        \
-  static_assert((slot) < kLibraryChecked.table_slots, "the slot of " what " lies outside "  \
-                "the table");
-#define FN_AUTO_SLOT_CHECK_(slot, what)                                                    \
-  FN_SLOT_CHECK_(slot, what)                                                               \
-  static_assert(script::InOwnBlock(kTableEntries, slot), "the slot of " what " lies "      \
-                "outside its FN_BLOCK");
+#define FN_SLOT_CHECK_(slot, what)                                                    \
+  static_assert(script::TimesTaken(kTakenSlots, slot) == 1,                           \
+                "the slot of " what " is taken twice");                               \
+  static_assert((slot) < kLibraryChecked.table_slots,                                 \
+                "the slot of " what " lies outside the table");
+#define FN_AUTO_SLOT_CHECK_(slot, what)                                               \
+  FN_SLOT_CHECK_(slot, what)                                                          \
+  static_assert(script::InOwnBlock(kTakenSlots, slot),                                \
+                "the slot of " what " lies outside its FN_BLOCK");
 #define FN_METHOD(a, id, name, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_PATCHED(a, id, name, patch, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_TWIN(a, id, name) FN_ADDRESS_CHECK_(0x##a##u, "the address of the twin of " #id)
@@ -201,10 +201,10 @@
 #define FN_STUB_IN(a, slot, symbol, ...) \
   FN_SLOT_CHECK_(slot, "stub " symbol) FN_ADDRESS_CHECK_(0x##a##u, "the address of stub " symbol)
 #define FN_SLOT(id, symbol) FN_AUTO_SLOT_CHECK_(id, #id)
-#define FN_SLOTS(id, count) \
-  FN_AUTO_SLOT_CHECK_(id, #id) \
-  static_assert(script::InOwnBlock(kTableEntries, id + (count) - 1), "the slots of " #id \
-                " reach beyond its FN_BLOCK");
+#define FN_SLOTS(id, count)                                        \
+  FN_AUTO_SLOT_CHECK_(id, #id)                                     \
+  static_assert(script::InOwnBlock(kTakenSlots, id + (count) - 1), \
+                "the slots of " #id " reach beyond its FN_BLOCK");
 #define FN_SLOT_ITEM(id, index, symbol) \
   static_assert((index) < id##_fn_last - id + 1, "item " #index " of " #id " is not reserved");
 #define FN_SLOT_AT(slot, symbol, ...) FN_SLOT_CHECK_(slot, symbol)
