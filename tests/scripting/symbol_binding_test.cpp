@@ -5,6 +5,10 @@
 #include <bit>
 #include <string>
 
+#include "Assembly_CSharp_dll/library.h"
+#include "Assembly_CSharp_firstpass_dll/library.h"
+#include "Assembly_UnityScript_dll/library.h"
+#include "Assembly_UnityScript_firstpass_dll/library.h"
 #include "player/managed/class.h"
 #include "player/managed/runtime.h"
 #include "player/managed/string.h"
@@ -31,6 +35,26 @@ TEST_F(ScriptingModules, BootBindsTheThirteenModulesAndIndexesTheConsolePlayer) 
 
   EXPECT_EQ(scripting::FindFunction("__imp__sub_821F1000"), 0x821F1000u);
   EXPECT_EQ(scripting::FindFunction("Zandrel.Tests.Math::Add"), 0u);  // not loaded yet
+}
+
+// Each script library's image, as the boot loaded it, holds its code and its table where its
+// library.h places them (the table's address is the first code word of the image), and every
+// slot its list takes lies in that table.
+TEST_F(ScriptingModules, EachScriptLibraryLiesWhereItsLibraryHeaderPlacesIt) {
+  for (const script::Library* library : {&kAssemblyCSharp, &kAssemblyUnityScriptFirstpass,
+                                         &kAssemblyCSharpFirstpass, &kAssemblyUnityScript}) {
+    SCOPED_TRACE(library->name);
+    const auto info = scripting::FindModule(library->name);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->code_base, library->image.code_base);
+    EXPECT_EQ(info->code_size, library->image.code_size);
+    EXPECT_EQ(info->image_base, library->image.image_base);
+    EXPECT_EQ(info->image_size, library->image.image_size);
+    EXPECT_EQ(info->table, library->table);
+    for (const scripting::SlotInfo& slot : info->slots) {
+      EXPECT_LT(slot.slot, library->table_slots) << slot.symbol;
+    }
+  }
 }
 
 TEST_F(ScriptingModules, FindsAModuleByItsNameWithOrWithoutExtensions) {
