@@ -105,3 +105,26 @@ function(zandrel_module_library target)
   endif()
   set_property(GLOBAL APPEND PROPERTY ZANDREL_MODULE_LIBRARIES ${target})
 endfunction()
+
+# A script library: library.h (whose script::Library constant LIBRARY names), and for each class a
+# header, one or more sources and two list fragments (functions.inc and classes.inc include the
+# fragments in order). Every header and source of its folder (DIR, by default the current source
+# folder) is part of it; SOURCES adds more (the game patches of src/), INCLUDES further include
+# folders.
+#
+#   zandrel_script_library(<target> <constant> [DIR <folder>] [SOURCES ...] [INCLUDES ...])
+function(zandrel_script_library target library)
+  cmake_parse_arguments(S "" "DIR" "SOURCES;INCLUDES" ${ARGN})
+  if(NOT S_DIR)
+    set(S_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${S_DIR}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${S_DIR}/*.cpp)
+  zandrel_module_library(${target}
+    LIBRARY ${library}
+    HEADERS ${headers}
+    FUNCTIONS ${S_DIR}/functions.inc
+    SOURCES ${sources} ${S_SOURCES})
+  target_include_directories(${target} PRIVATE ${S_DIR} ${PROJECT_SOURCE_DIR}/generated ${S_INCLUDES})
+  target_link_libraries(${target} PRIVATE zandrel_managed_api)
+endfunction()
