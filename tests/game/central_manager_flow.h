@@ -130,41 +130,44 @@ class CmFixture : public RecordingEngineFixture {
     auto& s = script();
     sound_ = s.Alloc(16);
     registry_ = s.Alloc(16);
-    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
-    Double(stub::SoundManager_SetUp,
-           [this](uint32_t self) { Note(self == sound_ ? "Sound.SetUp" : "Sound.SetUp(other)"); });
-    Double(stub::SoundManager_RegisterMusicStateHandler, [this](uint32_t self) {
+    script().BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });
+    script().BindStub(stub::SoundManager_SetUp, [this](uint32_t self) {
+      Note(self == sound_ ? "Sound.SetUp" : "Sound.SetUp(other)");
+    });
+    script().BindStub(stub::SoundManager_RegisterMusicStateHandler, [this](uint32_t self) {
       Note(self == sound_ ? "Sound.RegisterMusicStateHandler" : "Sound.Register(other)");
     });
-    Double(stub::SoundManager_PlayEffectOn, [this](uint32_t, int32_t n, uint32_t source) {
-      Note(fmt::format("Sound.PlayEffectOn({},{:X})", n, source));
-    });
-    Double(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
+    script().BindStub(stub::SoundManager_PlayEffectOn,
+                      [this](uint32_t, int32_t n, uint32_t source) {
+                        Note(fmt::format("Sound.PlayEffectOn({},{:X})", n, source));
+                      });
+    script().BindStub(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
       Note(label == manager_->messageLabel.get().address ? "Label.Show(" + script().ReadString(text) + ")"
                                                           : "Label.Show(other)");
     });
-    Double(stub::MessageLabel_Hide, [this](uint32_t) { Note("Label.Hide"); });
-    Double(stub::MessageLabel_SetUp, [this](uint32_t) { Note("Label.SetUp"); });
-    Double(stub::MessageLabel_SetColour, [this](uint32_t, Colour colour) {
+    script().BindStub(stub::MessageLabel_Hide, [this](uint32_t) { Note("Label.Hide"); });
+    script().BindStub(stub::MessageLabel_SetUp, [this](uint32_t) { Note("Label.SetUp"); });
+    script().BindStub(stub::MessageLabel_SetColour, [this](uint32_t, Colour colour) {
       Note("Label.SetColour(" + ColourText(colour) + ")");
     });
-    Double(stub::NamedEntryList_ReleaseAll, [this](uint32_t list) {
+    script().BindStub(stub::NamedEntryList_ReleaseAll, [this](uint32_t list) {
       Note(list == manager_->namedEntries.get().address ? "Entries.ReleaseAll" : "Entries(other)");
     });
-    Double(stub::TwoStateTrigger_SwitchOn, [this](uint32_t t) {
+    script().BindStub(stub::TwoStateTrigger_SwitchOn, [this](uint32_t t) {
       Note(fmt::format("Trigger.SwitchOn({:X})", t));
       gref<TwoStateTrigger>(t)->on = true;
     });
-    Double(stub::TwoStateTrigger_SwitchOff, [this](uint32_t t) {
+    script().BindStub(stub::TwoStateTrigger_SwitchOff, [this](uint32_t t) {
       Note(fmt::format("Trigger.SwitchOff({:X})", t));
       gref<TwoStateTrigger>(t)->on = false;
     });
-    Double(stub::TwoStateTrigger_Reset, [this](uint32_t t) {
+    script().BindStub(stub::TwoStateTrigger_Reset, [this](uint32_t t) {
       Note(fmt::format("Trigger.Reset({:X})", t));
       gref<TwoStateTrigger>(t)->index = 0;
       gref<TwoStateTrigger>(t)->on = false;
     });
-    Double(stub::RayQueryHelpers_RaycastMask4000, [this](Vector3 o, Vector3 d, float distance) {
+    script().BindStub(stub::RayQueryHelpers_RaycastMask4000, [this](Vector3 o, Vector3 d,
+                                                                    float distance) {
       Note(fmt::format("Ray({},{},{}>{},{},{}:{})", o.x.get(), o.y.get(), o.z.get(), d.x.get(),
                        d.y.get(), d.z.get(), distance));
       return ray_hits_;
@@ -172,45 +175,46 @@ class CmFixture : public RecordingEngineFixture {
     const auto character_note = [this](const char* name) {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
-    Double(stub::PlayerCharacter_Activate, character_note("Activate"));
-    Double(stub::PlayerCharacter_DeathStop, character_note("DeathStop"));
-    Double(stub::PlayerCharacter_StrategyTick, character_note("StrategyTick"));
-    Double(stub::PlayerCharacter_FinishReset, character_note("FinishReset"));
-    Double(stub::PlayerCharacter_ReEnable, character_note("ReEnable"));
-    Double(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
-    Double(stub::PlayerCharacter_Hit, [this](uint32_t pc, uint32_t object) {
+    script().BindStub(stub::PlayerCharacter_Activate, character_note("Activate"));
+    script().BindStub(stub::PlayerCharacter_DeathStop, character_note("DeathStop"));
+    script().BindStub(stub::PlayerCharacter_StrategyTick, character_note("StrategyTick"));
+    script().BindStub(stub::PlayerCharacter_FinishReset, character_note("FinishReset"));
+    script().BindStub(stub::PlayerCharacter_ReEnable, character_note("ReEnable"));
+    script().BindStub(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
+    script().BindStub(stub::PlayerCharacter_Hit, [this](uint32_t pc, uint32_t object) {
       Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().NameOf(object)));
     });
-    Double(stub::PlayerCharacter_GetCollectedCount,
-           [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
-    Double(stub::PlayerInputController_ReverseDirections,
-           [this](uint32_t c) { Note(fmt::format("Controller.Reverse({})", eng().NameOf(c))); });
-    Double(stub::CompletionCounter_ApplyManagerValue,
-           [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
-    Double(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
+    script().BindStub(stub::PlayerCharacter_GetCollectedCount,
+                      [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
+    script().BindStub(stub::PlayerInputController_ReverseDirections, [this](uint32_t c) {
+      Note(fmt::format("Controller.Reverse({})", eng().NameOf(c)));
+    });
+    script().BindStub(stub::CompletionCounter_ApplyManagerValue,
+                      [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
+    script().BindStub(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
       Note(c == manager_->objectCollector.get().address ? "Collector.Refresh" : "Collector(other)");
     });
-    Double(stub::LocalizedText_GetText, [this](int32_t id) {
+    script().BindStub(stub::LocalizedText_GetText, [this](int32_t id) {
       return script().NewString(id == 226 ? "Score {0}" : fmt::format("text{}", id));
     });
-    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
-    Double(stub::InputSourceRegistry_IsComputerSource,
-           [this](uint32_t, int32_t c) { return computer_[c & 7]; });
-    Double(stub::DelayedCall_Start,
-           [this](uint32_t object, uint32_t callback, float delay, bool flag) {
-             last_callback_ = DelegateRef(callback);
-             Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
-           });
-    Double(
+    script().BindStub(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    script().BindStub(stub::InputSourceRegistry_IsComputerSource,
+                      [this](uint32_t, int32_t c) { return computer_[c & 7]; });
+    script().BindStub(stub::DelayedCall_Start, [this](uint32_t object, uint32_t callback,
+                                                      float delay, bool flag) {
+      last_callback_ = DelegateRef(callback);
+      Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+    });
+    script().BindStub(
         stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = DelegateRef(callback);
           Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
                            rate));
         });
-    Double(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
-    Double(stub::Debug_Log,
-           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
+    script().BindStub(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
+    script().BindStub(stub::Debug_Log,
+                      [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
   }
 
   // The manager's operations of other topics: doubles that do what those operations are for, as

@@ -121,40 +121,42 @@ class PlayFixture : public RecordingEngineFixture {
     Redirect(fn::CentralManager_AttachPlayerTriggers,
              [this](uint32_t, int32_t p) { Note(fmt::format("AttachPlayerTriggers({})", p)); });
     // Other classes.
-    Double(stub::UnlockEntry_CheckSecond, [this](uint32_t) {
+    script().BindStub(stub::UnlockEntry_CheckSecond, [this](uint32_t) {
       Note("Unlock.CheckSecond");
       return check_second_;
     });
-    Double(stub::UnlockEntry_MarkAndNotify, [this](uint32_t, int32_t target, uint32_t value) {
-      Note(fmt::format("Unlock.MarkAndNotify({},{})", target, value));
-      return false;
-    });
-    Double(stub::CompletionCounter_ApplyManagerValueAgain,
-           [this](uint32_t) { Note("Counter.ApplyAgain"); });
-    Double(stub::TwoStateTrigger_Reset,
-           [this](uint32_t t) { Note(fmt::format("Trigger.Reset({:X})", t)); });
-    Double(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
+    script().BindStub(stub::UnlockEntry_MarkAndNotify,
+                      [this](uint32_t, int32_t target, uint32_t value) {
+                        Note(fmt::format("Unlock.MarkAndNotify({},{})", target, value));
+                        return false;
+                      });
+    script().BindStub(stub::CompletionCounter_ApplyManagerValueAgain,
+                      [this](uint32_t) { Note("Counter.ApplyAgain"); });
+    script().BindStub(stub::TwoStateTrigger_Reset,
+                      [this](uint32_t t) { Note(fmt::format("Trigger.Reset({:X})", t)); });
+    script().BindStub(stub::NamedObjectCollector_Refresh, [this](uint32_t c) {
       Note(c == m_->objectCollector.get().address ? "Collector.Refresh" : "Collector(other)");
     });
     const auto character_note = [this](const char* name) {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
-    Double(stub::PlayerCharacter_NextRound, character_note("NextRound"));
-    Double(stub::PlayerCharacter_ExtraLife, character_note("ExtraLife"));
-    Double(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
-    Double(stub::PlayerCharacter_GetCollectedCount,
-           [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
-    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
-    Double(stub::InputSourceRegistry_ClearButtons,
-           [this](uint32_t r) { Note(r == registry_ ? "Input.ClearButtons" : "Input(other)"); });
-    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
-    Double(stub::SoundManager_PlayEffectAt, [this](uint32_t self, int32_t n, Vector3 v) {
+    script().BindStub(stub::PlayerCharacter_NextRound, character_note("NextRound"));
+    script().BindStub(stub::PlayerCharacter_ExtraLife, character_note("ExtraLife"));
+    script().BindStub(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
+    script().BindStub(stub::PlayerCharacter_GetCollectedCount,
+                      [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
+    script().BindStub(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    script().BindStub(stub::InputSourceRegistry_ClearButtons, [this](uint32_t r) {
+      Note(r == registry_ ? "Input.ClearButtons" : "Input(other)");
+    });
+    script().BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });
+    script().BindStub(stub::SoundManager_PlayEffectAt, [this](uint32_t self, int32_t n, Vector3 v) {
       Note(fmt::format("Sound{}.PlayEffectAt({},{},{},{})", self == sound_ ? "" : "(other)", n,
                        v.x.get(), v.y.get(), v.z.get()));
     });
-    Double(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
-    Double(stub::Debug_Log,
-           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
+    script().BindStub(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
+    script().BindStub(stub::Debug_Log,
+                      [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
   }
 };
 

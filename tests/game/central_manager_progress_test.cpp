@@ -555,7 +555,7 @@ TEST_F(CmProgressTest, MoveControllerToFirstSlotRefusesAControllerWithoutASlotBe
 }
 
 TEST_F(CmProgressTest, PassToMessageLabelShowsTheValue) {
-  Double(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
+  script().BindStub(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
     Note(fmt::format("Label.Show({}){}", script().ReadString(text),
                      label == manager_->messageLabel.get().address ? "" : " elsewhere"));
   });

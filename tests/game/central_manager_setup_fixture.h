@@ -115,39 +115,41 @@ class CmSetupFixture : public RecordingEngineFixture {
     const auto note = [this](std::string text) {
       return [this, text](uint32_t) { Note(text); };
     };
-    Double(stub::PlayerControllers_SetHumanCount,
-           [this](int32_t n) { Note(fmt::format("HumanCount({})", n)); });
-    Double(stub::PlayerControllers_SetControllerOrder, [this](uint32_t table) {
+    script().BindStub(stub::PlayerControllers_SetHumanCount,
+                      [this](int32_t n) { Note(fmt::format("HumanCount({})", n)); });
+    script().BindStub(stub::PlayerControllers_SetControllerOrder, [this](uint32_t table) {
       const gref<ArrayOf<int32_t>> t(table);
       std::string text = "Order(";
       for (uint32_t i = 0; i < t->length(); ++i) text += (i ? "," : "") + std::to_string(t->at(i));
       Note(text + (table == manager_->controllerOfSlot.get().address ? ")" : ") of another"));
     });
-    Double(stub::Input_IsPadConnected,
-           [this](int32_t c) { return c >= 0 && c < 4 && connected_[c]; });
-    Double(stub::PlayerControllers_SetControllerValue,
-           [this](int32_t c, int32_t v) { Note(fmt::format("Value({},{})", c, v)); });
-    Double(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
-    Double(stub::InputSourceRegistry_ResetSource, [this](uint32_t r, int32_t c) {
+    script().BindStub(stub::Input_IsPadConnected,
+                      [this](int32_t c) { return c >= 0 && c < 4 && connected_[c]; });
+    script().BindStub(stub::PlayerControllers_SetControllerValue,
+                      [this](int32_t c, int32_t v) { Note(fmt::format("Value({},{})", c, v)); });
+    script().BindStub(stub::InputSourceRegistry_get_Instance, [this] { return registry_; });
+    script().BindStub(stub::InputSourceRegistry_ResetSource, [this](uint32_t r, int32_t c) {
       Note(fmt::format("ResetSource({}){}", c, r == registry_ ? "" : " elsewhere"));
     });
-    Double(stub::InputSourceRegistry_ResetAllSources, [this](uint32_t r) {
+    script().BindStub(stub::InputSourceRegistry_ResetAllSources, [this](uint32_t r) {
       Note(r == registry_ ? "ResetAllSources" : "ResetAllSources elsewhere");
     });
-    Double(stub::CentralManager_ClearRegistries, note("ClearRegistries"));
-    Double(stub::CentralManager_ResetLevelProgress, note("PrepareMatch"));
-    Double(stub::ModeCues_PlayCueA, [this](int32_t n) { Note(fmt::format("CueA({})", n)); });
-    Double(stub::ModeCues_PlayCueB, [this](int32_t n) { Note(fmt::format("CueB({})", n)); });
-    Double(stub::CentralManager_SetTimeFactor, [this](uint32_t m, float v) {
+    script().BindStub(stub::CentralManager_ClearRegistries, note("ClearRegistries"));
+    script().BindStub(stub::CentralManager_ResetLevelProgress, note("PrepareMatch"));
+    script().BindStub(stub::ModeCues_PlayCueA,
+                      [this](int32_t n) { Note(fmt::format("CueA({})", n)); });
+    script().BindStub(stub::ModeCues_PlayCueB,
+                      [this](int32_t n) { Note(fmt::format("CueB({})", n)); });
+    script().BindStub(stub::CentralManager_SetTimeFactor, [this](uint32_t m, float v) {
       Note(fmt::format("SetTimeFactor({}){}", v, m == manager_.address ? "" : " other"));
     });
-    Double(stub::CentralManager_SetMode, [this](uint32_t m, int32_t mode) {
+    script().BindStub(stub::CentralManager_SetMode, [this](uint32_t m, int32_t mode) {
       Note(fmt::format("SetMode({})", mode));
       gref<CentralManager>(m)->mode = mode;
     });
-    Double(stub::CentralManager_GetMode,
-           [](uint32_t m) { return gref<CentralManager>(m)->mode.get(); });
-    Double(stub::SceneEvents_Notify, [this](uint32_t text, int32_t n) {
+    script().BindStub(stub::CentralManager_GetMode,
+                      [](uint32_t m) { return gref<CentralManager>(m)->mode.get(); });
+    script().BindStub(stub::SceneEvents_Notify, [this](uint32_t text, int32_t n) {
       Note(fmt::format("SceneEvent({},{})", script().ReadString(text), n));
     });
     const auto collector_text = [this](const char* op) {
@@ -156,77 +158,81 @@ class CmSetupFixture : public RecordingEngineFixture {
                          self == manager_->objectCollector.get().address ? "" : " elsewhere"));
       };
     };
-    Double(stub::NamedObjectCollector_LoadTheme, collector_text("LoadTheme"));
-    Double(stub::NamedObjectCollector_LoadLayouts, collector_text("LoadLayouts"));
-    Double(stub::NamedObjectCollector_Collect, note("Collect"));
-    Double(stub::NamedObjectCollector_Clear, note("Collector.Clear"));
+    script().BindStub(stub::NamedObjectCollector_LoadTheme, collector_text("LoadTheme"));
+    script().BindStub(stub::NamedObjectCollector_LoadLayouts, collector_text("LoadLayouts"));
+    script().BindStub(stub::NamedObjectCollector_Collect, note("Collect"));
+    script().BindStub(stub::NamedObjectCollector_Clear, note("Collector.Clear"));
     const auto entries_text = [this](const char* op) {
       return [this, op](uint32_t self, uint32_t text) {
         Note(fmt::format("{}({}){}", op, script().ReadString(text),
                          self == manager_->namedEntries.get().address ? "" : " elsewhere"));
       };
     };
-    Double(stub::NamedEntryList_LoadSlots, entries_text("LoadSlots"));
-    Double(stub::NamedEntryList_LoadEntries, entries_text("LoadEntries"));
-    Double(stub::PlayerInputController_ClearInput,
-           [this](uint32_t c) { Note("ClearInput(" + eng().NameOf(c) + ")"); });
-    Double(stub::PlayerCharacter_TakeFocus,
-           [this](uint32_t c) { Note("TakeFocus(" + eng().NameOf(c) + ")"); });
-    Double(stub::CameraRig_get_Instance, [this] { return focus_owner_; });
-    Double(stub::SoundManager_get_Instance, [this] { return sound_; });
-    Double(stub::SoundManager_PlayDefaultMusic, note("Sound.PlayDefaultMusic"));
-    Double(stub::SoundManager_StopMusic, note("Sound.StopMusic"));
-    Double(stub::SoundManager_PlayEffect,
-           [this](uint32_t, int32_t n) { Note(fmt::format("Sound.PlayEffect({})", n)); });
-    Double(stub::SoundManager_SetMusicPitch,
-           [this](uint32_t, float v) { Note(fmt::format("Sound.SetMusicPitch({})", v)); });
-    Double(stub::SoundManager_SetLevel, [this](uint32_t, int32_t c, float v) {
+    script().BindStub(stub::NamedEntryList_LoadSlots, entries_text("LoadSlots"));
+    script().BindStub(stub::NamedEntryList_LoadEntries, entries_text("LoadEntries"));
+    script().BindStub(stub::PlayerInputController_ClearInput,
+                      [this](uint32_t c) { Note("ClearInput(" + eng().NameOf(c) + ")"); });
+    script().BindStub(stub::PlayerCharacter_TakeFocus,
+                      [this](uint32_t c) { Note("TakeFocus(" + eng().NameOf(c) + ")"); });
+    script().BindStub(stub::CameraRig_get_Instance, [this] { return focus_owner_; });
+    script().BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });
+    script().BindStub(stub::SoundManager_PlayDefaultMusic, note("Sound.PlayDefaultMusic"));
+    script().BindStub(stub::SoundManager_StopMusic, note("Sound.StopMusic"));
+    script().BindStub(stub::SoundManager_PlayEffect, [this](uint32_t, int32_t n) {
+      Note(fmt::format("Sound.PlayEffect({})", n));
+    });
+    script().BindStub(stub::SoundManager_SetMusicPitch, [this](uint32_t, float v) {
+      Note(fmt::format("Sound.SetMusicPitch({})", v));
+    });
+    script().BindStub(stub::SoundManager_SetLevel, [this](uint32_t, int32_t c, float v) {
       Note(fmt::format("Sound.SetLevel({},{})", c, v));
     });
-    Double(stub::Leaderboards_SubmitScores, [this](uint32_t m) {
+    script().BindStub(stub::Leaderboards_SubmitScores, [this](uint32_t m) {
       Note(m == manager_.address ? "Submit(manager)" : "Submit(other)");
     });
-    Double(stub::CentralManager_ResetPlayerLives,
-           [this](uint32_t, int32_t i) { Note(fmt::format("ResetPlayerLives({})", i)); });
-    Double(stub::CentralManager_SetSettingA,
-           [this](uint32_t, int32_t v) { Note(fmt::format("SetUpMatch({})", v)); });
-    Double(stub::CentralManager_StartLevel, note("BeginLevel"));
-    Double(stub::CentralManager_SetUpPlayers, note("LevelOperationB"));
-    Double(stub::InGameMenu_get_Instance, [this] { return menu_; });
-    Double(stub::InGameMenu_ResumePlay, [this](uint32_t m) {
+    script().BindStub(stub::CentralManager_ResetPlayerLives, [this](uint32_t, int32_t i) {
+      Note(fmt::format("ResetPlayerLives({})", i));
+    });
+    script().BindStub(stub::CentralManager_SetSettingA,
+                      [this](uint32_t, int32_t v) { Note(fmt::format("SetUpMatch({})", v)); });
+    script().BindStub(stub::CentralManager_StartLevel, note("BeginLevel"));
+    script().BindStub(stub::CentralManager_SetUpPlayers, note("LevelOperationB"));
+    script().BindStub(stub::InGameMenu_get_Instance, [this] { return menu_; });
+    script().BindStub(stub::InGameMenu_ResumePlay, [this](uint32_t m) {
       Note(m == menu_ ? "Menu.ResumePlay" : "Menu.ResumePlay elsewhere");
     });
     const auto fader_note = [this](uint32_t fader) {
       const gref<ScreenFader> v(fader);
       return fmt::format("{},{},{}", v->x.get(), v->y.get(), v->z.get());
     };
-    Double(stub::ScreenFader_Begin,
-           [this, fader_note](uint32_t fader) { Note("Fader.Begin(" + fader_note(fader) + ")"); });
-    Double(stub::ScreenFader_BeginTimed, [this, fader_note](uint32_t fader, float t) {
+    script().BindStub(stub::ScreenFader_Begin, [this, fader_note](uint32_t fader) {
+      Note("Fader.Begin(" + fader_note(fader) + ")");
+    });
+    script().BindStub(stub::ScreenFader_BeginTimed, [this, fader_note](uint32_t fader, float t) {
       Note(fmt::format("Fader.BeginTimed({};{})", fader_note(fader), t));
     });
-    Double(stub::Object_DestroyAfter, [this](uint32_t object, float t) {
+    script().BindStub(stub::Object_DestroyAfter, [this](uint32_t object, float t) {
       Note(fmt::format("DestroyAfter({},{})", eng().NameOf(object), t));
     });
-    Double(stub::DelayedCall_Start,
-           [this](uint32_t object, uint32_t callback, float delay, bool flag) {
-             last_callback_ = gref<managed::Delegate>(callback);
-             Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
-           });
-    Double(
+    script().BindStub(stub::DelayedCall_Start, [this](uint32_t object, uint32_t callback,
+                                                      float delay, bool flag) {
+      last_callback_ = gref<managed::Delegate>(callback);
+      Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+    });
+    script().BindStub(
         stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = gref<managed::Delegate>(callback);
           Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
                            rate));
         });
-    Double(stub::Debug_Log,
-           [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
+    script().BindStub(stub::Debug_Log,
+                      [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
     // The manager's operations of other topics.
-    Double(stub::CentralManager_EndGame, note("EndGame"));
-    Double(stub::CentralManager_SetFlag,
-           [this](uint32_t, int32_t v) { Note(fmt::format("OnNewUnlock({})", v)); });
-    Double(stub::CentralManager_AllUnlocked, [](uint32_t) { return false; });
+    script().BindStub(stub::CentralManager_EndGame, note("EndGame"));
+    script().BindStub(stub::CentralManager_SetFlag,
+                      [this](uint32_t, int32_t v) { Note(fmt::format("OnNewUnlock({})", v)); });
+    script().BindStub(stub::CentralManager_AllUnlocked, [](uint32_t) { return false; });
     Redirect(fn::CentralManager_EndGame, note("EndGame"));
     Redirect(fn::CentralManager_ApplyPlayerColour,
              [this](uint32_t, int32_t slot) { Note(fmt::format("ApplyPlayerColour({})", slot)); });

@@ -109,11 +109,6 @@ class RecordingEngineFixture : public EngineGameFixture {
                Note(fmt::format("ShowEffectAt({},{},{},{})", x, y, z, t));
              });
   }
-  // Binds a stub of the library to a new double of the stub's signature.
-  template <typename Signature, typename F>
-  void Double(const script::Stub<Signature>& stub, F function) {
-    script().BindStub(stub, std::move(function));
-  }
 
   // A class of round objects, of the given name, whose six operations note
   // "<name>:<operation>" for the object NewRoundObject named, and then raise where raise_on_
