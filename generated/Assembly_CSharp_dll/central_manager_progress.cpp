@@ -259,7 +259,7 @@ void CentralManager_PrepareNextLevel(Frame& f, gref<CentralManager> self) {
   stub::CentralManager_ClearRegistries(f, self);
   stub::CentralManager_SetUpPlayers(f, self);
   const auto clamp = [&](int32_t v, int32_t lo, int32_t hi) {
-    return stub::Mathf_Clamp(f, v, lo, hi);
+    return stub::Mathf_ClampInt(f, v, lo, hi);
   };
   switch (self->mode.get()) {
     case 4:

@@ -80,8 +80,8 @@ void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
     if (!r) continue;
     r->bonusProgress = 0;
     const float threshold = static_cast<float>(r->bonusThreshold.get());
-    r->bonusThreshold =
-        static_cast<uint32_t>(managed::RoundToInt(managed::Clamp(threshold, low, high)));
+    r->bonusThreshold = static_cast<uint32_t>(
+        stub::Mathf_RoundToInt(f, stub::Mathf_ClampFloat(f, threshold, low, high)));
   }
   self->lastFinishedPlayer = kNoFinishedPlayer;
   if (!fn::CentralManager_HasFlag(f, self, kFlagChallenge) && !self->scoreUnlock)

@@ -285,11 +285,11 @@ void CentralManager_ChooseRandomMatch(Frame& f, gref<CentralManager> self) {
   switch (mode) {
     case 0:
       scene = 5;
-      self->scoreTarget = stub::Mathf_Clamp(f, target_from(2000), 2000, 10000);
+      self->scoreTarget = stub::Mathf_ClampInt(f, target_from(2000), 2000, 10000);
       self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
     case 3:
-      self->scoreTarget = stub::Mathf_Clamp(f, target_from(5000), 5000, 15000);
+      self->scoreTarget = stub::Mathf_ClampInt(f, target_from(5000), 5000, 15000);
       self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
     case 6:
@@ -299,7 +299,7 @@ void CentralManager_ChooseRandomMatch(Frame& f, gref<CentralManager> self) {
       self->timeLimit = 120u;
       break;
     default:  // 1 and 4
-      self->scoreTarget = stub::Mathf_Clamp(f, target_from(2000), 2000, 8000);
+      self->scoreTarget = stub::Mathf_ClampInt(f, target_from(2000), 2000, 8000);
       self->sceneTableIndex = stub::Random_Range(f, 0, 3);
       break;
   }

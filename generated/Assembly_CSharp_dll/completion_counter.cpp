@@ -83,9 +83,9 @@ void CompletionCounter_AddPoints(Frame& f, gref<CompletionCounter> self) {
   if (self->Collected.get() < self->Total.get()) return;
   const float time_left =
       stub::CentralManager_GetTimeRemaining(f, stub::CentralManager_get_Instance(f));
-  const int32_t bonus = static_cast<int32_t>(
-      static_cast<uint32_t>(kCompletionBonusPerUnit) *
-      static_cast<uint32_t>(managed::RoundToInt(time_left)));
+  const int32_t bonus =
+      static_cast<int32_t>(static_cast<uint32_t>(kCompletionBonusPerUnit) *
+                           static_cast<uint32_t>(stub::Mathf_RoundToInt(f, time_left)));
   stub::CentralManager_AddPoints(f, stub::CentralManager_get_Instance(f), bonus,
                                  kCompletionBonusPlayer);
   stub::CentralManager_CompleteRound(f, stub::CentralManager_get_Instance(f));

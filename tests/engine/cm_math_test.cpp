@@ -1,4 +1,5 @@
-// The rotation from Euler angles and the integer Mathf operations, through their guest addresses.
+// The rotation from Euler angles and the clamps and rounding of Mathf, through their guest
+// addresses.
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +12,7 @@ namespace {
 constexpr uint32_t kQuaternionEuler = 0x8914C000;
 constexpr uint32_t kClampInt = 0x8914C010;
 constexpr uint32_t kRoundToInt = 0x8914C020;
+constexpr uint32_t kClampFloat = 0x8914C030;
 
 using Vec3Value = unity::Vector3;
 using QuatValue = unity::Quaternion;
@@ -43,6 +45,17 @@ TEST_F(CmMathTest, ClampIntKeepsTheRange) {
   for (const Case& c : {Case{5, 0, 10, 5}, Case{-3, 0, 10, 0}, Case{12, 0, 10, 10},
                         Case{std::numeric_limits<int32_t>::min(), 2000, 8000, 2000}}) {
     EXPECT_EQ(script().Call<int32_t>(kClampInt, c.v, c.lo, c.hi), c.expected) << c.v;
+  }
+}
+
+// Floats travel in f1 to f3 and the result comes back in f1.
+TEST_F(CmMathTest, ClampFloatKeepsTheRange) {
+  struct Case {
+    float v, lo, hi, expected;
+  };
+  for (const Case& c : {Case{0.25f, 0, 1, 0.25f}, Case{-0.5f, 0, 1, 0}, Case{1.5f, 0, 1, 1},
+                        Case{20000, 25000, 60000, 25000}, Case{-0.0f, 0, 1, 0}}) {
+    EXPECT_EQ(script().Call<float>(kClampFloat, c.v, c.lo, c.hi), c.expected) << c.v;
   }
 }
 

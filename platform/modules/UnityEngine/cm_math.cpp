@@ -1,5 +1,5 @@
-// Rotations from Euler angles and the integer operations of Mathf that the game's central
-// manager uses.
+// Rotations from Euler angles and the clamps and rounding of Mathf that the game's central
+// manager and its counters use.
 #include "player/managed/math.h"
 #include "unity_engine.h"
 
@@ -12,3 +12,7 @@ int32_t Mathf_ClampInt(Frame&, int32_t value, int32_t min, int32_t max) {
 }
 
 int32_t Mathf_RoundToInt(Frame&, float value) { return managed::RoundToInt(value); }
+
+float Mathf_ClampFloat(Frame&, float value, float min, float max) {
+  return managed::Clamp(value, min, max);
+}

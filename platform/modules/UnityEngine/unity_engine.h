@@ -294,6 +294,7 @@ Quaternion Quaternion_Euler(Frame& f, Vector3 angles);
 // Mathf.Clamp of ints and Mathf.RoundToInt (halves to even, saturating).
 int32_t Mathf_ClampInt(Frame& f, int32_t value, int32_t min, int32_t max);
 int32_t Mathf_RoundToInt(Frame& f, float value);
+float Mathf_ClampFloat(Frame& f, float value, float min, float max);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE
