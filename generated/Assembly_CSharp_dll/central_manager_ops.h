@@ -81,6 +81,10 @@ T RequiredObject(T object) {
   if (!object) managed::ThrowNullReference();
   return object;
 }
+// Element `index` of a text array an operation requires (the index compared unsigned).
+inline StringRef TextAt(gref<ArrayOf<StringRef>> texts, int32_t index) {
+  return RequiredObject(texts)->at(static_cast<uint32_t>(index));
+}
 
 // The manager's time-out operation (a challenge lost: the game ends) and its goal-reached
 // operation (the round is won).

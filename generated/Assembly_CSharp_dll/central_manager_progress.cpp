@@ -46,11 +46,6 @@ void ResetEverySlot(Frame& f, gref<CentralManager> m) {
   }
 }
 
-StringRef Element(gref<ArrayOf<StringRef>> names, int32_t index) {
-  if (!names) managed::ThrowNullReference();
-  return names->at(static_cast<uint32_t>(index));
-}
-
 gref<ArrayOf<int32_t>> CountersOf(gref<PlayerRecord> r) {
   const gref<ArrayOf<int32_t>> counters = Required(r)->counters;
   if (!counters) managed::ThrowNullReference();
@@ -299,11 +294,11 @@ void CentralManager_SelectNamedEntries(Frame& f, gref<CentralManager> self) {
   };
   const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
   if (has_name(self->textNamesB, scene)) {
-    stub::NamedEntryList_LoadSlots(f, self->namedEntries.get(), Element(self->textNamesB, scene));
+    stub::NamedEntryList_LoadSlots(f, self->namedEntries.get(), TextAt(self->textNamesB, scene));
   }
   const int32_t mode = stub::CentralManager_GetMode(f, self);
   if (has_name(self->textNamesA, mode)) {
-    stub::NamedEntryList_LoadEntries(f, self->namedEntries.get(), Element(self->textNamesA, mode));
+    stub::NamedEntryList_LoadEntries(f, self->namedEntries.get(), TextAt(self->textNamesA, mode));
   }
 }
 

@@ -22,11 +22,6 @@ void LogWith(Frame& f, uint32_t text_slot, uint32_t value) {
   stub::Debug_Log(f, stub::String_ConcatObjects2(f, SlotWord(f, text_slot), value));
 }
 
-StringRef Element(gref<ArrayOf<StringRef>> names, int32_t index) {
-  if (!names) managed::ThrowNullReference();
-  return names->at(static_cast<uint32_t>(index));
-}
-
 int32_t ControllerOf(gref<CentralManager> m, uint32_t slot) {
   const gref<ArrayOf<int32_t>> controllers = m->controllerOfSlot;
   if (!controllers) managed::ThrowNullReference();
@@ -196,7 +191,7 @@ int32_t CentralManager_GetSceneIndex(Frame&, gref<CentralManager> self) {
 // --- Scenes ---
 
 StringRef CentralManager_GetSceneName(Frame& f, gref<CentralManager> self) {
-  return Element(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
+  return TextAt(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
 }
 
 void CentralManager_SetSceneName(Frame&, gref<CentralManager> self, int32_t i, StringRef name) {
@@ -217,12 +212,12 @@ void CentralManager_LoadCurrentScene(Frame& f, gref<CentralManager> self) {
   if (!alternative) managed::ThrowNullReference();
   if (table != 0 && index < static_cast<int32_t>(alternative->length())) {
     if (table == 1) {
-      stub::Application_LoadLevel(f, Element(self->sceneNamesB, index));
+      stub::Application_LoadLevel(f, TextAt(self->sceneNamesB, index));
     } else if (table == 2) {
-      stub::Application_LoadLevel(f, Element(self->sceneNamesC, index));
+      stub::Application_LoadLevel(f, TextAt(self->sceneNamesC, index));
     }
   } else {
-    const StringRef name = Element(self->sceneNames, index);
+    const StringRef name = TextAt(self->sceneNames, index);
     LogWith(f, kCmSceneLoadText, name.address);
     stub::Application_LoadLevel(f, name);
   }
@@ -230,7 +225,7 @@ void CentralManager_LoadCurrentScene(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_ReloadScene(Frame& f, gref<CentralManager> self) {
-  const StringRef name = Element(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
+  const StringRef name = TextAt(self->sceneNames, fn::CentralManager_GetSceneIndex(f, self));
   LogWith(f, kCmSceneLoadText, name.address);
   stub::Application_LoadLevel(f, name);
 }
@@ -246,8 +241,8 @@ void CentralManager_ShowSceneTitle(Frame& f, gref<CentralManager> self) {
   if (!titles) managed::ThrowNullReference();
   if (index >= static_cast<int32_t>(titles->length())) return;
   const uint32_t collector = self->objectCollector.get().address;
-  stub::NamedObjectCollector_LoadTheme(f, collector, Element(self->textNamesC, heading));
-  stub::NamedObjectCollector_LoadLayouts(f, collector, Element(titles, index));
+  stub::NamedObjectCollector_LoadTheme(f, collector, TextAt(self->textNamesC, heading));
+  stub::NamedObjectCollector_LoadLayouts(f, collector, TextAt(titles, index));
   stub::NamedObjectCollector_Collect(f, collector);
 }
 
