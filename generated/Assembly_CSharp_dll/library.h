@@ -7,8 +7,9 @@
 // 0x88061000, before the code, with room for 0x1FE0 slots (its address is the first code word).
 // Each fragment gives its slots from its own FN_BLOCK; slot 0 is never given. The call stub of
 // slot n lies at 0x88100000 + 0x10 * n, except the two whose addresses the original fixes
-// (0x8810F28C and 0x8810E844, engine_stubs.functions.inc); blocks stay below slot 0xE80 so that no
-// stub comes near them.
+// (0x8810E844 and 0x8810F28C, engine_stubs.functions.inc). Blocks take the table from 0x010 up
+// and leave 0xE80-0xF2F free: the stubs of slots 0xE84 and 0xF28 would cover the fixed ones (the
+// list checks refuse a stub whose code covers another function). In use: 0x010-0x86F.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

@@ -45,6 +45,16 @@ constexpr size_t CountOf(const std::array<uint32_t, N>& sorted, uint32_t value) 
   return static_cast<size_t>(last - first);
 }
 
+// How many listed addresses lie inside the span of a call stub's code after its own address (a
+// stub's code takes kStubSize bytes).
+inline constexpr uint32_t kStubSize = 0x10;
+template <size_t N>
+constexpr size_t WithinStub(const std::array<uint32_t, N>& sorted, uint32_t stub) {
+  const auto first = std::upper_bound(sorted.begin(), sorted.end(), stub);
+  const auto last = std::lower_bound(sorted.begin(), sorted.end(), stub + kStubSize);
+  return first < last ? static_cast<size_t>(last - first) : 0;
+}
+
 // A function's address: after the first code word (the table's address) and inside the code.
 constexpr bool InCode(const Library& library, uint32_t address) {
   return address >= library.image.code_base + 4 &&

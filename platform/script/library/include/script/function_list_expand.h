@@ -190,9 +190,11 @@
                 "block " #tag " lies outside the table (slot 0 is never given)");          \
   static_assert(script::BlocksOverlapping(kTableEntries, base, size) == 1,                 \
                 "block " #tag " overlaps another block");
-#define FN_STUB(id, symbol, signature) \
-  FN_AUTO_SLOT_CHECK_(fn_stub_##id, "stub " #id) \
-  FN_ADDRESS_CHECK_(stub::id.address, "the address of stub " #id)
+#define FN_STUB(id, symbol, signature)                                                \
+  FN_AUTO_SLOT_CHECK_(fn_stub_##id, "stub " #id)                                      \
+  FN_ADDRESS_CHECK_(stub::id.address, "the address of stub " #id)                     \
+  static_assert(script::WithinStub(kSortedAddresses, stub::id.address) == 0,          \
+                "the code of stub " #id " covers another listed function");
 #define FN_STUB_OF(id) FN_STUB(id, "", void)
 #define FN_STUB_AT(a, id, symbol, signature) \
   FN_AUTO_SLOT_CHECK_(fn_stub_##id, "stub " #id) \
