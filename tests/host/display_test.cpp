@@ -108,6 +108,7 @@ const SizeCase kSizeCases[] = {
     {"1920x1080 needs 1632 tiles", "1920", "1080", {1280, 720}, true},
     {"1280x832 needs 832 tiles", "1280", "832", {1280, 832}, false},
     {"1280x833 needs 848 tiles", "1280", "833", {1280, 720}, true},
+    {"1360x784 needs exactly 833 tiles", "1360", "784", {1280, 720}, true},
     {"640x480 is the smallest size", "640", "480", {640, 480}, false},
     {"639 is too narrow", "639", "480", {1280, 720}, true},
     {"479 is too low", "640", "479", {1280, 720}, true},
