@@ -1,6 +1,6 @@
-// Translated functions of the console player that the host program binds hooks over. A hook is
-// registered at the function's guest address and runs the translation (the __imp__ body) itself;
-// the bodies here are therefore never registered on their own.
+// Translated functions of the console player that the host program binds hooks over. They are in
+// the console executable's function list; in the table the program runs with, a hook takes the
+// function's guest address and runs the translation (the __imp__ body) itself.
 #pragma once
 
 #include <array>
