@@ -3,7 +3,10 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "support/process.h"
 
@@ -59,5 +62,56 @@ TEST(StartupFailure, MissingGameDataRootEndsWithCodeOne) {
             std::string::npos)
       << child.output();
 }
+
+// Game data whose engine module cannot be used: the guest main thread reports the failure and the
+// process ends with its code instead of 0.
+struct BrokenData {
+  const char* label;
+  bool copy_modules;   // the managed modules of the stand-in data (else no module folder)
+  bool corrupt_engine; // the engine module's image replaced by bytes that are no image
+};
+
+void PrintTo(const BrokenData& c, std::ostream* os) { *os << c.label; }
+
+class EngineCannotStart : public ::testing::TestWithParam<BrokenData> {
+ protected:
+  void SetUp() override {
+    data_ = fs::temp_directory_path() / ("zandrel-broken-" + std::to_string(getpid()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    const fs::path assets = ZANDREL_ASSETS_DIR;
+    fs::copy_file(assets / "default.xex", data_ / "default.xex");
+    if (GetParam().copy_modules) {
+      fs::create_directories(data_ / "Media" / "Managed");
+      for (const auto& entry : fs::directory_iterator(assets / "Media" / "Managed")) {
+        if (entry.path().extension() == ".xex") {
+          fs::copy_file(entry.path(), data_ / "Media" / "Managed" / entry.path().filename());
+        }
+      }
+    }
+    if (GetParam().corrupt_engine) {
+      std::ofstream(data_ / "Media" / "Managed" / "unityengine.dll.xex", std::ios::binary)
+          << "not an image of a module";
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+  fs::path data_;
+};
+
+TEST_P(EngineCannotStart, EndsWithAFailureCode) {
+  ChildProcess child(kExe, {"--game_data_root=" + data_.string()}, kHeadless, kNoTestVariables);
+  const int code = child.Wait(std::chrono::seconds(60));
+  const std::string out = child.output();
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("The engine cannot start"), std::string::npos) << out;
+  EXPECT_NE(out.find("Execution complete"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, EngineCannotStart,
+                         ::testing::Values(BrokenData{"corrupt engine image", true, true},
+                                           BrokenData{"no module folder", false, false}));
 
 }  // namespace

@@ -274,7 +274,9 @@ void ReXApp::LaunchModule() {
     REX_CORE_INFO("Execution complete");
     std::lock_guard lock(state->mutex);
     if (state->cancelled || state->closing->load()) return;
-    state->context->RequestQuit(0);
+    // The title's own exit code ends the process: a title that reports a failure does not end
+    // with 0.
+    state->context->RequestQuit(static_cast<int>(thread->exit_code()));
   });
 }
 

@@ -11,7 +11,8 @@
 //   ConfirmPaths       hands the paths on
 //   ConstructRuntime   runtime set-up -> module registration -> input -> default.xex ->
 //                      OnXexLoaded -> (console C runtime heap) -> OnRuntimeReady
-//   LaunchModule       queued for the message loop: the guest main thread and its waiter
+//   LaunchModule       queued for the message loop: the guest main thread and its waiter,
+//                      which quits the loop with the thread's exit code when it ends
 // Closing the window ends the process at once with exit code 0.
 #pragma once
 
