@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "player/console_call.h"
 #include "player/console_player.h"
 #include "player/engine/engine.h"
 #include "player/screen.h"
@@ -13,31 +14,19 @@
 #include "rex/input/input.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
-#include "rex/runtime/function_dispatcher.h"
 #include "rex/system/kernel_state.h"
-#include "script/frame.h"
 
 namespace {
 
 rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
 
-// Calls a console function by guest address through the function tables, so that a host hook
-// bound at the address runs in its place.
-void CallConsoleFunction(PPCContext& ctx, uint8_t* base, uint32_t target) {
-  PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
-  if (!fn) script::UnresolvedTarget(target, player::kEntryPoint);
-  ctx.ctr = target;
-  ctx.pending_target = target;
-  fn(ctx, base);
-}
-
 // Initialises the engine's screen object and sets up the display device for it; the size of the
 // frames the player renders.
 player::DisplayDevice SetUpDisplay(PPCContext& ctx, uint8_t* base) {
   ctx.r3.u64 = player::kScreenObject;
-  CallConsoleFunction(ctx, base, player::kScreenInit);
+  player::CallConsoleFunction(ctx, base, player::kScreenInit, player::kEntryPoint);
   // The screen initialisation leaves the screen object in r3, the device set-up's argument.
-  CallConsoleFunction(ctx, base, player::kDeviceSetup);
+  player::CallConsoleFunction(ctx, base, player::kDeviceSetup, player::kEntryPoint);
   player::DisplayDevice device = player::CurrentDisplayDevice();
   if (device.frame_width == 0 || device.frame_height == 0) {
     device.frame_width = player::kDefaultFrameWidth;

@@ -182,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderSizeRule, testing::ValuesIn(kSizeCases));
     PPCContext init{};
     init.r3.u64 = player::kScreenObject;
     ScreenInitHook(init, image.base());
-    check.ExpectEq(image.Screen(player::kScreenObject).requests.get(), 0u, "no forced request");
+    // Only the initialisation's own request, through the hook, which leaves it as it is.
+    check.ExpectEq(image.Screen(player::kScreenObject).requests.get(), 1u, "no forced request");
+    check.ExpectEq(image.Screen(player::kScreenObject).width.get(), 1280u, "base width asked for");
+    check.ExpectEq(image.Screen(player::kScreenObject).height.get(), 720u, "base height asked for");
     check.ExpectEq(log.matching("ZAND_DISPLAY").size(), size_t{c.refused ? 1u : 0u},
                    "display lines besides the warning");
   }
@@ -277,30 +280,34 @@ TEST_F(DisplayChildTest, ResolutionRequestsAskForTheRenderSize) {
   const player::ScreenObject& screen = image.Screen(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{1}, "screen line");
   check.ExpectEq(screen.class_table.get(), player::kScreenClassTable, "class table");
-  // The base size comes through the replaced getters, the current one from the forced request.
+  // The base size comes through the replaced getters; the initialisation's own request and the
+  // forced one both ask for the render size.
   check.ExpectEq(screen.base_width.get(), 1280u, "base width");
   check.ExpectEq(screen.base_height.get(), 832u, "base height");
-  check.ExpectEq(screen.requests.get(), 1u, "one forced request");
+  check.ExpectEq(screen.requests.get(), 2u, "the initialisation's request and one forced");
   check.ExpectEq(screen.width.get(), 1280u, "width");
   check.ExpectEq(screen.height.get(), 832u, "height");
   check.ExpectEq(screen.mode.get(), 1u, "mode");
   check.ExpectEq(screen.refresh_rate.get(), 60u, "refresh rate");
-  // Forced directly, not through the resolution hook: no resolution request line.
-  check.Expect(log.matching("ZAND_DISPLAY resolution request").empty(), "no hook line");
+  // The initialisation's own request goes through the resolution hook; the forced one is made
+  // directly, without a line of its own.
+  constexpr const char* kOwnRequest = "ZAND_DISPLAY resolution request 1280x832 -> 1280x832";
+  check.ExpectEq(log.matching("ZAND_DISPLAY resolution request").size(), size_t{1}, "hook lines");
+  check.ExpectEq(CountLines(log, kOwnRequest), size_t{1}, kOwnRequest);
 
-  // The same screen object again: initialised, but no second request.
+  // The same screen object again: initialised with its own request, but no forced one.
   init(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{1}, "screen line once");
-  check.ExpectEq(screen.requests.get(), 0u, "no request after the second initialisation");
+  check.ExpectEq(screen.requests.get(), 1u, "no forced request after the second initialisation");
 
   // Another screen object gets its own request; it then is the last one, so the first counts as
   // new again.
   init(kOther);
   check.ExpectEq(CountLines(log, line(kOther)), size_t{1}, "other screen line");
-  check.ExpectEq(image.Screen(kOther).requests.get(), 1u, "other screen's request");
+  check.ExpectEq(image.Screen(kOther).requests.get(), 2u, "other screen's forced request");
   init(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{2}, "first screen again");
-  check.ExpectEq(screen.requests.get(), 1u, "first screen's request again");
+  check.ExpectEq(screen.requests.get(), 2u, "first screen's forced request again");
   check.Exit();
 }
 
@@ -436,7 +443,9 @@ TEST_F(PlayerScreen, InitialisationSetsUpTheObjectThroughItsClassTable) {
   EXPECT_EQ(screen.base_height.get(), 720u);
   EXPECT_EQ(screen.width.get(), 1280u);
   EXPECT_EQ(screen.height.get(), 720u);
-  EXPECT_EQ(screen.requests.get(), 0u);
+  EXPECT_EQ(screen.mode.get(), 1u);
+  EXPECT_EQ(screen.refresh_rate.get(), 60u);
+  EXPECT_EQ(screen.requests.get(), 1u) << "its own request for the base size";
 }
 
 TEST_F(PlayerScreen, InitialisationCallsWhateverTheTableBinds) {
@@ -447,6 +456,31 @@ TEST_F(PlayerScreen, InitialisationCallsWhateverTheTableBinds) {
   __imp__sub_822ECF48(ctx, base());
   EXPECT_EQ(Screen(0x82B00300).base_width.get(), 2000u);
   EXPECT_EQ(Screen(0x82B00300).base_height.get(), 720u);
+}
+
+// The initialisation's resolution request is a call by guest address (so a hook bound over the
+// request sees it), from its return address inside the initialisation, on a copy of the context.
+TEST_F(PlayerScreen, InitialisationRequestsTheBaseSizeThroughTheTable) {
+  static std::vector<std::vector<uint64_t>> requests;
+  requests.clear();
+  dispatcher_.SetFunction(0x822ECFC0, [](PPCContext& c, uint8_t*) {
+    requests.push_back({c.r3.u64, c.r4.u64, c.r5.u64, c.r6.u64, c.r7.u64, c.lr});
+    c.r3.u64 = 0;
+  });
+  PPCContext ctx{};
+  ctx.r3.u64 = 0x82B00300;
+  ctx.r4.u64 = 0x44;
+  ctx.r7.u64 = 0x77;
+  ctx.lr = 0x821F1234;
+  __imp__sub_822ECF48(ctx, base());
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0],
+            (std::vector<uint64_t>{0x82B00300, 1280, 720, 1, 60, player::kScreenInitRequestReturn}));
+  EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
+  EXPECT_EQ(ctx.r4.u64, 0x44u);
+  EXPECT_EQ(ctx.r7.u64, 0x77u);
+  EXPECT_EQ(ctx.lr, 0x821F1234u);
+  EXPECT_EQ(Screen(0x82B00300).requests.get(), 0u) << "the bound function ran instead";
 }
 
 TEST_F(PlayerScreen, ResolutionRequestSetsTheCurrentResolution) {
@@ -463,7 +497,7 @@ TEST_F(PlayerScreen, ResolutionRequestSetsTheCurrentResolution) {
   EXPECT_EQ(screen.height.get(), 600u);
   EXPECT_EQ(screen.mode.get(), 3u);
   EXPECT_EQ(screen.refresh_rate.get(), 50u);
-  EXPECT_EQ(screen.requests.get(), 1u);
+  EXPECT_EQ(screen.requests.get(), 2u) << "the initialisation's and this one";
   EXPECT_EQ(screen.base_width.get(), 1280u) << "the base size stays";
   EXPECT_EQ(ctx.r3.u64, 0u);
 }
