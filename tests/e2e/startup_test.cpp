@@ -55,6 +55,38 @@ TEST_P(Startup, RunsUntilAskedToCloseAndExitsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, Startup, ::testing::Values(SIGTERM, SIGINT));
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// The console player's boot reaches the host's hooks over the scripting runtime's functions: for
+// each of the thirteen modules its two AOT exports by name, the code metadata of its code and the
+// log line of its load (the export lines are debug lines).
+TEST(StartupDiagnostics, TheBootReachesTheGuestLoggingHooks) {
+  ChildProcess child(kExe, {"--log_level=debug"}, kHeadless, kNoTestVariables);
+  ASSERT_TRUE(child.WaitForOutput("Console player running", std::chrono::seconds(60))) << child.output();
+  const std::string out = child.output();
+  for (const char* line :
+       {"AOT export 'mono_aot_file_info' status=00000000 address=882C0100",
+        "AOT export 'mono_assembly_guid' status=00000000 address=882C0140",
+        "Mono code metadata lookup lr=824E8C10 r3=",
+        "address=882D0000",
+        "MONO log lr=824E8C5C flags=40/8 format=Loaded the AOT code of %s arg=mscorlib.dll.xex"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(Occurrences(out, "AOT export 'mono_aot_file_info' status=00000000"), 13u) << out;
+  EXPECT_EQ(Occurrences(out, "AOT export 'mono_assembly_guid' status=00000000"), 13u) << out;
+  EXPECT_EQ(Occurrences(out, "Mono code metadata lookup lr=824E8C10"), 13u) << out;
+  EXPECT_EQ(Occurrences(out, "MONO log lr=824E8C5C flags=40/8 format=Loaded the AOT code of %s"),
+            13u)
+      << out;
+  EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 0) << child.output();
+}
+
 TEST(StartupFailure, MissingGameDataRootEndsWithCodeOne) {
   ChildProcess child(kExe, {"--game_data_root=/nonexistent/zandrel-data"}, kHeadless, kNoTestVariables);
   EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 1);
