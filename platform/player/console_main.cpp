@@ -1,10 +1,12 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "player/console_call.h"
+#include "player/console_functions.h"
 #include "player/console_player.h"
 #include "player/engine/engine.h"
 #include "player/screen.h"
@@ -19,6 +21,40 @@
 namespace {
 
 rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
+
+// Return addresses inside the main function of its calls of the console runtime: the assertion
+// reports of a module that does not load and of one that cannot be bound, and the exit path.
+constexpr uint32_t kLoadAssertionReturn = player::kEntryPoint + 0x1C4;
+constexpr uint32_t kBindAssertionReturn = player::kEntryPoint + 0x1F0;
+constexpr uint32_t kExitReturn = player::kEntryPoint + 0x2A8;
+// What the main function's assertion reports name as their domain and source file.
+constexpr std::string_view kAssertionDomain = "player";
+constexpr std::string_view kSourceFile = "console_main.cpp";
+// The exit code of a title whose engine cannot start, and the format of its exit report.
+constexpr uint32_t kEngineStartFailed = 1;
+constexpr std::string_view kEngineStartFailedFormat = "The engine cannot start: %s";
+
+// The console runtime's assertion report of a condition the boot needs and did not get (the
+// boot goes on).
+void ReportAssertion(PPCContext& ctx, uint8_t* base, uint32_t return_address, uint32_t line,
+                     std::string_view expression) {
+  player::ConsoleCall call(ctx, base, return_address);
+  call.Run(player::kAssertionReport,
+           {0, player::kAssertionLevelError, call.Text(kAssertionDomain), call.Text(kSourceFile),
+            line, call.Text(expression)});
+}
+
+// Ends the title through the console runtime's exit path with a failure code and its reason (in
+// r22, the format at r29 - 0x22C as the exit path reads it). Returns the code the exit path
+// leaves in r3.
+uint32_t ExitTitle(PPCContext& ctx, uint8_t* base, uint32_t code, std::string_view format,
+                   std::string_view reason) {
+  player::ConsoleCall call(ctx, base, kExitReturn);
+  call.Set(29, call.Text(format) + player::kExitFormatOffset);
+  call.Set(22, call.Text(reason));
+  if (!call.Run(player::kExitPath, {code})) return code;
+  return call.Result();
+}
 
 // Initialises the engine's screen object and sets up the display device for it; the size of the
 // frames the player renders.
@@ -53,9 +89,14 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     if (!loaded) {
       REX_LOG_ERROR(PlayerLog(), "Managed module {} failed to load: {:08X}", module.console_name,
                     status);
+      ReportAssertion(ctx, base, kLoadAssertionReturn, __LINE__,
+                      "managed module " + module.console_name + " loads");
       continue;
     }
-    scripting::LoadManagedModule(loaded.get());
+    if (!scripting::LoadManagedModule(loaded.get())) {
+      ReportAssertion(ctx, base, kBindAssertionReturn, __LINE__,
+                      "managed module " + module.console_name + " is bound");
+    }
   }
   scripting::ReportUnresolvedSymbols();
   const player::DisplayDevice device = SetUpDisplay(ctx, base);
@@ -68,7 +109,7 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     made = std::make_unique<engine::Engine>(base, device.frame_width, device.frame_height);
   } catch (const std::exception& e) {
     REX_LOG_ERROR(PlayerLog(), "The engine cannot start: {}", e.what());
-    ctx.r3.u64 = 1;
+    ctx.r3.u64 = ExitTitle(ctx, base, kEngineStartFailed, kEngineStartFailedFormat, e.what());
     return;
   }
   engine::Engine& scene_engine = *made;

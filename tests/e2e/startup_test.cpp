@@ -95,8 +95,9 @@ TEST(StartupFailure, MissingGameDataRootEndsWithCodeOne) {
       << child.output();
 }
 
-// Game data whose engine module cannot be used: the guest main thread reports the failure and the
-// process ends with its code instead of 0.
+// Game data whose engine module cannot be used: the boot reports the module through the console
+// runtime's assertion report, the title ends through its exit path, and the process ends with the
+// failure code.
 struct BrokenData {
   const char* label;
   bool copy_modules;   // the managed modules of the stand-in data (else no module folder)
@@ -138,8 +139,15 @@ TEST_P(EngineCannotStart, EndsWithAFailureCode) {
   const int code = child.Wait(std::chrono::seconds(60));
   const std::string out = child.output();
   EXPECT_EQ(code, 1) << out;
-  EXPECT_NE(out.find("The engine cannot start"), std::string::npos) << out;
-  EXPECT_NE(out.find("Execution complete"), std::string::npos) << out;
+  for (const char* line :
+       {"Guest assertion lr=821F11C4 level=1 domain=player file=console_main.cpp line=",
+        "expression=managed module unityengine.dll.xex loads",
+        "The engine cannot start: engine class not registered: UnityEngine.Object",
+        "Guest exit lr=821F12A8 code=1 r22=engine class not registered: UnityEngine.Object "
+        "format=The engine cannot start: %s",
+        "Execution complete"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, EngineCannotStart,
