@@ -22,6 +22,7 @@
 #include "player/screen.h"
 #include "rex/memory.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "support/console_memory.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -58,30 +59,16 @@ size_t CountLines(const LogCapture& log, const std::string& text) {
 // (translations and host hooks) active, so indirect calls reach the hooks as in the program.
 class ConsoleImage {
  public:
-  ConsoleImage() : dispatcher_(&memory_) {
-    ok_ = memory_.Initialize() &&
-          memory_.LookupHeap(0x82000000)->AllocFixed(0x82000000, 0xBC0000) &&
-          dispatcher_.InitializeFunctionTable(0x821F0000, 0x86D12C, 0x82000000, 0xBC0000, true);
-    if (ok_) {
-      dispatcher_.SetFunctions(ConsoleFunctionTable());
-      rex::runtime::SetActiveDispatcher(&dispatcher_);
-    }
-    player::ResetDisplayDevice();
-  }
-  ~ConsoleImage() {
-    rex::runtime::SetActiveDispatcher(nullptr);
-    player::ResetDisplayDevice();
-  }
-  bool ok() const { return ok_; }
-  uint8_t* base() const { return memory_.virtual_membase(); }
+  ConsoleImage() : memory_(ConsoleFunctionTable()) { player::ResetDisplayDevice(); }
+  ~ConsoleImage() { player::ResetDisplayDevice(); }
+  bool ok() const { return memory_.ok(); }
+  uint8_t* base() const { return memory_.base(); }
   player::ScreenObject& Screen(uint32_t address) {
-    return *memory_.TranslateVirtual<player::ScreenObject>(address);
+    return *memory_.memory().TranslateVirtual<player::ScreenObject>(address);
   }
 
  private:
-  rex::memory::Memory memory_;
-  rex::runtime::FunctionDispatcher dispatcher_;
-  bool ok_ = false;
+  testing_support::ConsoleMemory memory_;
 };
 
 class DisplayChildTest : public testing::Test {
@@ -400,23 +387,15 @@ TEST(DisplayHooks, ReplaceTheTranslationsInTheConsoleTable) {
 // The player's translations, without hooks: the base size the console code has.
 class PlayerScreen : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(memory_.Initialize());
-    ASSERT_TRUE(memory_.LookupHeap(0x82000000)->AllocFixed(0x82000000, 0xBC0000));
-    ASSERT_TRUE(
-        dispatcher_.InitializeFunctionTable(0x821F0000, 0x86D12C, 0x82000000, 0xBC0000, true));
-    const auto table = rex::BuildFunctionTable(player::ConsoleFunctions());
-    dispatcher_.SetFunctions(table.data());
-    rex::runtime::SetActiveDispatcher(&dispatcher_);
-  }
-  void TearDown() override { rex::runtime::SetActiveDispatcher(nullptr); }
-  uint8_t* base() const { return memory_.virtual_membase(); }
+  void SetUp() override { ASSERT_TRUE(console_.ok()); }
+  uint8_t* base() const { return console_.base(); }
   player::ScreenObject& Screen(uint32_t address) {
-    return *memory_.TranslateVirtual<player::ScreenObject>(address);
+    return *console_.memory().TranslateVirtual<player::ScreenObject>(address);
   }
 
-  rex::memory::Memory memory_;
-  rex::runtime::FunctionDispatcher dispatcher_{&memory_};
+  testing_support::ConsoleMemory console_{
+      rex::BuildFunctionTable(player::ConsoleFunctions()).data()};
+  rex::runtime::FunctionDispatcher& dispatcher_ = console_.dispatcher();
 };
 
 TEST_F(PlayerScreen, GettersGiveTheConsoleBaseSize) {
@@ -436,7 +415,7 @@ TEST_F(PlayerScreen, InitialisationSetsUpTheObjectThroughItsClassTable) {
   EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
   const player::ScreenObject& screen = Screen(0x82B00300);
   EXPECT_EQ(screen.class_table.get(), player::kScreenClassTable);
-  const auto& table = *memory_.TranslateVirtual<player::ScreenClassTable>(screen.class_table);
+  const auto& table = *console_.memory().TranslateVirtual<player::ScreenClassTable>(screen.class_table);
   EXPECT_EQ(table.width_getter.get(), 0x823FB7F8u);
   EXPECT_EQ(table.height_getter.get(), 0x823FB800u);
   EXPECT_EQ(screen.base_width.get(), 1280u);
