@@ -66,7 +66,8 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 // log line of its load (the export lines are debug lines).
 TEST(StartupDiagnostics, TheBootReachesTheGuestLoggingHooks) {
   ChildProcess child(kExe, {"--log_level=debug"}, kHeadless, kNoTestVariables);
-  ASSERT_TRUE(child.WaitForOutput("Console player running", std::chrono::seconds(60))) << child.output();
+  ASSERT_TRUE(child.WaitForOutput("Console player running", std::chrono::seconds(60)))
+      << child.output();
   const std::string out = child.output();
   for (const char* line :
        {"AOT export 'mono_aot_file_info' status=00000000 address=882C0100",

@@ -30,13 +30,12 @@ void Recorder(PPCContext& ctx, uint8_t* base) {
   g_seen.ctx = ctx;
   g_seen.text_at_r5 = reinterpret_cast<const char*>(
       rex::memory::TranslateVirtual(base, static_cast<uint32_t>(ctx.r5.u64)));
-  g_seen.word_at_r6 =
-      rex::load_be<uint32_t>(rex::memory::TranslateVirtual(base, static_cast<uint32_t>(ctx.r6.u64)));
+  const auto word = static_cast<uint32_t>(ctx.r6.u64);
+  g_seen.word_at_r6 = rex::load_be<uint32_t>(rex::memory::TranslateVirtual(base, word));
   ++g_seen.calls;
   // The callee answers in r3 and through the word.
   ctx.r3.u64 = 0x1234;
-  rex::store_be<uint32_t>(rex::memory::TranslateVirtual(base, static_cast<uint32_t>(ctx.r6.u64)),
-                          0xCAFEF00D);
+  rex::store_be<uint32_t>(rex::memory::TranslateVirtual(base, word), 0xCAFEF00D);
 }
 
 class ConsoleCallTest : public testing::Test {

@@ -415,7 +415,8 @@ TEST_F(PlayerScreen, InitialisationSetsUpTheObjectThroughItsClassTable) {
   EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
   const player::ScreenObject& screen = Screen(0x82B00300);
   EXPECT_EQ(screen.class_table.get(), player::kScreenClassTable);
-  const auto& table = *console_.memory().TranslateVirtual<player::ScreenClassTable>(screen.class_table);
+  const auto& table =
+      *console_.memory().TranslateVirtual<player::ScreenClassTable>(screen.class_table);
   EXPECT_EQ(table.width_getter.get(), 0x823FB7F8u);
   EXPECT_EQ(table.height_getter.get(), 0x823FB800u);
   EXPECT_EQ(screen.base_width.get(), 1280u);
@@ -453,8 +454,9 @@ TEST_F(PlayerScreen, InitialisationRequestsTheBaseSizeThroughTheTable) {
   ctx.lr = 0x821F1234;
   __imp__sub_822ECF48(ctx, base());
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0],
-            (std::vector<uint64_t>{0x82B00300, 1280, 720, 1, 60, player::kScreenInitRequestReturn}));
+  const std::vector<uint64_t> expected = {0x82B00300, 1280, 720, 1, 60,
+                                          player::kScreenInitRequestReturn};
+  EXPECT_EQ(requests[0], expected);
   EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
   EXPECT_EQ(ctx.r4.u64, 0x44u);
   EXPECT_EQ(ctx.r7.u64, 0x77u);

@@ -145,7 +145,7 @@ const AotCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AotDataTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// --- The load of a module as the console's functions see it ----------------------------------------
+// --- The load of a module as the console's functions see it -------------------------------------
 
 constexpr uint32_t kLateCodeBase = 0x89850000;
 

@@ -12,7 +12,8 @@ constexpr uint32_t kCodeSize = 0x86D12C;
 }  // namespace
 
 ConsoleMemory::ConsoleMemory(const rex::PPCFuncMapping* functions) {
-  ok_ = memory_.Initialize() && memory_.LookupHeap(kImageBase)->AllocFixed(kImageBase, kImageSize) &&
+  ok_ = memory_.Initialize() &&
+        memory_.LookupHeap(kImageBase)->AllocFixed(kImageBase, kImageSize) &&
         dispatcher_.InitializeFunctionTable(kCodeBase, kCodeSize, kImageBase, kImageSize, true);
   if (!ok_) return;
   if (functions) dispatcher_.SetFunctions(functions);

@@ -500,7 +500,8 @@ bool ReadAotData(const PPCContext& caller, rex::memory::Memory* memory,
 
   // The identity record: the assembly's GUID, which must be the one the code was compiled
   // against, of an assembly of the module's own name.
-  const uint32_t guid_export = LookUpAotSymbol(caller, base, module, kAssemblyGuidSymbol, &callable);
+  const uint32_t guid_export =
+      LookUpAotSymbol(caller, base, module, kAssemblyGuidSymbol, &callable);
   if (guid_export == 0) {
     REX_LOG_ERROR(ScriptingLog(), "Module {} exports no assembly GUID (ordinal {})", name,
                   kAssemblyGuidOrdinal);
