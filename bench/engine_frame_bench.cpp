@@ -53,7 +53,7 @@ struct World {
     scene = std::make_unique<engine::Engine>(memory.virtual_membase(), 1280, 720);
     engine::SetCurrentEngine(scene.get());
     engine::RegisterStandInScenes(*scene);
-    scene->LoadSceneNow(engine::kFirstScene, &ctx);
+    scene->scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   }
 };
 
@@ -66,7 +66,7 @@ void BM_StandInSceneFrame(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
     w.scene->Step(w.ctx, 1.0f / 60.0f);
-    benchmark::DoNotOptimize(w.scene->framebuffer().pixels.data());
+    benchmark::DoNotOptimize(w.scene->render().framebuffer().pixels.data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);

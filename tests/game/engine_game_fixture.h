@@ -44,15 +44,15 @@ class EngineGameFixture : public GameFixture {
 
   // A game object, inactive when asked (its behaviours then get no engine messages).
   engine::GameObject* MakeObject(const std::string& name, bool active = true) {
-    engine::GameObject* go = eng().CreateGameObject(name);
-    if (!active) eng().SetActive(go, false);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
+    if (!active) eng().scene().SetActive(go, false);
     return go;
   }
   // A behaviour of a game-library class on the object; returns its wrapper.
   uint32_t AddBehaviour(engine::GameObject* go, const char* class_name) {
     const managed::ClassHandle cls = managed::FindClass(class_name);
     EXPECT_NE(cls, 0u) << class_name;
-    engine::ScriptBehaviour* b = eng().AddScript(go, cls, &script().ctx());
+    engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls, &script().ctx());
     return b ? b->wrapper : 0;
   }
 

@@ -12,13 +12,13 @@
 namespace {
 
 engine::AudioSource& NeedAudioSource(uint32_t wrapper) {
-  auto* source = Current().FindAs<engine::AudioSource>(wrapper);
+  auto* source = Current().scene().FindAs<engine::AudioSource>(wrapper);
   if (!source) managed::ThrowNullReference();
   return *source;
 }
 
 engine::AudioClip& NeedAudioClip(uint32_t wrapper) {
-  auto* clip = Current().FindAs<engine::AudioClip>(wrapper);
+  auto* clip = Current().scene().FindAs<engine::AudioClip>(wrapper);
   if (!clip) managed::ThrowNullReference();
   return *clip;
 }
@@ -31,7 +31,7 @@ uint32_t AudioSource_GetClip(Frame&, uint32_t self) { return NeedAudioSource(sel
 // A new clip stops what the source played (as the engine does when its clip is replaced).
 void AudioSource_SetClip(Frame&, uint32_t self, uint32_t clip) {
   engine::AudioSource& source = NeedAudioSource(self);
-  if (source.clip != clip) Current().StopAudio(&source);
+  if (source.clip != clip) Current().audio().Stop(&source);
   source.clip = clip;
 }
 float AudioSource_GetVolume(Frame&, uint32_t self) { return NeedAudioSource(self).volume; }
@@ -44,11 +44,11 @@ bool AudioSource_GetLoop(Frame&, uint32_t self) { return NeedAudioSource(self).l
 void AudioSource_SetLoop(Frame&, uint32_t self, bool value) { NeedAudioSource(self).loop = value; }
 bool AudioSource_GetIsPlaying(Frame&, uint32_t self) { return NeedAudioSource(self).playing; }
 float AudioSource_GetTime(Frame&, uint32_t self) { return NeedAudioSource(self).time; }
-void AudioSource_Play(Frame&, uint32_t self) { Current().PlayAudio(&NeedAudioSource(self)); }
-void AudioSource_Stop(Frame&, uint32_t self) { Current().StopAudio(&NeedAudioSource(self)); }
+void AudioSource_Play(Frame&, uint32_t self) { Current().audio().Play(&NeedAudioSource(self)); }
+void AudioSource_Stop(Frame&, uint32_t self) { Current().audio().Stop(&NeedAudioSource(self)); }
 // A missing clip plays nothing.
 void AudioSource_PlayClipAtPoint(Frame&, uint32_t clip, Vector3 position, float volume) {
-  Current().PlayClipAtPoint(clip, FromGuest(position), volume);
+  Current().audio().PlayClipAtPoint(clip, FromGuest(position), volume);
 }
 
 // --- UnityEngine.AudioClip ---
@@ -58,7 +58,7 @@ float AudioClip_GetLength(Frame&, uint32_t self) { return NeedAudioClip(self).le
 // --- UnityEngine.ConsoleMusic ---
 
 bool ConsoleMusic_GetIsGameMusicAllowed(Frame&) {
-  return Current().music_control().game_music_allowed;
+  return Current().audio().music_control().game_music_allowed;
 }
 
 // --- UnityEngine.GameObject: component by class name ---
@@ -66,5 +66,5 @@ bool ConsoleMusic_GetIsGameMusicAllowed(Frame&) {
 uint32_t GameObject_GetComponentByName(Frame&, uint32_t self, StringRef type) {
   engine::GameObject& go = NeedGameObject(self);
   const std::string name = type ? managed::ToUtf8(type) : std::string();
-  return Wrap(Current().GetComponentByName(&go, name));
+  return Wrap(Current().scene().GetComponentByName(&go, name));
 }

@@ -84,19 +84,21 @@ bool Input_GetButtonDown(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
   if (!b) return false;
   const engine::Engine& e = Current();
-  return (e.pad(b->pad).buttons & b->mask) != 0 && (e.previous_pad(b->pad).buttons & b->mask) == 0;
+  return (e.input().pad(b->pad).buttons & b->mask) != 0 &&
+         (e.input().previous_pad(b->pad).buttons & b->mask) == 0;
 }
 
 bool Input_GetButtonUp(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
   if (!b) return false;
   const engine::Engine& e = Current();
-  return (e.pad(b->pad).buttons & b->mask) == 0 && (e.previous_pad(b->pad).buttons & b->mask) != 0;
+  return (e.input().pad(b->pad).buttons & b->mask) == 0 &&
+         (e.input().previous_pad(b->pad).buttons & b->mask) != 0;
 }
 
 bool Input_GetButton(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
-  return b && (Current().pad(b->pad).buttons & b->mask) != 0;
+  return b && (Current().input().pad(b->pad).buttons & b->mask) != 0;
 }
 
 float Input_GetAxis(Frame&, StringRef name) {
@@ -106,6 +108,6 @@ float Input_GetAxis(Frame&, StringRef name) {
   const char digit = text.back();
   if (digit < '1' || digit > static_cast<char>('0' + engine::kPadCount)) return 0.0f;
   const uint32_t pad = static_cast<uint32_t>(digit - '1');
-  return AxisValue(Current().pad(pad), std::string_view(text).substr(0, text.size() - 1))
+  return AxisValue(Current().input().pad(pad), std::string_view(text).substr(0, text.size() - 1))
       .value_or(0.0f);
 }

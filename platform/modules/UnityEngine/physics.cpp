@@ -7,7 +7,7 @@
 namespace {
 
 engine::Collider& NeedCollider(uint32_t wrapper) {
-  engine::Collider* c = Current().FindAs<engine::Collider>(wrapper);
+  engine::Collider* c = Current().scene().FindAs<engine::Collider>(wrapper);
   if (!c) managed::ThrowNullReference();
   return *c;
 }
@@ -23,8 +23,8 @@ engine::Collider& NeedShape(uint32_t wrapper, engine::ColliderShape shape) {
 bool Physics_Raycast(Frame&, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
                      int32_t mask) {
   engine::RaycastResult result;
-  const bool found = Current().Raycast(FromGuest(origin), FromGuest(direction), distance,
-                                       static_cast<uint32_t>(mask), &result);
+  const bool found = Current().physics().Raycast(FromGuest(origin), FromGuest(direction), distance,
+                                                 static_cast<uint32_t>(mask), &result);
   if (!hit) {
     if (found) managed::ThrowNullReference();
     return false;
@@ -48,12 +48,12 @@ bool Physics_Raycast(Frame&, Vector3 origin, Vector3 direction, uint32_t hit, fl
 
 bool Physics_RaycastNoHit(Frame&, Vector3 origin, Vector3 direction, float distance,
                           int32_t mask) {
-  return Current().Raycast(FromGuest(origin), FromGuest(direction), distance,
-                           static_cast<uint32_t>(mask));
+  return Current().physics().Raycast(FromGuest(origin), FromGuest(direction), distance,
+                                     static_cast<uint32_t>(mask));
 }
 
 bool Physics_CheckSphere(Frame&, Vector3 point, float radius, int32_t mask) {
-  return Current().CheckSphere(FromGuest(point), radius, static_cast<uint32_t>(mask));
+  return Current().physics().CheckSphere(FromGuest(point), radius, static_cast<uint32_t>(mask));
 }
 
 bool Collider_GetEnabled(Frame&, uint32_t self) { return NeedCollider(self).enabled; }
@@ -91,20 +91,24 @@ void SphereCollider_SetRadius(Frame&, uint32_t self, float value) {
 bool Debug_GetIsDebugBuild(Frame&) { return Current().debug_build(); }
 void Debug_DrawRay(Frame&, Vector3 start, Vector3 direction, ColorValue colour) {
   const engine::Vec3 from = FromGuest(start);
-  Current().debug_lines().push_back({from, from + FromGuest(direction), FromGuest(colour)});
+  Current().render().debug_lines().push_back(
+      {from, from + FromGuest(direction), FromGuest(colour)});
 }
 void Debug_DrawLine(Frame&, Vector3 start, Vector3 end, ColorValue colour) {
-  Current().debug_lines().push_back({FromGuest(start), FromGuest(end), FromGuest(colour)});
+  Current().render().debug_lines().push_back({FromGuest(start), FromGuest(end), FromGuest(colour)});
 }
-void Gizmos_SetColor(Frame&, ColorValue colour) { Current().gizmo_color() = FromGuest(colour); }
-ColorValue Gizmos_GetColor(Frame&) { return ToGuest(Current().gizmo_color()); }
+void Gizmos_SetColor(Frame&, ColorValue colour) {
+  Current().render().gizmo_color() = FromGuest(colour);
+}
+ColorValue Gizmos_GetColor(Frame&) { return ToGuest(Current().render().gizmo_color()); }
 void Gizmos_DrawWireCube(Frame&, Vector3 center, Vector3 size) {
   engine::Engine& e = Current();
-  e.gizmo_boxes().push_back({FromGuest(center), FromGuest(size), e.gizmo_color()});
+  e.render().gizmo_boxes().push_back(
+      {FromGuest(center), FromGuest(size), e.render().gizmo_color()});
 }
 
 uint32_t Object_FindObjectOfType(Frame&, ClassHandle type) {
   if (!type) managed::ThrowNullReference();
-  const std::vector<uint32_t> found = Current().ObjectsOfClass(type);
+  const std::vector<uint32_t> found = Current().scene().ObjectsOfClass(type);
   return found.empty() ? 0u : found.front();
 }

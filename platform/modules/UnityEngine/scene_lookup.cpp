@@ -27,11 +27,11 @@ uint32_t GameObject_FindGameObjectsWithTag(Frame&, StringRef tag) {
   if (!tag) managed::ThrowNullReference();
   engine::Engine& e = Current();
   const std::string wanted = managed::ToUtf8(tag);
-  const ClassHandle game_object_class = e.class_of(engine::ObjectKind::kGameObject);
+  const ClassHandle game_object_class = engine::ManagedClass<engine::GameObject>();
   std::vector<uint32_t> found;
-  for (uint32_t wrapper : e.ObjectsOfClass(game_object_class)) {
-    const engine::GameObject* go = e.FindGameObject(wrapper);
-    if (go && !go->destroy_pending && go->tag == wanted && e.ActiveInHierarchy(go)) {
+  for (uint32_t wrapper : e.scene().ObjectsOfClass(game_object_class)) {
+    const engine::GameObject* go = e.scene().FindGameObject(wrapper);
+    if (go && !go->destroy_pending && go->tag == wanted && e.scene().ActiveInHierarchy(go)) {
       found.push_back(wrapper);
     }
   }
@@ -59,7 +59,7 @@ uint32_t Renderer_GetMaterials(Frame&, uint32_t self) {
   const engine::Renderer& r = NeedRenderer(self);
   std::vector<uint32_t> materials;
   for (const engine::Material* m : r.materials) materials.push_back(Wrap(m));
-  return ArrayOfWrappers(Current().class_of(engine::ObjectKind::kMaterial), materials);
+  return ArrayOfWrappers(engine::ManagedClass<engine::Material>(), materials);
 }
 
 ColorValue Color_GetWhite(Frame&) { return {1.0f, 1.0f, 1.0f, 1.0f}; }

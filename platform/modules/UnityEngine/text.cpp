@@ -11,7 +11,7 @@
 namespace {
 
 engine::TextMesh& NeedText(uint32_t wrapper) {
-  auto* t = Current().FindAs<engine::TextMesh>(wrapper);
+  auto* t = Current().scene().FindAs<engine::TextMesh>(wrapper);
   if (!t) managed::ThrowNullReference();
   return *t;
 }
@@ -71,7 +71,7 @@ uint32_t GameObject_GetRenderer(Frame&, uint32_t self) {
   return FirstRenderer(NeedGameObject(self));
 }
 uint32_t Component_GetRenderer(Frame&, uint32_t self) {
-  auto* c = Current().FindAs<engine::Component>(self);
+  auto* c = Current().scene().FindAs<engine::Component>(self);
   if (!c || !c->game_object) managed::ThrowNullReference();
   return FirstRenderer(*c->game_object);
 }
@@ -79,7 +79,7 @@ uint32_t Component_GetRenderer(Frame&, uint32_t self) {
 // --- UnityEngine.Renderer: bounds and material ---
 
 BoundsValue Renderer_GetBounds(Frame&, uint32_t self) {
-  const engine::Bounds b = Current().WorldBounds(&NeedRenderer(self));
+  const engine::Bounds b = Current().render().WorldBounds(&NeedRenderer(self));
   return {ToGuest(b.center), ToGuest(b.extents)};
 }
 void Renderer_SetMaterial(Frame&, uint32_t self, uint32_t material) {

@@ -23,7 +23,7 @@ namespace {
 
 template <typename T>
 T& Need(uint32_t wrapper) {
-  T* o = Current().FindAs<T>(wrapper);
+  T* o = Current().scene().FindAs<T>(wrapper);
   if (!o) managed::ThrowNullReference();
   return *o;
 }
@@ -33,12 +33,12 @@ std::string Text(StringRef s) { return s ? managed::ToUtf8(s) : std::string(); }
 }  // namespace
 
 engine::GameObject& NeedGameObject(uint32_t wrapper) {
-  engine::GameObject* go = Current().FindGameObject(wrapper);
+  engine::GameObject* go = Current().scene().FindGameObject(wrapper);
   if (!go) managed::ThrowNullReference();
   return *go;
 }
 engine::Transform& NeedTransform(uint32_t wrapper) {
-  if (auto* t = Current().FindAs<engine::Transform>(wrapper)) return *t;
+  if (auto* t = Current().scene().FindAs<engine::Transform>(wrapper)) return *t;
   return *NeedGameObject(wrapper).transform;
 }
 engine::Behaviour& NeedBehaviour(uint32_t wrapper) { return Need<engine::Behaviour>(wrapper); }
@@ -56,38 +56,40 @@ uint32_t Wrap(const engine::SceneObject* o) { return o ? o->wrapper : 0; }
 
 bool Object_OpImplicit(Frame&, uint32_t object) {
   engine::Engine* e = engine::CurrentEngine();
-  return e && e->IsAlive(object);
+  return e && e->scene().IsAlive(object);
 }
 
 // Equality of engine objects: a destroyed object equals null.
 bool Object_OpEquality(Frame&, uint32_t a, uint32_t b) {
   engine::Engine* e = engine::CurrentEngine();
-  const bool live_a = e && e->IsAlive(a), live_b = e && e->IsAlive(b);
+  const bool live_a = e && e->scene().IsAlive(a), live_b = e && e->scene().IsAlive(b);
   if (!live_a && !live_b) return true;
   return a == b && live_a;
 }
 bool Object_OpInequality(Frame& f, uint32_t a, uint32_t b) { return !Object_OpEquality(f, a, b); }
 
 StringRef Object_GetName(Frame&, uint32_t self) {
-  if (!Current().IsAlive(self)) managed::ThrowNullReference();
-  return managed::NewStringUtf8(Current().NameOf(self));
+  if (!Current().scene().IsAlive(self)) managed::ThrowNullReference();
+  return managed::NewStringUtf8(Current().scene().NameOf(self));
 }
 void Object_SetName(Frame&, uint32_t self, StringRef name) {
-  if (!Current().IsAlive(self)) managed::ThrowNullReference();
-  Current().SetName(self, Text(name));
+  if (!Current().scene().IsAlive(self)) managed::ThrowNullReference();
+  Current().scene().SetName(self, Text(name));
 }
 int32_t Object_GetInstanceID(Frame&, uint32_t self) {
   if (!self) managed::ThrowNullReference();
   return gref<EngineObjectLayout>(self)->instanceId;
 }
-void Object_Destroy(Frame&, uint32_t object) { Current().Destroy(object); }
+void Object_Destroy(Frame&, uint32_t object) { Current().scene().Destroy(object); }
 uint32_t Object_Instantiate(Frame& f, uint32_t original) {
-  return Current().Instantiate(original, &f.ctx());
+  return Current().scene().Instantiate(original, &f.ctx());
 }
-void Object_DontDestroyOnLoad(Frame&, uint32_t object) { Current().DontDestroyOnLoad(object); }
+void Object_DontDestroyOnLoad(Frame&, uint32_t object) {
+  Current().scene().DontDestroyOnLoad(object);
+}
 uint32_t Object_FindObjectsOfType(Frame&, ClassHandle type) {
   if (!type) managed::ThrowNullReference();
-  const std::vector<uint32_t> found = Current().ObjectsOfClass(type);
+  const std::vector<uint32_t> found = Current().scene().ObjectsOfClass(type);
   const uint32_t array = managed::NewArray(type, static_cast<int32_t>(found.size()));
   for (uint32_t i = 0; i < found.size(); ++i) {
     script::Store<uint32_t>(managed::ArrayElementAddress(array, i), found[i]);
@@ -104,20 +106,20 @@ uint32_t Object_GetType(Frame&, uint32_t object) {
 // Host code calls this one with addresses it was given from outside (the harness's hide command),
 // so a value that is no live game object is passed over with a warning instead of raising.
 void GameObject_SetActive(Frame& f, uint32_t self, bool value) {
-  engine::GameObject* go = Current().FindGameObject(self);
+  engine::GameObject* go = Current().scene().FindGameObject(self);
   if (!go) {
     engine::LogFromScript(engine::ScriptLogLevel::kWarning,
                           fmt::format("SetActive on {:08X}, which is no live game object", self));
     return;
   }
-  Current().SetActive(go, value, &f.ctx());
+  Current().scene().SetActive(go, value, &f.ctx());
 }
 uint32_t GameObject_GetTransform(Frame&, uint32_t self) {
   return Wrap(NeedGameObject(self).transform);
 }
 bool GameObject_GetActiveSelf(Frame&, uint32_t self) { return NeedGameObject(self).active_self; }
 bool GameObject_GetActiveInHierarchy(Frame&, uint32_t self) {
-  return Current().ActiveInHierarchy(&NeedGameObject(self));
+  return Current().scene().ActiveInHierarchy(&NeedGameObject(self));
 }
 StringRef GameObject_GetTag(Frame&, uint32_t self) {
   return managed::NewStringUtf8(NeedGameObject(self).tag);
@@ -131,17 +133,19 @@ void GameObject_SetLayer(Frame&, uint32_t self, int32_t layer) {
   NeedGameObject(self).layer = std::clamp(layer, 0, 31);
 }
 uint32_t GameObject_GetComponent(Frame&, uint32_t self, ClassHandle type) {
-  return Wrap(Current().GetComponent(&NeedGameObject(self), type));
+  return Wrap(Current().scene().GetComponent(&NeedGameObject(self), type));
 }
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type) {
-  return Wrap(Current().AddComponent(&NeedGameObject(self), type, &f.ctx()));
+  return Wrap(Current().scene().AddComponent(&NeedGameObject(self), type, &f.ctx()));
 }
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message) {
-  Current().SendMessage(&NeedGameObject(self), Text(message), &f.ctx());
+  Current().scripts().SendMessage(&NeedGameObject(self), Text(message), &f.ctx());
 }
-uint32_t GameObject_Find(Frame&, StringRef name) { return Wrap(Current().FindByName(Text(name))); }
+uint32_t GameObject_Find(Frame&, StringRef name) {
+  return Wrap(Current().scene().FindByName(Text(name)));
+}
 uint32_t GameObject_Create(Frame&, StringRef name) {
-  return Wrap(Current().CreateGameObject(name ? Text(name) : "New Game Object"));
+  return Wrap(Current().scene().CreateGameObject(name ? Text(name) : "New Game Object"));
 }
 
 // --- UnityEngine.Component ---
@@ -153,16 +157,16 @@ uint32_t Component_GetTransform(Frame&, uint32_t self) {
   return Wrap(Need<engine::Component>(self).game_object->transform);
 }
 uint32_t Component_GetComponent(Frame&, uint32_t self, ClassHandle type) {
-  return Wrap(Current().GetComponent(Need<engine::Component>(self).game_object, type));
+  return Wrap(Current().scene().GetComponent(Need<engine::Component>(self).game_object, type));
 }
 
 // --- UnityEngine.Transform ---
 
 Vector3 Transform_GetPosition(Frame&, uint32_t self) {
-  return ToGuest(Current().WorldPosition(&NeedTransform(self)));
+  return ToGuest(Current().scene().WorldPosition(&NeedTransform(self)));
 }
 void Transform_SetPosition(Frame&, uint32_t self, Vector3 value) {
-  Current().SetWorldPosition(&NeedTransform(self), FromGuest(value));
+  Current().scene().SetWorldPosition(&NeedTransform(self), FromGuest(value));
 }
 Vector3 Transform_GetLocalPosition(Frame&, uint32_t self) {
   return ToGuest(NeedTransform(self).local_position);
@@ -177,13 +181,13 @@ void Transform_SetLocalScale(Frame&, uint32_t self, Vector3 value) {
   NeedTransform(self).local_scale = FromGuest(value);
 }
 Vector3 Transform_GetLossyScale(Frame&, uint32_t self) {
-  return ToGuest(Current().WorldScale(&NeedTransform(self)));
+  return ToGuest(Current().scene().WorldScale(&NeedTransform(self)));
 }
 Quaternion Transform_GetRotation(Frame&, uint32_t self) {
-  return ToGuest(Current().WorldRotation(&NeedTransform(self)));
+  return ToGuest(Current().scene().WorldRotation(&NeedTransform(self)));
 }
 void Transform_SetRotation(Frame&, uint32_t self, Quaternion value) {
-  Current().SetWorldRotation(&NeedTransform(self), FromGuest(value));
+  Current().scene().SetWorldRotation(&NeedTransform(self), FromGuest(value));
 }
 Quaternion Transform_GetLocalRotation(Frame&, uint32_t self) {
   return ToGuest(NeedTransform(self).local_rotation);
@@ -195,13 +199,13 @@ uint32_t Transform_GetParent(Frame&, uint32_t self) { return Wrap(NeedTransform(
 void Transform_SetParent(Frame&, uint32_t self, uint32_t parent, bool keep_world) {
   engine::Transform& t = NeedTransform(self);
   engine::Transform* p = parent ? &NeedTransform(parent) : nullptr;
-  Current().SetParent(&t, p, keep_world);
+  Current().scene().SetParent(&t, p, keep_world);
 }
 void Transform_SetParentProperty(Frame& f, uint32_t self, uint32_t parent) {
   Transform_SetParent(f, self, parent, true);
 }
 uint32_t Transform_GetRoot(Frame&, uint32_t self) {
-  return Wrap(Current().Root(&NeedTransform(self)));
+  return Wrap(Current().scene().Root(&NeedTransform(self)));
 }
 int32_t Transform_GetChildCount(Frame&, uint32_t self) {
   return static_cast<int32_t>(NeedTransform(self).children.size());
@@ -216,26 +220,28 @@ uint32_t Transform_GetChild(Frame&, uint32_t self, int32_t index) {
 
 bool Behaviour_GetEnabled(Frame&, uint32_t self) { return NeedBehaviour(self).enabled; }
 void Behaviour_SetEnabled(Frame& f, uint32_t self, bool value) {
-  Current().SetEnabled(&NeedBehaviour(self), value, &f.ctx());
+  Current().scene().SetEnabled(&NeedBehaviour(self), value, &f.ctx());
 }
 uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerator) {
   if (!enumerator) managed::ThrowNullReference();
-  Current().StartCoroutine(&NeedScript(self), enumerator, &f.ctx());
+  Current().scripts().StartCoroutine(&NeedScript(self), enumerator, &f.ctx());
   return enumerator;
 }
 void MonoBehaviour_StopAllCoroutines(Frame&, uint32_t self) {
-  Current().StopAllCoroutines(&NeedScript(self));
+  Current().scripts().StopAllCoroutines(&NeedScript(self));
 }
 void MonoBehaviour_Invoke(Frame&, uint32_t self, StringRef method, float delay) {
-  Current().Invoke(&NeedScript(self), Text(method), delay);
+  Current().scripts().Invoke(&NeedScript(self), Text(method), delay);
 }
 void MonoBehaviour_InvokeRepeating(Frame&, uint32_t self, StringRef method, float delay,
                                    float rate) {
-  Current().Invoke(&NeedScript(self), Text(method), delay, rate);
+  Current().scripts().Invoke(&NeedScript(self), Text(method), delay, rate);
 }
-void MonoBehaviour_CancelInvoke(Frame&, uint32_t self) { Current().CancelInvoke(&NeedScript(self)); }
+void MonoBehaviour_CancelInvoke(Frame&, uint32_t self) {
+  Current().scripts().CancelInvoke(&NeedScript(self));
+}
 bool MonoBehaviour_IsInvoking(Frame&, uint32_t self, StringRef method) {
-  return Current().IsInvoking(&NeedScript(self), Text(method));
+  return Current().scripts().IsInvoking(&NeedScript(self), Text(method));
 }
 
 // --- UnityEngine.Renderer, UnityEngine.Material ---
@@ -248,8 +254,8 @@ uint32_t Renderer_GetMaterial(Frame& f, uint32_t self) {
   if (r.materials.empty() || !r.materials.front()) return 0;
   engine::Material* shared = r.materials.front();
   if (r.owns_first_material) return shared->wrapper;
-  const uint32_t copy = Current().Instantiate(shared->wrapper, &f.ctx());
-  r.materials.front() = Current().FindAs<engine::Material>(copy);
+  const uint32_t copy = Current().scene().Instantiate(shared->wrapper, &f.ctx());
+  r.materials.front() = Current().scene().FindAs<engine::Material>(copy);
   r.owns_first_material = true;
   return copy;
 }
@@ -301,21 +307,23 @@ bool Material_HasProperty(Frame&, uint32_t self, StringRef name) {
 
 // The first enabled camera tagged "MainCamera".
 uint32_t Camera_GetMain(Frame&) {
-  for (engine::Camera* c : Current().Cameras()) {
+  for (engine::Camera* c : Current().render().Cameras()) {
     if (c->game_object->tag == "MainCamera") return c->wrapper;
   }
   return 0;
 }
 uint32_t Camera_GetAllCameras(Frame&) {
-  const std::vector<engine::Camera*> cameras = Current().Cameras();
-  const ClassHandle cls = Current().class_of(engine::ObjectKind::kCamera);
+  const std::vector<engine::Camera*> cameras = Current().render().Cameras();
+  const ClassHandle cls = engine::ManagedClass<engine::Camera>();
   const uint32_t array = managed::NewArray(cls, static_cast<int32_t>(cameras.size()));
   for (uint32_t i = 0; i < cameras.size(); ++i) {
     script::Store<uint32_t>(managed::ArrayElementAddress(array, i), cameras[i]->wrapper);
   }
   return array;
 }
-float Camera_GetAspect(Frame&, uint32_t self) { return Current().Aspect(&NeedCamera(self)); }
+float Camera_GetAspect(Frame&, uint32_t self) {
+  return Current().render().Aspect(&NeedCamera(self));
+}
 bool Camera_GetOrthographic(Frame&, uint32_t self) { return NeedCamera(self).orthographic; }
 void Camera_SetOrthographic(Frame&, uint32_t self, bool value) { NeedCamera(self).orthographic = value; }
 float Camera_GetOrthographicSize(Frame&, uint32_t self) { return NeedCamera(self).orthographic_size; }
@@ -343,7 +351,7 @@ void Camera_SetRect(Frame&, uint32_t self, RectValue value) {
   NeedCamera(self).viewport = FromGuest(value);
 }
 RectValue Camera_GetPixelRect(Frame&, uint32_t self) {
-  return ToGuest(Current().PixelRect(&NeedCamera(self)));
+  return ToGuest(Current().render().PixelRect(&NeedCamera(self)));
 }
 float Camera_GetDepth(Frame&, uint32_t self) { return NeedCamera(self).depth; }
 void Camera_SetDepth(Frame&, uint32_t self, float value) { NeedCamera(self).depth = value; }
@@ -365,7 +373,7 @@ void Time_SetTimeScale(Frame&, float value) { Current().time().time_scale = std:
 namespace {
 const engine::PadState* Pad(int32_t slot) {
   if (slot < 0 || static_cast<uint32_t>(slot) >= engine::kPadCount) return nullptr;
-  return &Current().pad(static_cast<uint32_t>(slot));
+  return &Current().input().pad(static_cast<uint32_t>(slot));
 }
 float Stick(int16_t v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
 }  // namespace
@@ -426,8 +434,10 @@ void Random_SetSeed(Frame&, int32_t seed) { managed::GlobalRandom().Seed(seed); 
 
 // --- Scenes and resources ---
 
-void Application_LoadLevel(Frame&, StringRef name) { Current().LoadScene(Text(name)); }
+void Application_LoadLevel(Frame&, StringRef name) { Current().scenes().LoadScene(Text(name)); }
 StringRef Application_GetLoadedLevelName(Frame&) {
-  return managed::NewStringUtf8(Current().scene_name());
+  return managed::NewStringUtf8(Current().scenes().scene_name());
 }
-uint32_t Resources_Load(Frame&, StringRef name) { return Current().LoadResource(Text(name)); }
+uint32_t Resources_Load(Frame&, StringRef name) {
+  return Current().scenes().LoadResource(Text(name));
+}

@@ -1,22 +1,7 @@
-// The stand-in title's scenes, and the engine's logging of script lines.
+// The stand-in title's scenes.
 #include "player/engine/engine.h"
-#include "rex/logging.h"
 
 namespace engine {
-
-void LogFromScript(ScriptLogLevel level, std::string_view text) {
-  switch (level) {
-    case ScriptLogLevel::kInfo:
-      REX_LOG_INFO(EngineLogCategory(), "{}", text);
-      break;
-    case ScriptLogLevel::kWarning:
-      REX_LOG_WARN(EngineLogCategory(), "{}", text);
-      break;
-    case ScriptLogLevel::kError:
-      REX_LOG_ERROR(EngineLogCategory(), "{}", text);
-      break;
-  }
-}
 
 namespace {
 
@@ -24,14 +9,14 @@ constexpr int32_t kUiLayer = 5;
 
 GameObject* Shape(Engine& e, std::string_view name, Transform* parent, Vec3 position, float size,
                   Color color, int32_t layer = 0) {
-  GameObject* go = e.CreateGameObject(name);
+  GameObject* go = e.scene().CreateGameObject(name);
   go->layer = layer;
-  if (parent) e.SetParent(go->transform, parent, false);
+  if (parent) e.scene().SetParent(go->transform, parent, false);
   go->transform->local_position = position;
   go->transform->local_scale = {size, size, size};
-  Material* m = e.CreateMaterial(std::string(name) + " Material");
+  Material* m = e.render().CreateMaterial(std::string(name) + " Material");
   m->colors["_Color"] = color;
-  e.AddRenderer(go, m);
+  e.render().AddRenderer(go, m);
   return go;
 }
 
@@ -39,14 +24,14 @@ GameObject* Shape(Engine& e, std::string_view name, Transform* parent, Vec3 posi
 // the interface (with the HUD camera, a wide strip along the top that sees only the interface
 // layer), the score object and the board.
 void BuildTitle(Engine& e) {
-  GameObject* root = e.CreateGameObject("SceneRoot");
+  GameObject* root = e.scene().CreateGameObject("SceneRoot");
   Transform* top = root->transform;
 
-  GameObject* main = e.CreateGameObject("Main Camera");
+  GameObject* main = e.scene().CreateGameObject("Main Camera");
   main->tag = "MainCamera";
-  e.SetParent(main->transform, top, false);
+  e.scene().SetParent(main->transform, top, false);
   main->transform->local_position = {0, 0, -10};
-  Camera* camera = e.AddCamera(main);
+  Camera* camera = e.render().AddCamera(main);
   camera->orthographic = true;
   camera->orthographic_size = 5.0f;
   camera->clear_color = {0.10f, 0.12f, 0.30f, 1.0f};
@@ -56,11 +41,11 @@ void BuildTitle(Engine& e) {
   GameObject* ui = Shape(e, "_UserInterface", top, {0, 0, 0}, 4.0f, {0.8f, 0.1f, 0.1f, 1.0f}, kUiLayer);
   Shape(e, "TitleText", ui->transform, {0, 0, 0}, 0.5f, {1, 1, 1, 1}, kUiLayer);
 
-  GameObject* hud = e.CreateGameObject("HUD Camera");
+  GameObject* hud = e.scene().CreateGameObject("HUD Camera");
   hud->layer = kUiLayer;
-  e.SetParent(hud->transform, ui->transform, false);
+  e.scene().SetParent(hud->transform, ui->transform, false);
   hud->transform->local_position = {0, 0, -10};
-  Camera* hud_camera = e.AddCamera(hud);
+  Camera* hud_camera = e.render().AddCamera(hud);
   hud_camera->orthographic = true;
   hud_camera->orthographic_size = 1.0f;
   hud_camera->viewport = {0.0f, 0.8f, 1.0f, 0.2f};
@@ -74,6 +59,8 @@ void BuildTitle(Engine& e) {
 
 }  // namespace
 
-void RegisterStandInScenes(Engine& engine) { engine.RegisterScene(kFirstScene, BuildTitle); }
+void RegisterStandInScenes(Engine& engine) {
+  engine.scenes().RegisterScene(kFirstScene, BuildTitle);
+}
 
 }  // namespace engine
