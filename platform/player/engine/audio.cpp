@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-// Layout of the platform's music-control statics (UnityEngine.ConsoleMusic).
-struct ConsoleMusicStatics {
-  script::bref<managed::Delegate> stateChanged;  // +0x00: System.Action, or null
-};
-
 // Instantiate copies the source's settings; the copy is not playing.
 const ComponentKind& kAudioSourceKind = RegisterComponentKind<AudioSource>({
     .name = "AudioSource",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/engine/objects.h"
+#include "player/managed/delegate.h"
 
 namespace engine {
 
@@ -51,6 +52,13 @@ struct PointSound {
 struct MusicControl {
   bool game_music_allowed = true;
 };
+
+// Layout of the static fields of UnityEngine.ConsoleMusic: the callback the platform runs when
+// the music allowance changes.
+struct ConsoleMusicStatics {
+  script::bref<managed::Delegate> stateChanged;  // +0x00: System.Action, or null
+};
+static_assert(sizeof(ConsoleMusicStatics) == 4);
 
 class ENGINE_API Audio {
  public:
