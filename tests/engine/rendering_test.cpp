@@ -1,4 +1,5 @@
-// Rendering: the frame drawn by the cameras, from the enabled renderers they see.
+// Rendering: the frame drawn by the cameras, from the enabled renderers they see, and the draw
+// log of the frame.
 #include <array>
 #include <functional>
 
@@ -50,6 +51,89 @@ TEST_F(EngineTest, TheFrameShowsCamerasAndEnabledRenderers) {
     Step();
     EXPECT_EQ(eng().render().framebuffer().Pixel(80, 90), (Px{0, 0, 255, 255})) << c.what;
   }
+}
+
+// Two cameras over one scene: each draw is in the frame's log, in the order drawn, with its
+// renderer, camera, target and the material's properties as they stood when it was drawn.
+TEST_F(EngineTest, TheDrawLogOfAFrameHoldsEachDrawWithItsMaterialAtThatMoment) {
+  auto make_camera = [&](const char* name, engine::Rect viewport, float depth, uint32_t mask) {
+    engine::GameObject* eye = eng().scene().CreateGameObject(name);
+    eye->transform->local_position = {0, 0, -10};
+    engine::Camera* camera = eng().render().AddCamera(eye);
+    camera->orthographic = true;
+    camera->viewport = viewport;
+    camera->depth = depth;
+    camera->culling_mask = mask;
+    return camera;
+  };
+  engine::Camera* hud = make_camera("hud", {0, 0.5f, 1, 0.5f}, 1, 1u << 5);
+  engine::Camera* main = make_camera("main", {0, 0, 1, 1}, 0, ~0u);
+  engine::Material* red = eng().render().CreateMaterial("red");
+  red->colors["_Color"] = {1, 0, 0, 1};
+  red->floats["_Glow"] = 0.5f;
+  red->shader = "Unlit";
+  engine::GameObject* box = eng().scene().CreateGameObject("box");
+  engine::Renderer* box_r = eng().render().AddRenderer(box, red);
+  engine::GameObject* label = eng().scene().CreateGameObject("label");
+  label->layer = 5;
+  engine::Renderer* label_r = eng().render().AddRenderer(label, red);
+  engine::GameObject* off = eng().scene().CreateGameObject("off");
+  eng().render().AddRenderer(off, red)->enabled = false;
+
+  Step();
+  const engine::DrawLog& log = eng().render().draw_log();
+  EXPECT_EQ(log.frame, eng().time().frame_count);
+  ASSERT_EQ(log.draws.size(), 3u) << "main sees both, the hud only the label; nothing of `off`";
+  const engine::Rect full{0, 0, kWidth, kHeight};
+  const engine::Rect top{0, kHeight * 0.5f, kWidth, kHeight * 0.5f};
+  struct Expected {
+    uint32_t renderer, camera;
+    engine::Rect pixels;
+  };
+  const Expected expected[] = {{box_r->wrapper, main->wrapper, full},
+                               {label_r->wrapper, main->wrapper, full},
+                               {label_r->wrapper, hud->wrapper, top}};
+  for (size_t i = 0; i < 3; ++i) {
+    const engine::DrawRecord& d = log.draws[i];
+    EXPECT_EQ(d.source, engine::DrawSource::kRenderer) << i;
+    EXPECT_EQ(d.renderer, expected[i].renderer) << i;
+    EXPECT_EQ(d.camera, expected[i].camera) << i;
+    EXPECT_EQ(d.target, (engine::RenderTarget{0, expected[i].pixels})) << i << ": the screen";
+    EXPECT_EQ(d.material.material, red->wrapper) << i;
+    EXPECT_EQ(d.material.name, "red") << i;
+    EXPECT_EQ(d.material.shader, "Unlit") << i;
+    EXPECT_EQ(d.material.colors.at("_Color"), (engine::Color{1, 0, 0, 1})) << i;
+    EXPECT_EQ(d.material.floats.at("_Glow"), 0.5f) << i;
+  }
+
+  // The log keeps the frame's values; the next frame's log has the new ones.
+  red->colors["_Color"] = {0, 1, 0, 1};
+  EXPECT_EQ(log.draws[0].material.colors.at("_Color"), (engine::Color{1, 0, 0, 1}));
+  eng().scene().Destroy(label->wrapper);
+  Step();
+  ASSERT_EQ(eng().render().draw_log().draws.size(), 3u) << "the label goes at the frame's end";
+  Step();
+  const engine::DrawLog& next = eng().render().draw_log();
+  EXPECT_EQ(next.frame, 3u);
+  ASSERT_EQ(next.draws.size(), 1u);
+  EXPECT_EQ(next.draws[0].renderer, box_r->wrapper);
+  EXPECT_EQ(next.draws[0].material.colors.at("_Color"), (engine::Color{0, 1, 0, 1}));
+}
+
+// A renderer whose material was destroyed draws white and logs no material.
+TEST_F(EngineTest, ADrawWithoutAMaterialLogsNone) {
+  engine::GameObject* eye = eng().scene().CreateGameObject("eye");
+  eye->transform->local_position = {0, 0, -10};
+  eng().render().AddCamera(eye)->orthographic = true;
+  engine::Material* gone = eng().render().CreateMaterial("gone");
+  eng().render().AddRenderer(eng().scene().CreateGameObject("box"), gone);
+  eng().scene().Destroy(gone->wrapper);
+  Step();
+  Step();
+  const engine::DrawLog& log = eng().render().draw_log();
+  ASSERT_EQ(log.draws.size(), 1u);
+  EXPECT_EQ(log.draws[0].material.material, 0u);
+  EXPECT_TRUE(log.draws[0].material.colors.empty());
 }
 
 }  // namespace

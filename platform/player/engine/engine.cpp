@@ -51,6 +51,7 @@ Engine::~Engine() {
 void Engine::Step(PPCContext& ctx, float dt) {
   default_ctx_ = &ctx;
   const float real_dt = time_.BeginFrame(dt);
+  render_.BeginFrame(time_.frame_count);
   audio_.Advance(real_dt);  // sounds play in real time
 
   scripts_.RunStart(ctx);

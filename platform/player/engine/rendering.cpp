@@ -215,12 +215,36 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   const float cy = pixels.y + (ndc_y + 1.0f) * 0.5f * pixels.height;
   const Vec3 scale = scene.WorldScale(t);
   const float half = std::abs(scale.x) * 0.5f / half_height * pixels.height * 0.5f;
+  const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front();
   Color color{1, 1, 1, 1};
-  if (!renderer->materials.empty() && renderer->materials.front()) {
-    const auto& colors = renderer->materials.front()->colors;
-    if (auto it = colors.find("_Color"); it != colors.end()) color = it->second;
+  if (material) {
+    if (auto it = material->colors.find("_Color"); it != material->colors.end()) color = it->second;
   }
+  DrawRecord record;
+  record.source = DrawSource::kRenderer;
+  record.renderer = renderer->wrapper;
+  record.camera = camera->wrapper;
+  record.material = Snapshot(material);
+  record.target = {0, pixels};
+  RecordDraw(std::move(record));
   FillRect(framebuffer_, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
+}
+
+void Rendering::BeginFrame(uint32_t frame) {
+  draw_log_.frame = frame;
+  draw_log_.draws.clear();
+}
+
+MaterialSnapshot Rendering::Snapshot(const Material* material) {
+  MaterialSnapshot snapshot;
+  if (!material) return snapshot;
+  snapshot.material = material->wrapper;
+  snapshot.name = material->name;
+  snapshot.shader = material->shader;
+  snapshot.colors = material->colors;
+  snapshot.floats = material->floats;
+  snapshot.vectors = material->vectors;
+  return snapshot;
 }
 
 void Rendering::Render() {

@@ -1,9 +1,10 @@
 // The engine's rendering: cameras, renderers and materials, the frame drawn into a CPU
-// framebuffer, and the debug drawing of script code.
+// framebuffer, the per-frame draw log, and the debug drawing of script code.
 //
 // A frame is drawn per camera (by depth): its clear colour over its pixel rectangle, then every
 // enabled renderer of an active object whose layer the camera sees, as a flat square in its first
-// material's "_Color".
+// material's "_Color". Every draw is recorded in the draw log of the frame, with a snapshot of the
+// material's properties at that moment and the target drawn into; tests read it.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "player/engine/objects.h"
@@ -69,6 +71,45 @@ struct ENGINE_API Framebuffer {
   std::array<uint8_t, 4> Pixel(uint32_t x, uint32_t y) const;
 };
 
+// --- The draw log ---
+
+// What a draw drew into.
+struct RenderTarget {
+  uint32_t texture = 0;  // the render texture's wrapper; 0: the screen
+  Rect pixels{};         // the area drawn into, in pixels (y from the bottom)
+  friend bool operator==(const RenderTarget&, const RenderTarget&) = default;
+};
+
+// A material's name, shader and property values as they stood at the moment of a draw.
+struct MaterialSnapshot {
+  uint32_t material = 0;  // its wrapper (0: the draw had no material)
+  std::string name;
+  std::string shader;
+  std::map<std::string, Color, std::less<>> colors;
+  std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Vec4, std::less<>> vectors;
+};
+
+enum class DrawSource : uint8_t {
+  kRenderer,   // a renderer drawn by a camera
+  kImmediate,  // an immediate-mode drawing call
+};
+
+struct DrawRecord {
+  DrawSource source = DrawSource::kRenderer;
+  uint32_t renderer = 0;  // kRenderer: the renderer's wrapper
+  std::string call;       // kImmediate: the drawing call's name
+  uint32_t camera = 0;    // the camera that drew (0: none)
+  MaterialSnapshot material;
+  RenderTarget target;
+};
+
+// Every draw of one frame, in the order drawn.
+struct DrawLog {
+  uint32_t frame = 0;  // the frame count of the frame
+  std::vector<DrawRecord> draws;
+};
+
 // --- Debug drawing ---
 
 // A debug ray or line drawn by script code (kept for the frame; tests read them).
@@ -104,8 +145,16 @@ class ENGINE_API Rendering {
   // The world bounds of what the renderer draws: its object's text block, or its mesh box.
   Bounds WorldBounds(const Renderer* renderer) const;
 
-  // Draws the frame into the framebuffer.
+  // Begins the draw log of a frame (a part of the frame, before its scripts run).
+  void BeginFrame(uint32_t frame);
+  // Draws the frame into the framebuffer, recording each draw in the frame's log.
   void Render();
+  // Adds a draw to the frame's log.
+  void RecordDraw(DrawRecord record) { draw_log_.draws.push_back(std::move(record)); }
+  // The draws of the current (or last finished) frame.
+  const DrawLog& draw_log() const { return draw_log_; }
+  // The material's name, shader and properties now.
+  static MaterialSnapshot Snapshot(const Material* material);
 
   const Framebuffer& framebuffer() const { return framebuffer_; }
   void Present(rex::graphics::Presenter* presenter) const;
@@ -123,6 +172,7 @@ class ENGINE_API Rendering {
 
   Engine& engine_;
   Framebuffer framebuffer_;
+  DrawLog draw_log_;
   std::vector<DebugLine> debug_lines_;
   Color gizmo_color_{1, 1, 1, 1};
   std::vector<GizmoBox> gizmo_boxes_;
