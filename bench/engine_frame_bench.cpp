@@ -1,7 +1,9 @@
-// Frames per second of the stand-in first scene, headless: the whole frame (start, fixed steps,
-// updates, drawing into the CPU framebuffer, end of frame) at the console's frame size.
+// Frames per second of the stand-in first scene (its data file), headless: the whole frame (start,
+// fixed steps, updates, drawing into the CPU framebuffer, end of frame) at the console's frame
+// size.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "player/engine/engine.h"
@@ -52,7 +54,8 @@ struct World {
     ctx.r1.u64 = memory.SystemHeapAlloc(0x40000) + 0x3FF00;
     scene = std::make_unique<engine::Engine>(memory.virtual_membase(), 1280, 720);
     engine::SetCurrentEngine(scene.get());
-    engine::RegisterStandInScenes(*scene);
+    scene->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
+                                    engine::kMediaFolder);
     scene->scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   }
 };

@@ -84,7 +84,7 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
   }
   engine::Engine& scene_engine = *made;
   engine::SetCurrentEngine(&scene_engine);
-  engine::RegisterStandInScenes(scene_engine);
+  scene_engine.scenes().set_data_folder(runtime->paths().game_data_root / engine::kMediaFolder);
   // The console's storage units live below the user-data root; their completions are delivered
   // at the start of each frame, before the frame's scripts run.
   storage::ConsoleStorage console_storage(

@@ -14,7 +14,6 @@ class TargetsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::RegisterStandInScenes(eng());
     ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
   }
 

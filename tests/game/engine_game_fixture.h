@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class EngineGameFixture : public GameFixture {
     engine_ = std::make_unique<engine::Engine>(script().base(), 64, 36);
     engine::SetCurrentEngine(engine_.get());
     engine_->set_context(&script().ctx());
+    engine_->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
+                                      engine::kMediaFolder);
   }
   void TearDown() override {
     engine::SetCurrentEngine(nullptr);

@@ -270,7 +270,6 @@ class HarnessScene : public engine_test::EngineTest {
     EngineTest::TearDown();
   }
   void LoadFirstScene() {
-    engine::RegisterStandInScenes(eng());
     ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
   }
   engine::GameObject* Named(const char* name) {

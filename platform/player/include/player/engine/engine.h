@@ -98,9 +98,8 @@ ENGINE_API rex::LogCategoryId EngineLogCategory();
 ENGINE_API Engine* CurrentEngine();
 ENGINE_API void SetCurrentEngine(Engine* engine);
 
-// The stand-in title's scenes; "Title" is the first one.
+// The title's first scene (a scene file of the data folder, data/scenes/Title.scene.toml).
 inline constexpr const char* kFirstScene = "Title";
-ENGINE_API void RegisterStandInScenes(Engine& engine);
 
 // A line of script code's logging (Debug.Log and its kin), in the engine's log category.
 enum class ScriptLogLevel { kInfo, kWarning, kError };
