@@ -66,6 +66,7 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsReferencesInsideIt) {
   rl->target = child->wrapper;                 // inside the tree: remapped
   rl->other = outside->transform->wrapper;     // outside: kept
   rl->count = child->wrapper;                  // an integer that happens to look like one: kept
+  rl->pad = child->wrapper;                    // a field the class list does not name: kept
   script().Ref<RecorderLayout>(cb->wrapper)->target = root->wrapper;
   engine::Renderer* renderer = eng().render().AddRenderer(child);
   Clear();
@@ -88,6 +89,7 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsReferencesInsideIt) {
   EXPECT_EQ(cl->target, copy_child->wrapper);
   EXPECT_EQ(cl->other, outside->transform->wrapper);
   EXPECT_EQ(cl->count, child->wrapper);
+  EXPECT_EQ(cl->pad, child->wrapper);
   EXPECT_NE(cl->header.instanceId, rl->header.instanceId);
   auto* copy_cb = eng().scene().FindAs<engine::ScriptBehaviour>(
       eng().scene().GetComponent(copy_child, cls)->wrapper);
