@@ -198,7 +198,7 @@ class PropertiesTest : public EngineTest {
         {"AudioClip", [&] { return eng().audio().CreateClip("clip", 2.0f)->wrapper; }},
         {"TextMesh",
          [&] {
-           auto* text = eng().scene().Add<engine::TextMesh>(go);
+           auto* text = eng().text().Add(go);
            text->anchor = engine::TextAnchor::kLowerCenter;
            return text->wrapper;
          }},

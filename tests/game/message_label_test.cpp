@@ -36,7 +36,7 @@ class MessageLabelTest : public ListsFixture {
   engine::GameObject* Prefab(int backgrounds = 1) {
     engine::GameObject* root = Make("Label-prefab");
     root->transform->local_rotation = engine::Quat::Euler(90, 0, 0);
-    eng().scene().Add<engine::TextMesh>(root);
+    eng().text().Add(root);
     engine::Renderer* r =
         eng().render().AddRenderer(root, eng().render().CreateMaterial("LabelFront"));
     engine::Material* plain = eng().render().CreateMaterial("LabelBack");

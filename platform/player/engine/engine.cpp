@@ -41,6 +41,7 @@ Engine::Engine(uint8_t* base, uint32_t width, uint32_t height)
       scripts_(*this),
       physics_(*this),
       audio_(*this),
+      text_(*this),
       render_(*this, width, height),
       scenes_(*this) {}
 

@@ -282,12 +282,7 @@ Bounds Rendering::WorldBounds(const Renderer* renderer) const {
   const Scene& scene = engine_.scene();
   const GameObject* go = renderer->game_object;
   Bounds local{renderer->mesh_center, renderer->mesh_size * 0.5f};
-  for (const Component* c : go->components) {
-    if (const auto* text = dynamic_cast<const TextMesh*>(c); text && !text->destroy_pending) {
-      local = TextLocalBounds(*text);
-      break;
-    }
-  }
+  if (const TextMesh* text = engine_.text().TextOf(go)) local = Text::LocalBounds(*text);
   const Transform* t = go->transform;
   const Quat rotation = scene.WorldRotation(t);
   const Vec3 scale = scene.WorldScale(t);

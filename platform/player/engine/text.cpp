@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/engine/component_kinds.h"
+#include "player/engine/engine.h"
 
 namespace engine {
 
@@ -45,7 +46,22 @@ const ComponentKind& kTextMeshKind = RegisterComponentKind<TextMesh>({
 
 }  // namespace
 
-Bounds TextLocalBounds(const TextMesh& text) {
+TextMesh* Text::Add(GameObject* go) {
+  if (!go) return nullptr;
+  return static_cast<TextMesh*>(engine_.scene().AddComponent(go, kTextMeshKind));
+}
+
+const TextMesh* Text::TextOf(const GameObject* go) const {
+  if (!go) return nullptr;
+  for (const Component* c : go->components) {
+    if (const auto* text = dynamic_cast<const TextMesh*>(c); text && !text->destroy_pending) {
+      return text;
+    }
+  }
+  return nullptr;
+}
+
+Bounds Text::LocalBounds(const TextMesh& text) {
   // The longest line (in characters) and the number of lines.
   size_t longest = 0, current = 0, lines = 1;
   for (char c : text.text) {

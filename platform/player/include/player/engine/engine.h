@@ -5,13 +5,14 @@
 //   scripts()  messages, coroutines and timed calls of script behaviours (scripts.h)
 //   physics()  colliders, ray casts, trigger contacts (physics.h)
 //   audio()    audio sources and clips, the music control (audio.h)
+//   text()     the text component and its layout (text.h)
 //   render()   cameras, renderers, materials, the framebuffer, debug drawing (rendering.h)
 //   input()    the pads (input.h)
 //   time()     frame and fixed-step time (time.h)
 //   scenes()   scenes by name and the resources registry (scenes.h)
 //
-// Components come in kinds registered by their own sources (component_kinds.h); the text
-// component is one (text.h).
+// Components come in kinds, each registered by its own source (component_kinds.h; text.cpp
+// registers the text component).
 //
 // One engine is current at a time (the console player's, or a test's); the engine's guest
 // functions (the console player's targets and the UnityEngine module) work on the current one.
@@ -53,6 +54,8 @@ class ENGINE_API Engine {
   const Physics& physics() const { return physics_; }
   Audio& audio() { return audio_; }
   const Audio& audio() const { return audio_; }
+  Text& text() { return text_; }
+  const Text& text() const { return text_; }
   Rendering& render() { return render_; }
   const Rendering& render() const { return render_; }
   Input& input() { return input_; }
@@ -87,6 +90,7 @@ class ENGINE_API Engine {
   Scripts scripts_;
   Physics physics_;
   Audio audio_;
+  Text text_;
   Rendering render_;
   Scenes scenes_;
 };

@@ -1,4 +1,4 @@
-// The engine's text component.
+// The engine's text: the text component and its layout.
 //
 // A TextMesh is a component that lays one text out in its object's local x-y plane: monospaced
 // glyphs of kGlyphAdvance ems, lines of kLineHeight ems times the line spacing, one em being the
@@ -46,7 +46,23 @@ struct ENGINE_API TextMesh : Component {
   uint32_t font = 0;  // the font object's wrapper (null: the built-in font)
 };
 
-// The local box of a text block (depth 0), by its anchor.
-ENGINE_API Bounds TextLocalBounds(const TextMesh& text);
+class Engine;
+
+class ENGINE_API Text {
+ public:
+  explicit Text(Engine& engine) : engine_(engine) {}
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
+  // A text component on the object.
+  TextMesh* Add(GameObject* go);
+  // The object's first text that is not being destroyed; null when it has none.
+  const TextMesh* TextOf(const GameObject* go) const;
+  // The local box of a text block (depth 0), by its anchor.
+  static Bounds LocalBounds(const TextMesh& text);
+
+ private:
+  Engine& engine_;
+};
 
 }  // namespace engine
