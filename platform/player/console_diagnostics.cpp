@@ -112,7 +112,7 @@ void ClearAotSymbols() {
 
 std::optional<MaterialColor> FindMaterialColor(uint32_t material, std::string_view property) {
   if (engine::Engine* e = engine::CurrentEngine()) {
-    if (auto* m = e->FindAs<engine::Material>(material)) {
+    if (auto* m = e->scene().FindAs<engine::Material>(material)) {
       auto it = m->colors.find(property);
       if (it == m->colors.end()) return std::nullopt;
       return MaterialColor{it->second.r, it->second.g, it->second.b, it->second.a};
@@ -202,7 +202,7 @@ void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base) {
   }
   std::string property = ManagedStringUtf8(base, name);
   if (engine::Engine* e = engine::CurrentEngine()) {
-    if (auto* m = e->FindAs<engine::Material>(material)) {
+    if (auto* m = e->scene().FindAs<engine::Material>(material)) {
       m->colors.insert_or_assign(std::move(property), engine::Color{value[0], value[1], value[2], value[3]});
       return;
     }

@@ -114,14 +114,14 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
   }
   engine::Engine& scene_engine = *made;
   engine::SetCurrentEngine(&scene_engine);
-  engine::RegisterStandInScenes(scene_engine);
+  scene_engine.scenes().set_data_folder(runtime->paths().game_data_root / engine::kMediaFolder);
   // The console's storage units live below the user-data root; their completions are delivered
   // at the start of each frame, before the frame's scripts run.
   storage::ConsoleStorage console_storage(
       runtime->paths().user_data_root.empty() ? std::filesystem::path()
                                               : runtime->paths().user_data_root / "storage");
   storage::SetCurrentStorage(&console_storage);
-  scene_engine.LoadSceneNow(engine::kFirstScene, &ctx);
+  scene_engine.scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   bool presented = false;
   auto last = std::chrono::steady_clock::now();
   auto next = last;
@@ -129,11 +129,11 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    scene_engine.PollInput(runtime->input_system());
+    scene_engine.input().Poll(runtime->input_system());
     storage::PumpCompletions(ctx, base);
     scene_engine.Step(ctx, dt);
     if (auto* gs = runtime->graphics_system(); gs && gs->presenter()) {
-      scene_engine.Present(gs->presenter());
+      scene_engine.render().Present(gs->presenter());
       if (!presented) {
         REX_LOG_INFO(PlayerLog(), "Presenting {}x{} frames", device.frame_width,
                      device.frame_height);

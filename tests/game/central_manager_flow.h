@@ -32,7 +32,7 @@ class CmFixture : public RecordingEngineFixture {
     swapper_class_ = BehaviourClass(kClassMeshSwapper, "MeshSwapper", 0x20);
     pulse_class_ = BehaviourClass(kClassColourPulseBehaviour, "ColourPulseBehaviour", 0x2C);
     flag_class_ = BehaviourClass(kCmFlagComponentClass, "PlayerFlagComponent", 0x34);
-    renderer_class_ = engine_->class_of(engine::ObjectKind::kRenderer);
+    renderer_class_ = engine::ManagedClass<engine::Renderer>();
     round_class_ = RoundObjectClass("Tests.RoundListener");
 
     manager_ = Manager();
@@ -45,16 +45,18 @@ class CmFixture : public RecordingEngineFixture {
 
   // A tagged player object with a PlayerCharacter of the given player indices.
   uint32_t NewPlayer(int32_t index, int32_t second, std::string_view tag = "Player") {
-    engine::GameObject* go = engine_->CreateGameObject(fmt::format("Player{}", index));
+    engine::GameObject* go = engine_->scene().CreateGameObject(fmt::format("Player{}", index));
     go->tag = std::string(tag);
-    engine::ScriptBehaviour* pc = engine_->AddScript(go, character_class_, &script().ctx());
+    engine::ScriptBehaviour* pc = engine_->scene().AddScript(go, character_class_, &script().ctx());
     const gref<PlayerCharacterView> view(pc->wrapper);
     view->playerIndex = index;
     view->secondPlayerIndex = second;
     return go->wrapper;
   }
   uint32_t CharacterOf(uint32_t player_object) {
-    return engine_->GetComponent(engine_->FindGameObject(player_object), character_class_)->wrapper;
+    return engine_->scene()
+        .GetComponent(engine_->scene().FindGameObject(player_object), character_class_)
+        ->wrapper;
   }
   gref<PlayerCharacterView> Pc(uint32_t player_object) {
     return gref<PlayerCharacterView>(CharacterOf(player_object));
@@ -165,13 +167,13 @@ class CmFixture : public RecordingEngineFixture {
     Double<void(uint32_t)>("PlayerCharacter::ReEnable", character_note("ReEnable"));
     Double<void(uint32_t)>("PlayerCharacter::NotifyManager", character_note("NotifyManager"));
     Double<void(uint32_t, uint32_t)>("PlayerCharacter::Hit", [this](uint32_t pc, uint32_t object) {
-      Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().NameOf(object)));
+      Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().scene().NameOf(object)));
     });
     Double<int32_t(uint32_t)>("PlayerCharacter::GetCollectedCount", [this](uint32_t pc) {
       return collected_[SlotOfCharacter(pc) & 3];
     });
     Double<void(uint32_t)>("PlayerInputController::ReverseDirections", [this](uint32_t c) {
-      Note(fmt::format("Controller.Reverse({})", eng().NameOf(c)));
+      Note(fmt::format("Controller.Reverse({})", eng().scene().NameOf(c)));
     });
     Double<void(uint32_t)>("CompletionCounter::ApplyManagerValue",
                            [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
@@ -187,14 +189,14 @@ class CmFixture : public RecordingEngineFixture {
     Double<void(uint32_t, uint32_t, float, bool)>(
         "DelayedCall::Start", [this](uint32_t object, uint32_t callback, float delay, bool flag) {
           last_callback_ = DelegateRef(callback);
-          Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+          Note(fmt::format("Delayed.Start({},{},{})", eng().scene().NameOf(object), delay, flag));
         });
     Double<void(uint32_t, uint32_t, float, bool, float)>(
         "DelayedCall::StartAtRate",
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = DelegateRef(callback);
-          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
-                           rate));
+          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().scene().NameOf(object), delay,
+                           flag, rate));
         });
     Double<void(int32_t)>("Awards::Grant", [this](int32_t n) { Note(fmt::format("Award({})", n)); });
     Double<void(uint32_t)>("UnityEngine.Debug::Log", [this](uint32_t text) {

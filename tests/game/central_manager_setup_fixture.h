@@ -49,9 +49,9 @@ class CmSetupFixture : public RecordingEngineFixture {
   // A player object with a PlayerCharacter and a PlayerInputController, bound to the slot's
   // record (made here when the slot has none).
   uint32_t NewPlayer(int32_t slot) {
-    engine::GameObject* go = eng().CreateGameObject(fmt::format("Player{}", slot));
-    eng().AddScript(go, character_class_, &script().ctx());
-    eng().AddScript(go, controller_class_, &script().ctx());
+    engine::GameObject* go = eng().scene().CreateGameObject(fmt::format("Player{}", slot));
+    eng().scene().AddScript(go, character_class_, &script().ctx());
+    eng().scene().AddScript(go, controller_class_, &script().ctx());
     gref<PlayerRecord> r = Records()->at(static_cast<uint32_t>(slot));
     if (!r) {
       r = managed::New<PlayerRecord>(Slot(kClassPlayerRecord));
@@ -64,19 +64,19 @@ class CmSetupFixture : public RecordingEngineFixture {
   gref<ArrayOf<gref<PlayerRecord>>> Records() { return manager_->playerRecords.get(); }
   gref<PlayerRecord> RecordOf(int32_t slot) { return Records()->at(static_cast<uint32_t>(slot)); }
   uint32_t ComponentOf(uint32_t object, ClassHandle cls) {
-    engine::Component* c = eng().GetComponent(eng().FindGameObject(object), cls);
+    engine::Component* c = eng().scene().GetComponent(eng().scene().FindGameObject(object), cls);
     return c ? c->wrapper : 0;
   }
   // The effect prefab the manager loads: a game object with a ScreenFader.
   void ProvideEffectPrefab() {
-    engine::GameObject* prefab = eng().CreateGameObject("FaderPrefab");
-    eng().AddScript(prefab, fader_class_, &script().ctx());
-    eng().DontDestroyOnLoad(prefab->wrapper);  // resources outlive scene loads
-    eng().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
+    engine::GameObject* prefab = eng().scene().CreateGameObject("FaderPrefab");
+    eng().scene().AddScript(prefab, fader_class_, &script().ctx());
+    eng().scene().DontDestroyOnLoad(prefab->wrapper);  // resources outlive scene loads
+    eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
   }
   void LoadSceneNamed(const std::string& name) {
-    eng().RegisterScene(name, [](engine::Engine&) {});
-    ASSERT_TRUE(eng().LoadSceneNow(name, &script().ctx()));
+    eng().scenes().RegisterScene(name, [](engine::Engine&) {});
+    ASSERT_TRUE(eng().scenes().LoadSceneNow(name, &script().ctx()));
   }
 
   gref<CentralManager> manager_;
@@ -150,10 +150,10 @@ class CmSetupFixture : public RecordingEngineFixture {
     Double<void(uint32_t, uint32_t)>("NamedEntryList::LoadSlots", entries_text("LoadSlots"));
     Double<void(uint32_t, uint32_t)>("NamedEntryList::LoadEntries", entries_text("LoadEntries"));
     Double<void(uint32_t)>("PlayerInputController::ClearInput", [this](uint32_t c) {
-      Note("ClearInput(" + eng().NameOf(c) + ")");
+      Note("ClearInput(" + eng().scene().NameOf(c) + ")");
     });
     Double<void(uint32_t)>("PlayerCharacter::TakeFocus", [this](uint32_t c) {
-      Note("TakeFocus(" + eng().NameOf(c) + ")");
+      Note("TakeFocus(" + eng().scene().NameOf(c) + ")");
     });
     Double<uint32_t()>("CameraRig::get_Instance", [this] { return focus_owner_; });
     Double<uint32_t()>("SoundManager::get_Instance", [this] { return sound_; });
@@ -194,21 +194,21 @@ class CmSetupFixture : public RecordingEngineFixture {
     Double<void(uint32_t, float)>("ScreenFader::BeginTimed", [this, fader_note](uint32_t fader, float t) {
       Note(fmt::format("Fader.BeginTimed({};{})", fader_note(fader), t));
     });
-    Double<void(uint32_t, float)>("UnityEngine.Object::Destroy(Object,float)",
-                                  [this](uint32_t object, float t) {
-                                    Note(fmt::format("DestroyAfter({},{})", eng().NameOf(object), t));
-                                  });
+    Double<void(uint32_t, float)>(
+        "UnityEngine.Object::Destroy(Object,float)", [this](uint32_t object, float t) {
+          Note(fmt::format("DestroyAfter({},{})", eng().scene().NameOf(object), t));
+        });
     Double<void(uint32_t, uint32_t, float, bool)>(
         "DelayedCall::Start", [this](uint32_t object, uint32_t callback, float delay, bool flag) {
           last_callback_ = gref<managed::Delegate>(callback);
-          Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+          Note(fmt::format("Delayed.Start({},{},{})", eng().scene().NameOf(object), delay, flag));
         });
     Double<void(uint32_t, uint32_t, float, bool, float)>(
         "DelayedCall::StartAtRate",
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = gref<managed::Delegate>(callback);
-          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
-                           rate));
+          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().scene().NameOf(object), delay,
+                           flag, rate));
         });
     Double<void(uint32_t)>("UnityEngine.Debug::Log", [this](uint32_t text) {
       Note("Log(" + script().ReadString(text) + ")");

@@ -327,7 +327,7 @@ TEST_F(CmSetUpPlayersTest, PlainSceneShowsTheEffectCuesAndSchedulesTheSceneLoad)
   EXPECT_EQ(manager_->sceneTableIndex.get(), 0);
   ExpectCounts(kInitialPlayerCount, 0, 0);  // a new manager: the fix does not apply
   ASSERT_TRUE(manager_->effectObject);
-  const std::string effect = eng().NameOf(manager_->effectObject.get().address);
+  const std::string effect = eng().scene().NameOf(manager_->effectObject.get().address);
   EXPECT_EQ(calls_, (std::vector<std::string>{
                         fmt::format("Fader.Begin({},{},{})", kCmSceneEffectX, kCmSceneEffectY, kCmSceneEffectZ),
                         "CueA(1)",
@@ -351,18 +351,20 @@ TEST_F(CmSetUpPlayersTest, MainMenuScenePlacesTheEffectObject) {
   Cm(kCentralManagerSetUpPlayers);
   ASSERT_TRUE(manager_->effectObject);
   const uint32_t effect = manager_->effectObject.get().address;
-  EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "PrepareTitleScene",
-                        fmt::format("Fader.Begin({},{},{})", kCmTitleEffectX, kCmTitleEffectY, kCmTitleEffectZ),
-                        fmt::format("Delayed.StartAtRate({},{},true,{})", eng().NameOf(effect), kCmTitleDelay,
-                                    kCmTitleDuration)}));
-  engine::Transform* t = eng().FindGameObject(effect)->transform;
-  const engine::Vec3 p = eng().WorldPosition(t);
+  EXPECT_EQ(
+      calls_,
+      (std::vector<std::string>{
+          "PrepareTitleScene",
+          fmt::format("Fader.Begin({},{},{})", kCmTitleEffectX, kCmTitleEffectY, kCmTitleEffectZ),
+          fmt::format("Delayed.StartAtRate({},{},true,{})", eng().scene().NameOf(effect),
+                      kCmTitleDelay, kCmTitleDuration)}));
+  engine::Transform* t = eng().scene().FindGameObject(effect)->transform;
+  const engine::Vec3 p = eng().scene().WorldPosition(t);
   EXPECT_FLOAT_EQ(p.x, kCmTitlePositionX);
   EXPECT_FLOAT_EQ(p.y, kCmTitlePositionY);
   EXPECT_FLOAT_EQ(p.z, kCmTitlePositionZ);
   const engine::Quat expected = engine::Quat::Euler(kCmTitleAnglesX, kCmTitleAnglesY, kCmTitleAnglesZ);
-  const engine::Quat q = eng().WorldRotation(t);
+  const engine::Quat q = eng().scene().WorldRotation(t);
   EXPECT_NEAR(q.x, expected.x, 1e-6);
   EXPECT_NEAR(q.y, expected.y, 1e-6);
   EXPECT_NEAR(q.z, expected.z, 1e-6);
