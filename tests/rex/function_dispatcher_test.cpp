@@ -202,18 +202,21 @@ TEST_F(DispatcherTest, LookupsGoOnWhileAnotherThreadRegistersModules) {
   ASSERT_TRUE(dispatcher.InitializeFunctionTable(code_base(0), 0x1000, image_base(0), 0x10000, true));
   ASSERT_TRUE(dispatcher.SetFunction(code_base(0) + 0x40, &AddOne));
 
+  std::atomic<bool> started{false};
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::thread reader([&] {
-    while (!done.load()) {
+    for (bool first = true; !done.load(); first = false) {
       if (rex::runtime::ResolveIndirectFunction(code_base(0) + 0x40) != &AddOne) ++wrong;
       for (uint32_t i = 1; i < kModules; ++i) {
         PPCFunc* f = rex::runtime::ResolveIndirectFunction(code_base(i) + 0x40);
         if (f != nullptr && f != &AddTwo) ++wrong;
         if (rex::runtime::ResolveIndirectFunction(code_base(i) + 0x42) != nullptr) ++wrong;
       }
+      if (first) started = true;
     }
   });
+  while (!started.load()) std::this_thread::yield();
   for (uint32_t i = 1; i < kModules; ++i) {
     ASSERT_TRUE(dispatcher.InitializeFunctionTable(code_base(i), 0x1000, image_base(i), 0x10000, true));
     ASSERT_TRUE(dispatcher.SetFunction(code_base(i) + 0x40, &AddTwo));
