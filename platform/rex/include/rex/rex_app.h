@@ -40,6 +40,11 @@ class SDLInputDriver;
 
 namespace rex {
 
+// The window's client size the flags ask for: resolution ("WIDTHxHEIGHT", both positive) when it
+// is given and readable (a warning names an unreadable one), else window_width and window_height
+// (1280 and 720 where those are not positive).
+void WindowSizeFromFlags(uint32_t* width, uint32_t* height);
+
 class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::WindowInputListener {
  public:
   static constexpr const char* kProvisionalTitleSuffix = " [rexglue-v0.10.1-Release]";
