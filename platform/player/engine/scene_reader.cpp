@@ -705,7 +705,7 @@ bool SceneReader::ReadField(const toml::node& node, const std::string& type, Sta
                 fmt::format("field \"{}\" of {} ({})", key.str(), info->name, field->type))) {
           return false;
         }
-        out->members.emplace_back(field->offset, std::move(member));
+        out->members.push_back({field->offset, std::move(member)});
       }
       return true;
     }

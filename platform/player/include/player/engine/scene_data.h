@@ -45,6 +45,8 @@ struct StagedTarget {
   ClassHandle component = 0;          // kObject: its first component of this class; 0: the object
 };
 
+struct StagedMember;
+
 // A script field's value, ready to be written into guest memory.
 struct StagedValue {
   enum class Kind : uint8_t { kBytes, kString, kReference, kArray, kStruct };
@@ -54,7 +56,13 @@ struct StagedValue {
   StagedTarget target;                // kReference
   ClassHandle array_class = 0;        // kArray
   std::vector<StagedValue> elements;  // kArray
-  std::vector<std::pair<uint32_t, StagedValue>> members;  // kStruct: offset in the value, value
+  std::vector<StagedMember> members;  // kStruct
+};
+
+// One field of a value type held in a staged value: its offset in the value, and its value.
+struct StagedMember {
+  uint32_t offset = 0;
+  StagedValue value;
 };
 
 struct StagedProperty {
