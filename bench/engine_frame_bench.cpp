@@ -1,7 +1,9 @@
-// Frames per second of the stand-in first scene, headless: the whole frame (start, fixed steps,
-// updates, drawing into the CPU framebuffer, end of frame) at the console's frame size.
+// Frames per second of the stand-in first scene (its data file), headless: the whole frame (start,
+// fixed steps, updates, drawing into the CPU framebuffer, end of frame) at the console's frame
+// size.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "player/engine/engine.h"
@@ -52,8 +54,9 @@ struct World {
     ctx.r1.u64 = memory.SystemHeapAlloc(0x40000) + 0x3FF00;
     scene = std::make_unique<engine::Engine>(memory.virtual_membase(), 1280, 720);
     engine::SetCurrentEngine(scene.get());
-    engine::RegisterStandInScenes(*scene);
-    scene->LoadSceneNow(engine::kFirstScene, &ctx);
+    scene->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
+                                    engine::kMediaFolder);
+    scene->scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   }
 };
 
@@ -66,7 +69,7 @@ void BM_StandInSceneFrame(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
     w.scene->Step(w.ctx, 1.0f / 60.0f);
-    benchmark::DoNotOptimize(w.scene->framebuffer().pixels.data());
+    benchmark::DoNotOptimize(w.scene->render().framebuffer().pixels.data());
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (only those missing).
+# Installs the Debian packages the build, the tests and the fuzzing build (clang with libFuzzer)
+# need (only those missing).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libspdlog-dev libfmt-dev libtomlplusplus-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

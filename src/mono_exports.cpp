@@ -1,8 +1,6 @@
 #include "mono_exports.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <unordered_set>
@@ -63,13 +61,13 @@ Definitions& Defined() {
   return definitions;
 }
 
-// A file that cannot be opened gives an empty table.
+// A file that cannot be read (missing, a folder, unreadable) gives an empty table.
 OrdinalTable ReadModuleDefinition(const std::string& module_name) {
   const std::filesystem::path path =
       ModuleDefinitionFolder() / ModuleDefinitionFileName(module_name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> bytes;
+  if (!rex::filesystem::ReadFile(path, &bytes)) return {};
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return ParseModuleDefinition(text, path.string());
 }
 

@@ -78,10 +78,26 @@ uint16_t ParseButtonWord(std::string_view word) {
 }
 
 std::string ReadFirstCommandWord(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::string word;
-  if (in) in >> word;
-  return word;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  char prefix[kCommandFileReadLimit];
+  // A read error (a folder, for one) ends the read; what was read before it counts.
+  in.read(prefix, sizeof(prefix));
+  const auto count = static_cast<size_t>(in.gcount());
+  // White space as the stream's "C" locale has it: blank, tab, line feed, vertical tab, form feed,
+  // carriage return.
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t start = 0;
+  while (start < count && blank(prefix[start])) ++start;
+  size_t end = start;
+  while (end < count && !blank(prefix[end])) ++end;
+  // A word that reaches the end of a full prefix ends there only if the file does, or white
+  // space follows.
+  if (end == count && count == sizeof(prefix)) {
+    const int next = in.peek();
+    if (next != std::char_traits<char>::eof() && !blank(static_cast<char>(next))) return {};
+  }
+  return std::string(prefix + start, end - start);
 }
 
 TestInput::TestInput(std::string command_file, std::function<int64_t()> clock)

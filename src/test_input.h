@@ -38,7 +38,13 @@ bool ParseHexWord(std::string_view text, uint32_t* value);
 // A command word's buttons: the low 16 bits of the word read by ParseHexWord; 0 when it is no
 // such number.
 uint16_t ParseButtonWord(std::string_view word);
-// The first white-space-delimited word of a file; empty when the file is missing or holds none.
+// How much of the command file a poll reads. No command word is longer than a few dozen bytes, so
+// the first word must end within this prefix; the rest of the file is never read, however large it
+// is (or endless, like a device).
+inline constexpr size_t kCommandFileReadLimit = 4096;
+// The first white-space-delimited word of a file; empty when the file is missing, cannot be read
+// or holds none, and when the word does not end within the first kCommandFileReadLimit bytes
+// (such a word is no command and no button mask).
 std::string ReadFirstCommandWord(const std::filesystem::path& path);
 
 class TestInput : public InputDriver {

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "player/console_call.h"
 #include "player/console_functions.h"
+#include "player/scripting/scripting_runtime.h"
 #include "rex/be.h"
 #include "player/console_player.h"
 #include "player/engine/engine.h"
@@ -17,6 +19,9 @@
 namespace {
 
 rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
+
+// Return address inside the AOT symbol lookup of its call of the console's export lookup.
+constexpr uint32_t kAotExportLookupReturn = 0x824F46E8;
 
 uint32_t Low32(const PPCRegister& r) { return static_cast<uint32_t>(r.u64); }
 
@@ -107,7 +112,7 @@ void ClearAotSymbols() {
 
 std::optional<MaterialColor> FindMaterialColor(uint32_t material, std::string_view property) {
   if (engine::Engine* e = engine::CurrentEngine()) {
-    if (auto* m = e->FindAs<engine::Material>(material)) {
+    if (auto* m = e->scene().FindAs<engine::Material>(material)) {
       auto it = m->colors.find(property);
       if (it == m->colors.end()) return std::nullopt;
       return MaterialColor{it->second.r, it->second.g, it->second.b, it->second.a};
@@ -133,8 +138,11 @@ void __imp__sub_824A6678(PPCContext& ctx, uint8_t* base) {
   REX_LOG_DEBUG(PlayerLog(), "{}", GuestString(base, Low32(ctx.r5)));
 }
 
-// Lookup of an ahead-of-time compiled symbol by name. Stores the symbol's address at r6 (0 when the
-// name is unknown) and returns 0 or "not found" in r3.
+// Lookup of an ahead-of-time compiled symbol by name: a symbol registered by name, else, for the
+// module whose handle is in r3, one of the AOT exports every managed module has, asked of the
+// console's export lookup by its ordinal (a call through the function tables, so that the host's
+// export resolver sees it). Stores the symbol's address at r6 (0 when it is not found) and returns
+// 0 or "not found" in r3.
 void __imp__sub_824F4600(PPCContext& ctx, uint8_t* base) {
   std::string name = GuestString(base, Low32(ctx.r5));
   uint32_t address = 0;
@@ -147,14 +155,26 @@ void __imp__sub_824F4600(PPCContext& ctx, uint8_t* base) {
       found = true;
     }
   }
+  const uint32_t module = Low32(ctx.r3);
+  const std::optional<uint16_t> ordinal = scripting::AotExportOrdinal(name);
+  if (!found && module != 0 && ordinal) {
+    player::ConsoleCall lookup(ctx, base, kAotExportLookupReturn);
+    if (lookup.Run(scripting::kExportLookupAddress, {module, *ordinal})) {
+      address = lookup.Result();
+      found = address != 0;
+    }
+  }
   if (uint32_t out = Low32(ctx.r6); out != 0) {
     rex::store_be<uint32_t>(rex::memory::TranslateVirtual(base, out), address);
   }
   ctx.r3.u64 = found ? 0 : rex::X_STATUS_NOT_FOUND;
 }
 
-// Lookup of code metadata for an address: no address carries metadata here.
-void __imp__sub_824F7658(PPCContext& ctx, uint8_t* base) { ctx.r3.u64 = 0; }
+// Lookup of code metadata for an address: the AOT file info of the bound managed module whose
+// code holds it.
+void __imp__sub_824F7658(PPCContext& ctx, uint8_t* /*base*/) {
+  ctx.r3.u64 = scripting::AotFileInfoOfCode(Low32(ctx.r4));
+}
 
 // The console runtime's assertion report.
 void __imp__sub_8297B450(PPCContext& ctx, uint8_t* base) {
@@ -182,7 +202,7 @@ void __imp__sub_823C1D88(PPCContext& ctx, uint8_t* base) {
   }
   std::string property = ManagedStringUtf8(base, name);
   if (engine::Engine* e = engine::CurrentEngine()) {
-    if (auto* m = e->FindAs<engine::Material>(material)) {
+    if (auto* m = e->scene().FindAs<engine::Material>(material)) {
       m->colors.insert_or_assign(std::move(property), engine::Color{value[0], value[1], value[2], value[3]});
       return;
     }

@@ -1,9 +1,12 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "player/console_call.h"
+#include "player/console_functions.h"
 #include "player/console_player.h"
 #include "player/engine/engine.h"
 #include "player/screen.h"
@@ -13,31 +16,53 @@
 #include "rex/input/input.h"
 #include "rex/logging.h"
 #include "rex/runtime.h"
-#include "rex/runtime/function_dispatcher.h"
 #include "rex/system/kernel_state.h"
-#include "script/frame.h"
 
 namespace {
 
 rex::LogCategoryId PlayerLog() { return player::PlayerLogCategory(); }
 
-// Calls a console function by guest address through the function tables, so that a host hook
-// bound at the address runs in its place.
-void CallConsoleFunction(PPCContext& ctx, uint8_t* base, uint32_t target) {
-  PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
-  if (!fn) script::UnresolvedTarget(target, player::kEntryPoint);
-  ctx.ctr = target;
-  ctx.pending_target = target;
-  fn(ctx, base);
+// Return addresses inside the main function of its calls of the console runtime: the assertion
+// reports of a module that does not load and of one that cannot be bound, and the exit path.
+constexpr uint32_t kLoadAssertionReturn = player::kEntryPoint + 0x1C4;
+constexpr uint32_t kBindAssertionReturn = player::kEntryPoint + 0x1F0;
+constexpr uint32_t kExitReturn = player::kEntryPoint + 0x2A8;
+// What the main function's assertion reports name as their domain and source file.
+constexpr std::string_view kAssertionDomain = "player";
+constexpr std::string_view kSourceFile = "console_main.cpp";
+// The exit code of a title whose engine cannot start, and the format of its exit report.
+constexpr uint32_t kEngineStartFailed = 1;
+constexpr std::string_view kEngineStartFailedFormat = "The engine cannot start: %s";
+
+// The console runtime's assertion report of a condition the boot needs and did not get (the
+// boot goes on).
+void ReportAssertion(PPCContext& ctx, uint8_t* base, uint32_t return_address, uint32_t line,
+                     std::string_view expression) {
+  player::ConsoleCall call(ctx, base, return_address);
+  call.Run(player::kAssertionReport,
+           {0, player::kAssertionLevelError, call.Text(kAssertionDomain), call.Text(kSourceFile),
+            line, call.Text(expression)});
+}
+
+// Ends the title through the console runtime's exit path with a failure code and its reason (in
+// r22, the format at r29 - 0x22C as the exit path reads it). Returns the code the exit path
+// leaves in r3.
+uint32_t ExitTitle(PPCContext& ctx, uint8_t* base, uint32_t code, std::string_view format,
+                   std::string_view reason) {
+  player::ConsoleCall call(ctx, base, kExitReturn);
+  call.Set(29, call.Text(format) + player::kExitFormatOffset);
+  call.Set(22, call.Text(reason));
+  if (!call.Run(player::kExitPath, {code})) return code;
+  return call.Result();
 }
 
 // Initialises the engine's screen object and sets up the display device for it; the size of the
 // frames the player renders.
 player::DisplayDevice SetUpDisplay(PPCContext& ctx, uint8_t* base) {
   ctx.r3.u64 = player::kScreenObject;
-  CallConsoleFunction(ctx, base, player::kScreenInit);
+  player::CallConsoleFunction(ctx, base, player::kScreenInit, player::kEntryPoint);
   // The screen initialisation leaves the screen object in r3, the device set-up's argument.
-  CallConsoleFunction(ctx, base, player::kDeviceSetup);
+  player::CallConsoleFunction(ctx, base, player::kDeviceSetup, player::kEntryPoint);
   player::DisplayDevice device = player::CurrentDisplayDevice();
   if (device.frame_width == 0 || device.frame_height == 0) {
     device.frame_width = player::kDefaultFrameWidth;
@@ -64,9 +89,14 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     if (!loaded) {
       REX_LOG_ERROR(PlayerLog(), "Managed module {} failed to load: {:08X}", module.console_name,
                     status);
+      ReportAssertion(ctx, base, kLoadAssertionReturn, __LINE__,
+                      "managed module " + module.console_name + " loads");
       continue;
     }
-    scripting::LoadManagedModule(loaded.get());
+    if (!scripting::LoadManagedModule(loaded.get())) {
+      ReportAssertion(ctx, base, kBindAssertionReturn, __LINE__,
+                      "managed module " + module.console_name + " is bound");
+    }
   }
   scripting::ReportUnresolvedSymbols();
   const player::DisplayDevice device = SetUpDisplay(ctx, base);
@@ -79,19 +109,19 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     made = std::make_unique<engine::Engine>(base, device.frame_width, device.frame_height);
   } catch (const std::exception& e) {
     REX_LOG_ERROR(PlayerLog(), "The engine cannot start: {}", e.what());
-    ctx.r3.u64 = 1;
+    ctx.r3.u64 = ExitTitle(ctx, base, kEngineStartFailed, kEngineStartFailedFormat, e.what());
     return;
   }
   engine::Engine& scene_engine = *made;
   engine::SetCurrentEngine(&scene_engine);
-  engine::RegisterStandInScenes(scene_engine);
+  scene_engine.scenes().set_data_folder(runtime->paths().game_data_root / engine::kMediaFolder);
   // The console's storage units live below the user-data root; their completions are delivered
   // at the start of each frame, before the frame's scripts run.
   storage::ConsoleStorage console_storage(
       runtime->paths().user_data_root.empty() ? std::filesystem::path()
                                               : runtime->paths().user_data_root / "storage");
   storage::SetCurrentStorage(&console_storage);
-  scene_engine.LoadSceneNow(engine::kFirstScene, &ctx);
+  scene_engine.scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   bool presented = false;
   auto last = std::chrono::steady_clock::now();
   auto next = last;
@@ -99,11 +129,11 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    scene_engine.PollInput(runtime->input_system());
+    scene_engine.input().Poll(runtime->input_system());
     storage::PumpCompletions(ctx, base);
     scene_engine.Step(ctx, dt);
     if (auto* gs = runtime->graphics_system(); gs && gs->presenter()) {
-      scene_engine.Present(gs->presenter());
+      scene_engine.render().Present(gs->presenter());
       if (!presented) {
         REX_LOG_INFO(PlayerLog(), "Presenting {}x{} frames", device.frame_width,
                      device.frame_height);

@@ -4,10 +4,10 @@
 
 #include <mutex>
 
+#include "player/console_call.h"
 #include "player/console_player.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
-#include "rex/runtime/function_dispatcher.h"
 #include "script/frame.h"
 
 namespace {
@@ -21,16 +21,12 @@ T& GuestObject(uint8_t* base, uint32_t address) {
   return *reinterpret_cast<T*>(rex::memory::TranslateVirtual(base, address));
 }
 
-// A virtual call without arguments besides the object in r3: the function at `slot` of the
-// object's class table, resolved through the function tables (so a host hook bound over the
-// target runs). Returns the low 32 bits of r3 after the call.
+// A virtual call without arguments besides the object in r3: the function a slot of the
+// object's class table names, resolved through the function tables (so a host hook bound over
+// the target runs). Returns the low 32 bits of r3 after the call.
 uint32_t CallVirtual(PPCContext& ctx, uint8_t* base, uint32_t object, uint32_t target) {
-  PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
-  if (!fn) script::UnresolvedTarget(target, player::kScreenInit);
   ctx.r3.u64 = object;
-  ctx.ctr = target;
-  ctx.pending_target = target;
-  fn(ctx, base);
+  player::CallConsoleFunction(ctx, base, target, player::kScreenInit);
   return Low32(ctx.r3);
 }
 
@@ -80,10 +76,14 @@ void __imp__sub_822ECF48(PPCContext& ctx, uint8_t* base) {
   const uint32_t height = CallVirtual(ctx, base, screen_address, table.height_getter);
   screen.base_width = width;
   screen.base_height = height;
-  screen.width = width;
-  screen.height = height;
-  screen.mode = 1;
-  screen.refresh_rate = 60;
+  // The screen asks for its base size through the engine's resolution request, as every request
+  // is made (so a host hook bound over the request sees it too).
+  player::ConsoleCall request(ctx, base, player::kScreenInitRequestReturn);
+  if (!request.Run(player::kResolutionRequest, {screen_address, width, height,
+                                                player::kScreenInitMode,
+                                                player::kScreenInitRefreshRate})) {
+    script::UnresolvedTarget(player::kResolutionRequest, player::kScreenInitRequestReturn);
+  }
   ctx.r3.u64 = screen_address;
 }
 

@@ -27,6 +27,7 @@ struct RunCase {
   const char* height;
   const char* presented;   // the line of the first presented frame
   bool screen_line;        // the screen hook forces a resolution request
+  const char* request;     // the resolution hook's line for the screen's own request (or null)
   bool warning;
 };
 
@@ -50,6 +51,11 @@ TEST_P(RenderSize, FramesArePresentedAtTheChosenSize) {
             c.screen_line)
       << out;
   EXPECT_EQ(out.find(kWarning) != std::string::npos, c.warning) << out;
+  if (c.request) {
+    EXPECT_NE(out.find(c.request), std::string::npos) << c.request << "\n" << out;
+  } else {
+    EXPECT_EQ(out.find("ZAND_DISPLAY resolution request"), std::string::npos) << out;
+  }
   EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
 
   child.Signal(SIGTERM);
@@ -59,8 +65,8 @@ TEST_P(RenderSize, FramesArePresentedAtTheChosenSize) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RenderSize,
     testing::Values(RunCase{"accepted 1280x832", "1280", "832", "Presenting 1280x832 frames", true,
-                            false},
+                            "ZAND_DISPLAY resolution request 1280x832 -> 1280x832", false},
                     RunCase{"refused 1920x1080", "1920", "1080", "Presenting 1280x720 frames",
-                            false, true}));
+                            false, nullptr, true}));
 
 }  // namespace

@@ -18,13 +18,13 @@ class AudioTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (HasFatalFailure()) return;
-    object_ = eng().CreateGameObject("Speaker");
+    object_ = eng().scene().CreateGameObject("Speaker");
     source_ = script().Call<uint32_t>(Function("UnityEngine.GameObject::AddComponent(Type)"),
                                       object_->wrapper,
                                       managed::FindClass(engine::class_name::kAudioSource));
-    clip_ = eng().CreateAudioClip("jingle", 1.0f)->wrapper;
+    clip_ = eng().audio().CreateClip("jingle", 1.0f)->wrapper;
   }
-  engine::AudioSource& Source() { return *eng().FindAs<engine::AudioSource>(source_); }
+  engine::AudioSource& Source() { return *eng().scene().FindAs<engine::AudioSource>(source_); }
   template <typename R = void, typename... A>
   R Op(const char* name, A... args) {
     return script().Call<R>(Function(name), args...);
@@ -36,7 +36,7 @@ class AudioTest : public EngineTest {
 };
 
 TEST_F(AudioTest, AddComponentMakesAnAudioSource) {
-  ASSERT_NE(eng().FindAs<engine::AudioSource>(source_), nullptr);
+  ASSERT_NE(eng().scene().FindAs<engine::AudioSource>(source_), nullptr);
   EXPECT_EQ(Source().game_object, object_);
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.GameObject::GetComponent(Type)"),
                                     object_->wrapper,
@@ -78,7 +78,8 @@ TEST_F(AudioTest, StopAndANewClipEndThePlaying) {
   Op("UnityEngine.AudioSource::Stop", source_);
   EXPECT_FALSE(Source().playing);
   Op("UnityEngine.AudioSource::Play", source_);
-  Op("UnityEngine.AudioSource::set_clip", source_, eng().CreateAudioClip("other", 2.0f)->wrapper);
+  Op("UnityEngine.AudioSource::set_clip", source_,
+     eng().audio().CreateClip("other", 2.0f)->wrapper);
   EXPECT_FALSE(Source().playing);
   // The same clip again leaves it playing.
   Op("UnityEngine.AudioSource::Play", source_);
@@ -91,7 +92,7 @@ TEST_F(AudioTest, PlayWithoutAClipOrWithADestroyedClipPlaysNothing) {
   EXPECT_FALSE(Source().playing);
   Op("UnityEngine.AudioSource::set_clip", source_, clip_);
   Op("UnityEngine.AudioSource::Play", source_);
-  eng().Destroy(clip_);
+  eng().scene().Destroy(clip_);
   Step(0.1f);  // the clip goes at this frame's end
   Step(0.1f);
   EXPECT_FALSE(Source().playing);
@@ -126,8 +127,8 @@ TEST_F(AudioTest, PlayClipAtPointIsRecordedAndNeedsAClip) {
      GuestVector{1.0f, 2.0f, 3.0f}, 0.75f);
   Op("UnityEngine.AudioSource::PlayClipAtPoint(AudioClip,Vector3,float)", 0u,
      GuestVector{0.0f, 0.0f, 0.0f}, 1.0f);
-  ASSERT_EQ(eng().point_sounds().size(), 1u);
-  const engine::PointSound& sound = eng().point_sounds()[0];
+  ASSERT_EQ(eng().audio().point_sounds().size(), 1u);
+  const engine::PointSound& sound = eng().audio().point_sounds()[0];
   EXPECT_EQ(sound.clip, clip_);
   EXPECT_EQ(sound.position.x, 1.0f);
   EXPECT_EQ(sound.position.z, 3.0f);
@@ -139,8 +140,8 @@ TEST_F(AudioTest, InstantiateCopiesAudioSources) {
   Op("UnityEngine.AudioSource::set_clip", source_, clip_);
   Op("UnityEngine.AudioSource::set_volume", source_, 0.3f);
   Op("UnityEngine.AudioSource::Play", source_);
-  const uint32_t copy = eng().Instantiate(object_->wrapper);
-  engine::GameObject* go = eng().FindGameObject(copy);
+  const uint32_t copy = eng().scene().Instantiate(object_->wrapper);
+  engine::GameObject* go = eng().scene().FindGameObject(copy);
   ASSERT_NE(go, nullptr);
   ASSERT_EQ(go->components.size(), 2u);
   auto* copied = dynamic_cast<engine::AudioSource*>(go->components[1]);
@@ -153,7 +154,7 @@ TEST_F(AudioTest, InstantiateCopiesAudioSources) {
 
 TEST_F(AudioTest, GetComponentByClassName) {
   const managed::ClassHandle script_cls = RecorderClass("SpeakerSettings", {});
-  engine::ScriptBehaviour* settings = eng().AddScript(object_, script_cls, &script().ctx());
+  engine::ScriptBehaviour* settings = eng().scene().AddScript(object_, script_cls, &script().ctx());
   const uint32_t by_name = Function("UnityEngine.GameObject::GetComponent(string)");
   const struct {
     const char* name;
@@ -181,10 +182,10 @@ TEST_F(AudioTest, MusicControlAnswersAndRunsTheStoredCallbackOnAChange) {
   script::Store<uint32_t>(managed::StaticFields(music),
                           managed::NewDelegate(managed::FindClass("System.Action"), 0, method).address);
 
-  engine::SetGameMusicAllowed(eng(), false, &script().ctx());
+  eng().audio().SetGameMusicAllowed(false, &script().ctx());
   EXPECT_FALSE(script().Call<bool>(allowed));
-  engine::SetGameMusicAllowed(eng(), false, &script().ctx());  // no change, no callback
-  engine::SetGameMusicAllowed(eng(), true, &script().ctx());
+  eng().audio().SetGameMusicAllowed(false, &script().ctx());  // no change, no callback
+  eng().audio().SetGameMusicAllowed(true, &script().ctx());
   EXPECT_EQ(runs, 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ class EngineTest : public testing_support::ScriptFixture {
     engine_ = std::make_unique<engine::Engine>(script().base(), kWidth, kHeight);
     engine::SetCurrentEngine(engine_.get());
     engine_->set_context(&script().ctx());
+    engine_->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
+                                      engine::kMediaFolder);
   }
   void TearDown() override {
     engine::SetCurrentEngine(nullptr);

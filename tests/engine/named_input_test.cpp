@@ -27,17 +27,17 @@ class NamedInputTest : public EngineTest {
     pad.buttons = buttons;
     pad.thumb_lx = lx;
     pad.thumb_ly = ly;
-    eng().SetPad(slot, pad);
+    eng().input().SetPad(slot, pad);
   }
 };
 
 TEST_F(NamedInputTest, PreviousPadsAreThoseOfTheLastFrameEnd) {
   SetPad(2, 0x1000);
-  EXPECT_EQ(eng().previous_pad(2).buttons, 0);
+  EXPECT_EQ(eng().input().previous_pad(2).buttons, 0);
   Step();
-  EXPECT_EQ(eng().previous_pad(2).buttons, 0x1000);
+  EXPECT_EQ(eng().input().previous_pad(2).buttons, 0x1000);
   SetPad(2, 0);
-  EXPECT_EQ(eng().previous_pad(2).buttons, 0x1000);
+  EXPECT_EQ(eng().input().previous_pad(2).buttons, 0x1000);
 }
 
 TEST_F(NamedInputTest, DownHeldAndUpAcrossFrames) {
@@ -89,10 +89,10 @@ TEST_F(NamedInputTest, AxesByNameAndPadNumber) {
       {"LeftStickX0", 0.0f},  {"Nothing1", 0.0f},      {"", 0.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(Axis(c.name), c.value) << c.name;
-  engine::PadState pad = eng().pad(2);
+  engine::PadState pad = eng().input().pad(2);
   pad.left_trigger = 255;
   pad.right_trigger = 51;
-  eng().SetPad(2, pad);
+  eng().input().SetPad(2, pad);
   EXPECT_FLOAT_EQ(Axis("LeftTrigger3"), 1.0f);
   EXPECT_FLOAT_EQ(Axis("RightTrigger3"), 0.2f);
   EXPECT_FLOAT_EQ(Axis("Triggers3"), 0.8f);

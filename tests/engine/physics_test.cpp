@@ -15,16 +15,16 @@ using GuestVector = unity::Vector3;
 class PhysicsTest : public EngineTest {
  protected:
   engine::Collider* Box(const char* name, int32_t layer, Vec3 at, Vec3 size = {1, 1, 1}) {
-    engine::GameObject* go = eng().CreateGameObject(name);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
     go->layer = layer;
     go->transform->local_position = at;
-    return eng().AddBoxCollider(go, {}, size);
+    return eng().physics().AddBoxCollider(go, {}, size);
   }
   engine::Collider* Sphere(const char* name, int32_t layer, Vec3 at, float radius) {
-    engine::GameObject* go = eng().CreateGameObject(name);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
     go->layer = layer;
     go->transform->local_position = at;
-    return eng().AddSphereCollider(go, {}, radius);
+    return eng().physics().AddSphereCollider(go, {}, radius);
   }
   static bool Near(Vec3 a, Vec3 b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
@@ -36,15 +36,16 @@ TEST_F(PhysicsTest, TheNearestColliderOnTheMaskIsHit) {
   engine::Collider* far_box = Box("far", 3, {0, 0, 6});
   engine::Collider* near_box = Box("near", 5, {0, 0, 3});
   engine::RaycastResult hit;
-  ASSERT_TRUE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 100, 0xFFFFFFFFu, &hit));
+  ASSERT_TRUE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, 0xFFFFFFFFu, &hit));
   EXPECT_EQ(hit.collider, near_box);
   EXPECT_FLOAT_EQ(hit.distance, 2.5f);
   EXPECT_TRUE(Near(hit.point, {0, 0, 2.5f}));
   EXPECT_TRUE(Near(hit.normal, {0, 0, -1}));
 
-  ASSERT_TRUE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 3, &hit)) << "layer 5 masked out";
+  ASSERT_TRUE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 3, &hit))
+      << "layer 5 masked out";
   EXPECT_EQ(hit.collider, far_box);
-  EXPECT_FALSE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 4));
+  EXPECT_FALSE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 4));
 }
 
 TEST_F(PhysicsTest, DistanceDirectionAndStartDecideAHit) {
@@ -66,7 +67,7 @@ TEST_F(PhysicsTest, DistanceDirectionAndStartDecideAHit) {
       {{0, 0, 0}, {0, 0, 1}, -1, false},     // negative distance
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(eng().Raycast(c.origin, c.direction, c.distance, 1u), c.hits)
+    EXPECT_EQ(eng().physics().Raycast(c.origin, c.direction, c.distance, 1u), c.hits)
         << c.origin.y << " " << c.direction.z << " " << c.distance;
   }
 }
@@ -75,13 +76,13 @@ TEST_F(PhysicsTest, RotationScaleAndOffsetShapeTheCollider) {
   engine::Collider* box = Box("turned", 0, {0, 0, 5}, {4, 1, 1});
   box->game_object->transform->local_rotation = engine::Quat::Euler(0, 90, 0);  // long along z
   engine::RaycastResult hit;
-  ASSERT_TRUE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u, &hit));
+  ASSERT_TRUE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u, &hit));
   EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
 
   engine::Collider* ball = Sphere("ball", 1, {10, 0, 0}, 0.5f);
   ball->game_object->transform->local_scale = {2, 2, 2};
   ball->center = {0, 1, 0};  // scaled: one unit becomes two
-  ASSERT_TRUE(eng().Raycast({0, 2, 0}, {1, 0, 0}, 100, 2u, &hit));
+  ASSERT_TRUE(eng().physics().Raycast({0, 2, 0}, {1, 0, 0}, 100, 2u, &hit));
   EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
   EXPECT_TRUE(Near(hit.normal, {-1, 0, 0}));
 }
@@ -89,24 +90,24 @@ TEST_F(PhysicsTest, RotationScaleAndOffsetShapeTheCollider) {
 TEST_F(PhysicsTest, DisabledAndInactiveCollidersAreNotHit) {
   engine::Collider* box = Box("box", 0, {0, 0, 3});
   box->enabled = false;
-  EXPECT_FALSE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
-  EXPECT_FALSE(eng().CheckSphere({0, 0, 3}, 1, 1u));
+  EXPECT_FALSE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
+  EXPECT_FALSE(eng().physics().CheckSphere({0, 0, 3}, 1, 1u));
   box->enabled = true;
-  eng().SetActive(box->game_object, false);
-  EXPECT_FALSE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
-  eng().SetActive(box->game_object, true);
-  EXPECT_TRUE(eng().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
+  eng().scene().SetActive(box->game_object, false);
+  EXPECT_FALSE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
+  eng().scene().SetActive(box->game_object, true);
+  EXPECT_TRUE(eng().physics().Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u));
 }
 
 TEST_F(PhysicsTest, TheSphereTestMeasuresToTheShape) {
   Box("box", 7, {3, 0, 0});     // face at x = 2.5
   Sphere("ball", 8, {0, 0, -4}, 1);  // surface at z = -3
-  EXPECT_TRUE(eng().CheckSphere({0, 0, 0}, 2.6f, 1u << 7));
-  EXPECT_FALSE(eng().CheckSphere({0, 0, 0}, 2.4f, 1u << 7));
-  EXPECT_TRUE(eng().CheckSphere({0, 0, 0}, 3.1f, 1u << 8));
-  EXPECT_FALSE(eng().CheckSphere({0, 0, 0}, 2.9f, 1u << 8));
-  EXPECT_FALSE(eng().CheckSphere({0, 0, 0}, 10, 1u << 9)) << "nothing on that layer";
-  EXPECT_TRUE(eng().CheckSphere({3, 0, 0}, 0, 1u << 7)) << "inside";
+  EXPECT_TRUE(eng().physics().CheckSphere({0, 0, 0}, 2.6f, 1u << 7));
+  EXPECT_FALSE(eng().physics().CheckSphere({0, 0, 0}, 2.4f, 1u << 7));
+  EXPECT_TRUE(eng().physics().CheckSphere({0, 0, 0}, 3.1f, 1u << 8));
+  EXPECT_FALSE(eng().physics().CheckSphere({0, 0, 0}, 2.9f, 1u << 8));
+  EXPECT_FALSE(eng().physics().CheckSphere({0, 0, 0}, 10, 1u << 9)) << "nothing on that layer";
+  EXPECT_TRUE(eng().physics().CheckSphere({3, 0, 0}, 0, 1u << 7)) << "inside";
 }
 
 TEST_F(PhysicsTest, TheScriptRaycastFillsTheHitRecord) {
@@ -134,25 +135,25 @@ TEST_F(PhysicsTest, TheScriptRaycastFillsTheHitRecord) {
 }
 
 TEST_F(PhysicsTest, CollidersAreComponentsOfTheirClasses) {
-  engine::GameObject* go = eng().CreateGameObject("thing");
+  engine::GameObject* go = eng().scene().CreateGameObject("thing");
   const managed::ClassHandle box_class = managed::FindClass(engine::class_name::kBoxCollider);
   const managed::ClassHandle sphere_class = managed::FindClass(engine::class_name::kSphereCollider);
   const managed::ClassHandle collider_class = managed::FindClass(engine::class_name::kCollider);
-  engine::Component* box = eng().AddComponent(go, box_class);
+  engine::Component* box = eng().scene().AddComponent(go, box_class);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(eng().GetComponent(go, collider_class), box);
-  EXPECT_EQ(eng().GetComponent(go, sphere_class), nullptr);
+  EXPECT_EQ(eng().scene().GetComponent(go, collider_class), box);
+  EXPECT_EQ(eng().scene().GetComponent(go, sphere_class), nullptr);
 
   const uint32_t size = Function("UnityEngine.BoxCollider::set_size");
   script().Call(size, box->wrapper, GuestVector{2.f, 3.f, 4.f});
-  EXPECT_EQ(eng().FindAs<engine::Collider>(box->wrapper)->size, (Vec3{2, 3, 4}));
+  EXPECT_EQ(eng().scene().FindAs<engine::Collider>(box->wrapper)->size, (Vec3{2, 3, 4}));
   const uint32_t radius = Function("UnityEngine.SphereCollider::get_radius");
   EXPECT_THROW(script().Call<float>(radius, box->wrapper), managed::ManagedException);
 
-  eng().FindAs<engine::Collider>(box->wrapper)->is_trigger = true;
-  const uint32_t copy = eng().Instantiate(go->wrapper);
-  const auto* copied =
-      dynamic_cast<engine::Collider*>(eng().GetComponent(eng().FindGameObject(copy), box_class));
+  eng().scene().FindAs<engine::Collider>(box->wrapper)->is_trigger = true;
+  const uint32_t copy = eng().scene().Instantiate(go->wrapper);
+  const auto* copied = dynamic_cast<engine::Collider*>(
+      eng().scene().GetComponent(eng().scene().FindGameObject(copy), box_class));
   ASSERT_NE(copied, nullptr);
   EXPECT_NE(copied, box);
   EXPECT_EQ(copied->size, (Vec3{2, 3, 4}));
@@ -163,7 +164,7 @@ TEST_F(PhysicsTest, TriggerContactsSendEnterStayAndExit) {
   const auto cls = RecorderClass("T.Volume", {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"});
   engine::Collider* volume = Box("volume", 0, {0, 0, 0}, {2, 2, 2});
   volume->is_trigger = true;
-  eng().AddScript(volume->game_object, cls);
+  eng().scene().AddScript(volume->game_object, cls);
   engine::Collider* mover = Sphere("mover", 9, {5, 0, 0}, 0.5f);
   Step();
   EXPECT_TRUE(Calls().empty());
@@ -182,7 +183,7 @@ TEST_F(PhysicsTest, TriggerContactsSendEnterStayAndExit) {
 TEST_F(PhysicsTest, TwoSolidCollidersSendNoTriggerMessages) {
   const auto cls = RecorderClass("T.Solid", {"OnTriggerEnter"});
   engine::Collider* a = Box("a", 0, {0, 0, 0});
-  eng().AddScript(a->game_object, cls);
+  eng().scene().AddScript(a->game_object, cls);
   Box("b", 0, {0.5f, 0, 0});
   Step();
   EXPECT_TRUE(Calls().empty());
@@ -198,20 +199,20 @@ TEST_F(PhysicsTest, DebugDrawingIsKeptForTheFrame) {
   const uint32_t draw_ray = Function("UnityEngine.Debug::DrawRay(Vector3,Vector3,Color)");
   script().Call(draw_ray, GuestVector{1.f, 0.f, 0.f}, GuestVector{0.f, 2.f, 0.f},
                 GuestColour{1.f, 0.f, 0.f, 1.f});
-  ASSERT_EQ(eng().debug_lines().size(), 1u);
-  EXPECT_EQ(eng().debug_lines()[0].end, (Vec3{1, 2, 0}));
-  EXPECT_EQ(eng().debug_lines()[0].color, (engine::Color{1, 0, 0, 1}));
+  ASSERT_EQ(eng().render().debug_lines().size(), 1u);
+  EXPECT_EQ(eng().render().debug_lines()[0].end, (Vec3{1, 2, 0}));
+  EXPECT_EQ(eng().render().debug_lines()[0].color, (engine::Color{1, 0, 0, 1}));
   Step();
   Step();
-  EXPECT_TRUE(eng().debug_lines().empty());
+  EXPECT_TRUE(eng().render().debug_lines().empty());
 }
 
 TEST_F(PhysicsTest, FindObjectOfTypeGivesTheFirstLiveOne) {
   const auto cls = RecorderClass("T.Only", {});
   const uint32_t find = Function("UnityEngine.Object::FindObjectOfType(Type)");
   EXPECT_EQ(script().Call<uint32_t>(find, cls), 0u);
-  const uint32_t first = eng().AddScript(eng().CreateGameObject("a"), cls)->wrapper;
-  eng().AddScript(eng().CreateGameObject("b"), cls);
+  const uint32_t first = eng().scene().AddScript(eng().scene().CreateGameObject("a"), cls)->wrapper;
+  eng().scene().AddScript(eng().scene().CreateGameObject("b"), cls);
   EXPECT_EQ(script().Call<uint32_t>(find, cls), first);
 }
 

@@ -28,7 +28,7 @@ class SceneLookupTest : public EngineTest {
     return out;
   }
   engine::GameObject* Tagged(const char* name, const char* tag) {
-    engine::GameObject* go = eng().CreateGameObject(name);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
     go->tag = tag;
     return go;
   }
@@ -39,16 +39,16 @@ TEST_F(SceneLookupTest, FindGameObjectsWithTagGivesTheActiveOnesInCreationOrder)
   Tagged("b", "Enemy");
   engine::GameObject* c = Tagged("c", "Player");
   engine::GameObject* hidden = Tagged("hidden", "Player");
-  eng().SetActive(hidden, false);
+  eng().scene().SetActive(hidden, false);
   engine::GameObject* parent = Tagged("parent", "Untagged");
   engine::GameObject* child = Tagged("child", "Player");
-  eng().SetParent(child->transform, parent->transform);
+  eng().scene().SetParent(child->transform, parent->transform);
   engine::GameObject* gone = Tagged("gone", "Player");
-  eng().Destroy(gone->wrapper);
+  eng().scene().Destroy(gone->wrapper);
   const uint32_t found = script().Call<uint32_t>(kFindWithTag, script().NewString("Player"));
-  EXPECT_EQ(managed::ArrayElementClass(found), eng().class_of(engine::ObjectKind::kGameObject));
+  EXPECT_EQ(managed::ArrayElementClass(found), engine::ManagedClass<engine::GameObject>());
   EXPECT_EQ(Elements(found), (std::vector<uint32_t>{a->wrapper, c->wrapper, child->wrapper}));
-  eng().SetActive(parent, false);  // inactive in the hierarchy
+  eng().scene().SetActive(parent, false);  // inactive in the hierarchy
   EXPECT_EQ(Elements(script().Call<uint32_t>(kFindWithTag, script().NewString("Player"))),
             (std::vector<uint32_t>{a->wrapper, c->wrapper}));
   EXPECT_EQ(Elements(script().Call<uint32_t>(kFindWithTag, script().NewString("None"))),
@@ -56,16 +56,16 @@ TEST_F(SceneLookupTest, FindGameObjectsWithTagGivesTheActiveOnesInCreationOrder)
 }
 
 TEST_F(SceneLookupTest, ComponentsInChildrenWalkTheWholeTree) {
-  engine::GameObject* root = eng().CreateGameObject("root");
-  engine::GameObject* child = eng().CreateGameObject("child");
-  engine::GameObject* grandchild = eng().CreateGameObject("grandchild");
-  eng().SetParent(child->transform, root->transform);
-  eng().SetParent(grandchild->transform, child->transform);
-  eng().SetActive(child, false);  // inactive children count too
-  engine::Renderer* r1 = eng().AddRenderer(root);
-  engine::Renderer* r2 = eng().AddRenderer(grandchild);
-  engine::Renderer* r3 = eng().AddRenderer(child);
-  const managed::ClassHandle renderer = eng().class_of(engine::ObjectKind::kRenderer);
+  engine::GameObject* root = eng().scene().CreateGameObject("root");
+  engine::GameObject* child = eng().scene().CreateGameObject("child");
+  engine::GameObject* grandchild = eng().scene().CreateGameObject("grandchild");
+  eng().scene().SetParent(child->transform, root->transform);
+  eng().scene().SetParent(grandchild->transform, child->transform);
+  eng().scene().SetActive(child, false);  // inactive children count too
+  engine::Renderer* r1 = eng().render().AddRenderer(root);
+  engine::Renderer* r2 = eng().render().AddRenderer(grandchild);
+  engine::Renderer* r3 = eng().render().AddRenderer(child);
+  const managed::ClassHandle renderer = engine::ManagedClass<engine::Renderer>();
   const uint32_t found = script().Call<uint32_t>(kComponentsInChildren, root->wrapper, renderer);
   EXPECT_EQ(managed::ArrayElementClass(found), renderer);
   EXPECT_EQ(Elements(found), (std::vector<uint32_t>{r1->wrapper, r3->wrapper, r2->wrapper}));
@@ -74,14 +74,14 @@ TEST_F(SceneLookupTest, ComponentsInChildrenWalkTheWholeTree) {
 }
 
 TEST_F(SceneLookupTest, MaterialsInOrderAndTheFixedColours) {
-  engine::GameObject* go = eng().CreateGameObject("go");
-  engine::Material* first = eng().CreateMaterial("first");
-  engine::Renderer* r = eng().AddRenderer(go, first);
-  engine::Material* second = eng().CreateMaterial("second");
+  engine::GameObject* go = eng().scene().CreateGameObject("go");
+  engine::Material* first = eng().render().CreateMaterial("first");
+  engine::Renderer* r = eng().render().AddRenderer(go, first);
+  engine::Material* second = eng().render().CreateMaterial("second");
   r->materials.push_back(second);
   r->materials.push_back(nullptr);  // a destroyed material's place
   const uint32_t materials = script().Call<uint32_t>(kRendererMaterials, r->wrapper);
-  EXPECT_EQ(managed::ArrayElementClass(materials), eng().class_of(engine::ObjectKind::kMaterial));
+  EXPECT_EQ(managed::ArrayElementClass(materials), engine::ManagedClass<engine::Material>());
   EXPECT_EQ(Elements(materials), (std::vector<uint32_t>{first->wrapper, second->wrapper, 0u}));
   EXPECT_THROW(script().Call<uint32_t>(kRendererMaterials, go->wrapper), managed::ManagedException);
 

@@ -14,18 +14,17 @@ class TargetsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (HasFatalFailure()) return;
-    engine::RegisterStandInScenes(eng());
-    ASSERT_TRUE(eng().LoadSceneNow(engine::kFirstScene, &script().ctx()));
+    ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
   }
 
   engine::GameObject* Named(const char* name) {
-    engine::GameObject* go = eng().FindByName(name);
+    engine::GameObject* go = eng().scene().FindByName(name);
     EXPECT_NE(go, nullptr) << name;
     return go;
   }
   engine::Camera* CameraOf(const char* name) {
     return static_cast<engine::Camera*>(
-        eng().GetComponent(Named(name), eng().class_of(engine::ObjectKind::kCamera)));
+        eng().scene().GetComponent(Named(name), engine::ManagedClass<engine::Camera>()));
   }
   std::vector<uint32_t> Elements(uint32_t array) {
     std::vector<uint32_t> out;
@@ -60,7 +59,7 @@ class TargetsTest : public EngineTest {
 TEST_F(TargetsTest, TheFirstSceneHasWhatTheProbesLookFor) {
   engine::Camera* main = CameraOf("Main Camera");
   ASSERT_NE(main, nullptr);
-  engine::Transform* root = eng().Root(main->game_object->transform);
+  engine::Transform* root = eng().scene().Root(main->game_object->transform);
   EXPECT_EQ(root->game_object->name, "SceneRoot");
   std::map<std::string, int> depth;
   std::function<void(engine::Transform*, int)> walk = [&](engine::Transform* t, int d) {
@@ -72,10 +71,11 @@ TEST_F(TargetsTest, TheFirstSceneHasWhatTheProbesLookFor) {
   EXPECT_GE(depth.at("EditorOnly_ViewMesh"), 1);
   EXPECT_GE(depth.at("_UserInterface"), 1);
   for (const char* name : {"EditorOnly_ViewMesh", "_UserInterface", "ScoreObject"}) {
-    EXPECT_NE(eng().GetComponent(Named(name), eng().class_of(engine::ObjectKind::kRenderer)), nullptr)
+    EXPECT_NE(eng().scene().GetComponent(Named(name), engine::ManagedClass<engine::Renderer>()),
+              nullptr)
         << name;
   }
-  EXPECT_EQ(eng().Cameras().size(), 2u);
+  EXPECT_EQ(eng().render().Cameras().size(), 2u);
 }
 
 TEST_F(TargetsTest, CameraAndObjectQueries) {
@@ -90,9 +90,9 @@ TEST_F(TargetsTest, CameraAndObjectQueries) {
   EXPECT_EQ(go, main->game_object->wrapper);
   EXPECT_EQ(R3(0x823E3E28, go), go) << "a game object is its own object";
   const uint32_t type = R3(0x82499F98, go);
-  EXPECT_EQ(type, eng().class_of(engine::ObjectKind::kGameObject));
+  EXPECT_EQ(type, engine::ManagedClass<engine::GameObject>());
   const std::vector<uint32_t> all = Elements(R3(0x823E2D88, type));
-  EXPECT_EQ(all, eng().ObjectsOfClass(type));
+  EXPECT_EQ(all, eng().scene().ObjectsOfClass(type));
   EXPECT_GE(all.size(), 8u);
   EXPECT_EQ(script().ReadString(R3(0x823E3078, go)), "Main Camera");
   EXPECT_EQ(script().ReadString(R3(0x823E3078, main->wrapper)), "Main Camera");
@@ -103,7 +103,7 @@ TEST_F(TargetsTest, CameraAndObjectQueries) {
   const uint32_t root = R3(0x823E7108, transform);
   EXPECT_EQ(script().ReadString(R3(0x823E3078, root)), "SceneRoot");
   const uint32_t children = R3(0x823E7168, root);
-  EXPECT_EQ(children, eng().Root(main->game_object->transform)->children.size());
+  EXPECT_EQ(children, eng().scene().Root(main->game_object->transform)->children.size());
   std::vector<std::string> names;
   for (uint32_t i = 0; i < children; ++i) names.push_back(script().ReadString(R3(0x823E3078, R3(0x823E7578, root, i))));
   EXPECT_EQ(names, (std::vector<std::string>{"Main Camera", "EditorOnly_ViewMesh", "_UserInterface",
@@ -116,7 +116,11 @@ TEST_F(TargetsTest, CameraAndObjectQueries) {
   EXPECT_EQ(Floats(buffer, 3), (std::vector<float>{3, 2, 0}));
   EXPECT_EQ(R3(0x823E5E68, Named("_UserInterface")->wrapper), 5u);
   const uint32_t renderer = R3(0x823E3768, score);
-  EXPECT_EQ(renderer, eng().GetComponent(Named("ScoreObject"), eng().class_of(engine::ObjectKind::kRenderer))->wrapper);
+  EXPECT_EQ(renderer,
+            eng()
+                .scene()
+                .GetComponent(Named("ScoreObject"), engine::ManagedClass<engine::Renderer>())
+                ->wrapper);
   EXPECT_EQ(R3(0x823E3768, root), 0u) << "the root has no renderer";
 }
 
@@ -125,7 +129,7 @@ TEST_F(TargetsTest, RendererAndCameraProperties) {
   EXPECT_EQ(R3(0x823C32A8, renderer), 1u);
   Raw(0x823C3320, renderer, 0);
   EXPECT_EQ(R3(0x823C32A8, renderer), 0u);
-  EXPECT_FALSE(eng().FindAs<engine::Renderer>(renderer)->enabled);
+  EXPECT_FALSE(eng().scene().FindAs<engine::Renderer>(renderer)->enabled);
   Raw(0x823C3320, renderer, 1);
   EXPECT_EQ(R3(0x823C32A8, renderer), 1u);
 
@@ -152,9 +156,9 @@ TEST_F(TargetsTest, RendererAndCameraProperties) {
 }
 
 TEST_F(TargetsTest, TargetsGiveNothingForWhatIsNoLiveObject) {
-  engine::GameObject* gone = eng().CreateGameObject("gone");
+  engine::GameObject* gone = eng().scene().CreateGameObject("gone");
   const uint32_t gone_w = gone->wrapper;
-  eng().Destroy(gone_w);
+  eng().scene().Destroy(gone_w);
   Step();
   const uint32_t camera_go = Named("Main Camera")->wrapper;  // no camera, no renderer
   for (uint32_t bad : {0u, gone_w, 0x20000000u, 0x7FFFFFF0u}) {
@@ -175,7 +179,7 @@ TEST_F(TargetsTest, TargetsGiveNothingForWhatIsNoLiveObject) {
 
 TEST_F(TargetsTest, MaterialColourSetterSetsTheMaterialProperty) {
   engine::Renderer* r = static_cast<engine::Renderer*>(
-      eng().GetComponent(Named("Board"), eng().class_of(engine::ObjectKind::kRenderer)));
+      eng().scene().GetComponent(Named("Board"), engine::ManagedClass<engine::Renderer>()));
   engine::Material* m = r->materials.front();
   const uint32_t name = managed::NewStringUtf8("_Color").address;
   const uint32_t colour = script().Alloc(16);
@@ -220,7 +224,7 @@ TEST_F(TargetsTest, FixedModuleAddressesSetActiveAndReadTransforms) {
 
 TEST_F(TargetsTest, ModuleOperationsWorkOnTheScene) {
   engine::GameObject* board = Named("Board");
-  const uint32_t renderer_cls = eng().class_of(engine::ObjectKind::kRenderer);
+  const uint32_t renderer_cls = engine::ManagedClass<engine::Renderer>();
   const uint32_t renderer = script().Call<uint32_t>(
       Function("UnityEngine.GameObject::GetComponent(Type)"), board->wrapper, renderer_cls);
   ASSERT_NE(renderer, 0u);
@@ -263,7 +267,7 @@ TEST_F(TargetsTest, ModuleOperationsWorkOnTheScene) {
 TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
   engine::GameObject* board = Named("Board");
   auto* r = static_cast<engine::Renderer*>(
-      eng().GetComponent(board, eng().class_of(engine::ObjectKind::kRenderer)));
+      eng().scene().GetComponent(board, engine::ManagedClass<engine::Renderer>()));
   const uint32_t shared = r->materials.front()->wrapper;
   const uint32_t get_shared = Function("UnityEngine.Renderer::get_sharedMaterial");
   const uint32_t get_own = Function("UnityEngine.Renderer::get_material");
@@ -271,10 +275,11 @@ TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
   const uint32_t own = script().Call<uint32_t>(get_own, r->wrapper);
   EXPECT_NE(own, shared);
   EXPECT_EQ(script().Call<uint32_t>(get_own, r->wrapper), own) << "copied once";
-  EXPECT_EQ(eng().FindAs<engine::Material>(own)->colors, eng().FindAs<engine::Material>(shared)->colors);
+  EXPECT_EQ(eng().scene().FindAs<engine::Material>(own)->colors,
+            eng().scene().FindAs<engine::Material>(shared)->colors);
 
   // A destroyed material leaves the renderer without one; drawing goes on.
-  eng().Destroy(own);
+  eng().scene().Destroy(own);
   Step();
   EXPECT_EQ(r->materials.front(), nullptr);
   EXPECT_EQ(script().Call<uint32_t>(get_shared, r->wrapper), 0u);
@@ -283,7 +288,7 @@ TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
 
 TEST_F(TargetsTest, ScriptsReachInvokeAndSendMessageThroughTheModule) {
   const auto cls = RecorderClass("T.Mod", {"Ping"});
-  engine::ScriptBehaviour* b = eng().AddScript(Named("Board"), cls);
+  engine::ScriptBehaviour* b = eng().scene().AddScript(Named("Board"), cls);
   script().Call(Function("UnityEngine.MonoBehaviour::Invoke"), b->wrapper,
                 managed::NewStringUtf8("Ping").address, 0.03f);
   EXPECT_TRUE(script().Call<bool>(Function("UnityEngine.MonoBehaviour::IsInvoking(string)"),
@@ -298,9 +303,9 @@ TEST_F(TargetsTest, ScriptsReachInvokeAndSendMessageThroughTheModule) {
 }
 
 TEST_F(TargetsTest, ModuleOperationsOnADeadObjectRaiseNullReference) {
-  engine::GameObject* go = eng().CreateGameObject("doomed");
+  engine::GameObject* go = eng().scene().CreateGameObject("doomed");
   const uint32_t w = go->wrapper;
-  eng().Destroy(w);
+  eng().scene().Destroy(w);
   Step();
   for (const char* name : {"UnityEngine.GameObject::get_transform", "UnityEngine.Object::get_name",
                            "UnityEngine.GameObject::get_layer"}) {

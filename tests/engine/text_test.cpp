@@ -43,7 +43,7 @@ void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, const char* what) {
 }
 
 TEST_F(TextTest, AddComponentMakesATextWithItsProperties) {
-  engine::GameObject* go = eng().CreateGameObject("Label");
+  engine::GameObject* go = eng().scene().CreateGameObject("Label");
   const uint32_t text = AddText(go);
   ASSERT_NE(text, 0u);
   EXPECT_TRUE(managed::IsInstanceOf(text, TextClass()));
@@ -56,7 +56,7 @@ TEST_F(TextTest, AddComponentMakesATextWithItsProperties) {
                 script().Call<uint32_t>(Function("UnityEngine.TextMesh::get_text"), text)),
             "Ready");
   script().Call(Function("UnityEngine.TextMesh::set_text"), text, 0u);
-  EXPECT_EQ(eng().FindAs<engine::TextMesh>(text)->text, "") << "null shows no text";
+  EXPECT_EQ(eng().scene().FindAs<engine::TextMesh>(text)->text, "") << "null shows no text";
 
   script().Call(Function("UnityEngine.TextMesh::set_color"), text, GuestColor{0.5f, 0.25f, 1, 1});
   const GuestColor c = script().Call<GuestColor>(Function("UnityEngine.TextMesh::get_color"), text);
@@ -69,13 +69,13 @@ TEST_F(TextTest, AddComponentMakesATextWithItsProperties) {
   EXPECT_EQ(script().Call<float>(Function("UnityEngine.TextMesh::get_characterSize"), text), 0.25f);
   script().Call(Function("UnityEngine.TextMesh::set_lineSpacing"), text, 1.5f);
   EXPECT_EQ(script().Call<float>(Function("UnityEngine.TextMesh::get_lineSpacing"), text), 1.5f);
-  const uint32_t font = eng().CreateMaterial("font-stand-in")->wrapper;
+  const uint32_t font = eng().render().CreateMaterial("font-stand-in")->wrapper;
   script().Call(Function("UnityEngine.TextMesh::set_font"), text, font);
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.TextMesh::get_font"), text), font);
 }
 
 TEST_F(TextTest, AnchorKeepsTheNineKnownValues) {
-  const uint32_t text = AddText(eng().CreateGameObject("Label"));
+  const uint32_t text = AddText(eng().scene().CreateGameObject("Label"));
   for (int32_t anchor : {4, 8, 0}) {
     script().Call(Function("UnityEngine.TextMesh::set_anchor"), text, anchor);
     EXPECT_EQ(script().Call<int32_t>(Function("UnityEngine.TextMesh::get_anchor"), text), anchor);
@@ -87,8 +87,8 @@ TEST_F(TextTest, AnchorKeepsTheNineKnownValues) {
 }
 
 TEST_F(TextTest, TextOperationsOnNullOrDeadTextRaiseNullReference) {
-  const uint32_t text = AddText(eng().CreateGameObject("Label"));
-  eng().Destroy(eng().FindGameObject(text)->wrapper);
+  const uint32_t text = AddText(eng().scene().CreateGameObject("Label"));
+  eng().scene().Destroy(eng().scene().FindGameObject(text)->wrapper);
   Step();
   for (uint32_t target : {0u, text}) {
     EXPECT_THROW(script().Call<uint32_t>(Function("UnityEngine.TextMesh::get_text"), target),
@@ -99,10 +99,10 @@ TEST_F(TextTest, TextOperationsOnNullOrDeadTextRaiseNullReference) {
 }
 
 TEST_F(TextTest, RendererOfAnObjectAndOfAComponent) {
-  engine::GameObject* with = eng().CreateGameObject("With");
+  engine::GameObject* with = eng().scene().CreateGameObject("With");
   const uint32_t text = AddText(with);
-  engine::Renderer* r = eng().AddRenderer(with);
-  engine::GameObject* without = eng().CreateGameObject("Without");
+  engine::Renderer* r = eng().render().AddRenderer(with);
+  engine::GameObject* without = eng().scene().CreateGameObject("Without");
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.GameObject::get_renderer"), with->wrapper),
             r->wrapper);
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.Component::get_renderer"), text),
@@ -117,13 +117,13 @@ TEST_F(TextTest, RendererOfAnObjectAndOfAComponent) {
 }
 
 TEST_F(TextTest, MeshBoundsFollowPositionScaleAndRotation) {
-  engine::GameObject* parent = eng().CreateGameObject("Parent");
+  engine::GameObject* parent = eng().scene().CreateGameObject("Parent");
   parent->transform->local_position = {1, 2, 3};
   parent->transform->local_scale = {2, 2, 2};
-  engine::GameObject* go = eng().CreateGameObject("Box");
-  eng().SetParent(go->transform, parent->transform, false);
+  engine::GameObject* go = eng().scene().CreateGameObject("Box");
+  eng().scene().SetParent(go->transform, parent->transform, false);
   go->transform->local_scale = {1, 3, 1};
-  engine::Renderer* r = eng().AddRenderer(go);
+  engine::Renderer* r = eng().render().AddRenderer(go);
   r->mesh_size = {1, 1, 4};
   r->mesh_center = {0.5f, 0, 0};
 
@@ -148,9 +148,9 @@ struct AnchorCase {
 };
 
 TEST_F(TextTest, TextBoundsComeFromTheTextAndItsAnchor) {
-  engine::GameObject* go = eng().CreateGameObject("Label");
-  engine::TextMesh* text = eng().FindAs<engine::TextMesh>(AddText(go));
-  engine::Renderer* r = eng().AddRenderer(go);
+  engine::GameObject* go = eng().scene().CreateGameObject("Label");
+  engine::TextMesh* text = eng().scene().FindAs<engine::TextMesh>(AddText(go));
+  engine::Renderer* r = eng().render().AddRenderer(go);
   text->text = "ABCDE";
   // Five glyphs of 0.6 ems, one line of 1 em; depth 0. The mesh box is not used.
   ExpectNear(Size(Bounds(r->wrapper)), {3, 1, 0}, "one line");
@@ -179,30 +179,28 @@ TEST_F(TextTest, TextBoundsComeFromTheTextAndItsAnchor) {
 }
 
 TEST_F(TextTest, InstantiateCopiesTheTextAndTheMeshBox) {
-  engine::GameObject* go = eng().CreateGameObject("Label");
-  engine::TextMesh* text = eng().FindAs<engine::TextMesh>(AddText(go));
+  engine::GameObject* go = eng().scene().CreateGameObject("Label");
+  engine::TextMesh* text = eng().scene().FindAs<engine::TextMesh>(AddText(go));
   text->text = "Copy me";
   text->character_size = 0.2f;
   text->anchor = engine::TextAnchor::kLowerLeft;
-  engine::GameObject* plate = eng().CreateGameObject("Plate");
-  eng().SetParent(plate->transform, go->transform, false);
-  eng().AddRenderer(plate)->mesh_size = {3, 0.5f, 2};
+  engine::GameObject* plate = eng().scene().CreateGameObject("Plate");
+  eng().scene().SetParent(plate->transform, go->transform, false);
+  eng().render().AddRenderer(plate)->mesh_size = {3, 0.5f, 2};
 
   const uint32_t copy =
       script().Call<uint32_t>(Function("UnityEngine.Object::Instantiate"), go->wrapper);
-  engine::GameObject* made = eng().FindGameObject(copy);
+  engine::GameObject* made = eng().scene().FindGameObject(copy);
   ASSERT_NE(made, nullptr);
-  auto* copied = dynamic_cast<engine::TextMesh*>(
-      eng().GetComponent(made, TextClass()));
+  auto* copied = dynamic_cast<engine::TextMesh*>(eng().scene().GetComponent(made, TextClass()));
   ASSERT_NE(copied, nullptr);
   EXPECT_NE(copied, text);
   EXPECT_EQ(copied->game_object, made);
   EXPECT_EQ(copied->text, "Copy me");
   EXPECT_EQ(copied->character_size, 0.2f);
   EXPECT_EQ(copied->anchor, engine::TextAnchor::kLowerLeft);
-  auto* copied_plate = dynamic_cast<engine::Renderer*>(
-      eng().GetComponent(made->transform->children.at(0)->game_object,
-                         eng().class_of(engine::ObjectKind::kRenderer)));
+  auto* copied_plate = dynamic_cast<engine::Renderer*>(eng().scene().GetComponent(
+      made->transform->children.at(0)->game_object, engine::ManagedClass<engine::Renderer>()));
   ASSERT_NE(copied_plate, nullptr);
   EXPECT_EQ(copied_plate->mesh_size, (engine::Vec3{3, 0.5f, 2}));
   // The copy's text is its own.
@@ -214,8 +212,8 @@ TEST_F(TextTest, UnitVectorAndMaterialSetter) {
   const GuestVector3 one = script().Call<GuestVector3>(Function("UnityEngine.Vector3::get_one"));
   EXPECT_EQ(V(one), (engine::Vec3{1, 1, 1}));
 
-  engine::Renderer* r = eng().AddRenderer(eng().CreateGameObject("R"));
-  engine::Material* m = eng().CreateMaterial("Own");
+  engine::Renderer* r = eng().render().AddRenderer(eng().scene().CreateGameObject("R"));
+  engine::Material* m = eng().render().CreateMaterial("Own");
   script().Call(Function("UnityEngine.Renderer::set_material"), r->wrapper, m->wrapper);
   EXPECT_EQ(r->materials.front(), m);
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.Renderer::get_material"), r->wrapper),

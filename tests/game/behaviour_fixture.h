@@ -15,11 +15,13 @@ class BehaviourFixture : public EngineGameFixture {
  protected:
   // A renderer with a material of its own holding the colour property `_Color`.
   engine::Renderer* AddRenderer(engine::GameObject* go) {
-    engine::Material* m = eng().CreateMaterial(go->name + "-material");
+    engine::Material* m = eng().render().CreateMaterial(go->name + "-material");
     m->colors["_Color"] = engine::Color{1, 1, 1, 1};
-    return eng().AddRenderer(go, m);
+    return eng().render().AddRenderer(go, m);
   }
-  engine::Renderer* RendererOf(uint32_t wrapper) { return eng().FindAs<engine::Renderer>(wrapper); }
+  engine::Renderer* RendererOf(uint32_t wrapper) {
+    return eng().scene().FindAs<engine::Renderer>(wrapper);
+  }
   // The first material of a renderer (its look).
   uint32_t LookOf(const engine::Renderer* r) {
     return r->materials.empty() || !r->materials.front() ? 0 : r->materials.front()->wrapper;

@@ -51,7 +51,7 @@ class CmFixture : public RecordingEngineFixture {
     swapper_class_ = Slot(kClassMeshSwapper);
     pulse_class_ = Slot(kClassColourPulseBehaviour);
     flag_class_ = StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", 0x34);
-    renderer_class_ = engine_->class_of(engine::ObjectKind::kRenderer);
+    renderer_class_ = engine::ManagedClass<engine::Renderer>();
     round_class_ = RoundObjectClass("Tests.RoundListener");
 
     manager_ = Manager();
@@ -64,16 +64,18 @@ class CmFixture : public RecordingEngineFixture {
 
   // A tagged player object with a PlayerCharacter of the given player indices.
   uint32_t NewPlayer(int32_t index, int32_t second, std::string_view tag = "Player") {
-    engine::GameObject* go = engine_->CreateGameObject(fmt::format("Player{}", index));
+    engine::GameObject* go = engine_->scene().CreateGameObject(fmt::format("Player{}", index));
     go->tag = std::string(tag);
-    engine::ScriptBehaviour* pc = engine_->AddScript(go, character_class_, &script().ctx());
+    engine::ScriptBehaviour* pc = engine_->scene().AddScript(go, character_class_, &script().ctx());
     const gref<PlayerCharacter> view(pc->wrapper);
     view->playerIndex = index;
     view->secondPlayerIndex = second;
     return go->wrapper;
   }
   uint32_t CharacterOf(uint32_t player_object) {
-    return engine_->GetComponent(engine_->FindGameObject(player_object), character_class_)->wrapper;
+    return engine_->scene()
+        .GetComponent(engine_->scene().FindGameObject(player_object), character_class_)
+        ->wrapper;
   }
   gref<PlayerCharacter> Pc(uint32_t player_object) {
     return gref<PlayerCharacter>(CharacterOf(player_object));
@@ -182,12 +184,12 @@ class CmFixture : public RecordingEngineFixture {
     script().BindStub(stub::PlayerCharacter_ReEnable, character_note("ReEnable"));
     script().BindStub(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
     script().BindStub(stub::PlayerCharacter_Hit, [this](uint32_t pc, uint32_t object) {
-      Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().NameOf(object)));
+      Note(fmt::format("PC{}.Hit({})", SlotOfCharacter(pc), eng().scene().NameOf(object)));
     });
     script().BindStub(stub::PlayerCharacter_GetCollectedCount,
                       [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });
     script().BindStub(stub::PlayerInputController_ReverseDirections, [this](uint32_t c) {
-      Note(fmt::format("Controller.Reverse({})", eng().NameOf(c)));
+      Note(fmt::format("Controller.Reverse({})", eng().scene().NameOf(c)));
     });
     script().BindStub(stub::CompletionCounter_ApplyManagerValue,
                       [this](uint32_t) { Note("Counter.ApplyManagerValue"); });
@@ -203,14 +205,14 @@ class CmFixture : public RecordingEngineFixture {
     script().BindStub(stub::DelayedCall_Start, [this](uint32_t object, uint32_t callback,
                                                       float delay, bool flag) {
       last_callback_ = DelegateRef(callback);
-      Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+      Note(fmt::format("Delayed.Start({},{},{})", eng().scene().NameOf(object), delay, flag));
     });
     script().BindStub(
         stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = DelegateRef(callback);
-          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
-                           rate));
+          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().scene().NameOf(object), delay,
+                           flag, rate));
         });
     script().BindStub(stub::Awards_Grant, [this](int32_t n) { Note(fmt::format("Award({})", n)); });
     script().BindStub(stub::Debug_Log,

@@ -47,8 +47,8 @@ class PlayFixture : public RecordingEngineFixture {
 
   // A player game object whose PlayerCharacter has the slot as its player index.
   uint32_t NewPlayerObject(int32_t slot) {
-    engine::GameObject* go = engine_->CreateGameObject(fmt::format("Player{}", slot));
-    engine::ScriptBehaviour* pc = engine_->AddScript(go, character_class_, &script().ctx());
+    engine::GameObject* go = engine_->scene().CreateGameObject(fmt::format("Player{}", slot));
+    engine::ScriptBehaviour* pc = engine_->scene().AddScript(go, character_class_, &script().ctx());
     gref<PlayerCharacter>(pc->wrapper)->playerIndex = slot;
     return go->wrapper;
   }
@@ -62,14 +62,15 @@ class PlayFixture : public RecordingEngineFixture {
   }
   gref<PlayerRecord> RecordOf(uint32_t slot) { return m_->playerRecords.get()->at(slot); }
   void SetActive(uint32_t game_object, bool active) {
-    engine_->SetActive(engine_->FindGameObject(game_object), active, &script().ctx());
+    engine_->scene().SetActive(engine_->scene().FindGameObject(game_object), active,
+                               &script().ctx());
   }
   // A completion counter behaviour with the given number of stages.
   uint32_t NewCompletionCounter(uint32_t stages) {
-    engine::GameObject* go = engine_->CreateGameObject("Counter");
+    engine::GameObject* go = engine_->scene().CreateGameObject("Counter");
     const ClassHandle cls = managed::FindClass("CompletionCounter");
     EXPECT_NE(cls, 0u);
-    engine::ScriptBehaviour* c = engine_->AddScript(go, cls, &script().ctx());
+    engine::ScriptBehaviour* c = engine_->scene().AddScript(go, cls, &script().ctx());
     gref<CompletionCounter>(c->wrapper)->Layouts = gref<ArrayOf<gref<CompletionLayout>>>(
         script().NewReferenceArray("System.Object", std::vector<uint32_t>(stages, 0u)));
     return c->wrapper;

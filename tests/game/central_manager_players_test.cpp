@@ -31,9 +31,10 @@ class CentralManagerPlayersTest : public CmFixture {
   void GiveModels(int32_t slot, uint32_t player_object, std::vector<int> materials_per_part,
                   bool prefab_swapper, Colour source_colour = {0.1f, 0.2f, 0.3f, 0.4f}) {
     AddSwapper(player_object, materials_per_part, {0, 0, 0, 0});
-    engine::GameObject* holder = eng().CreateGameObject("Assets");
-    engine::ScriptBehaviour* assets = eng().AddScript(holder, Slot(kClassLevelAssets), &script().ctx());
-    engine::GameObject* prefab = eng().CreateGameObject("ModelPrefab");
+    engine::GameObject* holder = eng().scene().CreateGameObject("Assets");
+    engine::ScriptBehaviour* assets =
+        eng().scene().AddScript(holder, Slot(kClassLevelAssets), &script().ctx());
+    engine::GameObject* prefab = eng().scene().CreateGameObject("ModelPrefab");
     if (prefab_swapper) AddSwapper(prefab->wrapper, materials_per_part, source_colour);
     std::vector<uint32_t> entries(4, 0);
     entries[static_cast<size_t>(slot)] = prefab->wrapper;
@@ -44,11 +45,12 @@ class CentralManagerPlayersTest : public CmFixture {
   // Materials of the part objects of a player object's swapper, in order.
   std::vector<std::vector<engine::Material*>> PartMaterials(uint32_t player_object) {
     std::vector<std::vector<engine::Material*>> out;
-    const auto* swapper = eng().GetComponent(eng().FindGameObject(player_object), swapper_class_);
+    const auto* swapper =
+        eng().scene().GetComponent(eng().scene().FindGameObject(player_object), swapper_class_);
     const auto parts = gref<MeshSwapper>(swapper->wrapper)->parts.get();
     for (uint32_t k = 0; k < parts->length(); ++k) {
-      auto* r = static_cast<engine::Renderer*>(
-          eng().GetComponent(eng().FindGameObject(parts->at(k).address), renderer_class_));
+      auto* r = static_cast<engine::Renderer*>(eng().scene().GetComponent(
+          eng().scene().FindGameObject(parts->at(k).address), renderer_class_));
       out.push_back(r->materials);
     }
     return out;
@@ -66,16 +68,17 @@ class CentralManagerPlayersTest : public CmFixture {
 
  private:
   void AddSwapper(uint32_t owner, const std::vector<int>& materials_per_part, Colour colour) {
-    engine::GameObject* go = eng().FindGameObject(owner);
-    engine::ScriptBehaviour* swapper = eng().AddScript(go, swapper_class_, &script().ctx());
+    engine::GameObject* go = eng().scene().FindGameObject(owner);
+    engine::ScriptBehaviour* swapper = eng().scene().AddScript(go, swapper_class_, &script().ctx());
     std::vector<uint32_t> parts;
     for (size_t k = 0; k < materials_per_part.size(); ++k) {
-      engine::GameObject* part = eng().CreateGameObject(fmt::format("{}.part{}", go->name, k));
-      eng().SetParent(part->transform, go->transform);
-      engine::Renderer* r = eng().AddRenderer(part);
+      engine::GameObject* part =
+          eng().scene().CreateGameObject(fmt::format("{}.part{}", go->name, k));
+      eng().scene().SetParent(part->transform, go->transform);
+      engine::Renderer* r = eng().render().AddRenderer(part);
       r->materials.clear();
       for (int j = 0; j < materials_per_part[k]; ++j) {
-        engine::Material* m = eng().CreateMaterial(fmt::format("m{}{}", k, j));
+        engine::Material* m = eng().render().CreateMaterial(fmt::format("m{}{}", k, j));
         m->colors["_Color"] = {colour.r.get(), colour.g.get(), colour.b.get(), colour.a.get()};
         r->materials.push_back(m);
       }
@@ -133,18 +136,18 @@ TEST_F(CentralManagerPlayersTest, EnsurePlayerRecordOutsideTheArrayChangesNothin
 TEST_F(CentralManagerPlayersTest, SetPlayerActiveLogsSwitchesAndActivates) {
   const std::vector<uint32_t> players = Players(3);
   script().Call(fn::CentralManager_SetPlayerActive, manager_, 2, false);
-  EXPECT_FALSE(eng().FindGameObject(players[2])->active_self);
+  EXPECT_FALSE(eng().scene().FindGameObject(players[2])->active_self);
   const std::string line = "Log(" + SlotText(kCmPlayerActiveText) + "2" +
                            SlotText(kCmPlayerActiveSuffix) + ")";
   EXPECT_EQ(calls_, std::vector<std::string>{line});
 
   calls_.clear();
   script().Call(fn::CentralManager_SetPlayerActive, manager_, 2, true);
-  EXPECT_TRUE(eng().FindGameObject(players[2])->active_self);
+  EXPECT_TRUE(eng().scene().FindGameObject(players[2])->active_self);
   EXPECT_EQ(calls_, (std::vector<std::string>{line, "PC2.Activate"}));
 
   // Without a character on the object there is nothing to activate.
-  eng().Destroy(CharacterOf(players[1]));
+  eng().scene().Destroy(CharacterOf(players[1]));
   eng().Step(script().ctx(), 0.0f);
   calls_.clear();
   script().Call(fn::CentralManager_SetPlayerActive, manager_, 1, true);
@@ -165,7 +168,8 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
                                               fmt::format("Trigger.SwitchOn({:X})", t[2])}));
   EXPECT_FALSE(gref<TwoStateTrigger>(t[1])->on);
   EXPECT_FALSE(gref<TwoStateTrigger>(t[3])->on);
-  auto* set = eng().GetComponent(eng().FindGameObject(players[2]), Slot(kClassPlayerTriggerSet));
+  auto* set = eng().scene().GetComponent(eng().scene().FindGameObject(players[2]),
+                                         Slot(kClassPlayerTriggerSet));
   ASSERT_NE(set, nullptr);
   // The wrapper outlives the engine's record once the set is replaced.
   const uint32_t set_wrapper = set->wrapper;
@@ -178,12 +182,14 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   // A second hand-over replaces the set; a player without triggers gets an empty list.
   Call(fn::CentralManager_AttachPlayerTriggers, 2);
   eng().Step(script().ctx(), 0.0f);
-  EXPECT_FALSE(eng().IsAlive(set_wrapper));
-  auto* again = eng().GetComponent(eng().FindGameObject(players[2]), Slot(kClassPlayerTriggerSet));
+  EXPECT_FALSE(eng().scene().IsAlive(set_wrapper));
+  auto* again = eng().scene().GetComponent(eng().scene().FindGameObject(players[2]),
+                                           Slot(kClassPlayerTriggerSet));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ListItems(gref<PlayerTriggerSet>(again->wrapper)->triggers), (std::vector<uint32_t>{t[0], t[2]}));
   Call(fn::CentralManager_AttachPlayerTriggers, 3);
-  auto* empty = eng().GetComponent(eng().FindGameObject(players[3]), Slot(kClassPlayerTriggerSet));
+  auto* empty = eng().scene().GetComponent(eng().scene().FindGameObject(players[3]),
+                                           Slot(kClassPlayerTriggerSet));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(managed::ListCount(gref<PlayerTriggerSet>(empty->wrapper)->triggers), 0);
 }
@@ -215,8 +221,8 @@ TEST_F(CentralManagerPlayersTest, AnyPlayerBlockedCastsFromEveryPresentPlayer) {
   EXPECT_EQ(calls_, std::vector<std::string>{});  // no player, no ray
 
   const std::vector<uint32_t> players = Players(2);
-  eng().FindGameObject(players[0])->transform->local_position = {1, 2, 3};
-  eng().FindGameObject(players[1])->transform->local_position = {4, 5, 6};
+  eng().scene().FindGameObject(players[0])->transform->local_position = {1, 2, 3};
+  eng().scene().FindGameObject(players[1])->transform->local_position = {4, 5, 6};
   EXPECT_FALSE(
       script().Call<bool>(fn::CentralManager_AnyPlayerBlocked, manager_, 0.0f, 0.0f, -1.0f));
   const std::string distance = fmt::format("{}", SlotFloatValue(kCmBlockRayDistance));
@@ -280,20 +286,21 @@ TEST_F(CentralManagerPlayersTest, RestorePlayerColoursCopiesThePrefabsColours) {
 TEST_F(CentralManagerPlayersTest, RestorePlayerColoursWithoutPrefabSwapperWhitensTheModel) {
   const std::vector<uint32_t> players = Players(1);
   GiveModels(0, players[0], {1}, false);
-  engine::GameObject* go = eng().FindGameObject(players[0]);
-  engine::ScriptBehaviour* controller = eng().AddScript(go, controller_class_, &script().ctx());
-  engine::GameObject* model = eng().CreateGameObject("Model");
-  engine::GameObject* child = eng().CreateGameObject("ModelChild");
-  eng().SetParent(child->transform, model->transform);
-  engine::Material* a = eng().CreateMaterial("a");
-  engine::Material* b = eng().CreateMaterial("b");
-  eng().AddRenderer(model, a);
-  eng().AddRenderer(child, b);
+  engine::GameObject* go = eng().scene().FindGameObject(players[0]);
+  engine::ScriptBehaviour* controller =
+      eng().scene().AddScript(go, controller_class_, &script().ctx());
+  engine::GameObject* model = eng().scene().CreateGameObject("Model");
+  engine::GameObject* child = eng().scene().CreateGameObject("ModelChild");
+  eng().scene().SetParent(child->transform, model->transform);
+  engine::Material* a = eng().render().CreateMaterial("a");
+  engine::Material* b = eng().render().CreateMaterial("b");
+  eng().render().AddRenderer(model, a);
+  eng().render().AddRenderer(child, b);
   gref<PlayerInputController>(controller->wrapper)->modelObject = gref<Object>(model->wrapper);
   Call(fn::CentralManager_RestorePlayerColours, 0);
   for (const engine::GameObject* o : {model, child}) {
-    auto* r = static_cast<engine::Renderer*>(eng().GetComponent(const_cast<engine::GameObject*>(o),
-                                                                renderer_class_));
+    auto* r = static_cast<engine::Renderer*>(
+        eng().scene().GetComponent(const_cast<engine::GameObject*>(o), renderer_class_));
     EXPECT_EQ(ColourOf(r->materials.front()), "1,1,1,1") << o->name;
   }
 }
@@ -310,7 +317,8 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
     calls_.clear();
     manager_->flags = scene << 12;
     Call(fn::CentralManager_TogglePlayerHighlight, 2);
-    engine::Component* pulse = eng().GetComponent(eng().FindGameObject(players[2]), pulse_class_);
+    engine::Component* pulse =
+        eng().scene().GetComponent(eng().scene().FindGameObject(players[2]), pulse_class_);
     ASSERT_NE(pulse, nullptr);
     // The wrapper outlives the engine's record of the destroyed behaviour.
     const uint32_t pulse_wrapper = pulse->wrapper;
@@ -323,7 +331,7 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
 
     Call(fn::CentralManager_TogglePlayerHighlight, 2);
     eng().Step(script().ctx(), 0.0f);
-    EXPECT_FALSE(eng().IsAlive(pulse_wrapper));
+    EXPECT_FALSE(eng().scene().IsAlive(pulse_wrapper));
     EXPECT_EQ(calls_, std::vector<std::string>{scene == 5 || scene == 6 ? "ApplyPlayerColour(2)"
                                                                          : "RestorePlayerColours(2)"});
   }
@@ -331,8 +339,10 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
 
 TEST_F(CentralManagerPlayersTest, PerSlotOperationsNeedTheRecordAndItsObject) {
   const std::vector<uint32_t> players = Players(2);
-  for (const uint32_t p : players) eng().AddScript(eng().FindGameObject(p), controller_class_, &script().ctx());
-  auto* flag = eng().AddScript(eng().FindGameObject(players[1]), flag_class_, &script().ctx());
+  for (const uint32_t p : players)
+    eng().scene().AddScript(eng().scene().FindGameObject(p), controller_class_, &script().ctx());
+  auto* flag = eng().scene().AddScript(eng().scene().FindGameObject(players[1]), flag_class_,
+                                       &script().ctx());
   manager_->playerRecords.get()->at(0)->characterObject = gref<Object>(nullptr);
 
   for (const int32_t slot : {0, 2, 3}) {  // no object, no record
@@ -374,7 +384,7 @@ TEST_F(CentralManagerPlayersTest, CollectedCountsAndScores) {
   collected_[0] = 5;
   collected_[1] = 2;
   collected_[3] = 7;
-  eng().Destroy(CharacterOf(players[2]));
+  eng().scene().Destroy(CharacterOf(players[2]));
   eng().Step(script().ctx(), 0.0f);
   const auto counts =
       script().Call<Array<int32_t>>(fn::CentralManager_GetCollectedCounts, manager_);
@@ -424,17 +434,20 @@ class CentralManagerPlayersTriggersTest : public CentralManagerPlayersTest {
   }
   // A trigger whose target renderer shows its look table's entries.
   uint32_t RealTrigger(int32_t index, engine::Renderer** target) {
-    engine::GameObject* go = eng().CreateGameObject(fmt::format("Trigger{}", index));
-    *target = eng().AddRenderer(go, off_);
-    engine::GameObject* table_object = eng().CreateGameObject("Looks");
+    engine::GameObject* go = eng().scene().CreateGameObject(fmt::format("Trigger{}", index));
+    *target = eng().render().AddRenderer(go, off_);
+    engine::GameObject* table_object = eng().scene().CreateGameObject("Looks");
     const uint32_t table =
-        eng().AddScript(table_object, managed::FindClass("IndexedApplyTable"), &script().ctx())->wrapper;
+        eng()
+            .scene()
+            .AddScript(table_object, managed::FindClass("IndexedApplyTable"), &script().ctx())
+            ->wrapper;
     gref<IndexedApplyTable>(table)->firstTable =
         gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", {off_->wrapper}));
     gref<IndexedApplyTable>(table)->secondTable =
         gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", {on_->wrapper}));
     const uint32_t trigger =
-        eng().AddScript(go, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper;
+        eng().scene().AddScript(go, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper;
     const gref<TwoStateTrigger> t(trigger);
     t->target = gref<Object>((*target)->wrapper);
     t->looks = gref<Object>(table);
@@ -447,8 +460,8 @@ class CentralManagerPlayersTriggersTest : public CentralManagerPlayersTest {
 };
 
 TEST_F(CentralManagerPlayersTriggersTest, OwnTriggersSwitchOnAndOff) {
-  off_ = eng().CreateMaterial("off");
-  on_ = eng().CreateMaterial("on");
+  off_ = eng().render().CreateMaterial("off");
+  on_ = eng().render().CreateMaterial("on");
   Players(4);
   engine::Renderer* mine = nullptr;
   engine::Renderer* other = nullptr;

@@ -22,7 +22,8 @@ using managed::ExceptionKind;
 class CmProgressTest : public CmSetupFixture {
  protected:
   engine::ScriptBehaviour* ScriptOf(uint32_t object, ClassHandle cls) {
-    return static_cast<engine::ScriptBehaviour*>(eng().GetComponent(eng().FindGameObject(object), cls));
+    return static_cast<engine::ScriptBehaviour*>(
+        eng().scene().GetComponent(eng().scene().FindGameObject(object), cls));
   }
   void Scores(std::vector<uint32_t> scores) {
     manager_->playerCount = static_cast<int32_t>(scores.size());
@@ -59,10 +60,10 @@ TEST_F(CmProgressTest, PlainAccessorsReadAndWriteTheirFields) {
 
 TEST_F(CmProgressTest, CompletionTargetCountIsTheCountersStageCount) {
   EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetCompletionTargetCount), 0);
-  engine::GameObject* go = eng().CreateGameObject("Counter");
+  engine::GameObject* go = eng().scene().CreateGameObject("Counter");
   const ClassHandle counter_class = managed::FindClass("CompletionCounter");
   ASSERT_NE(counter_class, 0u);
-  engine::ScriptBehaviour* counter = eng().AddScript(go, counter_class, &script().ctx());
+  engine::ScriptBehaviour* counter = eng().scene().AddScript(go, counter_class, &script().ctx());
   gref<CompletionCounter>(counter->wrapper)->Layouts =
       gref<ArrayOf<gref<CompletionLayout>>>(script().NewReferenceArray("CompletionLayout", {0, 0, 0}));
   Cm(fn::CentralManager_SetCompletionCounter, counter->wrapper);
@@ -74,7 +75,7 @@ TEST_F(CmProgressTest, PlayerFloatValueAndActiveCharacterObject) {
   RecordOf(1)->floatValue = 12.5f;
   EXPECT_EQ(Cm<float>(fn::CentralManager_GetPlayerFloatValue, 1), 12.5f);
   EXPECT_EQ(Cm<uint32_t>(fn::CentralManager_GetActiveCharacterObject, 1), p1);
-  eng().SetActive(eng().FindGameObject(p1), false, &script().ctx());
+  eng().scene().SetActive(eng().scene().FindGameObject(p1), false, &script().ctx());
   EXPECT_EQ(Cm<uint32_t>(fn::CentralManager_GetActiveCharacterObject, 1), 0u);
   // No record in slot 2: a record is required.
   EXPECT_EQ(RaisedKind([&] { Cm<float>(fn::CentralManager_GetPlayerFloatValue, 2); }),
@@ -113,7 +114,7 @@ TEST_F(CmProgressTest, MarkThenUnmarkSwitchesTheControllerAndTheHighlight) {
     EXPECT_TRUE(controller->enabled);
     EXPECT_EQ(calls_.back(), c.notification);
     eng().Step(script().ctx(), 0.0f);  // the destroy happens at the end of the frame
-    EXPECT_FALSE(eng().IsAlive(pulse));
+    EXPECT_FALSE(eng().scene().IsAlive(pulse));
   }
 }
 
@@ -122,8 +123,8 @@ TEST_F(CmProgressTest, FocusPlayerIsAppliedOnce) {
   Cm(fn::CentralManager_ApplyFocusPlayer);
   EXPECT_TRUE(calls_.empty());
 
-  engine::GameObject* owner = eng().CreateGameObject("Rig");
-  engine::ScriptBehaviour* focus = eng().AddScript(owner, focus_class_, &script().ctx());
+  engine::GameObject* owner = eng().scene().CreateGameObject("Rig");
+  engine::ScriptBehaviour* focus = eng().scene().AddScript(owner, focus_class_, &script().ctx());
   focus_owner_ = owner->wrapper;
   NewPlayer(2);
   Cm(fn::CentralManager_SetFocusPlayer, 2);
@@ -140,7 +141,7 @@ TEST_F(CmProgressTest, FocusPlayerIsAppliedOnce) {
   EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetFocusPlayer), kNoFocusPlayer);
 
   // Without the focus component the slot is still kept.
-  focus_owner_ = eng().CreateGameObject("Bare")->wrapper;
+  focus_owner_ = eng().scene().CreateGameObject("Bare")->wrapper;
   Cm(fn::CentralManager_SetFocusPlayer, 3);
   EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetFocusPlayer), 3);
   // Slot 4 passes the test but has no record.
@@ -450,24 +451,25 @@ TEST_F(CmProgressTest, EffectObjectIsMadeOnceAndStartedEveryTime) {
   ProvideEffectPrefab();
   Cm(fn::CentralManager_ShowEffectAt, 1.0f, 2.0f, 3.0f);
   const uint32_t effect = manager_->effectObject.get().address;
-  ASSERT_TRUE(eng().IsAlive(effect));
+  ASSERT_TRUE(eng().scene().IsAlive(effect));
   Cm(fn::CentralManager_ShowEffectAt, 4.0f, 5.0f, 6.0f);
   Cm(fn::CentralManager_ShowEffectAtTimed, 7.0f, 8.0f, 9.0f, 0.5f);
   EXPECT_EQ(manager_->effectObject.get().address, effect);
-  EXPECT_EQ(eng().ObjectsOfClass(fader_class_).size(), 2u);  // the prefab's and the one copy
+  EXPECT_EQ(eng().scene().ObjectsOfClass(fader_class_).size(),
+            2u);  // the prefab's and the one copy
   EXPECT_EQ(calls_, (std::vector<std::string>{"Fader.Begin(1,2,3)", "Fader.Begin(4,5,6)",
                                               "Fader.BeginTimed(7,8,9;0.5)"}));
   // A destroyed effect object is made again.
-  eng().Destroy(effect);
+  eng().scene().Destroy(effect);
   eng().Step(script().ctx(), 0.0f);
   Cm(fn::CentralManager_ShowEffectAt, 1.0f, 1.0f, 1.0f);
   EXPECT_NE(manager_->effectObject.get().address, effect);
 }
 
 TEST_F(CmProgressTest, EffectPrefabThatIsNoGameObjectRaisesInvalidCast) {
-  engine::GameObject* prefab = eng().CreateGameObject("Wrong");
-  engine::ScriptBehaviour* fader = eng().AddScript(prefab, fader_class_, &script().ctx());
-  eng().RegisterResource(SlotText(kCmEffectPrefabName), fader->wrapper);  // a component
+  engine::GameObject* prefab = eng().scene().CreateGameObject("Wrong");
+  engine::ScriptBehaviour* fader = eng().scene().AddScript(prefab, fader_class_, &script().ctx());
+  eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), fader->wrapper);  // a component
   EXPECT_EQ(RaisedKind([&] { Cm(fn::CentralManager_ShowEffectAt, 0.0f, 0.0f, 0.0f); }),
             ExceptionKind::kInvalidCast);
   EXPECT_FALSE(manager_->effectObject);
@@ -477,23 +479,24 @@ TEST_F(CmProgressTest, EffectWithRotationAndPositionMovesTheEffectObject) {
   ProvideEffectPrefab();
   Quaternion rotation{0.0f, 1.0f, 0.0f, 0.0f};
   Cm(fn::CentralManager_ShowEffectAtPose, 1.0f, 2.0f, 3.0f, rotation, 4.0f, 5.0f, 6.0f);
-  engine::Transform* t = eng().FindGameObject(manager_->effectObject.get().address)->transform;
-  const engine::Vec3 p = eng().WorldPosition(t);
+  engine::Transform* t =
+      eng().scene().FindGameObject(manager_->effectObject.get().address)->transform;
+  const engine::Vec3 p = eng().scene().WorldPosition(t);
   EXPECT_EQ(p.x, 4.0f);
   EXPECT_EQ(p.y, 5.0f);
   EXPECT_EQ(p.z, 6.0f);
-  EXPECT_EQ(eng().WorldRotation(t), (engine::Quat{0.0f, 1.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(eng().scene().WorldRotation(t), (engine::Quat{0.0f, 1.0f, 0.0f, 0.0f}));
   EXPECT_EQ(calls_, (std::vector<std::string>{"Fader.Begin(1,2,3)"}));
 }
 
 TEST_F(CmProgressTest, SetSlotObjectHidesTheNamedRenderersInSceneFive) {
-  engine::GameObject* prefab = eng().CreateGameObject("Model");
-  eng().AddRenderer(prefab);
+  engine::GameObject* prefab = eng().scene().CreateGameObject("Model");
+  eng().render().AddRenderer(prefab);
   const std::string hidden = SlotText(kCmHiddenRendererName);
   for (const std::string& name : {hidden, std::string("Body"), hidden}) {
-    engine::GameObject* part = eng().CreateGameObject(name);
-    eng().AddRenderer(part);
-    eng().SetParent(part->transform, prefab->transform);
+    engine::GameObject* part = eng().scene().CreateGameObject(name);
+    eng().render().AddRenderer(part);
+    eng().scene().SetParent(part->transform, prefab->transform);
   }
   for (const int32_t scene : {5, 2}) {
     SCOPED_TRACE(scene);
@@ -502,11 +505,11 @@ TEST_F(CmProgressTest, SetSlotObjectHidesTheNamedRenderersInSceneFive) {
     const uint32_t copy = manager_->slotObjects.get()->at(1).address;
     ASSERT_NE(copy, 0u);
     ASSERT_NE(copy, prefab->wrapper);
-    engine::GameObject* go = eng().FindGameObject(copy);
+    engine::GameObject* go = eng().scene().FindGameObject(copy);
     EXPECT_FALSE(go->active_self);
     const auto enabled_of = [&](engine::GameObject* o) {
       for (engine::Component* c : o->components) {
-        if (auto* r = eng().FindAs<engine::Renderer>(c->wrapper)) return r->enabled;
+        if (auto* r = eng().scene().FindAs<engine::Renderer>(c->wrapper)) return r->enabled;
       }
       ADD_FAILURE() << "no renderer on " << o->name;
       return false;

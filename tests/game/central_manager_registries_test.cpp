@@ -21,14 +21,14 @@ class CentralManagerRegistriesTest : public CmFixture {
   // A level-asset prefab registered under the manager's resource name: its component holds three
   // entry arrays of the given lengths and the two scene objects.
   uint32_t RegisterLevelAssets(uint32_t a_length, uint32_t b_length, uint32_t c_length) {
-    engine::GameObject* prefab = eng().CreateGameObject("LevelAssetsPrefab");
+    engine::GameObject* prefab = eng().scene().CreateGameObject("LevelAssetsPrefab");
     engine::ScriptBehaviour* assets =
-        eng().AddScript(prefab, Slot(kClassLevelAssets), &script().ctx());
+        eng().scene().AddScript(prefab, Slot(kClassLevelAssets), &script().ctx());
     const gref<LevelAssets> fields(assets->wrapper);
     const auto entries = [&](const char* prefix, uint32_t length) {
       std::vector<uint32_t> objects;
       for (uint32_t i = 0; i < length; ++i) {
-        objects.push_back(eng().CreateGameObject(fmt::format("{}{}", prefix, i))->wrapper);
+        objects.push_back(eng().scene().CreateGameObject(fmt::format("{}{}", prefix, i))->wrapper);
       }
       return gref<ArrayOf<gref<Object>>>(
           script().NewReferenceArray("UnityEngine.GameObject", objects));
@@ -36,9 +36,9 @@ class CentralManagerRegistriesTest : public CmFixture {
     fields->entriesA = entries("A", a_length);
     fields->entriesB = entries("B", b_length);
     fields->entriesC = entries("C", c_length);
-    fields->sceneObject = gref<Object>(eng().CreateGameObject("General")->wrapper);
-    fields->scene5Object = gref<Object>(eng().CreateGameObject("Scene5")->wrapper);
-    eng().RegisterResource(SlotText(kCmLevelAssetsResource), prefab->wrapper);
+    fields->sceneObject = gref<Object>(eng().scene().CreateGameObject("General")->wrapper);
+    fields->scene5Object = gref<Object>(eng().scene().CreateGameObject("Scene5")->wrapper);
+    eng().scenes().RegisterResource(SlotText(kCmLevelAssetsResource), prefab->wrapper);
     return assets->wrapper;
   }
   gref<Object> Entry(uint32_t getter, int32_t index) {
@@ -201,7 +201,7 @@ TEST_F(CentralManagerRegistriesTest, ClearRegistriesKeepsTheCollectibles) {
 
 TEST_F(CentralManagerRegistriesTest, LoadedGettersAreNullUntilTheComponentIsMade) {
   RegisterLevelAssets(2, 2, 2);
-  const size_t objects = eng().RootObjects().size();
+  const size_t objects = eng().scene().RootObjects().size();
   for (uint32_t getter : {fn::CentralManager_GetLoadedEntryA, fn::CentralManager_GetLoadedEntryB,
                           fn::CentralManager_GetLoadedEntryC}) {
     EXPECT_FALSE(Entry(getter, 0));
@@ -209,14 +209,14 @@ TEST_F(CentralManagerRegistriesTest, LoadedGettersAreNullUntilTheComponentIsMade
   }
   EXPECT_FALSE(script().Call<gref<Object>>(fn::CentralManager_GetLoadedSceneObject, manager_));
   EXPECT_FALSE(manager_->loadedComponent.get());
-  EXPECT_EQ(eng().RootObjects().size(), objects);  // nothing was instantiated
+  EXPECT_EQ(eng().scene().RootObjects().size(), objects);  // nothing was instantiated
 }
 
 TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentInstantiatesTheResourceOnce) {
   const uint32_t prefab_component = RegisterLevelAssets(3, 2, 1);
   Run(fn::CentralManager_EnsureLoadedComponent);
   const uint32_t component = manager_->loadedComponent.get().address;
-  ASSERT_TRUE(eng().IsAlive(component));
+  ASSERT_TRUE(eng().scene().IsAlive(component));
   EXPECT_NE(component, prefab_component);  // the instance's, not the prefab's
   EXPECT_EQ(managed::ClassOf(component), Slot(kClassLevelAssets));
   Run(fn::CentralManager_EnsureLoadedComponent);
@@ -246,18 +246,18 @@ TEST_F(CentralManagerRegistriesTest, EnsureLoadedComponentInstantiatesTheResourc
   }
 
   // Made again once its object has been destroyed.
-  eng().Destroy(component);
+  eng().scene().Destroy(component);
   eng().Step(script().ctx(), 0.0f);
   EXPECT_FALSE(Entry(fn::CentralManager_GetLoadedEntryA, 0));
   Run(fn::CentralManager_EnsureLoadedComponent);
   EXPECT_NE(manager_->loadedComponent.get().address, component);
-  EXPECT_TRUE(eng().IsAlive(manager_->loadedComponent.get().address));
+  EXPECT_TRUE(eng().scene().IsAlive(manager_->loadedComponent.get().address));
 }
 
 TEST_F(CentralManagerRegistriesTest, AResourceThatIsNoGameObjectIsAnInvalidCast) {
   const uint32_t prefab_component = RegisterLevelAssets(1, 1, 1);
   // The resource name now stands for the component itself, whose instance is a component.
-  eng().RegisterResource(SlotText(kCmLevelAssetsResource), prefab_component);
+  eng().scenes().RegisterResource(SlotText(kCmLevelAssetsResource), prefab_component);
   EXPECT_EQ(RaisedKind([&] { Run(fn::CentralManager_EnsureLoadedComponent); }),
             ExceptionKind::kInvalidCast);
   EXPECT_FALSE(manager_->loadedComponent.get());

@@ -112,7 +112,7 @@ TEST_F(CentralManagerRoundsTest, StartLevelClampsTheBonusThresholdsOfEveryRecord
     RecordOf(i)->bonusProgress = 123;
   }
   // Slot 3's character has left the scene: its record is still cleared and clamped.
-  eng().Destroy(players[3]);
+  eng().scene().Destroy(players[3]);
   eng().Step(script().ctx(), 0.0f);
   Run(fn::CentralManager_StartLevel);
   const float low = SlotFloatValue(kCmBonusThresholdMin), high = SlotFloatValue(kCmBonusThresholdMax);
@@ -172,9 +172,9 @@ TEST_F(CentralManagerRoundsTest, StartLevelArmsTriggersAndTellsTheCounter) {
   const uint32_t t1 = NewTrigger(0), t2 = NewTrigger(2);
   script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t1);
   script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, t2);
-  engine::GameObject* holder = eng().CreateGameObject("Counter");
+  engine::GameObject* holder = eng().scene().CreateGameObject("Counter");
   manager_->completionCounter = gref<CompletionCounter>(
-      eng().AddScript(holder, flag_class_, &script().ctx())->wrapper);
+      eng().scene().AddScript(holder, flag_class_, &script().ctx())->wrapper);
   struct Case {
     int32_t mode;
     bool armed, counter;
@@ -325,7 +325,8 @@ TEST_F(CentralManagerRoundsTest, TwoHumansAndTwoComputersEndWithTheSecondHuman) 
 TEST_F(CentralManagerRoundsTest, FourComputersEndTheRoundWhenAllHaveFinished) {
   const std::vector<uint32_t> players = StartWithFour(1, 4);
   EXPECT_EQ(manager_->humansInPlay.get(), 0);
-  eng().SetActive(eng().FindGameObject(players[3]), false);  // slot 3's object is switched off
+  eng().scene().SetActive(eng().scene().FindGameObject(players[3]),
+                          false);  // slot 3's object is switched off
   for (int32_t p : {1, 0, 2}) Finish(p);
   EXPECT_EQ(CallsOf("SetGameState"), std::vector<std::string>{});
   calls_.clear();
@@ -396,8 +397,9 @@ TEST_F(CentralManagerRoundsTest, EndGameRecordsTheCompletionAndSchedulesTheResul
   const std::vector<uint32_t> players = Players(4);
   script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("a"));
   script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("b"));
-  engine::GameObject* results_object = eng().CreateGameObject("Results");
-  const uint32_t results = eng().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
+  engine::GameObject* results_object = eng().scene().CreateGameObject("Results");
+  const uint32_t results =
+      eng().scene().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
   manager_->resultsSequence = gref<Object>(results);
   manager_->playerCount = 3;
   for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->floatValue = 9.0f;
@@ -459,9 +461,9 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   manager_->finishedCount = 2;
   manager_->roundStage = 4;
   manager_->levelCounter = 7;
-  eng().SetActive(eng().FindGameObject(players[1]), false);
-  eng().Destroy(CharacterOf(players[2]));
-  eng().Destroy(players[3]);
+  eng().scene().SetActive(eng().scene().FindGameObject(players[1]), false);
+  eng().scene().Destroy(CharacterOf(players[2]));
+  eng().scene().Destroy(players[3]);
   eng().Step(script().ctx(), 0.0f);
   for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->lives = 0;
 
@@ -474,7 +476,7 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
                       SlotFloatValue(kCmRestartEffect + 1), SlotFloatValue(kCmRestartEffect + 2),
                       SlotFloatValue(kCmRestartEffect + 3)),
           "Label.Hide", "a:Restart", "ResetBonusThresholds", "PC0.ReEnable", "PC1.ReEnable"}));
-  EXPECT_TRUE(eng().FindGameObject(players[1])->active_self);
+  EXPECT_TRUE(eng().scene().FindGameObject(players[1])->active_self);
   EXPECT_EQ(RecordOf(0)->lives.get(), 3u);
   EXPECT_EQ(RecordOf(1)->lives.get(), 3u);
   EXPECT_EQ(RecordOf(2)->lives.get(), 3u);  // present without a character: lives all the same
@@ -543,7 +545,7 @@ class CentralManagerRoundsNeighboursTest : public CentralManagerRoundsTest {
   std::vector<gref<TimedComponent>> Timers(uint32_t object) {
     std::vector<gref<TimedComponent>> timers;
     const ClassHandle cls = managed::FindClass("TimedComponent");
-    for (const engine::Component* c : eng().FindGameObject(object)->components) {
+    for (const engine::Component* c : eng().scene().FindGameObject(object)->components) {
       if (managed::IsInstanceOf(c->wrapper, cls)) timers.push_back(gref<TimedComponent>(c->wrapper));
     }
     return timers;
@@ -567,8 +569,9 @@ TEST_F(CentralManagerRoundsNeighboursTest, FinishingPlayersScheduleTheirDelayedF
 }
 
 TEST_F(CentralManagerRoundsNeighboursTest, EndGameSchedulesTheResultsOnTheirObject) {
-  engine::GameObject* results_object = eng().CreateGameObject("Results");
-  const uint32_t results = eng().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
+  engine::GameObject* results_object = eng().scene().CreateGameObject("Results");
+  const uint32_t results =
+      eng().scene().AddScript(results_object, flag_class_, &script().ctx())->wrapper;
   manager_->resultsSequence = gref<Object>(results);
   Run(fn::CentralManager_EndGame);
   const auto timers = Timers(results_object->wrapper);

@@ -368,7 +368,7 @@ TEST_F(CentralManagerScoringTest, GetCollectedCountAsksTheCharacter) {
   NewRecord(0);
   NewRecord(1, false);
   const auto r2 = NewRecord(2, false);
-  r2->characterObject = gref<Object>(eng().CreateGameObject("NoCharacter")->wrapper);
+  r2->characterObject = gref<Object>(eng().scene().CreateGameObject("NoCharacter")->wrapper);
   collected_[0] = 6;
   const auto count = [&](int32_t slot) {
     return script().Call<int32_t>(fn::CentralManager_GetCollectedCount, m_, slot);

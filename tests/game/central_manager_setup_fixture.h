@@ -69,9 +69,9 @@ class CmSetupFixture : public RecordingEngineFixture {
   // A player object with a PlayerCharacter and a PlayerInputController, bound to the slot's
   // record (made here when the slot has none).
   uint32_t NewPlayer(int32_t slot) {
-    engine::GameObject* go = eng().CreateGameObject(fmt::format("Player{}", slot));
-    eng().AddScript(go, character_class_, &script().ctx());
-    eng().AddScript(go, controller_class_, &script().ctx());
+    engine::GameObject* go = eng().scene().CreateGameObject(fmt::format("Player{}", slot));
+    eng().scene().AddScript(go, character_class_, &script().ctx());
+    eng().scene().AddScript(go, controller_class_, &script().ctx());
     gref<PlayerRecord> r = Records()->at(static_cast<uint32_t>(slot));
     if (!r) {
       r = managed::New<PlayerRecord>(Slot(kClassPlayerRecord));
@@ -84,19 +84,19 @@ class CmSetupFixture : public RecordingEngineFixture {
   gref<ArrayOf<gref<PlayerRecord>>> Records() { return manager_->playerRecords.get(); }
   gref<PlayerRecord> RecordOf(int32_t slot) { return Records()->at(static_cast<uint32_t>(slot)); }
   uint32_t ComponentOf(uint32_t object, ClassHandle cls) {
-    engine::Component* c = eng().GetComponent(eng().FindGameObject(object), cls);
+    engine::Component* c = eng().scene().GetComponent(eng().scene().FindGameObject(object), cls);
     return c ? c->wrapper : 0;
   }
   // The effect prefab the manager loads: a game object with a ScreenFader.
   void ProvideEffectPrefab() {
-    engine::GameObject* prefab = eng().CreateGameObject("FaderPrefab");
-    eng().AddScript(prefab, fader_class_, &script().ctx());
-    eng().DontDestroyOnLoad(prefab->wrapper);  // resources outlive scene loads
-    eng().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
+    engine::GameObject* prefab = eng().scene().CreateGameObject("FaderPrefab");
+    eng().scene().AddScript(prefab, fader_class_, &script().ctx());
+    eng().scene().DontDestroyOnLoad(prefab->wrapper);  // resources outlive scene loads
+    eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
   }
   void LoadSceneNamed(const std::string& name) {
-    eng().RegisterScene(name, [](engine::Engine&) {});
-    ASSERT_TRUE(eng().LoadSceneNow(name, &script().ctx()));
+    eng().scenes().RegisterScene(name, [](engine::Engine&) {});
+    ASSERT_TRUE(eng().scenes().LoadSceneNow(name, &script().ctx()));
   }
 
   gref<CentralManager> manager_;
@@ -171,9 +171,9 @@ class CmSetupFixture : public RecordingEngineFixture {
     script().BindStub(stub::NamedEntryList_LoadSlots, entries_text("LoadSlots"));
     script().BindStub(stub::NamedEntryList_LoadEntries, entries_text("LoadEntries"));
     script().BindStub(stub::PlayerInputController_ClearInput,
-                      [this](uint32_t c) { Note("ClearInput(" + eng().NameOf(c) + ")"); });
+                      [this](uint32_t c) { Note("ClearInput(" + eng().scene().NameOf(c) + ")"); });
     script().BindStub(stub::PlayerCharacter_TakeFocus,
-                      [this](uint32_t c) { Note("TakeFocus(" + eng().NameOf(c) + ")"); });
+                      [this](uint32_t c) { Note("TakeFocus(" + eng().scene().NameOf(c) + ")"); });
     script().BindStub(stub::CameraRig_get_Instance, [this] { return focus_owner_; });
     script().BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });
     script().BindStub(stub::SoundManager_PlayDefaultMusic, note("Sound.PlayDefaultMusic"));
@@ -212,19 +212,19 @@ class CmSetupFixture : public RecordingEngineFixture {
       Note(fmt::format("Fader.BeginTimed({};{})", fader_note(fader), t));
     });
     script().BindStub(stub::Object_DestroyAfter, [this](uint32_t object, float t) {
-      Note(fmt::format("DestroyAfter({},{})", eng().NameOf(object), t));
+      Note(fmt::format("DestroyAfter({},{})", eng().scene().NameOf(object), t));
     });
     script().BindStub(stub::DelayedCall_Start, [this](uint32_t object, uint32_t callback,
                                                       float delay, bool flag) {
       last_callback_ = gref<managed::Delegate>(callback);
-      Note(fmt::format("Delayed.Start({},{},{})", eng().NameOf(object), delay, flag));
+      Note(fmt::format("Delayed.Start({},{},{})", eng().scene().NameOf(object), delay, flag));
     });
     script().BindStub(
         stub::DelayedCall_StartAtRate,
         [this](uint32_t object, uint32_t callback, float delay, bool flag, float rate) {
           last_callback_ = gref<managed::Delegate>(callback);
-          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().NameOf(object), delay, flag,
-                           rate));
+          Note(fmt::format("Delayed.StartAtRate({},{},{},{})", eng().scene().NameOf(object), delay,
+                           flag, rate));
         });
     script().BindStub(stub::Debug_Log,
                       [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });

@@ -329,7 +329,7 @@ TEST_F(CmSetUpPlayersTest, PlainSceneShowsTheEffectCuesAndSchedulesTheSceneLoad)
   EXPECT_EQ(manager_->sceneTableIndex.get(), 0);
   ExpectCounts(kInitialPlayerCount, 0, 0);  // a new manager: the fix does not apply
   ASSERT_TRUE(manager_->effectObject);
-  const std::string effect = eng().NameOf(manager_->effectObject.get().address);
+  const std::string effect = eng().scene().NameOf(manager_->effectObject.get().address);
   EXPECT_EQ(
       calls_,
       (std::vector<std::string>{
@@ -363,17 +363,17 @@ TEST_F(CmSetUpPlayersTest, MainMenuScenePlacesTheEffectObject) {
           "ClearRegistries",
           fmt::format("Fader.Begin({},{},{})", SlotFloatValue(kCmTitleEffect),
                       SlotFloatValue(kCmTitleEffect + 1), SlotFloatValue(kCmTitleEffect + 2)),
-          fmt::format("Delayed.StartAtRate({},{},true,{})", eng().NameOf(effect),
+          fmt::format("Delayed.StartAtRate({},{},true,{})", eng().scene().NameOf(effect),
                       SlotFloatValue(kCmTitleEffect + 3), SlotFloatValue(kCmTitleEffect + 4))}));
-  engine::Transform* t = eng().FindGameObject(effect)->transform;
-  const engine::Vec3 p = eng().WorldPosition(t);
+  engine::Transform* t = eng().scene().FindGameObject(effect)->transform;
+  const engine::Vec3 p = eng().scene().WorldPosition(t);
   EXPECT_FLOAT_EQ(p.x, SlotFloatValue(kCmTitlePosition));
   EXPECT_FLOAT_EQ(p.y, SlotFloatValue(kCmTitlePosition + 1));
   EXPECT_FLOAT_EQ(p.z, SlotFloatValue(kCmTitlePosition + 2));
   const engine::Quat expected =
       engine::Quat::Euler(SlotFloatValue(kCmTitleAngles), SlotFloatValue(kCmTitleAngles + 1),
                           SlotFloatValue(kCmTitleAngles + 2));
-  const engine::Quat q = eng().WorldRotation(t);
+  const engine::Quat q = eng().scene().WorldRotation(t);
   EXPECT_NEAR(q.x, expected.x, 1e-6);
   EXPECT_NEAR(q.y, expected.y, 1e-6);
   EXPECT_NEAR(q.z, expected.z, 1e-6);

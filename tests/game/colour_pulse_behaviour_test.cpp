@@ -17,9 +17,9 @@ class ColourPulseBehaviourTest : public BehaviourFixture {
     object_ = MakeObject("player", false);
     own_ = AddRenderer(object_);
     engine::GameObject* child = MakeObject("player-child", false);
-    eng().SetParent(child->transform, object_->transform);
+    eng().scene().SetParent(child->transform, object_->transform);
     child_ = AddRenderer(child);
-    other_ = eng().CreateMaterial("no-colour");
+    other_ = eng().render().CreateMaterial("no-colour");
     other_->colors.clear();  // a material without the pulsed property
     other_->colors["_Tint"] = engine::Color{0.1f, 0.2f, 0.3f, 0.4f};
     child_->materials.push_back(other_);
@@ -89,7 +89,7 @@ TEST_F(ColourPulseBehaviourTest, NoChannelSelectedKeepsTheColour) {
 
 TEST_F(ColourPulseBehaviourTest, EngineRunsItEveryFrame) {
   pulse_->pulseGreen = true;
-  eng().SetActive(object_, true);
+  eng().scene().SetActive(object_, true);
   Step(0.1f);
   const float first = ColourOf(own_).g;
   EXPECT_FLOAT_EQ(first, Scaled(0.6f, Factor(eng().time().time)));

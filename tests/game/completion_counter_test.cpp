@@ -53,8 +53,9 @@ class CompletionCounterTest : public BehaviourFixture {
     std::vector<uint32_t> triggers;
     for (int i = 0; i < n; ++i) {
       engine::GameObject* child = MakeObject(std::string(name) + std::to_string(i), false);
-      eng().SetParent(child->transform, container->transform);
-      triggers.push_back(eng().AddScript(child, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper);
+      eng().scene().SetParent(child->transform, container->transform);
+      triggers.push_back(
+          eng().scene().AddScript(child, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper);
     }
     *field = gref<Object>(container->wrapper);
     return triggers;

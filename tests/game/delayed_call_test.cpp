@@ -35,7 +35,9 @@ class DelayedCallTest : public BehaviourFixture {
                    float rate) {
     script().Call(fn::DelayedCall_StartAtRate, object, cb, duration, use_frame_time, rate);
   }
-  size_t Timers() { return eng().ObjectsOfClass(managed::FindClass("TimedComponent")).size(); }
+  size_t Timers() {
+    return eng().scene().ObjectsOfClass(managed::FindClass("TimedComponent")).size();
+  }
 
   // The update in which a timer of `time` fires when each update lowers it by `step`.
   int FiringUpdate(float time, float step) {
@@ -80,7 +82,7 @@ TEST_F(DelayedCallTest, StartArmsANewTimerWithTheArgumentsUnchanged) {
   EXPECT_NE(calls[0].timer, calls[1].timer);  // one new component per call
   for (const SetUpCall& c : calls) {
     EXPECT_TRUE(managed::IsInstanceOf(c.timer, managed::FindClass("TimedComponent")));
-    EXPECT_EQ(eng().FindGameObject(c.timer), host_);
+    EXPECT_EQ(eng().scene().FindGameObject(c.timer), host_);
     EXPECT_EQ(c.callback, cb.address);
   }
   EXPECT_EQ(calls[0].duration, 2.5f);
@@ -105,7 +107,7 @@ TEST_F(DelayedCallTest, StartAtRateArmsTheRateSetUp) {
   const DelegateRef cb = Callback(&runs);
   StartAtRate(host_->wrapper, cb, 0.75f, true, 3.5f);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(eng().FindGameObject(calls[0].timer), host_);
+  EXPECT_EQ(eng().scene().FindGameObject(calls[0].timer), host_);
   EXPECT_EQ(calls[0].callback, cb.address);
   EXPECT_EQ(calls[0].duration, 0.75f);
   EXPECT_TRUE(calls[0].flag);
@@ -183,7 +185,7 @@ TEST_F(DelayedCallTest, DueDelayRunsOnTheFirstUpdateNotInTheCall) {
 TEST_F(DelayedCallTest, DestroyedObjectTakesItsCallsWithIt) {
   int runs = 0;
   Start(host_->wrapper, Callback(&runs), 0.5f, true);
-  eng().Destroy(host_->wrapper);
+  eng().scene().Destroy(host_->wrapper);
   for (int i = 0; i < 10; ++i) Step(0.25f);
   EXPECT_EQ(runs, 0);
 }
@@ -196,7 +198,7 @@ TEST_F(DelayedCallTest, MissingObjectFailsAndSchedulesNothing) {
   const DelegateRef cb = Callback(&runs);
   EXPECT_EQ(RaisedKind([&] { Start(0, cb, 0.0f, true); }), ExceptionKind::kNullReference);
   const uint32_t gone = host_->wrapper;
-  eng().Destroy(gone);
+  eng().scene().Destroy(gone);
   Step();
   EXPECT_EQ(RaisedKind([&] { Start(gone, cb, 0.0f, true); }), ExceptionKind::kNullReference);
   EXPECT_EQ(RaisedKind([&] { StartAtRate(gone, cb, 0.0f, true, 1.0f); }),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class EngineGameFixture : public GameFixture {
     engine_ = std::make_unique<engine::Engine>(script().base(), 64, 36);
     engine::SetCurrentEngine(engine_.get());
     engine_->set_context(&script().ctx());
+    engine_->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
+                                      engine::kMediaFolder);
   }
   void TearDown() override {
     engine::SetCurrentEngine(nullptr);
@@ -46,15 +49,15 @@ class EngineGameFixture : public GameFixture {
 
   // A game object, inactive when asked (its behaviours then get no engine messages).
   engine::GameObject* MakeObject(const std::string& name, bool active = true) {
-    engine::GameObject* go = eng().CreateGameObject(name);
-    if (!active) eng().SetActive(go, false);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
+    if (!active) eng().scene().SetActive(go, false);
     return go;
   }
   // A behaviour of a game-library class on the object; returns its wrapper.
   uint32_t AddBehaviour(engine::GameObject* go, const char* class_name) {
     const managed::ClassHandle cls = managed::FindClass(class_name);
     EXPECT_NE(cls, 0u) << class_name;
-    engine::ScriptBehaviour* b = eng().AddScript(go, cls, &script().ctx());
+    engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls, &script().ctx());
     return b ? b->wrapper : 0;
   }
 

@@ -22,7 +22,8 @@ class IndexedApplyTableTest : public BehaviourFixture {
   // A table of `n` new looks.
   gref<ArrayOf<gref<Object>>> Looks(int n, std::vector<uint32_t>* out) {
     out->clear();
-    for (int i = 0; i < n; ++i) out->push_back(eng().CreateMaterial("look" + std::to_string(i))->wrapper);
+    for (int i = 0; i < n; ++i)
+      out->push_back(eng().render().CreateMaterial("look" + std::to_string(i))->wrapper);
     return gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", *out));
   }
   void ApplyFirst(uint32_t target, int32_t index) {
@@ -65,7 +66,7 @@ TEST_F(IndexedApplyTableTest, MissingOrDestroyedTargetIsLeftAlone) {
   table_->firstTable = Looks(0, &first_);  // empty: reading it would fail
   table_->secondTable = gref<ArrayOf<gref<Object>>>(0u);
   EXPECT_NO_THROW(ApplyFirst(0, 0));
-  eng().Destroy(target_->wrapper);
+  eng().scene().Destroy(target_->wrapper);
   const uint32_t destroyed = target_->wrapper;
   Step();
   EXPECT_NO_THROW(ApplyFirst(destroyed, 1));

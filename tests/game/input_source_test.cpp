@@ -66,10 +66,10 @@ class InputSourceTest : public EngineGameFixture {
 
   // Pad k's buttons for this frame; EndFrame makes them the previous frame's.
   void SetButtons(uint32_t pad, uint16_t buttons) {
-    engine::PadState state = engine_->pad(pad);
+    engine::PadState state = engine_->input().pad(pad);
     state.connected = true;
     state.buttons = buttons;
-    engine_->SetPad(pad, state);
+    engine_->input().SetPad(pad, state);
   }
   void EndFrame() { engine_->Step(script().ctx(), 0.016f); }
 
@@ -195,9 +195,9 @@ TEST_F(InputSourceTest, WentDownWinsOverWentUpInOneFrame) {
 
 TEST_F(InputSourceTest, ClearButtonsDropsHeldButtonsUntilPressedAgain) {
   SetButtons(0, 0x1000);  // ButtonA
-  engine::PadState pad = engine_->pad(0);
+  engine::PadState pad = engine_->input().pad(0);
   pad.thumb_lx = -32767;  // left stick full left: LeftStickX1 = -1
-  engine_->SetPad(0, pad);
+  engine_->input().SetPad(0, pad);
   Update();
   EXPECT_EQ(Buttons(0), 0x2 | 0x1000);
   EndFrame();
@@ -244,7 +244,7 @@ TEST_F(InputSourceTest, StickAndTriggerBitsFromTheEnginesPads) {
       pad.buttons = c.buttons;
       pad.left_trigger = c.left_trigger;
       pad.right_trigger = c.right_trigger;
-      engine_->SetPad(slot, pad);
+      engine_->input().SetPad(slot, pad);
     }
     Update();
     for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Buttons(slot), c.expected) << slot;

@@ -21,20 +21,20 @@ class ListsFixture : public EngineGameFixture {
   // A game object under `parent` (the scene's root when null) at a local position.
   engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr,
                            engine::Vec3 local = {}) {
-    engine::GameObject* go = eng().CreateGameObject(name);
-    if (parent) eng().SetParent(go->transform, parent->transform, false);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
+    if (parent) eng().scene().SetParent(go->transform, parent->transform, false);
     go->transform->local_position = local;
     return go;
   }
   // A behaviour of the class a slot of the library names, on the object; its wrapper.
   uint32_t AddBehaviour(engine::GameObject* go, uint32_t class_slot) {
-    engine::ScriptBehaviour* b = eng().AddScript(go, Slot(class_slot), &script().ctx());
+    engine::ScriptBehaviour* b = eng().scene().AddScript(go, Slot(class_slot), &script().ctx());
     EXPECT_NE(b, nullptr);
     return b ? b->wrapper : 0;
   }
   // Registers the object as the resource of that name.
   void AsResource(const std::string& name, engine::GameObject* go) {
-    eng().RegisterResource(name, go->wrapper);
+    eng().scenes().RegisterResource(name, go->wrapper);
   }
 
   // A new object of a class of the library, run through its constructor.
@@ -46,9 +46,9 @@ class ListsFixture : public EngineGameFixture {
   }
 
   uint32_t Str(const std::string& text) { return script().NewString(text); }
-  std::string NameOf(uint32_t wrapper) { return eng().NameOf(wrapper); }
+  std::string NameOf(uint32_t wrapper) { return eng().scene().NameOf(wrapper); }
   bool Destroyed(uint32_t wrapper) {
-    const engine::SceneObject* o = eng().Find(wrapper);
+    const engine::SceneObject* o = eng().scene().Find(wrapper);
     return o == nullptr || o->destroy_pending;
   }
 };

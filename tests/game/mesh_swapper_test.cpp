@@ -40,7 +40,7 @@ class MeshSwapperTest : public BehaviourFixture {
   void Reset() { script().Call(fn::MeshSwapper_MeshSwapReset, swapper_); }
   void Enable() { script().Call(fn::MeshSwapper_MeshSwapEnable, swapper_); }
   void SetBehaviourEnabled(bool on) {
-    eng().FindAs<engine::Behaviour>(swapper_.address)->enabled = on;
+    eng().scene().FindAs<engine::Behaviour>(swapper_.address)->enabled = on;
   }
 
   engine::GameObject* model_ = nullptr;
@@ -175,7 +175,7 @@ TEST_F(MeshSwapperTest, NullPartsIsAMissingObject) {
 TEST_F(MeshSwapperTest, ResetSkipsADestroyedPart) {
   MakeSwapper(4);
   for (auto* r : renderers_) r->enabled = true;
-  eng().Destroy(parts_[2]);
+  eng().scene().Destroy(parts_[2]);
   renderers_.erase(renderers_.begin() + 2);  // its renderer goes with it
   Step();
   swapper_->currentIndex = 3;
@@ -187,7 +187,7 @@ TEST_F(MeshSwapperTest, ResetSkipsADestroyedPart) {
 TEST_F(MeshSwapperTest, DestroyedPartFailsWhereNoTruthTestIsMade) {
   MakeSwapper(2);
   Reset();
-  eng().Destroy(parts_[1]);
+  eng().scene().Destroy(parts_[1]);
   Step();
   EXPECT_EQ(RaisedKind([&] { Set(1.0f); }), ExceptionKind::kNullReference);
   EXPECT_FALSE(renderers_[0]->enabled);  // hidden before the failing show
@@ -240,13 +240,13 @@ TEST_F(MeshSwapperTest, EngineMessagesShowHideAndReset) {
   MakeSwapper(3);
   renderers_[2]->enabled = true;
   swapper_->currentIndex = 2;
-  eng().SetActive(model_, true);  // OnEnable: part 0 shown as well
+  eng().scene().SetActive(model_, true);  // OnEnable: part 0 shown as well
   EXPECT_EQ(Visible(), (std::vector<bool>{true, false, true}));
   Step();  // Start: reset
   EXPECT_EQ(Visible(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(swapper_->currentIndex.get(), 0);
-  eng().SetEnabled(eng().FindAs<engine::Behaviour>(swapper_.address), false,
-                   &script().ctx());  // OnDisable: all hidden
+  eng().scene().SetEnabled(eng().scene().FindAs<engine::Behaviour>(swapper_.address), false,
+                           &script().ctx());  // OnDisable: all hidden
   EXPECT_EQ(Visible(), (std::vector<bool>(3, false)));
 }
 

@@ -38,16 +38,18 @@ class MessageLabelTest : public ListsFixture {
   engine::GameObject* Prefab(int backgrounds = 1) {
     engine::GameObject* root = Make("Label-prefab");
     root->transform->local_rotation = engine::Quat::Euler(90, 0, 0);
-    eng().AddTextMesh(root);
-    engine::Renderer* r = eng().AddRenderer(root, eng().CreateMaterial("LabelFront"));
-    engine::Material* plain = eng().CreateMaterial("LabelBack");
+    eng().text().Add(root);
+    engine::Renderer* r =
+        eng().render().AddRenderer(root, eng().render().CreateMaterial("LabelFront"));
+    engine::Material* plain = eng().render().CreateMaterial("LabelBack");
     plain->colors.clear();
     r->materials.push_back(plain);
     Make("Decoration", root);
     for (int i = 0; i < backgrounds; ++i) {
       engine::GameObject* plate = Make("Background", root);
       plate->transform->local_scale = {7, 7, 7};
-      engine::Renderer* pr = eng().AddRenderer(plate, eng().CreateMaterial("Plate"));
+      engine::Renderer* pr =
+          eng().render().AddRenderer(plate, eng().render().CreateMaterial("Plate"));
       pr->mesh_size = {2.0f + static_cast<float>(i), 0.5f, 1.0f};
       pr->enabled = false;
     }
@@ -59,13 +61,17 @@ class MessageLabelTest : public ListsFixture {
   void Show(const std::string& text) { script().Call(fn::MessageLabel_Show, label_, Str(text)); }
   void Hide() { script().Call(fn::MessageLabel_Hide, label_); }
 
-  engine::GameObject* LabelObject() { return eng().FindGameObject(label_->labelObject.get().address); }
-  engine::TextMesh* Text() { return eng().FindAs<engine::TextMesh>(label_->labelText.get().address); }
+  engine::GameObject* LabelObject() {
+    return eng().scene().FindGameObject(label_->labelObject.get().address);
+  }
+  engine::TextMesh* Text() {
+    return eng().scene().FindAs<engine::TextMesh>(label_->labelText.get().address);
+  }
   engine::Renderer* LabelRenderer() {
-    return eng().FindAs<engine::Renderer>(label_->labelRenderer.get().address);
+    return eng().scene().FindAs<engine::Renderer>(label_->labelRenderer.get().address);
   }
   engine::Renderer* Background() {
-    return eng().FindAs<engine::Renderer>(label_->backgroundRenderer.get().address);
+    return eng().scene().FindAs<engine::Renderer>(label_->backgroundRenderer.get().address);
   }
   engine::Vec3 PlateScale() { return Background()->game_object->transform->local_scale; }
 
@@ -74,8 +80,8 @@ class MessageLabelTest : public ListsFixture {
     engine::Transform* plate = Background()->game_object->transform;
     const engine::Vec3 kept = plate->local_scale;
     plate->local_scale = {1, 1, 1};
-    const engine::Vec3 text = eng().WorldBounds(LabelRenderer()).size();
-    const engine::Vec3 back = eng().WorldBounds(Background()).size();
+    const engine::Vec3 text = eng().render().WorldBounds(LabelRenderer()).size();
+    const engine::Vec3 back = eng().render().WorldBounds(Background()).size();
     plate->local_scale = kept;
     const float sx = static_cast<float>(static_cast<double>(text.x) /
                                         (static_cast<double>(back.x) - static_cast<double>(0.2f)));
@@ -137,7 +143,8 @@ TEST_F(MessageLabelTest, SetUpAgainTakesOverANewCopy) {
 }
 
 TEST_F(MessageLabelTest, SetUpWithAPrefabThatIsNoGameObjectRaisesInvalidCast) {
-  eng().RegisterResource("MessageLabel", eng().CreateMaterial("NotALabel")->wrapper);
+  eng().scenes().RegisterResource("MessageLabel",
+                                  eng().render().CreateMaterial("NotALabel")->wrapper);
   EXPECT_EQ(RaisedKind([&] { SetUpLabel(); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(label_->labelObject.get().address, 0u);
   EXPECT_EQ(label_->labelText.get().address, 0u);
@@ -152,7 +159,8 @@ TEST_F(MessageLabelTest, AttachToPlacesTheLabelUnderTheParentAtTheOffset) {
   EXPECT_EQ(LabelObject()->transform->parent, player->transform);
   EXPECT_EQ(LabelObject()->transform->local_position, (engine::Vec3{0.0f, 2.5f, 0.0f}));
   player->transform->local_position = {20, 0, 0};
-  EXPECT_EQ(eng().WorldPosition(LabelObject()->transform), (engine::Vec3{20.0f, 2.5f, 0.0f}))
+  EXPECT_EQ(eng().scene().WorldPosition(LabelObject()->transform),
+            (engine::Vec3{20.0f, 2.5f, 0.0f}))
       << "the label follows its parent";
 }
 

@@ -51,7 +51,7 @@ class NamedEntryListTest : public ListsFixture {
   // The game objects under the newest copy of a prefab, in child order.
   std::vector<uint32_t> CopyChildren(const std::string& prefab_root_name) {
     engine::GameObject* copy = nullptr;
-    for (engine::GameObject* root : eng().RootObjects()) {
+    for (engine::GameObject* root : eng().scene().RootObjects()) {
       if (root->name == prefab_root_name + "(Clone)") copy = root;
     }
     std::vector<uint32_t> children;
@@ -90,7 +90,7 @@ TEST_F(NamedEntryListTest, LoadSlotsSortsTheCopysChildrenBySlotName) {
   // The slots hold the copies, not the prefab's own children.
   for (int32_t k = 0; k < 5; ++k) {
     EXPECT_EQ(NameOf(GetSlot(k)), kSlotNames[k]);
-    EXPECT_NE(eng().FindGameObject(GetSlot(k))->transform->parent->game_object->name,
+    EXPECT_NE(eng().scene().FindGameObject(GetSlot(k))->transform->parent->game_object->name,
               "LevelSlots/Forest-prefab");
   }
 }
@@ -124,9 +124,9 @@ TEST_F(NamedEntryListTest, GetSlotOutsideTheFiveRaisesIndexOutOfRange) {
 
 TEST_F(NamedEntryListTest, LoadersRequireAGameObject) {
   // A material is an engine object but not a game object: invalid cast, nothing kept.
-  engine::Material* material = eng().CreateMaterial("NotAPrefab");
-  eng().RegisterResource("LevelSlots/Bad", material->wrapper);
-  eng().RegisterResource("LevelEntries/Bad", material->wrapper);
+  engine::Material* material = eng().render().CreateMaterial("NotAPrefab");
+  eng().scenes().RegisterResource("LevelSlots/Bad", material->wrapper);
+  eng().scenes().RegisterResource("LevelEntries/Bad", material->wrapper);
   EXPECT_EQ(RaisedKind([&] { LoadSlots("Bad"); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(RaisedKind([&] { LoadEntries("Bad"); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(managed::ListCount(list_->Entries), 0);

@@ -45,7 +45,7 @@ class NamedObjectCollectorTest : public ListsFixture {
   }
   // An item on a row: a child object carrying a TrackerA whose Helper is the row.
   uint32_t Item(uint32_t row, const std::string& name) {
-    engine::GameObject* go = Make(name, eng().FindGameObject(row));
+    engine::GameObject* go = Make(name, eng().scene().FindGameObject(row));
     const uint32_t tracker = AddBehaviour(go, kClassTrackerA);
     gref<TrackerA>(tracker)->Helper = gref<TrackerHelper>(row);
     return tracker;
@@ -97,7 +97,7 @@ class NamedObjectCollectorTest : public ListsFixture {
   }
   engine::GameObject* CopyOf(const std::string& root_name) {
     engine::GameObject* copy = nullptr;
-    for (engine::GameObject* root : eng().RootObjects()) {
+    for (engine::GameObject* root : eng().scene().RootObjects()) {
       if (root->name == root_name + "(Clone)") copy = root;
     }
     return copy;
@@ -181,7 +181,7 @@ TEST_F(NamedObjectCollectorTest, LoadThemeTakesTheThemeAndTheNamedPrefabs) {
   engine::GameObject* copy = CopyOf("Forest-prefab");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(collector_->Theme.get().address,
-            eng().GetComponent(copy, Slot(kClassRowTheme))->wrapper);
+            eng().scene().GetComponent(copy, Slot(kClassRowTheme))->wrapper);
   EXPECT_EQ(collector_->MarkedSlotPrefab.get().address, marked_later);
   EXPECT_EQ(collector_->ExtraPrefab.get().address, extra);
 }
@@ -209,7 +209,7 @@ TEST_F(NamedObjectCollectorTest, LoadThemeFailures) {
   AsResource("Themes/Empty", theme);
   EXPECT_EQ(RaisedKind([&] { LoadTheme("Empty"); }), managed::ExceptionKind::kArgumentOutOfRange);
   // A resource that is not a game object: invalid cast.
-  eng().RegisterResource("Themes/Material", eng().CreateMaterial("m")->wrapper);
+  eng().scenes().RegisterResource("Themes/Material", eng().render().CreateMaterial("m")->wrapper);
   EXPECT_EQ(RaisedKind([&] { LoadTheme("Material"); }), managed::ExceptionKind::kInvalidCast);
 }
 
@@ -226,8 +226,10 @@ TEST_F(NamedObjectCollectorTest, LoadLayoutsFillsSlotsByChildAndKeepsTheRest) {
   ASSERT_NE(copy, nullptr);
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(sets->at(i).address,
-              eng().GetComponent(copy->transform->children[i]->game_object,
-                                 Slot(kClassRowLayoutSet))->wrapper);
+              eng()
+                  .scene()
+                  .GetComponent(copy->transform->children[i]->game_object, Slot(kClassRowLayoutSet))
+                  ->wrapper);
   }
   EXPECT_EQ(sets->at(3).address, kept3);
   EXPECT_EQ(sets->at(4).address, kept4);
@@ -240,8 +242,10 @@ TEST_F(NamedObjectCollectorTest, LoadLayoutsWithSixChildrenFailsAfterFiveSlots) 
   ASSERT_NE(copy, nullptr);
   const Array<gref<RowLayoutSet>> sets = collector_->LayoutSets;
   EXPECT_EQ(sets->at(4).address,
-            eng().GetComponent(copy->transform->children[4]->game_object,
-                               Slot(kClassRowLayoutSet))->wrapper);
+            eng()
+                .scene()
+                .GetComponent(copy->transform->children[4]->game_object, Slot(kClassRowLayoutSet))
+                ->wrapper);
 }
 
 TEST_F(NamedObjectCollectorTest, ClearOnAFreshCollectorDestroysOnlyTheNamedObject) {
@@ -262,14 +266,14 @@ TEST_F(NamedObjectCollectorTest, ClearTakesEveryItemOffEveryLiveRow) {
   const uint32_t a = Item(row1, "ItemA"), b = Item(row1, "ItemB"), c = Item(row2, "ItemC");
   Item(gone, "ItemD");
   script().Call(fn::NamedObjectCollector_Collect, collector_);
-  eng().Destroy(eng().FindGameObject(gone)->wrapper);
+  eng().scene().Destroy(eng().scene().FindGameObject(gone)->wrapper);
   Step();  // the destroyed row now counts as null
   calls_.clear();
 
   script().Call(fn::NamedObjectCollector_Clear, collector_);
   EXPECT_EQ(removed_, (std::vector<std::pair<uint32_t, uint32_t>>{{row1, a}, {row1, b}, {row2, c}}));
   for (uint32_t tracker : {a, b, c}) {
-    const engine::GameObject* item = eng().FindGameObject(tracker);
+    const engine::GameObject* item = eng().scene().FindGameObject(tracker);
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->active_self);
     EXPECT_TRUE(item->destroy_pending);
@@ -287,7 +291,8 @@ TEST_F(NamedObjectCollectorTest, RefreshClearsThenTakesTheNewStageAndBuilds) {
   script().Call(fn::NamedObjectCollector_Refresh, collector_);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Remove", "GetStageIndex", "Build"}));
   EXPECT_EQ(collector_->StageIndex.get(), 1);
-  EXPECT_TRUE(Destroyed(eng().FindGameObject(item)->wrapper)) << "the item went with the clear";
+  EXPECT_TRUE(Destroyed(eng().scene().FindGameObject(item)->wrapper))
+      << "the item went with the clear";
   EXPECT_EQ(built_rows_, std::vector<uint32_t>{row}) << "the rows stay as collected";
 }
 

@@ -61,8 +61,8 @@ TEST_F(PlatformServicesTest, InitializeMakesTheKeptObjectsAndTheStorage) {
 
   const uint32_t host = p->hostObject.get().address;
   const uint32_t carrier = p->storageObject.get().address;
-  engine::GameObject* host_object = eng().FindAs<engine::GameObject>(host);
-  engine::GameObject* carrier_object = eng().FindAs<engine::GameObject>(carrier);
+  engine::GameObject* host_object = eng().scene().FindAs<engine::GameObject>(host);
+  engine::GameObject* carrier_object = eng().scene().FindAs<engine::GameObject>(carrier);
   ASSERT_NE(host_object, nullptr);
   ASSERT_NE(carrier_object, nullptr);
   EXPECT_NE(host, carrier);
@@ -70,7 +70,7 @@ TEST_F(PlatformServicesTest, InitializeMakesTheKeptObjectsAndTheStorage) {
   EXPECT_TRUE(carrier_object->dont_destroy_on_load);
 
   const uint32_t storage = p->storage.get().address;
-  auto* behaviour = eng().FindAs<engine::ScriptBehaviour>(storage);
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(storage);
   ASSERT_NE(behaviour, nullptr);
   EXPECT_EQ(behaviour->game_object, carrier_object);
   EXPECT_EQ(managed::ClassOf(storage), Slot(kClassSaveStorage));
@@ -96,9 +96,9 @@ TEST_F(PlatformServicesTest, SecondInitializeChangesNothing) {
   const gref<PlatformServices> p = Services();
   script().Call(fn::PlatformServices_Initialize, p);
   const PlatformServices before = *p;
-  const size_t objects = eng().RootObjects().size();
+  const size_t objects = eng().scene().RootObjects().size();
   script().Call(fn::PlatformServices_Initialize, p);
-  EXPECT_EQ(eng().RootObjects().size(), objects);
+  EXPECT_EQ(eng().scene().RootObjects().size(), objects);
   const PlatformServices after = *p;
   EXPECT_EQ(std::memcmp(&before, &after, sizeof(PlatformServices)), 0);
 }
@@ -106,10 +106,10 @@ TEST_F(PlatformServicesTest, SecondInitializeChangesNothing) {
 TEST_F(PlatformServicesTest, StorageSurvivesASceneChange) {
   const gref<PlatformServices> p = Services();
   script().Call(fn::PlatformServices_Initialize, p);
-  eng().RegisterScene("Next", [](engine::Engine&) {});
-  ASSERT_TRUE(eng().LoadSceneNow("Next", &script().ctx()));
-  EXPECT_TRUE(eng().IsAlive(p->storage.get().address));
-  EXPECT_TRUE(eng().IsAlive(p->hostObject.get().address));
+  eng().scenes().RegisterScene("Next", [](engine::Engine&) {});
+  ASSERT_TRUE(eng().scenes().LoadSceneNow("Next", &script().ctx()));
+  EXPECT_TRUE(eng().scene().IsAlive(p->storage.get().address));
+  EXPECT_TRUE(eng().scene().IsAlive(p->hostObject.get().address));
 }
 
 TEST_F(PlatformServicesTest, PrepareStorage) {

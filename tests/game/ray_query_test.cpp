@@ -19,7 +19,7 @@ class RayQueryTest : public BehaviourFixture {
     engine::GameObject* go = MakeObject("box");
     go->layer = layer;
     go->transform->local_position = at;
-    eng().AddBoxCollider(go);
+    eng().physics().AddBoxCollider(go);
     return go;
   }
   bool Ray(uint32_t member, Vector3 origin, Vector3 direction, float distance) {
@@ -42,7 +42,7 @@ TEST_F(RayQueryTest, EachMemberSeesOnlyItsOwnLayer) {
       engine::GameObject* box = Box(layer, {0, 0, 3});
       EXPECT_EQ(Ray(c.member, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 5.0f), layer == c.layer)
           << std::hex << c.member << " layer " << std::dec << layer;
-      eng().Destroy(box->wrapper);
+      eng().scene().Destroy(box->wrapper);
       Step();
     }
   }
@@ -140,13 +140,13 @@ TEST_F(RayQueryTest, TheDebugRayIsDrawnOnlyBehindTheSwitch) {
   Box(4, {0, 0, 3});
   eng().set_debug_build(false);
   EXPECT_TRUE(Ray(fn::RayQueryHelpers_RaycastMask10, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 5.0f));
-  EXPECT_TRUE(eng().debug_lines().empty());
+  EXPECT_TRUE(eng().render().debug_lines().empty());
 
   eng().set_debug_build(true);
   EXPECT_FALSE(Ray(fn::RayQueryHelpers_RaycastMask10, {0.f, 1.f, 0.f}, {0.f, 0.f, -2.f}, 1.5f))
       << "nothing there";
-  ASSERT_EQ(eng().debug_lines().size(), 1u) << "drawn on a miss as well";
-  const engine::DebugLine& line = eng().debug_lines()[0];
+  ASSERT_EQ(eng().render().debug_lines().size(), 1u) << "drawn on a miss as well";
+  const engine::DebugLine& line = eng().render().debug_lines()[0];
   EXPECT_EQ(line.start, (engine::Vec3{0, 1, 0}));
   EXPECT_EQ(line.end, (engine::Vec3{0, 1, -3})) << "distance x |direction| long";
   EXPECT_EQ(line.color, (engine::Color{SlotFloatValue(kRqDebugColour), SlotFloatValue(kRqDebugColour + 1),
@@ -160,7 +160,7 @@ TEST_F(RayQueryTest, TheBehaviourItselfDoesNothing) {
   ASSERT_NE(helpers, 0u);
   Step();
   Step();
-  EXPECT_TRUE(eng().IsAlive(helpers));
+  EXPECT_TRUE(eng().scene().IsAlive(helpers));
   EXPECT_FALSE(script().logs().contains("RayQueryHelpers.")) << "no message of it failed";
 }
 

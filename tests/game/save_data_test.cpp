@@ -208,6 +208,7 @@ TEST_F(SaveDataTest, OffsetIsClampedInTheRecordOnly) {
   const Case cases[] = {
       {25, 10, 1, 10},   {-25, 10, 0, -10}, {0, 0, 0, 0},     {10, 10, 1, 10},
       {-10, 10, 0, -10}, {1, 1, 1, 1},      {-1, 1, 0, -1},   {11, 10, 1, 10},
+      {-11, 10, 0, -10},
       {INT32_MAX, 10, 1, 10}, {INT32_MIN, 10, 0, -10},
   };
   for (const Case& c : cases) {

@@ -38,12 +38,13 @@ class SoundManagerTest : public EngineGameFixture {
   // The sound prefab: two audio sources and a SoundSettings with three tracks (names 200..202,
   // volumes 0.5, 0.25, 1), four effects (the third without a clip) and the special tracks.
   void BuildPrefab() {
-    prefab_ = eng().CreateGameObject("SoundPrefab");
-    eng().AddAudioSource(prefab_);
-    eng().AddAudioSource(prefab_);
+    prefab_ = eng().scene().CreateGameObject("SoundPrefab");
+    eng().audio().AddSource(prefab_);
+    eng().audio().AddSource(prefab_);
     const managed::ClassHandle settings_cls = managed::FindClass("SoundSettings");
     ASSERT_NE(settings_cls, 0u);
-    engine::ScriptBehaviour* settings = eng().AddScript(prefab_, settings_cls, &script().ctx());
+    engine::ScriptBehaviour* settings =
+        eng().scene().AddScript(prefab_, settings_cls, &script().ctx());
     auto s = gref<SoundSettings>(settings->wrapper);
     s->musicSource = gref<AudioSource>(prefab_->components[1]->wrapper);
     s->effectsSource = gref<AudioSource>(prefab_->components[2]->wrapper);
@@ -73,11 +74,11 @@ class SoundManagerTest : public EngineGameFixture {
     s->effectVolumes = effect_volumes;
     s->effectsSourceVolume = 0.8f;
     s->defaultMusicVolume = 0.4f;
-    eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+    eng().scenes().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
   }
 
   uint32_t Clip(const std::string& name) {
-    const uint32_t clip = eng().CreateAudioClip(name, 10.0f)->wrapper;
+    const uint32_t clip = eng().audio().CreateClip(name, 10.0f)->wrapper;
     clips_[clip] = name;
     return clip;
   }
@@ -100,10 +101,10 @@ class SoundManagerTest : public EngineGameFixture {
     return sound;
   }
   engine::AudioSource& Music(gref<SoundManager> sound) {
-    return *eng().FindAs<engine::AudioSource>(sound->MusicSource.raw.get());
+    return *eng().scene().FindAs<engine::AudioSource>(sound->MusicSource.raw.get());
   }
   engine::AudioSource& Effects(gref<SoundManager> sound) {
-    return *eng().FindAs<engine::AudioSource>(sound->EffectsSource.raw.get());
+    return *eng().scene().FindAs<engine::AudioSource>(sound->EffectsSource.raw.get());
   }
   std::vector<int32_t> TrackNames(gref<SoundManager> sound) {
     std::vector<int32_t> names;
@@ -142,7 +143,7 @@ TEST_F(SoundManagerTest, InstanceStartsWithTheClassConstants) {
 TEST_F(SoundManagerTest, SetUpKeepsACopyOfThePrefabAndTakesItsSettings) {
   const gref<SoundManager> sound = Ready();
   const auto statics = Statics();
-  engine::GameObject* copy = eng().FindGameObject(statics->SoundObject.raw.get());
+  engine::GameObject* copy = eng().scene().FindGameObject(statics->SoundObject.raw.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, prefab_);
   EXPECT_TRUE(copy->dont_destroy_on_load);
@@ -178,12 +179,12 @@ TEST_F(SoundManagerTest, CopySettingsRunsOncePerProcess) {
 }
 
 TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
-  engine::GameObject* bare = eng().CreateGameObject("BarePrefab");
-  eng().AddAudioSource(bare);
-  eng().RegisterResource(SlotText(kSmPrefabPath), bare->wrapper);
+  engine::GameObject* bare = eng().scene().CreateGameObject("BarePrefab");
+  eng().audio().AddSource(bare);
+  eng().scenes().RegisterResource(SlotText(kSmPrefabPath), bare->wrapper);
   const gref<SoundManager> sound = Ready();
   const auto statics = Statics();
-  engine::GameObject* copy = eng().FindGameObject(statics->SoundObject.raw.get());
+  engine::GameObject* copy = eng().scene().FindGameObject(statics->SoundObject.raw.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->dont_destroy_on_load);
   EXPECT_FALSE(statics->Settings);
@@ -191,10 +192,10 @@ TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
   EXPECT_FALSE(sound->MusicSource);
 
   // Later set-ups do nothing while that instance lives, and start again once it is gone.
-  eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+  eng().scenes().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
   script().Call(fn::SoundManager_SetUp, sound);
-  EXPECT_EQ(eng().FindGameObject(statics->SoundObject.raw.get()), copy);
-  eng().Destroy(copy->wrapper);
+  EXPECT_EQ(eng().scene().FindGameObject(statics->SoundObject.raw.get()), copy);
+  eng().scene().Destroy(copy->wrapper);
   eng().Step(script().ctx(), 0.02f);
   script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_TRUE(sound->MusicSource);
@@ -202,12 +203,12 @@ TEST_F(SoundManagerTest, PrefabWithoutSettingsIsNotKeptAndNothingIsCopied) {
 }
 
 TEST_F(SoundManagerTest, MissingPrefabRaisesNullReferenceAndTheNextSetUpStartsAgain) {
-  eng().RegisterResource(SlotText(kSmPrefabPath), 0);
+  eng().scenes().RegisterResource(SlotText(kSmPrefabPath), 0);
   const gref<SoundManager> sound = Sound();
   EXPECT_EQ(RaisedKind([&] { script().Call(fn::SoundManager_SetUp, sound); }),
             managed::ExceptionKind::kNullReference);
   EXPECT_FALSE(Statics()->SoundObject);
-  eng().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
+  eng().scenes().RegisterResource(SlotText(kSmPrefabPath), prefab_->wrapper);
   script().Call(fn::SoundManager_SetUp, sound);
   EXPECT_TRUE(sound->MusicSource);
 }
@@ -302,7 +303,7 @@ TEST_F(SoundManagerTest, ApplyOperationsDifferInTheClipAStoppedSourceRestartsWit
     const gref<SoundManager> sound = Ready();
     SetCurrent(sound, 1);
     script().Call(fn::SoundManager_PlayCurrentTrack, sound);
-    eng().StopAudio(&Music(sound));
+    eng().audio().Stop(&Music(sound));
     sound->MusicLevel = 0.5f;
     script().Call(c.address, sound);
     EXPECT_TRUE(Music(sound).playing) << c.clip;
@@ -316,8 +317,8 @@ TEST_F(SoundManagerTest, ApplyNeedsMusicAllowedAndAClipOnTheSource) {
   script().Call(fn::SoundManager_ApplyMusicLevelWithDefault, sound);  // the source holds no clip
   EXPECT_FALSE(Music(sound).playing);
   script().Call(fn::SoundManager_PlayCurrentTrack, sound);
-  eng().StopAudio(&Music(sound));
-  eng().music_control().game_music_allowed = false;
+  eng().audio().Stop(&Music(sound));
+  eng().audio().music_control().game_music_allowed = false;
   script().Call(fn::SoundManager_ApplyMusicLevelWithDefault, sound);
   EXPECT_FALSE(Music(sound).playing);
 }
@@ -511,7 +512,7 @@ TEST_F(SoundManagerTest, PlayCurrentTrackWhileItPlaysChangesNothing) {
   EXPECT_EQ(music.time, 3.0f);
   EXPECT_EQ(music.play_count, 1u);
   // The same track, stopped, plays again at the volume it had.
-  eng().StopAudio(&music);
+  eng().audio().Stop(&music);
   script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_TRUE(music.playing);
   EXPECT_EQ(music.volume, 0.9f);
@@ -520,10 +521,10 @@ TEST_F(SoundManagerTest, PlayCurrentTrackWhileItPlaysChangesNothing) {
 TEST_F(SoundManagerTest, PlayCurrentTrackGuards) {
   const gref<SoundManager> sound = Ready();
   // Music not allowed: not even the log line.
-  eng().music_control().game_music_allowed = false;
+  eng().audio().music_control().game_music_allowed = false;
   script().Call(fn::SoundManager_PlayCurrentTrack, sound);
   EXPECT_TRUE(log_.empty());
-  eng().music_control().game_music_allowed = true;
+  eng().audio().music_control().game_music_allowed = true;
   // Out of the list, or a silent music level: the log line only.
   SetCurrent(sound, kTrackCount);
   script().Call(fn::SoundManager_PlayCurrentTrack, sound);
@@ -598,9 +599,9 @@ TEST_F(SoundManagerTest, MusicStateHandlerIsRegisteredOnceAndFollowsThePlatform)
                                                fn::SoundManager_OnMusicStateChanged);
 
   script().Call(fn::SoundManager_PlayCurrentTrack, sound);
-  engine::SetGameMusicAllowed(eng(), false, &script().ctx());
+  eng().audio().SetGameMusicAllowed(false, &script().ctx());
   EXPECT_FALSE(Music(sound).playing);
-  engine::SetGameMusicAllowed(eng(), true, &script().ctx());
+  eng().audio().SetGameMusicAllowed(true, &script().ctx());
   EXPECT_TRUE(Music(sound).playing);
   EXPECT_EQ(ClipName(Music(sound).clip), "track0");
 }
@@ -628,10 +629,10 @@ TEST_F(SoundManagerTest, PlayEffectRestartsTheEffectsSourceWithTheNewClip) {
 
 TEST_F(SoundManagerTest, EffectsIgnoreTheMusicControlAndCheckNumberAndLevel) {
   const gref<SoundManager> sound = Ready();
-  eng().music_control().game_music_allowed = false;
+  eng().audio().music_control().game_music_allowed = false;
   script().Call(fn::SoundManager_PlayEffect, sound, 1);
   EXPECT_TRUE(Effects(sound).playing);
-  eng().StopAudio(&Effects(sound));
+  eng().audio().Stop(&Effects(sound));
 
   script().Call(fn::SoundManager_PlayEffect, sound, kEffectCount);
   EXPECT_FALSE(Effects(sound).playing);
@@ -646,8 +647,8 @@ TEST_F(SoundManagerTest, EffectsIgnoreTheMusicControlAndCheckNumberAndLevel) {
 TEST_F(SoundManagerTest, PlayEffectOnUsesTheGivenSourceAndTheEffectVolume) {
   const gref<SoundManager> sound = Ready();
   sound->EffectsLevel = 0.5f;
-  engine::GameObject* character = eng().CreateGameObject("Character");
-  engine::AudioSource* own = eng().AddAudioSource(character);
+  engine::GameObject* character = eng().scene().CreateGameObject("Character");
+  engine::AudioSource* own = eng().audio().AddSource(character);
   script().Call(fn::SoundManager_PlayEffectOn, sound, 3, own->wrapper);
   EXPECT_EQ(ClipName(own->clip), "effect3");
   EXPECT_FLOAT_EQ(own->volume, 1.0f * 0.5f);
@@ -661,7 +662,7 @@ TEST_F(SoundManagerTest, PlayEffectAtPlaysOnceAtThePosition) {
   script().Call(fn::SoundManager_PlayEffectAt, sound, 1, Vector3{1.0f, 2.0f, -3.0f});
   script().Call(fn::SoundManager_PlayEffectAt, sound, 0, Vector3{0.0f, 0.0f, 0.0f});
   script().Call(fn::SoundManager_PlayEffectAt, sound, 2, Vector3{0.0f, 0.0f, 0.0f});  // no clip
-  const auto& sounds = eng().point_sounds();
+  const auto& sounds = eng().audio().point_sounds();
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(ClipName(sounds[0].clip), "effect1");
   EXPECT_EQ(sounds[0].position.x, 1.0f);

@@ -184,6 +184,21 @@ TEST_F(TextTableTest, SharingWithinAColumn) {
   }
 }
 
+// No text names a real-world online service: the entries about playing online (ids 24 and 142)
+// hold neutral words.
+TEST_F(TextTableTest, NoTextNamesAnOnlineServiceBrand) {
+  const auto grid = Grid();
+  for (int c = 0; c < kColumns; ++c) {
+    for (int id = 0; id < kIds; ++id) {
+      const std::string text = script().ReadString(grid[c][id]);
+      for (const char* brand : {"Xbox", "LIVE"}) {
+        EXPECT_EQ(text.find(brand), std::string::npos)
+            << "column " << c << " id " << id << ": " << text;
+      }
+    }
+  }
+}
+
 // The behaviour that follows the table in the library: no state, and a method that does nothing.
 TEST_F(TextTableTest, EmptyScriptBHoldsNothingAndDoesNothing) {
   const managed::ClassHandle cls = managed::FindClass("EmptyScriptB");

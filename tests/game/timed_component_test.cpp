@@ -23,7 +23,7 @@ class TimedComponentTest : public EngineGameFixture {
     if (HasFatalFailure()) return;
     auto& s = script();
     s.BindStub(stub::CentralManager_GetTimeFactor, [this](uint32_t) { return factor_; });
-    holder_ = engine_->CreateGameObject("Holder");
+    holder_ = engine_->scene().CreateGameObject("Holder");
     action_ = script().NewObject("System.Object");
   }
 
@@ -52,7 +52,7 @@ class TimedComponentTest : public EngineGameFixture {
   }
   // A frame of a quarter second unless told (the shared default is 0.02).
   void Step(float dt = 0.25f) { EngineGameFixture::Step(dt); }
-  bool Alive(gref<TimedComponent> t) { return engine_->IsAlive(t.address); }
+  bool Alive(gref<TimedComponent> t) { return engine_->scene().IsAlive(t.address); }
   // Steps until the timer fired (at most `limit` frames); the number of the update that fired.
   int FiringUpdate(gref<TimedComponent> t, int limit = 20, float dt = 0.25f) {
     for (int update = 1; update <= limit; ++update) {
@@ -241,7 +241,7 @@ TEST_F(TimedComponentTest, DestroyedComponentDoesNotFireButKeepsCounting) {
 TEST_F(TimedComponentTest, ObjectDestroyedFirstNeverRunsTheCallback) {
   const gref<TimedComponent> t = AddTimer();
   script().Call(fn::TimedComponent_SetUp, t, Callback("done"), 0.5f, true);
-  engine_->Destroy(holder_->wrapper);
+  engine_->scene().Destroy(holder_->wrapper);
   for (int i = 0; i < 4; ++i) Step();
   EXPECT_TRUE(calls_.empty());
 }

@@ -70,11 +70,11 @@ class TwoStateTriggerTest : public BehaviourFixture {
     });
 
     effect_ = MakeObject("effect");
-    eng().RegisterResource(SlotText(kTstEffectName), effect_->wrapper);
+    eng().scenes().RegisterResource(SlotText(kTstEffectName), effect_->wrapper);
 
     place_ = MakeObject("place");
     place_->transform->local_position = {4, 0, 2};
-    eng().AddBoxCollider(place_)->is_trigger = true;
+    eng().physics().AddBoxCollider(place_)->is_trigger = true;
     trigger_ = gref<TwoStateTrigger>(AddBehaviour(place_, "TwoStateTrigger"));
     ASSERT_TRUE(trigger_);
     look_target_ = MakeObject("look")->wrapper;
@@ -89,10 +89,11 @@ class TwoStateTriggerTest : public BehaviourFixture {
   uint32_t Character(int32_t player_index, const std::string& tag = {}) {
     engine::GameObject* go = MakeObject("character");
     go->tag = tag.empty() ? SlotText(kTstPlayerTag) : tag;
-    engine::ScriptBehaviour* character = eng().AddScript(go, character_class_, &script().ctx());
+    engine::ScriptBehaviour* character =
+        eng().scene().AddScript(go, character_class_, &script().ctx());
     gref<PlayerCharacter>(character->wrapper)->playerIndex = player_index;
     characters_.push_back(character->wrapper);
-    return eng().AddSphereCollider(go)->wrapper;
+    return eng().physics().AddSphereCollider(go)->wrapper;
   }
   void Contact(uint32_t collider) {
     script().Call(fn::TwoStateTrigger_HandleContact, trigger_, collider);
@@ -165,7 +166,7 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
       {false, true, false, true, false, true},  {false, true, true, false, false, true},
   };
   const uint32_t dead = MakeObject("dead")->wrapper;
-  eng().Destroy(dead);
+  eng().scene().Destroy(dead);
   Step();
   for (const Case& c : cases) {
     applies_.clear();
@@ -186,7 +187,8 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
 
 TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
   engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter =
+      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
   struct Case {
     int32_t mode;
     bool finds;
@@ -261,8 +263,9 @@ TEST_F(TwoStateTriggerTest, AClaimableTriggerThatIsOnIgnoresContacts) {
 TEST_F(TwoStateTriggerTest, AClaimEffectThatIsNoGameObjectRaisesAfterTheReport) {
   trigger_->claimable = true;
   engine::GameObject* holder = MakeObject("not an object");
-  const uint32_t component = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
-  eng().RegisterResource(SlotText(kTstEffectName), component);
+  const uint32_t component =
+      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  eng().scenes().RegisterResource(SlotText(kTstEffectName), component);
   const uint32_t collider = Character(0);
   EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}})) << "the report stays made";
@@ -289,7 +292,8 @@ TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
 TEST_F(TwoStateTriggerTest, InVisitModeAPlaceIsCompletedOnceThenVisited) {
   mode_ = 6;
   engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter = eng().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter =
+      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
   trigger_->counter = gref<CompletionCounter>(counter);
   trigger_->index = 3;
   const uint32_t collider = Character(2);
@@ -337,12 +341,12 @@ TEST_F(TwoStateTriggerTest, TheContactTestFiltersTagAndCharacter) {
   Contact(Character(0, "Untagged"));
   engine::GameObject* bare = MakeObject("bare");
   bare->tag = SlotText(kTstPlayerTag);
-  Contact(eng().AddBoxCollider(bare)->wrapper);
+  Contact(eng().physics().AddBoxCollider(bare)->wrapper);
   EXPECT_TRUE(reports_.empty());
 
   // A dead character is passed over as well.
   const uint32_t collider = Character(0);
-  eng().Destroy(characters_.back());
+  eng().scene().Destroy(characters_.back());
   Step();
   Contact(collider);
   EXPECT_TRUE(reports_.empty());
@@ -356,8 +360,8 @@ TEST_F(TwoStateTriggerTest, AnotherClassUnderTheCharacterNameRaisesInvalidCast) 
   const managed::ClassHandle lookalike = managed::RegisterClass(desc);
   engine::GameObject* go = MakeObject("impostor");
   go->tag = SlotText(kTstPlayerTag);
-  eng().AddScript(go, lookalike, &script().ctx());
-  const uint32_t collider = eng().AddBoxCollider(go)->wrapper;
+  eng().scene().AddScript(go, lookalike, &script().ctx());
+  const uint32_t collider = eng().physics().AddBoxCollider(go)->wrapper;
   EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_TRUE(reports_.empty());
 }
@@ -365,7 +369,7 @@ TEST_F(TwoStateTriggerTest, AnotherClassUnderTheCharacterNameRaisesInvalidCast) 
 // The engine's trigger message runs the contact handler with the entering collider.
 TEST_F(TwoStateTriggerTest, TheEnginesTriggerMessageRunsTheHandler) {
   const uint32_t collider = Character(3);
-  engine::GameObject* character = eng().FindGameObject(collider);
+  engine::GameObject* character = eng().scene().FindGameObject(collider);
   character->transform->local_position = {20, 0, 0};
   Step();
   EXPECT_TRUE(reports_.empty());
@@ -377,8 +381,8 @@ TEST_F(TwoStateTriggerTest, TheEnginesTriggerMessageRunsTheHandler) {
 }
 
 TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
-  engine::Collider* volume = eng().FindAs<engine::Collider>(
-      eng().GetComponent(place_, Slot(kClassBoxCollider))->wrapper);
+  engine::Collider* volume = eng().scene().FindAs<engine::Collider>(
+      eng().scene().GetComponent(place_, Slot(kClassBoxCollider))->wrapper);
   volume->center = {0, 1, 0};
   volume->size = {2, 3, 4};
   place_->transform->local_rotation = engine::Quat::Euler(0, 45, 0);
@@ -387,18 +391,18 @@ TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
   const engine::Color colour{SlotFloatValue(kTstDebugColour), SlotFloatValue(kTstDebugColour + 1),
                              SlotFloatValue(kTstDebugColour + 2),
                              SlotFloatValue(kTstDebugColour + 3)};
-  ASSERT_EQ(eng().gizmo_boxes().size(), 1u);
-  const engine::GizmoBox& box = eng().gizmo_boxes()[0];
+  ASSERT_EQ(eng().render().gizmo_boxes().size(), 1u);
+  const engine::GizmoBox& box = eng().render().gizmo_boxes()[0];
   EXPECT_EQ(box.center, (engine::Vec3{4, 1, 2})) << "position plus offset, unrotated";
   EXPECT_EQ(box.size, (engine::Vec3{2, 3, 4})) << "unscaled";
   EXPECT_EQ(box.color, colour);
 
   engine::GameObject* other = MakeObject("other place");
   const uint32_t second = AddBehaviour(other, "TwoStateTrigger");
-  eng().gizmo_color() = {0, 0, 0, 0};
+  eng().render().gizmo_color() = {0, 0, 0, 0};
   script().Call(fn::TwoStateTrigger_DrawDebugVolume, second);
-  EXPECT_EQ(eng().gizmo_color(), colour) << "the colour is set without a volume";
-  EXPECT_EQ(eng().gizmo_boxes().size(), 1u);
+  EXPECT_EQ(eng().render().gizmo_color(), colour) << "the colour is set without a volume";
+  EXPECT_EQ(eng().render().gizmo_boxes().size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "console_image.h"
+#include "diagnostics.h"
+#include "material_visibility.h"
+#include "player/console_functions.h"
+#include "player/console_player.h"
 #include "rex/cvar.h"
 #include "rex/filesystem.h"
 #include "rex/input/input.h"
@@ -128,6 +132,38 @@ TEST_F(HostAppTest, ConsoleImageDescription) {
   EXPECT_EQ(info.rexcrt_heap, 0);
   EXPECT_EQ(info.register_modules, &RegisterModules);
   for (uint8_t b : info.reserved) EXPECT_EQ(b, 0);
+}
+
+// The table the application hands the runtime holds each diagnostics hook as the only entry at
+// the address of the console function it replaces; the player's own list has the function there.
+TEST_F(HostAppTest, FunctionTableBindsTheDiagnosticsHooks) {
+  struct Binding {
+    uint32_t guest;
+    PPCFunc* hook;
+    PPCFunc* translation;
+  };
+  const Binding bindings[] = {
+      {0x824A6678, &MonoLogHook, &__imp__sub_824A6678},
+      {0x824F4600, &AotExportLookupHook, &__imp__sub_824F4600},
+      {0x824F7658, &CodeMetadataLookupHook, &__imp__sub_824F7658},
+      {0x8297B450, &GuestAssertionHook, &__imp__sub_8297B450},
+      {0x82966B68, &GuestExitHook, &__imp__sub_82966B68},
+      {0x823C1D88, &MaterialColorTrace, &__imp__sub_823C1D88},
+  };
+  const rex::PPCImageInfo info = ConsoleImageInfo();
+  for (const Binding& b : bindings) {
+    SCOPED_TRACE(testing::Message() << std::hex << b.guest);
+    std::vector<PPCFunc*> bound;
+    for (const rex::PPCFuncMapping* m = info.function_table; m->guest != 0; ++m) {
+      if (m->guest == b.guest) bound.push_back(m->host);
+    }
+    EXPECT_EQ(bound, std::vector<PPCFunc*>{b.hook});
+    std::vector<PPCFunc*> listed;
+    for (const auto& f : player::ConsoleFunctions()) {
+      if (f.guest == b.guest) listed.push_back(f.host);
+    }
+    EXPECT_EQ(listed, std::vector<PPCFunc*>{b.translation});
+  }
 }
 
 TEST_F(HostAppTest, FactoryMakesTheApplication) {

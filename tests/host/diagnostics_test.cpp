@@ -979,6 +979,19 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"EmptyFile", [](const rex::xex_writer::ImageDescription&) { return Bytes{}; }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.label); });
 
+TEST_F(DecodeAllModeTest, AFolderNamedAsAnImageCannotBeDecodedAndEndsWithTwo) {
+  const auto modules = ValidModules();
+  const fs::path managed = game_root() / "Media" / "Managed";
+  WriteFile(managed / modules[0].name, ImageFile(modules[0].description));
+  WriteFile(managed / modules[1].name / "inner.bin", Bytes{1, 2, 3});
+  WriteFile(managed / modules[2].name, ImageFile(modules[2].description));
+
+  EXPECT_EXIT(RunDecodeAll(game_root()), testing::ExitedWithCode(2),
+              "Decoded alpha\\.dll\\.xex for local analysis.*"
+              "Analysis could not decode beta\\.dll\\.xex");
+  EXPECT_FALSE(fs::exists(scratch_.analysis() / "gamma.dll.xex.memory.bin"));
+}
+
 TEST_F(DecodeAllModeTest, MissingFolderEndsWithTwo) {
   fs::create_directories(game_root() / "Media");
   EXPECT_EXIT(RunDecodeAll(game_root()), testing::ExitedWithCode(2), "Analysis cannot list");

@@ -22,6 +22,7 @@
 #include "player/screen.h"
 #include "rex/memory.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "support/console_memory.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -58,30 +59,16 @@ size_t CountLines(const LogCapture& log, const std::string& text) {
 // (translations and host hooks) active, so indirect calls reach the hooks as in the program.
 class ConsoleImage {
  public:
-  ConsoleImage() : dispatcher_(&memory_) {
-    ok_ = memory_.Initialize() &&
-          memory_.LookupHeap(0x82000000)->AllocFixed(0x82000000, 0xBC0000) &&
-          dispatcher_.InitializeFunctionTable(0x821F0000, 0x86D12C, 0x82000000, 0xBC0000, true);
-    if (ok_) {
-      dispatcher_.SetFunctions(ConsoleFunctionTable());
-      rex::runtime::SetActiveDispatcher(&dispatcher_);
-    }
-    player::ResetDisplayDevice();
-  }
-  ~ConsoleImage() {
-    rex::runtime::SetActiveDispatcher(nullptr);
-    player::ResetDisplayDevice();
-  }
-  bool ok() const { return ok_; }
-  uint8_t* base() const { return memory_.virtual_membase(); }
+  ConsoleImage() : memory_(ConsoleFunctionTable()) { player::ResetDisplayDevice(); }
+  ~ConsoleImage() { player::ResetDisplayDevice(); }
+  bool ok() const { return memory_.ok(); }
+  uint8_t* base() const { return memory_.base(); }
   player::ScreenObject& Screen(uint32_t address) {
-    return *memory_.TranslateVirtual<player::ScreenObject>(address);
+    return *memory_.memory().TranslateVirtual<player::ScreenObject>(address);
   }
 
  private:
-  rex::memory::Memory memory_;
-  rex::runtime::FunctionDispatcher dispatcher_;
-  bool ok_ = false;
+  testing_support::ConsoleMemory memory_;
 };
 
 class DisplayChildTest : public testing::Test {
@@ -108,6 +95,7 @@ const SizeCase kSizeCases[] = {
     {"1920x1080 needs 1632 tiles", "1920", "1080", {1280, 720}, true},
     {"1280x832 needs 832 tiles", "1280", "832", {1280, 832}, false},
     {"1280x833 needs 848 tiles", "1280", "833", {1280, 720}, true},
+    {"1360x784 needs exactly 833 tiles", "1360", "784", {1280, 720}, true},
     {"640x480 is the smallest size", "640", "480", {640, 480}, false},
     {"639 is too narrow", "639", "480", {1280, 720}, true},
     {"479 is too low", "640", "479", {1280, 720}, true},
@@ -181,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderSizeRule, testing::ValuesIn(kSizeCases));
     PPCContext init{};
     init.r3.u64 = player::kScreenObject;
     ScreenInitHook(init, image.base());
-    check.ExpectEq(image.Screen(player::kScreenObject).requests.get(), 0u, "no forced request");
+    // Only the initialisation's own request, through the hook, which leaves it as it is.
+    check.ExpectEq(image.Screen(player::kScreenObject).requests.get(), 1u, "no forced request");
+    check.ExpectEq(image.Screen(player::kScreenObject).width.get(), 1280u, "base width asked for");
+    check.ExpectEq(image.Screen(player::kScreenObject).height.get(), 720u, "base height asked for");
     check.ExpectEq(log.matching("ZAND_DISPLAY").size(), size_t{c.refused ? 1u : 0u},
                    "display lines besides the warning");
   }
@@ -276,30 +267,34 @@ TEST_F(DisplayChildTest, ResolutionRequestsAskForTheRenderSize) {
   const player::ScreenObject& screen = image.Screen(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{1}, "screen line");
   check.ExpectEq(screen.class_table.get(), player::kScreenClassTable, "class table");
-  // The base size comes through the replaced getters, the current one from the forced request.
+  // The base size comes through the replaced getters; the initialisation's own request and the
+  // forced one both ask for the render size.
   check.ExpectEq(screen.base_width.get(), 1280u, "base width");
   check.ExpectEq(screen.base_height.get(), 832u, "base height");
-  check.ExpectEq(screen.requests.get(), 1u, "one forced request");
+  check.ExpectEq(screen.requests.get(), 2u, "the initialisation's request and one forced");
   check.ExpectEq(screen.width.get(), 1280u, "width");
   check.ExpectEq(screen.height.get(), 832u, "height");
   check.ExpectEq(screen.mode.get(), 1u, "mode");
   check.ExpectEq(screen.refresh_rate.get(), 60u, "refresh rate");
-  // Forced directly, not through the resolution hook: no resolution request line.
-  check.Expect(log.matching("ZAND_DISPLAY resolution request").empty(), "no hook line");
+  // The initialisation's own request goes through the resolution hook; the forced one is made
+  // directly, without a line of its own.
+  constexpr const char* kOwnRequest = "ZAND_DISPLAY resolution request 1280x832 -> 1280x832";
+  check.ExpectEq(log.matching("ZAND_DISPLAY resolution request").size(), size_t{1}, "hook lines");
+  check.ExpectEq(CountLines(log, kOwnRequest), size_t{1}, kOwnRequest);
 
-  // The same screen object again: initialised, but no second request.
+  // The same screen object again: initialised with its own request, but no forced one.
   init(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{1}, "screen line once");
-  check.ExpectEq(screen.requests.get(), 0u, "no request after the second initialisation");
+  check.ExpectEq(screen.requests.get(), 1u, "no forced request after the second initialisation");
 
   // Another screen object gets its own request; it then is the last one, so the first counts as
   // new again.
   init(kOther);
   check.ExpectEq(CountLines(log, line(kOther)), size_t{1}, "other screen line");
-  check.ExpectEq(image.Screen(kOther).requests.get(), 1u, "other screen's request");
+  check.ExpectEq(image.Screen(kOther).requests.get(), 2u, "other screen's forced request");
   init(player::kScreenObject);
   check.ExpectEq(CountLines(log, line(player::kScreenObject)), size_t{2}, "first screen again");
-  check.ExpectEq(screen.requests.get(), 1u, "first screen's request again");
+  check.ExpectEq(screen.requests.get(), 2u, "first screen's forced request again");
   check.Exit();
 }
 
@@ -392,23 +387,15 @@ TEST(DisplayHooks, ReplaceTheTranslationsInTheConsoleTable) {
 // The player's translations, without hooks: the base size the console code has.
 class PlayerScreen : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(memory_.Initialize());
-    ASSERT_TRUE(memory_.LookupHeap(0x82000000)->AllocFixed(0x82000000, 0xBC0000));
-    ASSERT_TRUE(
-        dispatcher_.InitializeFunctionTable(0x821F0000, 0x86D12C, 0x82000000, 0xBC0000, true));
-    const auto table = rex::BuildFunctionTable(player::ConsoleFunctions());
-    dispatcher_.SetFunctions(table.data());
-    rex::runtime::SetActiveDispatcher(&dispatcher_);
-  }
-  void TearDown() override { rex::runtime::SetActiveDispatcher(nullptr); }
-  uint8_t* base() const { return memory_.virtual_membase(); }
+  void SetUp() override { ASSERT_TRUE(console_.ok()); }
+  uint8_t* base() const { return console_.base(); }
   player::ScreenObject& Screen(uint32_t address) {
-    return *memory_.TranslateVirtual<player::ScreenObject>(address);
+    return *console_.memory().TranslateVirtual<player::ScreenObject>(address);
   }
 
-  rex::memory::Memory memory_;
-  rex::runtime::FunctionDispatcher dispatcher_{&memory_};
+  testing_support::ConsoleMemory console_{
+      rex::BuildFunctionTable(player::ConsoleFunctions()).data()};
+  rex::runtime::FunctionDispatcher& dispatcher_ = console_.dispatcher();
 };
 
 TEST_F(PlayerScreen, GettersGiveTheConsoleBaseSize) {
@@ -428,14 +415,17 @@ TEST_F(PlayerScreen, InitialisationSetsUpTheObjectThroughItsClassTable) {
   EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
   const player::ScreenObject& screen = Screen(0x82B00300);
   EXPECT_EQ(screen.class_table.get(), player::kScreenClassTable);
-  const auto& table = *memory_.TranslateVirtual<player::ScreenClassTable>(screen.class_table);
+  const auto& table =
+      *console_.memory().TranslateVirtual<player::ScreenClassTable>(screen.class_table);
   EXPECT_EQ(table.width_getter.get(), 0x823FB7F8u);
   EXPECT_EQ(table.height_getter.get(), 0x823FB800u);
   EXPECT_EQ(screen.base_width.get(), 1280u);
   EXPECT_EQ(screen.base_height.get(), 720u);
   EXPECT_EQ(screen.width.get(), 1280u);
   EXPECT_EQ(screen.height.get(), 720u);
-  EXPECT_EQ(screen.requests.get(), 0u);
+  EXPECT_EQ(screen.mode.get(), 1u);
+  EXPECT_EQ(screen.refresh_rate.get(), 60u);
+  EXPECT_EQ(screen.requests.get(), 1u) << "its own request for the base size";
 }
 
 TEST_F(PlayerScreen, InitialisationCallsWhateverTheTableBinds) {
@@ -446,6 +436,32 @@ TEST_F(PlayerScreen, InitialisationCallsWhateverTheTableBinds) {
   __imp__sub_822ECF48(ctx, base());
   EXPECT_EQ(Screen(0x82B00300).base_width.get(), 2000u);
   EXPECT_EQ(Screen(0x82B00300).base_height.get(), 720u);
+}
+
+// The initialisation's resolution request is a call by guest address (so a hook bound over the
+// request sees it), from its return address inside the initialisation, on a copy of the context.
+TEST_F(PlayerScreen, InitialisationRequestsTheBaseSizeThroughTheTable) {
+  static std::vector<std::vector<uint64_t>> requests;
+  requests.clear();
+  dispatcher_.SetFunction(0x822ECFC0, [](PPCContext& c, uint8_t*) {
+    requests.push_back({c.r3.u64, c.r4.u64, c.r5.u64, c.r6.u64, c.r7.u64, c.lr});
+    c.r3.u64 = 0;
+  });
+  PPCContext ctx{};
+  ctx.r3.u64 = 0x82B00300;
+  ctx.r4.u64 = 0x44;
+  ctx.r7.u64 = 0x77;
+  ctx.lr = 0x821F1234;
+  __imp__sub_822ECF48(ctx, base());
+  ASSERT_EQ(requests.size(), 1u);
+  const std::vector<uint64_t> expected = {0x82B00300, 1280, 720, 1, 60,
+                                          player::kScreenInitRequestReturn};
+  EXPECT_EQ(requests[0], expected);
+  EXPECT_EQ(ctx.r3.u64, 0x82B00300u);
+  EXPECT_EQ(ctx.r4.u64, 0x44u);
+  EXPECT_EQ(ctx.r7.u64, 0x77u);
+  EXPECT_EQ(ctx.lr, 0x821F1234u);
+  EXPECT_EQ(Screen(0x82B00300).requests.get(), 0u) << "the bound function ran instead";
 }
 
 TEST_F(PlayerScreen, ResolutionRequestSetsTheCurrentResolution) {
@@ -462,7 +478,7 @@ TEST_F(PlayerScreen, ResolutionRequestSetsTheCurrentResolution) {
   EXPECT_EQ(screen.height.get(), 600u);
   EXPECT_EQ(screen.mode.get(), 3u);
   EXPECT_EQ(screen.refresh_rate.get(), 50u);
-  EXPECT_EQ(screen.requests.get(), 1u);
+  EXPECT_EQ(screen.requests.get(), 2u) << "the initialisation's and this one";
   EXPECT_EQ(screen.base_width.get(), 1280u) << "the base size stays";
   EXPECT_EQ(ctx.r3.u64, 0u);
 }

@@ -375,10 +375,14 @@ TEST_F(ExportResolverTest, EverythingElsePassesThroughUntouched) {
   const TestModule m{"alpha.dll.xex", 0x88000000};
   const TestModule plain{"plain.dll.xex", 0x88010000, /*thunks=*/false};
   const TestModule undefined{"undefined.dll.xex", 0x88020000};
+  const TestModule folder{"folder.dll.xex", 0x88030000};
   rex::system::XModule* module = Load(m);
   rex::system::XModule* plain_module = Load(plain);
   rex::system::XModule* undefined_module = Load(undefined, nullptr);  // no definition file
-  ASSERT_TRUE(module && plain_module && undefined_module);
+  // A folder where the definition file should be reads as a file that cannot be opened.
+  rex::system::XModule* folder_module = Load(folder, nullptr);
+  fs::create_directories(definitions() / "folder.dll.def");
+  ASSERT_TRUE(module && plain_module && undefined_module && folder_module);
 
   // A kernel module with a thunk at a data ordinal of its definition file.
   auto* kernel_module = new rex::system::XModule(
@@ -403,6 +407,7 @@ TEST_F(ExportResolverTest, EverythingElsePassesThroughUntouched) {
       {"a kernel module", kernel_module->hmodule_ptr(), 3},
       {"raw address equal to the result (no thunks)", plain_module->hmodule_ptr(), 3},
       {"a module without a definition file", undefined_module->hmodule_ptr(), 3},
+      {"a module whose definition file is a folder", folder_module->hmodule_ptr(), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

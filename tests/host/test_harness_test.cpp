@@ -270,26 +270,25 @@ class HarnessScene : public engine_test::EngineTest {
     EngineTest::TearDown();
   }
   void LoadFirstScene() {
-    engine::RegisterStandInScenes(eng());
-    ASSERT_TRUE(eng().LoadSceneNow(engine::kFirstScene, &script().ctx()));
+    ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
   }
   engine::GameObject* Named(const char* name) {
-    engine::GameObject* go = eng().FindByName(name);
+    engine::GameObject* go = eng().scene().FindByName(name);
     EXPECT_NE(go, nullptr) << name;
     return go;
   }
   engine::Renderer* RendererOf(const char* name) {
     return static_cast<engine::Renderer*>(
-        eng().GetComponent(Named(name), eng().class_of(engine::ObjectKind::kRenderer)));
+        eng().scene().GetComponent(Named(name), engine::ManagedClass<engine::Renderer>()));
   }
   engine::Camera* CameraOn(const std::string& name, engine::Transform* parent = nullptr) {
-    engine::GameObject* go = eng().CreateGameObject(name);
-    if (parent) eng().SetParent(go->transform, parent, false);
-    return eng().AddCamera(go);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
+    if (parent) eng().scene().SetParent(go->transform, parent, false);
+    return eng().render().AddCamera(go);
   }
   engine::GameObject* Child(engine::Transform* parent, const std::string& name) {
-    engine::GameObject* go = eng().CreateGameObject(name);
-    eng().SetParent(go->transform, parent, false);
+    engine::GameObject* go = eng().scene().CreateGameObject(name);
+    eng().scene().SetParent(go->transform, parent, false);
     return go;
   }
   std::vector<std::string> Lines(const std::string& tag) { return script().logs().matching(tag); }
@@ -316,11 +315,11 @@ TEST_F(HarnessScene, CameraProbeListsEveryCameraAndWalksItsTree) {
   LoadFirstScene();
   file().Poll("camera_probe");
   engine::Camera* main = static_cast<engine::Camera*>(
-      eng().GetComponent(Named("Main Camera"), eng().class_of(engine::ObjectKind::kCamera)));
+      eng().scene().GetComponent(Named("Main Camera"), engine::ManagedClass<engine::Camera>()));
   engine::Camera* hud = static_cast<engine::Camera*>(
-      eng().GetComponent(Named("HUD Camera"), eng().class_of(engine::ObjectKind::kCamera)));
+      eng().scene().GetComponent(Named("HUD Camera"), engine::ManagedClass<engine::Camera>()));
 
-  const engine::Rect hud_pixels = eng().PixelRect(hud);
+  const engine::Rect hud_pixels = eng().render().PixelRect(hud);
   EXPECT_EQ(Lines("DISPLAY_CAMERAS"), (std::vector<std::string>{"DISPLAY_CAMERAS count=2"}));
   EXPECT_EQ(Lines("DISPLAY_CAMERA_NAME"),
             (std::vector<std::string>{
@@ -361,14 +360,14 @@ TEST_F(HarnessScene, CameraProbeListsEveryCameraAndWalksItsTree) {
 TEST_F(HarnessScene, SceneProbeListsTheObjectsOfTheFirstCamerasType) {
   LoadFirstScene();
   file().Poll("scene_probe");
-  const uint32_t type = eng().class_of(engine::ObjectKind::kGameObject);
-  const std::vector<uint32_t> objects = eng().ObjectsOfClass(type);
+  const uint32_t type = engine::ManagedClass<engine::GameObject>();
+  const std::vector<uint32_t> objects = eng().scene().ObjectsOfClass(type);
   EXPECT_EQ(Lines("DISPLAY_SCENE"),
             (std::vector<std::string>{fmt::format("DISPLAY_SCENE count={}", objects.size())}));
   ASSERT_EQ(Lines("DISPLAY_OBJECT ").size(), objects.size());
   for (const char* name : {"ScoreObject", "_UserInterface", "HUD Camera"}) {
     engine::GameObject* go = Named(name);
-    const engine::Vec3 p = eng().WorldPosition(go->transform);
+    const engine::Vec3 p = eng().scene().WorldPosition(go->transform);
     EXPECT_EQ(Lines(fmt::format("DISPLAY_OBJECT object={} transform={} name={} pos={},{},{} layer={}",
                                 Hex(go->wrapper), Hex(go->transform->wrapper), name, p.x, p.y, p.z,
                                 go->layer))
@@ -402,10 +401,11 @@ TEST_F(HarnessScene, TemplateHidingLooksOnlyAtItsPlaces) {
   engine::GameObject* deep_mesh = Child(group->transform, "EditorOnly_ViewMesh");
   engine::GameObject* deep_score = Child(group->transform, "ScoreObject");
   engine::GameObject* deep_ui = Child(group->transform, "_UserInterface");
-  for (engine::GameObject* go : {deep_mesh, deep_score, deep_ui}) eng().AddRenderer(go);
+  for (engine::GameObject* go : {deep_mesh, deep_score, deep_ui}) eng().render().AddRenderer(go);
   file().Poll("hide_template");
   auto renderer = [&](engine::GameObject* go) {
-    return static_cast<engine::Renderer*>(eng().GetComponent(go, eng().class_of(engine::ObjectKind::kRenderer)));
+    return static_cast<engine::Renderer*>(
+        eng().scene().GetComponent(go, engine::ManagedClass<engine::Renderer>()));
   };
   EXPECT_FALSE(renderer(deep_mesh)->enabled);
   EXPECT_TRUE(renderer(deep_ui)->enabled);
@@ -430,7 +430,7 @@ TEST_F(HarnessScene, CameraFixShortensOnlyWideOrthographicCamerasAndWalksNoTree)
   for (const Case& c : {Case{"Main Camera", 1000.0f}, Case{"HUD Camera", 20.0f},
                         Case{"WidePerspective", 1000.0f}, Case{"NarrowOrthographic", 1000.0f}}) {
     auto* camera = static_cast<engine::Camera*>(
-        eng().GetComponent(Named(c.name), eng().class_of(engine::ObjectKind::kCamera)));
+        eng().scene().GetComponent(Named(c.name), engine::ManagedClass<engine::Camera>()));
     EXPECT_EQ(camera->far_clip, c.far_clip) << c.name;
   }
   EXPECT_TRUE(Tree().empty());
@@ -476,7 +476,7 @@ TEST_F(HarnessScene, CameraCountBound) {
   };
   for (const Case& c : {Case{32, true}, Case{33, false}}) {
     script().logs().clear();
-    for (int i = static_cast<int>(eng().Cameras().size()); i < c.cameras; ++i) {
+    for (int i = static_cast<int>(eng().render().Cameras().size()); i < c.cameras; ++i) {
       CameraOn("Cam" + std::to_string(i));
     }
     file().Poll("0");
@@ -496,8 +496,9 @@ TEST_F(HarnessScene, SceneObjectBound) {
     size_t lines;
   };
   for (const Case& c : {Case{9'999, 9'999}, Case{10'000, 0}}) {
-    while (eng().ObjectsOfClass(eng().class_of(engine::ObjectKind::kGameObject)).size() < c.objects) {
-      eng().CreateGameObject("Filler");
+    while (eng().scene().ObjectsOfClass(engine::ManagedClass<engine::GameObject>()).size() <
+           c.objects) {
+      eng().scene().CreateGameObject("Filler");
     }
     const size_t before = log.matching("DISPLAY_OBJECT ").size();
     file().Poll("0");
@@ -547,7 +548,7 @@ TEST_F(HarnessScene, TreeWalkBounds) {
     file().Poll("0");
     file().Poll("camera_probe");
     EXPECT_EQ(Tree().size(), c.nodes) << c.label;
-    eng().Destroy(camera->game_object->wrapper);
+    eng().scene().Destroy(camera->game_object->wrapper);
     Step();
   }
 }
@@ -576,7 +577,7 @@ TEST_F(HarnessScene, HideObjectMakesTheGameObjectInactive) {
 
   // The same command again, even after another word, does nothing: only another hide command
   // re-arms it.
-  eng().SetActive(score, true);
+  eng().scene().SetActive(score, true);
   file().Poll("hide_object:" + Hex(score->wrapper));
   file().Poll("0");
   file().Poll("hide_object:" + Hex(score->wrapper));

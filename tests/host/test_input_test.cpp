@@ -2,7 +2,11 @@
 // the packet number, the reported records, and the two switch-on functions of test mode.
 #include "test_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rex/input/input.h"
@@ -93,6 +98,55 @@ TEST_F(TestInputFile, FirstWordOfTheFile) {
     EXPECT_EQ(rex::input::ReadFirstCommandWord(path_), c.word) << '"' << c.text << '"';
   }
   EXPECT_EQ(rex::input::ReadFirstCommandWord(dir_ / "missing.txt"), "");
+  EXPECT_EQ(rex::input::ReadFirstCommandWord(dir_), "");  // a folder cannot be read
+}
+
+TEST_F(TestInputFile, OnlyTheFirstBytesOfTheFileAreRead) {
+  // The word must end within the first kCommandFileReadLimit bytes.
+  constexpr size_t kLimit = rex::input::kCommandFileReadLimit;
+  struct Case {
+    std::string text;
+    const char* word;
+  };
+  const Case cases[] = {
+      {std::string(kLimit - 4, ' ') + "1000", "1000"},         // ends at the limit, and the file
+      {std::string(kLimit - 4, ' ') + "1000\n2000", "1000"},   // ends at the limit
+      {std::string(kLimit - 3, ' ') + "1000", ""},             // runs past the limit
+      {std::string(kLimit, '\n') + "1000", ""},                // starts past the limit
+      {"1000" + std::string(2 * kLimit, ' ') + "2000", "1000"},
+      {std::string(3 * kLimit, '0') + "1000", ""},             // one long word
+  };
+  for (const Case& c : cases) {
+    Write(c.text);
+    EXPECT_EQ(rex::input::ReadFirstCommandWord(path_), c.word) << c.text.size() << " bytes";
+  }
+}
+
+TEST_F(TestInputFile, AnEndlessSourceIsReadOnlyAsFarAsThePrefix) {
+  // A pipe that would deliver 16 MiB of one word: the reader stops and closes it long before, so
+  // the writer's later writes fail.
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  constexpr size_t kTotal = 16u << 20;
+  size_t written = 0;
+  std::thread writer([&] {
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &block, nullptr);  // a closed reader makes write fail instead
+    const int fd = open(pipe.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const std::string chunk(64 * 1024, '0');
+    while (written < kTotal) {
+      const ssize_t n = write(fd, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    close(fd);
+  });
+  EXPECT_EQ(rex::input::ReadFirstCommandWord(pipe), "");
+  writer.join();
+  EXPECT_LT(written, kTotal);
 }
 
 TEST_F(TestInputFile, ButtonsChangeWithTheFileAndCountPackets) {

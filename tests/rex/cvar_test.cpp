@@ -281,6 +281,52 @@ TEST_F(CvarTest, ConfigFileThatDoesNotParseChangesNothing) {
   EXPECT_TRUE(rex::cvar::LoadConfigFile(dir_ / "missing.toml").empty());
 }
 
+// The TOML library parses a dotted key one recursion per part: a file of one key of thousands of
+// parts used to overflow the stack. Keys of more than 64 parts are refused before parsing; dotted
+// text in strings and comments, and values, do not count.
+TEST_F(CvarTest, ConfigKeysOfTooManyDottedPartsAreRefused) {
+  auto dotted = [](size_t tables, const std::string& key) {
+    std::string text;
+    for (size_t i = 0; i < tables; ++i) text += "t" + std::to_string(i % 10) + ".";
+    return text + key;
+  };
+  auto floats = [](size_t count) {
+    std::string text = "0.5";
+    for (size_t i = 1; i < count; ++i) text += ", 1.5";
+    return text;
+  };
+  struct Case {
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {
+      {dotted(63, "test_count") + " = 5\n", true},
+      {"[" + dotted(62, "\"quoted\"") + "]\ntest_count = 5\n", true},
+      {dotted(64, "test_count") + " = 5\n", false},
+      {"[" + dotted(64, "x") + "]\ntest_count = 5\n", false},
+      {"[[" + dotted(5000, "x") + "]]\ntest_count = 5\n", false},
+      {"test_count = 5\ntable = { " + dotted(50000, "x") + " = 1 }\n", false},
+      {"test_count = 5\ntest_name = \"" + dotted(500, "x") + "\"\n", true},
+      {"test_count = 5\n# " + dotted(500, "x") + "\n", true},
+      {"test_count = 5\nlist = [" + floats(500) + "]\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    rex::cvar::ResetAllFlags();
+    testing_support::LogCapture log;
+    rex::cvar::LoadConfigFile(WriteConfig(c.text));
+    EXPECT_EQ(rex::cvars::test_count.get(), c.read ? 5 : 3);
+    EXPECT_EQ(log.contains("a key of more than 64 dotted parts"), !c.read);
+  }
+}
+
+TEST_F(CvarTest, AConfigPathThatIsAFolderIsNotRead) {
+  testing_support::LogCapture log;
+  fs::create_directories(dir_ / "folder.toml");
+  EXPECT_TRUE(rex::cvar::LoadConfigFile(dir_ / "folder.toml").empty());
+  EXPECT_TRUE(log.contains("could not be read"));
+}
+
 // Command line beats environment beats configuration file beats default.
 TEST_F(CvarTest, SourcesBeatEachOtherInOrder) {
   setenv("REX_TEST_NAME", "env", 1);

@@ -13,27 +13,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A runtime set up with a console image that binds nothing, on a game data root.
+std::unique_ptr<rex::Runtime> SetUpRuntime(const fs::path& game_data_root) {
+  static const PPCFuncMapping kEmptyTable[1] = {{0, 0, nullptr}};
+  rex::PathConfig paths;
+  paths.game_data_root = game_data_root;
+  auto runtime = std::make_unique<rex::Runtime>(paths);
+  rex::PPCImageInfo image{};
+  image.code_base = 0x821F0000;
+  image.code_size = 0x1000;
+  image.image_base = 0x82000000;
+  image.image_size = 0x10000;
+  image.function_table = kEmptyTable;
+  if (runtime->Setup(image, {}) != rex::X_STATUS_SUCCESS) return nullptr;
+  return runtime;
+}
+
 class KernelModules : public ::testing::Test {
  protected:
   void SetUp() override {
     rex::filesystem::SetExecutableFolderOverride(ZANDREL_BIN_DIR);
-    rex::PathConfig paths;
-    paths.game_data_root = ZANDREL_ASSETS_DIR;
-    runtime = std::make_unique<rex::Runtime>(paths);
-    image.code_base = 0x821F0000;
-    image.code_size = 0x1000;
-    image.image_base = 0x82000000;
-    image.image_size = 0x10000;
-    image.function_table = empty_table;
-    ASSERT_EQ(runtime->Setup(image, {}), rex::X_STATUS_SUCCESS);
+    runtime = SetUpRuntime(ZANDREL_ASSETS_DIR);
+    ASSERT_TRUE(runtime);
     kernel = runtime->kernel_state();
   }
   void TearDown() override {
     runtime.reset();
     rex::filesystem::SetExecutableFolderOverride({});
   }
-  PPCFuncMapping empty_table[1] = {{0, 0, nullptr}};
-  rex::PPCImageInfo image{};
   std::unique_ptr<rex::Runtime> runtime;
   rex::system::KernelState* kernel = nullptr;
 };
@@ -71,6 +78,21 @@ TEST_F(KernelModules, ReportsMissingFilesAndLibraries) {
   EXPECT_FALSE(kernel->LoadUserModule("media/managed/system.dll.xex", &status));
   EXPECT_EQ(status, rex::X_STATUS_DLL_NOT_FOUND);
   EXPECT_EQ(rex::system::XModule::GetFromHModule(kernel, nullptr), nullptr);
+}
+
+TEST(KernelModuleFiles, AFolderWhereAnImageShouldBeCannotBeRead) {
+  const fs::path root = fs::temp_directory_path() / ("kernel-module-files-" + std::to_string(getpid()));
+  fs::create_directories(root / "media" / "managed" / "system.dll.xex");
+  fs::create_directories(root / "default.xex");
+  auto runtime = SetUpRuntime(root);
+  ASSERT_TRUE(runtime);
+  rex::X_STATUS status = 0;
+  EXPECT_FALSE(runtime->kernel_state()->LoadUserModule("media/managed/system.dll.xex", &status));
+  EXPECT_EQ(status, rex::X_STATUS_OBJECT_NAME_NOT_FOUND);
+  EXPECT_EQ(runtime->LoadXexImage("game:\\default.xex"), rex::X_STATUS_OBJECT_NAME_NOT_FOUND);
+  runtime.reset();
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 }  // namespace

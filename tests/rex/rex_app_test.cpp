@@ -51,6 +51,7 @@ struct Scenario {
   std::shared_ptr<rex::graphics::GraphicsSystem> graphics;  // handed in by OnConfigureRuntime
   uint32_t code_size = kCodeSize;
   bool guest_waits_for_termination = false;
+  uint32_t guest_exit_code = 0;  // what the guest main function returns in r3
   bool throw_when_logging_ready = false;
   std::function<void(TestApp&, rex::PathConfig&)> on_configure_paths;
   std::function<void(TestApp&)> on_runtime_ready;
@@ -73,7 +74,7 @@ void GuestMain(PPCContext& ctx, uint8_t* /*base*/) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  ctx.r3.u64 = 0;
+  ctx.r3.u64 = g_scenario ? g_scenario->guest_exit_code : 0;
 }
 
 const PPCFuncMapping kFunctionTable[] = {{kEntry, 0, GuestMain}, {0, 0, nullptr}};
@@ -437,6 +438,19 @@ TEST_F(RexAppTest, OverlayBindsAndKeyboardPadDuringARun) {
   EXPECT_EQ(seen.buttons_focused, rex::ui::xinput_buttons::kA | rex::ui::xinput_buttons::kDpadUp);
   EXPECT_EQ(seen.buttons_after_focus_loss, 0);
 }
+
+// When the guest main thread ends by itself, the waiter quits the message loop with the thread's
+// exit code, which becomes the process's: a title that reports a failure does not end with 0.
+class RexAppGuestExit : public RexAppTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RexAppGuestExit, TheGuestMainThreadsExitCodeIsTheExitCode) {
+  WriteXex(data_ / "default.xex", kEntry);
+  scenario_.guest_exit_code = GetParam();
+  EXPECT_EQ(RunWithData(), static_cast<int>(GetParam()));
+  EXPECT_TRUE(Logged(Core("info", "Execution complete")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RexAppGuestExit, ::testing::Values(0u, 1u, 3u));
 
 TEST_F(RexAppTest, HookExceptionEndsStartUpWithCodeOne) {
   WriteXex(data_ / "default.xex", kEntry);

@@ -1,16 +1,25 @@
 // The scripting runtime finds each module's global offset table through its AOT file info and
-// checks its identity record, both through the console's export lookup: every way the data can
-// fail to hold up keeps the module from being bound. Each case loads a variant of the late test
-// module's image under a name of its own (the same module library), in a fresh runtime.
+// checks its identity record, both looked up by name through its AOT symbol lookup, which asks the
+// console's export lookup: every way the data can fail to hold up keeps the module from being
+// bound. Each case loads a variant of the late test module's image under a name of its own (the
+// same module library), in a fresh runtime. A bound module is then looked up in the code metadata
+// and its load is logged, all through the console's functions and the host's hooks over them.
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "console_image.h"
 #include "mono_exports.h"
+#include "player/console_functions.h"
+#include "rex/runtime/thread_state.h"
 #include "scripting_test_modules.h"
 #include "xex_writer.h"
 
@@ -135,5 +144,106 @@ const AotCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AotDataTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The load of a module as the console's functions see it -------------------------------------
+
+constexpr uint32_t kLateCodeBase = 0x89850000;
+
+class ModuleLoad : public testing_support::ScriptFixture {};
+
+TEST_F(ModuleLoad, ALoadedModuleIsLookedUpAndLoggedThroughTheConsoleFunctions) {
+  script().logs().clear();
+  rex::system::XModule* module = script().LoadModule(scripting_tests::kLateModule);
+  ASSERT_NE(module, nullptr);
+  const std::vector<std::string> expected = {
+      "AOT export 'mono_aot_file_info' status=00000000 address=89840100",
+      "AOT export 'mono_assembly_guid' status=00000000 address=89840140",
+      fmt::format("Mono code metadata lookup lr=824E8C10 r3={:08X} address=89850000",
+                  module->hmodule_ptr()),
+      "MONO log lr=824E8C5C flags=40/8 format=Loaded the AOT code of %s "
+      "arg=scripting_late.dll.xex",
+      "Loaded the AOT code of %s",  // the log call's own line
+  };
+  std::vector<std::string> seen;
+  for (const std::string& line : script().logs().lines()) {
+    for (const std::string& e : expected) {
+      if (line == e) seen.push_back(line);
+    }
+  }
+  EXPECT_EQ(seen, expected) << testing::PrintToString(script().logs().lines());
+  EXPECT_TRUE(script().logs().matching("cannot be bound").empty());
+  EXPECT_TRUE(script().logs().matching("The code metadata of").empty());
+
+  // The code metadata of an address is the AOT data of the module whose code holds it.
+  EXPECT_EQ(scripting::AotFileInfoOfCode(kLateCodeBase), 0x89840100u);
+  EXPECT_EQ(scripting::AotFileInfoOfCode(kLateCodeBase + 0x1FFFF), 0x89840100u);
+  EXPECT_EQ(scripting::AotFileInfoOfCode(kLateCodeBase + 0x20000), 0u);
+  EXPECT_EQ(scripting::AotFileInfoOfCode(0), 0u);
+
+  // By name the AOT symbol lookup knows a module's two AOT exports, nothing else of it.
+  const uint32_t name = script().Alloc(64);
+  const uint32_t result = script().Alloc(4);
+  for (const char* symbol : {"mono_aot_file_info", "methods"}) {
+    SCOPED_TRACE(symbol);
+    std::memcpy(script().base() + name, symbol, std::strlen(symbol) + 1);
+    script().ctx().r3.u64 = module->hmodule_ptr();
+    script().ctx().r5.u64 = name;
+    script().ctx().r6.u64 = result;
+    ASSERT_TRUE(script().CallRaw(player::kAotSymbolLookup));
+    const bool known = std::strcmp(symbol, "methods") != 0;
+    EXPECT_EQ(static_cast<uint32_t>(script().ctx().r3.u64), known ? 0u : 0xC0000225u);
+    EXPECT_EQ(script().Read<uint32_t>(result), known ? 0x89840100u : 0u);
+  }
+}
+
+TEST_F(ModuleLoad, AModuleNeedsACallingGuestThread) {
+  script().kernel().RegisterRecompiledModule(scripting_tests::kLateModule.console_name,
+                                             scripting_tests::kLateModule.guest_path,
+                                             scripting_tests::kLateModule.library_name);
+  auto loaded =
+      script().kernel().LoadUserModule("game:\\" + scripting_tests::kLateModule.guest_path);
+  ASSERT_TRUE(loaded);
+  rex::runtime::ThreadState* thread = rex::runtime::ThreadState::Get();
+  rex::runtime::ThreadState::Bind(nullptr);
+  const bool bound = scripting::LoadManagedModule(loaded.get());
+  rex::runtime::ThreadState::Bind(thread);
+  EXPECT_FALSE(bound);
+  EXPECT_TRUE(script().logs().contains(
+      "Module scripting_late.dll.xex cannot be bound without a guest thread"));
+  EXPECT_FALSE(scripting::FindModule(scripting_tests::kLateModule.console_name));
+}
+
+// A code metadata lookup that does not find the module's own AOT data is reported; the module
+// stays bound.
+std::vector<rex::PPCFuncMapping> TableWithBlindMetadata() {
+  std::vector<rex::PPCFuncMapping> table;
+  for (const rex::PPCFuncMapping* f = ConsoleFunctionTable(); f->guest != 0; ++f) {
+    table.push_back(*f);
+    if (f->guest == player::kCodeMetadataLookup) {
+      table.back().host = [](PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; };
+    }
+  }
+  table.push_back({0, 0, nullptr});
+  return table;
+}
+
+class BlindMetadata : public testing_support::ScriptFixture {
+ protected:
+  testing_support::ScriptRuntime::Options BootOptions() const override {
+    testing_support::ScriptRuntime::Options options;
+    options.load_managed_modules = false;
+    options.console_functions = table_.data();
+    return options;
+  }
+  std::vector<rex::PPCFuncMapping> table_ = TableWithBlindMetadata();
+};
+
+TEST_F(BlindMetadata, IsReportedAndTheModuleStaysBound) {
+  ASSERT_NE(script().LoadModule(scripting_tests::kLateModule), nullptr);
+  EXPECT_TRUE(script().logs().contains(
+      "The code metadata of scripting_late.dll.xex at 89850000 is 00000000, not its AOT file info "
+      "89840100"));
+  EXPECT_TRUE(scripting::FindModule(scripting_tests::kLateModule.console_name));
+}
 
 }  // namespace

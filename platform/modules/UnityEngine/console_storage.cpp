@@ -12,10 +12,9 @@
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
 #include "player/storage/console_storage.h"
+#include "unity_engine.h"
 
 namespace {
-
-std::string Text(managed::StringRef s) { return s ? managed::ToUtf8(s) : std::string(); }
 
 // Queues a completion when there is a handler and a storage to deliver it.
 void Complete(uint32_t handler, int32_t status,
@@ -27,7 +26,7 @@ void Complete(uint32_t handler, int32_t status,
 
 }  // namespace
 
-bool ConsoleStorage_GetIsAvailable(script::Frame&) {
+bool ConsoleStorage_get_IsAvailable(script::Frame&) {
   const storage::ConsoleStorage* s = storage::CurrentStorage();
   return s && s->available();
 }
@@ -52,14 +51,15 @@ void ConsoleStorageOpenOperation_Start(script::Frame&, uint32_t self, uint32_t h
   if (op->started) return;
   op->started = true;
   storage::ConsoleStorage* s = storage::CurrentStorage();
-  const int32_t status = s ? s->Open(op->controller, Text(op->unitName.get())) : storage::kFailed;
+  const int32_t status =
+      s ? s->Open(op->controller, FromGuest(op->unitName.get())) : storage::kFailed;
   Complete(handler, status);
 }
 
 void ConsoleStorage_Create(script::Frame&, int32_t controller, managed::StringRef,
                            managed::StringRef, managed::StringRef unit_name, uint32_t handler) {
   storage::ConsoleStorage* s = storage::CurrentStorage();
-  Complete(handler, s ? s->Create(controller, Text(unit_name)) : storage::kFailed);
+  Complete(handler, s ? s->Create(controller, FromGuest(unit_name)) : storage::kFailed);
 }
 
 void ConsoleStorage_Write(script::Frame&, managed::StringRef unit_name,
@@ -69,7 +69,7 @@ void ConsoleStorage_Write(script::Frame&, managed::StringRef unit_name,
   if (s && data) {
     std::vector<uint8_t> bytes(data->length());
     for (uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = data->at(i);
-    status = s->Write(Text(unit_name), bytes);
+    status = s->Write(FromGuest(unit_name), bytes);
   }
   Complete(handler, status);
 }
@@ -77,7 +77,7 @@ void ConsoleStorage_Write(script::Frame&, managed::StringRef unit_name,
 bool ConsoleStorage_Read(script::Frame&, managed::StringRef unit_name, uint32_t handler) {
   storage::ConsoleStorage* s = storage::CurrentStorage();
   if (!s) return false;
-  auto result = s->Read(Text(unit_name));
+  auto result = s->Read(FromGuest(unit_name));
   if (!result) return false;
   if (result->status == storage::kSuccess) {
     Complete(handler, result->status, std::move(result->data));
@@ -88,5 +88,5 @@ bool ConsoleStorage_Read(script::Frame&, managed::StringRef unit_name, uint32_t 
 }
 
 void ConsoleStorage_Close(script::Frame&, managed::StringRef unit_name) {
-  if (storage::ConsoleStorage* s = storage::CurrentStorage()) s->Close(Text(unit_name));
+  if (storage::ConsoleStorage* s = storage::CurrentStorage()) s->Close(FromGuest(unit_name));
 }

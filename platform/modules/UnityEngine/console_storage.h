@@ -41,7 +41,7 @@ inline constexpr const char* kStorageOpenOperationClass = "UnityEngine.ConsoleSt
 }  // namespace unity
 
 // UnityEngine.ConsoleStorage
-bool ConsoleStorage_GetIsAvailable(script::Frame& f);
+bool ConsoleStorage_get_IsAvailable(script::Frame& f);
 uint32_t ConsoleStorage_Open(script::Frame& f, int32_t controller, managed::StringRef open_name,
                              managed::StringRef unit_name, managed::StringRef extra_name);
 void ConsoleStorageOpenOperation_Start(script::Frame& f, uint32_t self, uint32_t handler);

@@ -1,8 +1,7 @@
-// The engine's audio: audio sources and clips as engine objects, the one-shot sounds played at a
-// world position, and the platform's background-music control. Nothing is heard; what plays is
-// recorded so that the game's sound logic can be followed and tested.
+// The engine's audio (player/engine/audio.h), and the audio source's component kind.
+#include "player/engine/audio.h"
+
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "player/engine/engine.h"
@@ -16,61 +15,64 @@ namespace engine {
 
 namespace {
 
-ClassHandle AudioClass(const char* name) {
-  const ClassHandle cls = managed::FindClass(name);
-  if (!cls) throw std::runtime_error(std::string("engine class not registered: ") + name);
-  return cls;
-}
-
-// The managed name of a class without its namespace ("UnityEngine.AudioSource" -> "AudioSource").
-std::string_view ShortName(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? name : name.substr(dot + 1);
-}
-
-// Layout of the platform's music-control statics (UnityEngine.ConsoleMusic).
-struct ConsoleMusicStatics {
-  script::bref<managed::Delegate> stateChanged;  // +0x00: System.Action, or null
-};
+// Instantiate copies the source's settings; the copy is not playing.
+const ComponentKind& kAudioSourceKind = RegisterComponentKind<AudioSource>({
+    .name = "AudioSource",
+    .class_name = class_name::kAudioSource,
+    .copy =
+        [](const AudioSource& from, AudioSource& to) {
+          to.enabled = from.enabled;
+          to.clip = from.clip;
+          to.volume = from.volume;
+          to.pitch = from.pitch;
+          to.loop = from.loop;
+        },
+    .properties =
+        {
+            Field("enabled", &AudioSource::enabled),
+            ReferenceField("clip", &AudioSource::clip, class_name::kAudioClip),
+            Field("volume", &AudioSource::volume),
+            Field("pitch", &AudioSource::pitch),
+            Field("loop", &AudioSource::loop),
+        },
+});
 
 }  // namespace
 
-AudioSource* Engine::AddAudioSource(GameObject* go) {
+AudioSource* Audio::AddSource(GameObject* go) {
   if (!go) return nullptr;
-  auto* source = Make<AudioSource>(ObjectKind::kAudioSource, AudioClass(class_name::kAudioSource));
-  Attach(go, source);
-  return source;
+  return static_cast<AudioSource*>(engine_.scene().AddComponent(go, kAudioSourceKind));
 }
 
-AudioClip* Engine::CreateAudioClip(std::string_view name, float length) {
-  auto* clip = Make<AudioClip>(ObjectKind::kAudioClip, AudioClass(class_name::kAudioClip));
+AudioClip* Audio::CreateClip(std::string_view name, float length) {
+  auto* clip = engine_.scene().Make<AudioClip>(RequireClass(AudioClip::kClassName));
   clip->name = std::string(name);
   clip->length = length;
   return clip;
 }
 
-void Engine::PlayAudio(AudioSource* source) {
+void Audio::Play(AudioSource* source) {
   if (!source) return;
   source->time = 0.0f;
-  source->playing = FindAs<AudioClip>(source->clip) != nullptr;
+  source->playing = engine_.scene().FindAs<AudioClip>(source->clip) != nullptr;
   if (source->playing) ++source->play_count;
 }
 
-void Engine::StopAudio(AudioSource* source) {
+void Audio::Stop(AudioSource* source) {
   if (!source) return;
   source->playing = false;
   source->time = 0.0f;
 }
 
-void Engine::PlayClipAtPoint(uint32_t clip, Vec3 position, float volume) {
-  if (!FindAs<AudioClip>(clip)) return;
+void Audio::PlayClipAtPoint(uint32_t clip, Vec3 position, float volume) {
+  if (!engine_.scene().FindAs<AudioClip>(clip)) return;
   point_sounds_.push_back({clip, position, volume});
 }
 
-void Engine::AdvanceAudio(float dt) {
-  ForEachObject<AudioSource>([&](AudioSource* source) {
+void Audio::Advance(float dt) {
+  engine_.scene().ForEachObject<AudioSource>([&](AudioSource* source) {
     if (!source->playing) return;
-    const AudioClip* clip = FindAs<AudioClip>(source->clip);
+    const AudioClip* clip = engine_.scene().FindAs<AudioClip>(source->clip);
     if (!clip) {
       source->playing = false;
       source->time = 0.0f;
@@ -87,22 +89,9 @@ void Engine::AdvanceAudio(float dt) {
   });
 }
 
-Component* Engine::GetComponentByName(GameObject* go, std::string_view name) const {
-  if (!go) return nullptr;
-  for (Component* c : go->components) {
-    if (c->destroy_pending) continue;
-    for (const managed::ClassInfo* info = managed::GetClassInfo(managed::ClassOf(c->wrapper)); info;
-         info = info->base) {
-      if (info->name == name || ShortName(info->name) == name) return c;
-    }
-  }
-  return nullptr;
-}
-
-void SetGameMusicAllowed(Engine& engine, bool allowed, PPCContext* ctx) {
-  MusicControl& control = engine.music_control();
-  if (control.game_music_allowed == allowed) return;
-  control.game_music_allowed = allowed;
+void Audio::SetGameMusicAllowed(bool allowed, PPCContext* ctx) {
+  if (music_control_.game_music_allowed == allowed) return;
+  music_control_.game_music_allowed = allowed;
 
   const ClassHandle cls = managed::FindClass(class_name::kConsoleMusic);
   if (!cls || !ctx) return;
@@ -110,7 +99,7 @@ void SetGameMusicAllowed(Engine& engine, bool allowed, PPCContext* ctx) {
   const managed::DelegateRef callback = statics->stateChanged;
   if (!callback) return;
   try {
-    script::Frame frame(*ctx, engine.base(), kEngineCallerAddress, kEngineCodeBase);
+    script::Frame frame(*ctx, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
     managed::InvokeDelegate(frame, callback);
   } catch (const managed::ManagedException& e) {
     REX_LOG_ERROR(EngineLogCategory(), "{} in the music-state callback", e.class_name());

@@ -19,12 +19,12 @@ Engine* E() { return engine::CurrentEngine(); }
 template <typename T>
 T* As(uint32_t wrapper) {
   Engine* e = E();
-  return e ? e->FindAs<T>(wrapper) : nullptr;
+  return e ? e->scene().FindAs<T>(wrapper) : nullptr;
 }
 
 engine::GameObject* GameObjectOf(uint32_t wrapper) {
   Engine* e = E();
-  return e ? e->FindGameObject(wrapper) : nullptr;
+  return e ? e->scene().FindGameObject(wrapper) : nullptr;
 }
 
 // A transform itself, or the transform of a game object or component.
@@ -57,8 +57,8 @@ void __imp__sub_823DF7D8(PPCContext& ctx, uint8_t*) {
   Engine* e = E();
   if (!e) return Return(ctx, 0);
   std::vector<uint32_t> wrappers;
-  for (const engine::Camera* c : e->Cameras()) wrappers.push_back(c->wrapper);
-  Return(ctx, WrapperArray(e->class_of(engine::ObjectKind::kCamera), wrappers));
+  for (const engine::Camera* c : e->render().Cameras()) wrappers.push_back(c->wrapper);
+  Return(ctx, WrapperArray(engine::ManagedClass<engine::Camera>(), wrappers));
 }
 
 void __imp__sub_823E3E28(PPCContext& ctx, uint8_t*) {
@@ -69,21 +69,21 @@ void __imp__sub_823E3E28(PPCContext& ctx, uint8_t*) {
 void __imp__sub_82499F98(PPCContext& ctx, uint8_t*) {
   Engine* e = E();
   const uint32_t object = Arg(ctx.r3);
-  Return(ctx, e && e->IsAlive(object) ? managed::ClassOf(object) : 0);
+  Return(ctx, e && e->scene().IsAlive(object) ? managed::ClassOf(object) : 0);
 }
 
 void __imp__sub_823E2D88(PPCContext& ctx, uint8_t*) {
   Engine* e = E();
   const uint32_t type = Arg(ctx.r3);
   if (!e || !managed::GetClassInfo(type)) return Return(ctx, 0);
-  Return(ctx, WrapperArray(type, e->ObjectsOfClass(type)));
+  Return(ctx, WrapperArray(type, e->scene().ObjectsOfClass(type)));
 }
 
 void __imp__sub_823E3078(PPCContext& ctx, uint8_t*) {
   Engine* e = E();
   const uint32_t object = Arg(ctx.r3);
-  if (!e || !e->IsAlive(object)) return Return(ctx, 0);
-  Return(ctx, managed::NewStringUtf8(e->NameOf(object)).address);
+  if (!e || !e->scene().IsAlive(object)) return Return(ctx, 0);
+  Return(ctx, managed::NewStringUtf8(e->scene().NameOf(object)).address);
 }
 
 void __imp__sub_823E5850(PPCContext& ctx, uint8_t*) {
@@ -98,7 +98,7 @@ void __imp__sub_823E32E8(PPCContext& ctx, uint8_t*) {
 
 void __imp__sub_823E7108(PPCContext& ctx, uint8_t*) {
   engine::Transform* t = TransformOf(Arg(ctx.r3));
-  Return(ctx, t ? E()->Root(t)->wrapper : 0);
+  Return(ctx, t ? E()->scene().Root(t)->wrapper : 0);
 }
 
 void __imp__sub_823E7168(PPCContext& ctx, uint8_t*) {
@@ -115,7 +115,7 @@ void __imp__sub_823E7578(PPCContext& ctx, uint8_t*) {
 void __imp__sub_823E6568(PPCContext& ctx, uint8_t*) {
   engine::Transform* t = TransformOf(Arg(ctx.r3));
   if (!t) return;
-  const engine::Vec3 p = E()->WorldPosition(t);
+  const engine::Vec3 p = E()->scene().WorldPosition(t);
   StoreFloats(Arg(ctx.r4), {p.x, p.y, p.z});
 }
 
@@ -127,7 +127,7 @@ void __imp__sub_823E5E68(PPCContext& ctx, uint8_t*) {
 void __imp__sub_823E3768(PPCContext& ctx, uint8_t*) {
   engine::GameObject* go = GameObjectOf(Arg(ctx.r3));
   if (!go) return Return(ctx, 0);
-  engine::Component* r = E()->GetComponent(go, E()->class_of(engine::ObjectKind::kRenderer));
+  engine::Component* r = E()->scene().GetComponent(go, engine::ManagedClass<engine::Renderer>());
   Return(ctx, r ? r->wrapper : 0);
 }
 
@@ -142,7 +142,7 @@ void __imp__sub_823C32A8(PPCContext& ctx, uint8_t*) {
 
 void __imp__sub_823DFFE8(PPCContext& ctx, uint8_t*) {
   auto* c = As<engine::Camera>(Arg(ctx.r3));
-  ctx.f1.f64 = c ? static_cast<double>(E()->Aspect(c)) : 0.0;
+  ctx.f1.f64 = c ? static_cast<double>(E()->render().Aspect(c)) : 0.0;
 }
 
 void __imp__sub_823DFE10(PPCContext& ctx, uint8_t*) {
@@ -174,7 +174,7 @@ void __imp__sub_823E02D8(PPCContext& ctx, uint8_t*) {
 void __imp__sub_823E0400(PPCContext& ctx, uint8_t*) {
   auto* c = As<engine::Camera>(Arg(ctx.r3));
   if (!c) return;
-  const engine::Rect r = E()->PixelRect(c);
+  const engine::Rect r = E()->render().PixelRect(c);
   StoreFloats(Arg(ctx.r4), {r.x, r.y, r.width, r.height});
 }
 

@@ -1,14 +1,12 @@
-// The engine's physics: box and sphere colliders on game objects, ray casts and sphere tests with
-// layer masks, and trigger contacts. Everything is analytic and deterministic: a ray meets a box
-// by the slab test in the box's own frame and a sphere by the quadratic; the nearest hit wins and
-// equal distances go to the collider made first.
+// The engine's physics (player/engine/physics.h), and the colliders' component kinds.
+#include "player/engine/physics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "player/engine/engine.h"
-#include "player/managed/class.h"
 
 namespace engine {
 
@@ -37,7 +35,7 @@ struct WorldShape {
 
 namespace {
 
-WorldShape ShapeOf(const Engine& e, const Collider& c) {
+WorldShape ShapeOf(const Scene& e, const Collider& c) {
   const Transform* t = c.game_object->transform;
   const Vec3 scale = e.WorldScale(t);
   const Quat rotation = e.WorldRotation(t);
@@ -136,46 +134,57 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
   return d.x <= ea.x + eb.x && d.y <= ea.y + eb.y && d.z <= ea.z + eb.z;
 }
 
-}  // namespace
-
-Collider* Engine::MakeCollider(GameObject* go, ColliderShape shape) {
-  const char* name = shape == ColliderShape::kBox ? class_name::kBoxCollider
-                                                  : class_name::kSphereCollider;
-  ClassHandle cls = managed::FindClass(name);
-  if (!cls) cls = component_cls_;
-  auto* c = Make<Collider>(ObjectKind::kCollider, cls);
-  c->shape = shape;
-  Attach(go, c);
-  return c;
+// The two collider kinds share one record type; each makes its own shape. Instantiate copies the
+// whole record.
+std::vector<ComponentProperty> ColliderProperties(ComponentProperty shape) {
+  return {Field("enabled", &Collider::enabled), Field("is_trigger", &Collider::is_trigger),
+          Field("center", &Collider::center), std::move(shape)};
 }
 
-Collider* Engine::AddBoxCollider(GameObject* go, Vec3 center, Vec3 size) {
-  Collider* c = MakeCollider(go, ColliderShape::kBox);
+const ComponentKind& kBoxColliderKind = RegisterComponentKind<Collider>({
+    .name = "BoxCollider",
+    .class_name = class_name::kBoxCollider,
+    .defaults = [](Collider& c) { c.shape = ColliderShape::kBox; },
+    .properties = ColliderProperties(Field("size", &Collider::size)),
+});
+
+const ComponentKind& kSphereColliderKind = RegisterComponentKind<Collider>({
+    .name = "SphereCollider",
+    .class_name = class_name::kSphereCollider,
+    .defaults = [](Collider& c) { c.shape = ColliderShape::kSphere; },
+    .properties = ColliderProperties(Field("radius", &Collider::radius)),
+});
+
+}  // namespace
+
+Collider* Physics::AddBoxCollider(GameObject* go, Vec3 center, Vec3 size) {
+  auto* c = static_cast<Collider*>(engine_.scene().AddComponent(go, kBoxColliderKind));
   c->center = center;
   c->size = size;
   return c;
 }
 
-Collider* Engine::AddSphereCollider(GameObject* go, Vec3 center, float radius) {
-  Collider* c = MakeCollider(go, ColliderShape::kSphere);
+Collider* Physics::AddSphereCollider(GameObject* go, Vec3 center, float radius) {
+  auto* c = static_cast<Collider*>(engine_.scene().AddComponent(go, kSphereColliderKind));
   c->center = center;
   c->radius = radius;
   return c;
 }
 
-bool Engine::Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t layer_mask,
-                     RaycastResult* hit) const {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t layer_mask,
+                      RaycastResult* hit) const {
+  const Scene& scene = engine_.scene();
   const float len = Length(direction);
   if (!(len > 0.0f) || !std::isfinite(len) || !(max_distance >= 0.0f)) return false;
   const Vec3 dir = direction * (1.0f / len);
   bool found = false;
   RaycastResult best;
-  ForEachObject<Collider>([&](const Collider* c) {
-    if (!c->enabled || c->destroy_pending || !ActiveInHierarchy(c->game_object)) return;
+  scene.ForEachObject<Collider>([&](const Collider* c) {
+    if (!c->enabled || c->destroy_pending || !scene.ActiveInHierarchy(c->game_object)) return;
     if (!OnLayers(c->game_object, layer_mask)) return;
     float t = 0.0f;
     Vec3 normal;
-    if (!RayEnters(ShapeOf(*this, *c), origin, dir, &t, &normal) || t > max_distance) return;
+    if (!RayEnters(ShapeOf(scene, *c), origin, dir, &t, &normal) || t > max_distance) return;
     if (found && t >= best.distance) return;
     found = true;
     best = {origin + dir * t, normal, t, const_cast<Collider*>(c)};
@@ -184,23 +193,24 @@ bool Engine::Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t l
   return found;
 }
 
-bool Engine::CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const {
+bool Physics::CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const {
+  const Scene& scene = engine_.scene();
   bool found = false;
-  ForEachObject<Collider>([&](const Collider* c) {
-    if (found || !c->enabled || c->destroy_pending || !ActiveInHierarchy(c->game_object)) return;
+  scene.ForEachObject<Collider>([&](const Collider* c) {
+    if (found || !c->enabled || c->destroy_pending) return;
+    if (!scene.ActiveInHierarchy(c->game_object)) return;
     if (!OnLayers(c->game_object, layer_mask)) return;
-    const WorldShape s = ShapeOf(*this, *c);
+    const WorldShape s = ShapeOf(scene, *c);
     found = Length(ClosestPoint(s, point) - point) <= radius;
   });
   return found;
 }
 
-void Engine::StepTriggers(PPCContext* ctx) {
-  debug_lines_.clear();
-  gizmo_boxes_.clear();
+void Physics::StepTriggers(PPCContext* ctx) {
+  const Scene& scene = engine_.scene();
   std::vector<Collider*> colliders;
-  ForEachObject<Collider>([&](Collider* c) {
-    if (c->enabled && !c->destroy_pending && ActiveInHierarchy(c->game_object)) {
+  scene.ForEachObject<Collider>([&](Collider* c) {
+    if (c->enabled && !c->destroy_pending && scene.ActiveInHierarchy(c->game_object)) {
       colliders.push_back(c);
     }
   });
@@ -212,7 +222,7 @@ void Engine::StepTriggers(PPCContext* ctx) {
       Collider* b = colliders[j];
       if (!a->is_trigger && !b->is_trigger) continue;
       if (a->game_object == b->game_object) continue;
-      if (!Overlap(ShapeOf(*this, *a), ShapeOf(*this, *b))) continue;
+      if (!Overlap(ShapeOf(scene, *a), ShapeOf(scene, *b))) continue;
       const std::pair<InstanceId, InstanceId> key{std::min(a->id, b->id), std::max(a->id, b->id)};
       touching.push_back(key);
       const bool known = std::find(trigger_contacts_.begin(), trigger_contacts_.end(), key) !=
@@ -229,16 +239,15 @@ void Engine::StepTriggers(PPCContext* ctx) {
   // Each side hears the message with the other side's collider; a side whose object is gone by
   // the time of its message hears nothing.
   auto tell = [&](uint32_t receiver, uint32_t other, const char* message) {
-    if (GameObject* go = FindGameObject(receiver); go && IsAlive(other)) {
-      SendMessage(go, message, ctx, true, other);
+    if (GameObject* go = scene.FindGameObject(receiver); go && scene.IsAlive(other)) {
+      engine_.scripts().SendMessage(go, message, ctx, true, other);
     }
   };
   std::vector<std::pair<uint32_t, uint32_t>> ended_wrappers;
   for (const auto& [ida, idb] : ended) {
-    auto a = objects_.find(ida), b = objects_.find(idb);
-    if (a != objects_.end() && b != objects_.end()) {
-      ended_wrappers.emplace_back(a->second->wrapper, b->second->wrapper);
-    }
+    const SceneObject* a = scene.FindById(ida);
+    const SceneObject* b = scene.FindById(idb);
+    if (a && b) ended_wrappers.emplace_back(a->wrapper, b->wrapper);
   }
   for (const auto& [a, b] : entered) {
     const uint32_t wa = a->wrapper, wb = b->wrapper;

@@ -1,21 +1,67 @@
-// The engine's text component and renderer bounds (player/engine/text.h).
+// The text component (player/engine/text.h): its kind and its layout.
 #include "player/engine/text.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-#include "player/managed/class.h"
+#include "player/engine/component_kinds.h"
+#include "player/engine/engine.h"
 
 namespace engine {
 
-TextMesh* Engine::AddTextMesh(GameObject* go) {
-  if (!go) return nullptr;
-  auto* t = Make<TextMesh>(ObjectKind::kText, managed::FindClass(class_name::kTextMesh));
-  Attach(go, t);
-  return t;
+namespace {
+
+// Scene data gives the anchor by the engine's number; only the nine known values are taken.
+ComponentProperty AnchorProperty() {
+  ComponentProperty p;
+  p.name = "anchor";
+  p.type = PropertyType::kInt;
+  p.check = [](const PropertyValue& v) {
+    const int32_t anchor = std::get<int32_t>(v);
+    return anchor >= 0 && anchor <= static_cast<int32_t>(TextAnchor::kLowerRight)
+               ? std::string()
+               : std::string("an anchor is 0 to 8");
+  };
+  p.set = [](Engine&, Component& c, const PropertyValue& v) {
+    static_cast<TextMesh&>(c).anchor = static_cast<TextAnchor>(std::get<int32_t>(v));
+  };
+  return p;
 }
 
-Bounds TextLocalBounds(const TextMesh& text) {
+// A text component: made with its defaults, copied whole by Instantiate, nothing to do when it
+// goes.
+const ComponentKind& kTextMeshKind = RegisterComponentKind<TextMesh>({
+    .name = "TextMesh",
+    .class_name = class_name::kTextMesh,
+    .properties =
+        {
+            Field("text", &TextMesh::text),
+            Field("color", &TextMesh::color),
+            Field("font_size", &TextMesh::font_size),
+            Field("character_size", &TextMesh::character_size),
+            Field("line_spacing", &TextMesh::line_spacing),
+            AnchorProperty(),
+        },
+});
+
+}  // namespace
+
+TextMesh* Text::Add(GameObject* go) {
+  if (!go) return nullptr;
+  return static_cast<TextMesh*>(engine_.scene().AddComponent(go, kTextMeshKind));
+}
+
+const TextMesh* Text::TextOf(const GameObject* go) const {
+  if (!go) return nullptr;
+  for (const Component* c : go->components) {
+    if (const auto* text = dynamic_cast<const TextMesh*>(c); text && !text->destroy_pending) {
+      return text;
+    }
+  }
+  return nullptr;
+}
+
+Bounds Text::LocalBounds(const TextMesh& text) {
   // The longest line (in characters) and the number of lines.
   size_t longest = 0, current = 0, lines = 1;
   for (char c : text.text) {
@@ -41,33 +87,6 @@ Bounds TextLocalBounds(const TextMesh& text) {
               height * 0.5f * static_cast<float>(row - 1), 0.0f};
   b.extents = {width * 0.5f, height * 0.5f, 0.0f};
   return b;
-}
-
-Bounds Engine::WorldBounds(const Renderer* renderer) const {
-  if (!renderer || !renderer->game_object) return {};
-  const GameObject* go = renderer->game_object;
-  Bounds local{renderer->mesh_center, renderer->mesh_size * 0.5f};
-  for (const Component* c : go->components) {
-    if (const auto* text = dynamic_cast<const TextMesh*>(c); text && !text->destroy_pending) {
-      local = TextLocalBounds(*text);
-      break;
-    }
-  }
-  const Transform* t = go->transform;
-  const Quat rotation = WorldRotation(t);
-  const Vec3 scale = WorldScale(t);
-  // The box around the scaled, rotated local box: each world half-size is the sum of the
-  // rotated local half-axes' absolute components.
-  const Vec3 half = local.extents * scale;
-  const Vec3 ax = rotation.Rotate({half.x, 0, 0});
-  const Vec3 ay = rotation.Rotate({0, half.y, 0});
-  const Vec3 az = rotation.Rotate({0, 0, half.z});
-  Bounds world;
-  world.center = WorldPosition(t) + rotation.Rotate(local.center * scale);
-  world.extents = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
-                   std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                   std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-  return world;
 }
 
 }  // namespace engine

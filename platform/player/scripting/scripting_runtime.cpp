@@ -9,6 +9,8 @@
 #include <mutex>
 #include <exception>
 
+#include "player/console_call.h"
+#include "player/console_functions.h"
 #include "player/console_player.h"
 #include "player/managed/class.h"
 #include "player/managed/delegate.h"
@@ -24,7 +26,6 @@
 #include "rex/runtime/thread_state.h"
 #include "rex/system/kernel_state.h"
 #include "rex/system/xmodule.h"
-#include "script/nested_call.h"
 
 namespace scripting {
 
@@ -392,8 +393,12 @@ constexpr uint32_t kAotFileInfoVersion = 1;
 constexpr uint32_t kAotFileInfoWords = 5;
 constexpr uint32_t kGuidLength = 36;
 constexpr uint32_t kMaxAssemblyName = 256;
-// How far below the caller's stack the export lookups run.
-constexpr uint32_t kLookupStackDrop = 0x1000;
+// Return addresses inside the runtime's module loader of its calls of the console functions.
+constexpr uint32_t kAotLookupReturn = 0x824E8A34;
+constexpr uint32_t kCodeMetadataReturn = 0x824E8C10;
+constexpr uint32_t kModuleLoadedReturn = 0x824E8C5C;
+// What the log call reports when a module has been loaded (its argument: the module's name).
+constexpr std::string_view kModuleLoadedFormat = "Loaded the AOT code of %s";
 
 struct AotData {
   uint32_t file_info = 0;
@@ -436,29 +441,32 @@ bool IsGuidText(std::string_view text) {
   return true;
 }
 
-// One export of the module by ordinal, asked of the console the way its scripting runtime asks:
-// a guest call of the export lookup, through the runtime's indirect-function resolution, on a
-// copy of the calling guest thread's context. 0 when not found.
-uint32_t LookUpExport(rex::memory::Memory* memory, const rex::system::XModule& module,
-                      uint16_t ordinal, bool* callable) {
-  const PPCContext none{};
-  rex::runtime::ThreadState* thread = rex::runtime::ThreadState::Get();
-  script::NestedCall call(thread ? *thread->context() : none, memory->virtual_membase(),
-                          kLookupStackDrop);
-  *callable = call.Run(kExportLookupAddress, module.hmodule_ptr(), uint32_t{ordinal});
-  return *callable ? call.Result<uint32_t>() : 0;
+// One AOT export of the module by name, asked the way the console's scripting runtime asks: a
+// guest call of its AOT symbol lookup, through the runtime's indirect-function resolution, on a
+// copy of the calling guest thread's context. 0 when not found; `callable` false when the lookup
+// is not there.
+uint32_t LookUpAotSymbol(const PPCContext& caller, uint8_t* base,
+                         const rex::system::XModule& module, std::string_view name,
+                         bool* callable) {
+  player::ConsoleCall call(caller, base, kAotLookupReturn);
+  const uint32_t text = call.Text(name);
+  const uint32_t address = call.Word();
+  *callable = call.Run(player::kAotSymbolLookup, {module.hmodule_ptr(), 0, text, address});
+  return *callable && call.Result() == 0 ? call.ReadWord(address) : 0;
 }
 
 // Finds the module's global offset table through its AOT file info and checks the module's
 // identity record. False (and logged) when the data is missing or not what it must be, as when
 // a data export comes back as its thunk: its bytes are code, not the record.
-bool ReadAotData(rex::memory::Memory* memory, const rex::system::XModule& module, AotData* aot) {
+bool ReadAotData(const PPCContext& caller, rex::memory::Memory* memory,
+                 const rex::system::XModule& module, AotData* aot) {
   const std::string& name = module.name();
+  uint8_t* base = memory->virtual_membase();
   bool callable = false;
-  aot->file_info = LookUpExport(memory, module, kAotFileInfoOrdinal, &callable);
+  aot->file_info = LookUpAotSymbol(caller, base, module, kAotFileInfoSymbol, &callable);
   if (!callable) {
-    REX_LOG_ERROR(ScriptingLog(), "The console's export lookup {:08X} is not there; {} cannot be "
-                  "bound", kExportLookupAddress, name);
+    REX_LOG_ERROR(ScriptingLog(), "The AOT symbol lookup {:08X} is not there; {} cannot be bound",
+                  player::kAotSymbolLookup, name);
     return false;
   }
   if (aot->file_info == 0) {
@@ -493,7 +501,8 @@ bool ReadAotData(rex::memory::Memory* memory, const rex::system::XModule& module
 
   // The identity record: the assembly's GUID, which must be the one the code was compiled
   // against, of an assembly of the module's own name.
-  const uint32_t guid_export = LookUpExport(memory, module, kAssemblyGuidOrdinal, &callable);
+  const uint32_t guid_export =
+      LookUpAotSymbol(caller, base, module, kAssemblyGuidSymbol, &callable);
   if (guid_export == 0) {
     REX_LOG_ERROR(ScriptingLog(), "Module {} exports no assembly GUID (ordinal {})", name,
                   kAssemblyGuidOrdinal);
@@ -529,6 +538,58 @@ void ResetState(State& s) {
   s.kernel = nullptr;
   s.memory = nullptr;
   s.running = false;
+}
+
+// Adds a module whose AOT data holds up, under the runtime's lock: indexes its functions,
+// collects its slots and classes, and binds what waits.
+enum class BindResult { kBound, kBoundBefore, kFailed };
+BindResult BindModule(State& s, rex::memory::Memory* memory, const rex::system::XModule& module,
+                      const AotData& aot, const scripting::ModuleSymbols& symbols,
+                      const scripting::ModuleClasses* classes) {
+  std::lock_guard lock(s.mutex);
+  if (!s.running || s.memory != memory) {
+    REX_LOG_ERROR(ScriptingLog(), "The scripting runtime stopped while {} was being loaded",
+                  module.name());
+    return BindResult::kFailed;
+  }
+  if (FindModuleLocked(s, module.name())) return BindResult::kBoundBefore;
+  auto m = std::make_unique<Module>();
+  m->name = module.name();
+  m->key = ModuleKey(m->name);
+  m->library_name = module.library_name();
+  m->code_base = module.code_base();
+  m->code_size = module.code_size();
+  m->image_base = module.image_base();
+  m->image_size = module.image_size();
+  m->table = aot.table;
+  m->aot_file_info = aot.file_info;
+  m->assembly_guid = aot.guid;
+  if (m->table < m->image_base || m->table - m->image_base >= m->image_size) {
+    REX_LOG_ERROR(ScriptingLog(), "Global offset table of {} at {:08X} lies outside its image",
+                  m->name, m->table);
+    return BindResult::kFailed;
+  }
+  CollectSlots(*m, symbols);
+  for (size_t i = 0; i < symbols.named_count; ++i) {
+    AddFunctionName(s, Text(symbols.named[i].name), symbols.named[i].address, m->name);
+  }
+  if (classes) {
+    for (size_t i = 0; i < classes->count; ++i) {
+      ClassEntry entry;
+      entry.desc = &classes->classes[i];
+      entry.name = Text(classes->classes[i].name);
+      m->classes.push_back(std::move(entry));
+    }
+  }
+  Module& added = *m;
+  s.modules.push_back(std::move(m));
+  BindWaiting(s);
+
+  size_t bound = std::count_if(added.slots.begin(), added.slots.end(),
+                               [](const Slot& slot) { return slot.state == SlotState::kBound; });
+  REX_LOG_DEBUG(ScriptingLog(), "Bound {}: {} of {} table slots, {} of {} classes", added.name,
+                bound, added.slots.size(), added.registered.size(), added.classes.size());
+  return BindResult::kBound;
 }
 
 }  // namespace
@@ -586,54 +647,32 @@ bool LoadManagedModule(rex::system::XModule* module) {
     memory = s.memory;
   }
 
-  // The module's ahead-of-time data comes through the console's export lookup, which is guest
-  // code (with whatever the host binds over it): it runs without the runtime's lock.
-  AotData aot;
-  if (!ReadAotData(memory, *module, &aot)) return false;
-
-  std::lock_guard lock(s.mutex);
-  if (!s.running || s.memory != memory) {
-    REX_LOG_ERROR(ScriptingLog(), "The scripting runtime stopped while {} was being loaded",
+  // The module's ahead-of-time data comes through the console's lookups, which are guest code
+  // (with whatever the host binds over them): they run without the runtime's lock.
+  rex::runtime::ThreadState* thread = rex::runtime::ThreadState::Get();
+  if (!thread) {
+    REX_LOG_ERROR(ScriptingLog(), "Module {} cannot be bound without a guest thread",
                   module->name());
     return false;
   }
-  if (FindModuleLocked(s, module->name())) return true;
-  auto m = std::make_unique<Module>();
-  m->name = module->name();
-  m->key = ModuleKey(m->name);
-  m->library_name = module->library_name();
-  m->code_base = module->code_base();
-  m->code_size = module->code_size();
-  m->image_base = module->image_base();
-  m->image_size = module->image_size();
-  m->table = aot.table;
-  m->aot_file_info = aot.file_info;
-  m->assembly_guid = aot.guid;
-  if (m->table < m->image_base || m->table - m->image_base >= m->image_size) {
-    REX_LOG_ERROR(ScriptingLog(), "Global offset table of {} at {:08X} lies outside its image",
-                  m->name, m->table);
-    return false;
-  }
-  CollectSlots(*m, *symbols);
-  for (size_t i = 0; i < symbols->named_count; ++i) {
-    AddFunctionName(s, Text(symbols->named[i].name), symbols->named[i].address, m->name);
-  }
-  if (classes) {
-    for (size_t i = 0; i < classes->count; ++i) {
-      ClassEntry entry;
-      entry.desc = &classes->classes[i];
-      entry.name = Text(classes->classes[i].name);
-      m->classes.push_back(std::move(entry));
-    }
-  }
-  Module& added = *m;
-  s.modules.push_back(std::move(m));
-  BindWaiting(s);
+  const PPCContext& caller = *thread->context();
+  AotData aot;
+  if (!ReadAotData(caller, memory, *module, &aot)) return false;
+  const BindResult result = BindModule(s, memory, *module, aot, *symbols, classes);
+  if (result != BindResult::kBound) return result == BindResult::kBoundBefore;
 
-  size_t bound = std::count_if(added.slots.begin(), added.slots.end(),
-                               [](const Slot& slot) { return slot.state == SlotState::kBound; });
-  REX_LOG_DEBUG(ScriptingLog(), "Bound {}: {} of {} table slots, {} of {} classes", added.name,
-                bound, added.slots.size(), added.registered.size(), added.classes.size());
+  // The module's code as the console's runtime finds it from an address: by its own AOT data.
+  uint8_t* base = memory->virtual_membase();
+  player::ConsoleCall lookup(caller, base, kCodeMetadataReturn);
+  if (lookup.Run(player::kCodeMetadataLookup, {module->hmodule_ptr(), module->code_base()}) &&
+      lookup.Result() != aot.file_info) {
+    REX_LOG_ERROR(ScriptingLog(), "The code metadata of {} at {:08X} is {:08X}, not its AOT file "
+                  "info {:08X}", module->name(), module->code_base(), lookup.Result(),
+                  aot.file_info);
+  }
+  player::ConsoleCall log(caller, base, kModuleLoadedReturn);
+  log.Run(player::kScriptingLogCall, {kLogLevelInfo, kLogAreaAot, log.Text(kModuleLoadedFormat),
+                                      log.Text(module->name())});
   return true;
 }
 
@@ -675,6 +714,15 @@ uint32_t FindFunction(std::string_view name) {
   std::lock_guard lock(s.mutex);
   auto it = s.functions.find(name);
   return it == s.functions.end() ? 0 : it->second;
+}
+
+uint32_t AotFileInfoOfCode(uint32_t address) {
+  State& s = GetState();
+  std::lock_guard lock(s.mutex);
+  for (const auto& m : s.modules) {
+    if (address >= m->code_base && address - m->code_base < m->code_size) return m->aot_file_info;
+  }
+  return 0;
 }
 
 std::optional<ModuleInfo> FindModule(std::string_view name) {

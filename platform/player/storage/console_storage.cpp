@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "player/managed/array.h"
 #include "player/managed/delegate.h"
 #include "player/managed/exception.h"
+#include "rex/filesystem.h"
 #include "rex/logging.h"
 #include "script/frame.h"
 
@@ -52,10 +52,8 @@ uint64_t GetLittle(const std::vector<uint8_t>& in, size_t at, int bytes) {
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  if (!rex::filesystem::ReadFile(path, &bytes)) return std::nullopt;
   return bytes;
 }
 

@@ -74,15 +74,24 @@ std::filesystem::path GetUserFolder() {
 }
 
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>* out) {
+  // A folder opens as a stream on Linux, and its reported size is meaningless: only regular
+  // files are read. The file is read to its end in chunks rather than sized up front, so a file
+  // that changes size (or reports none) reads as it is.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  out->resize(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(out->data()), size);
-  return static_cast<bool>(in) || in.eof();
+  constexpr size_t kChunk = 64 * 1024;
+  std::vector<uint8_t> bytes;
+  while (in) {
+    const size_t done = bytes.size();
+    bytes.resize(done + kChunk);
+    in.read(reinterpret_cast<char*>(bytes.data() + done), kChunk);
+    bytes.resize(done + static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return false;  // a read error (the stream's own exception becomes badbit)
+  *out = std::move(bytes);
+  return true;
 }
 
 }  // namespace rex::filesystem

@@ -35,7 +35,8 @@ bool ParseResolution(std::string_view text, uint32_t* width, uint32_t* height) {
   return parse(text.substr(0, x), width) && parse(text.substr(x + 1), height);
 }
 
-// The window's client size from resolution, else window_width and window_height.
+}  // namespace
+
 void WindowSizeFromFlags(uint32_t* width, uint32_t* height) {
   const std::string& resolution = cvars::resolution.get();
   if (!resolution.empty()) {
@@ -47,8 +48,6 @@ void WindowSizeFromFlags(uint32_t* width, uint32_t* height) {
   *height =
       cvars::window_height.get() > 0 ? static_cast<uint32_t>(cvars::window_height.get()) : 720;
 }
-
-}  // namespace
 
 // Shared between the app and the waiter thread, so a waiter that outlives the app (a guest that
 // never ends) touches nothing of it.
@@ -274,7 +273,9 @@ void ReXApp::LaunchModule() {
     REX_CORE_INFO("Execution complete");
     std::lock_guard lock(state->mutex);
     if (state->cancelled || state->closing->load()) return;
-    state->context->RequestQuit(0);
+    // The title's own exit code ends the process: a title that reports a failure does not end
+    // with 0.
+    state->context->RequestQuit(static_cast<int>(thread->exit_code()));
   });
 }
 

@@ -23,7 +23,8 @@ void __imp__sub_823FB800(PPCContext& ctx, uint8_t* base);
 void __imp__sub_822ECFC0(PPCContext& ctx, uint8_t* base);
 // Engine's screen initialisation: r3 the screen object's storage (ScreenObject, in guest memory).
 // Points the object at the screen class table, takes its base size from the class table's width
-// and height getters (virtual calls) and makes that the current resolution; leaves the object in
+// and height getters (virtual calls) and asks for that size, mode 1 at 60 Hz, through the
+// resolution request (a call by guest address, on a copy of the context); leaves the object in
 // r3.
 void __imp__sub_822ECF48(PPCContext& ctx, uint8_t* base);
 // Engine's device set-up: r3 the screen object. Takes the base width and height (r26, r27) from
@@ -37,6 +38,11 @@ constexpr uint32_t kHeightGetter = 0x823FB800;
 constexpr uint32_t kResolutionRequest = 0x822ECFC0;
 constexpr uint32_t kScreenInit = 0x822ECF48;
 constexpr uint32_t kDeviceSetup = 0x823EE7F0;
+// The screen initialisation's own resolution request: its return address inside the
+// initialisation, and the mode and refresh rate it asks for.
+constexpr uint32_t kScreenInitRequestReturn = 0x822ECF94;
+constexpr uint32_t kScreenInitMode = 1;
+constexpr uint32_t kScreenInitRefreshRate = 60;
 
 // The engine's screen class table and its one screen object, static data of the console image.
 constexpr uint32_t kScreenClassTable = 0x82B00000;

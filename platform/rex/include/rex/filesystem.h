@@ -18,6 +18,8 @@ std::optional<std::filesystem::path> ResolveCaseInsensitive(const std::filesyste
                                                             std::string_view relative);
 // The user's home folder (HOME, else the current folder).
 std::filesystem::path GetUserFolder();
+// The whole contents of a regular file. False (out unchanged) for anything else: a missing path,
+// a folder, a device, or a file that cannot be read.
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>* out);
 
 }  // namespace rex::filesystem

@@ -11,7 +11,8 @@
 //   ConfirmPaths       hands the paths on
 //   ConstructRuntime   runtime set-up -> module registration -> input -> default.xex ->
 //                      OnXexLoaded -> (console C runtime heap) -> OnRuntimeReady
-//   LaunchModule       queued for the message loop: the guest main thread and its waiter
+//   LaunchModule       queued for the message loop: the guest main thread and its waiter,
+//                      which quits the loop with the thread's exit code when it ends
 // Closing the window ends the process at once with exit code 0.
 #pragma once
 
@@ -38,6 +39,11 @@ class SDLInputDriver;
 }
 
 namespace rex {
+
+// The window's client size the flags ask for: resolution ("WIDTHxHEIGHT", both positive) when it
+// is given and readable (a warning names an unreadable one), else window_width and window_height
+// (1280 and 720 where those are not positive).
+void WindowSizeFromFlags(uint32_t* width, uint32_t* height);
 
 class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::WindowInputListener {
  public:

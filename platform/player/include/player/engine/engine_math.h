@@ -1,5 +1,5 @@
-// The engine's value types on the host side: vectors, rotations, colours and rectangles, with
-// the few operations the transform hierarchy and the camera projection need.
+// The engine's value types on the host side: vectors, rotations, colours, rectangles and boxes,
+// with the few operations the transform hierarchy and the camera projection need.
 #pragma once
 
 #include <cmath>
@@ -60,6 +60,13 @@ struct Color {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   friend bool operator==(Rect a, Rect b) = default;
+};
+
+// An axis-aligned box: centre and half-size.
+struct Bounds {
+  Vec3 center{};
+  Vec3 extents{};
+  Vec3 size() const { return extents * 2.0f; }
 };
 
 }  // namespace engine

@@ -1,18 +1,16 @@
-// The engine's text component and the bounds of what a renderer draws.
+// The engine's text: the text component and its layout.
 //
 // A TextMesh is a component that lays one text out in its object's local x-y plane: monospaced
 // glyphs of kGlyphAdvance ems, lines of kLineHeight ems times the line spacing, one em being the
 // character size times the font size over kDefaultFontSize (font size 0 is the default size). The
 // anchor says which point of the text block sits at the object's origin. The renderer on the same
-// object draws the text: its bounds are the text block's; a renderer without a text draws its
-// mesh box (Renderer::mesh_center, mesh_size). World bounds are the axis-aligned box around that
-// local box after the object's world scale, rotation and position.
+// object draws the text: its bounds are the text block's (Rendering::WorldBounds).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "player/engine/engine.h"
+#include "player/engine/objects.h"
 
 namespace engine {
 
@@ -38,6 +36,7 @@ inline constexpr float kGlyphAdvance = 0.6f;  // ems per character
 inline constexpr float kLineHeight = 1.0f;    // ems per line
 
 struct ENGINE_API TextMesh : Component {
+  static constexpr const char* kClassName = class_name::kTextMesh;
   std::string text;
   Color color{1, 1, 1, 1};
   int32_t font_size = 0;  // 0: the font's default size
@@ -47,14 +46,23 @@ struct ENGINE_API TextMesh : Component {
   uint32_t font = 0;  // the font object's wrapper (null: the built-in font)
 };
 
-// An axis-aligned box: centre and half-size.
-struct Bounds {
-  Vec3 center{};
-  Vec3 extents{};
-  Vec3 size() const { return extents * 2.0f; }
-};
+class Engine;
 
-// The local box of a text block (depth 0), by its anchor.
-ENGINE_API Bounds TextLocalBounds(const TextMesh& text);
+class ENGINE_API Text {
+ public:
+  explicit Text(Engine& engine) : engine_(engine) {}
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
+  // A text component on the object.
+  TextMesh* Add(GameObject* go);
+  // The object's first text that is not being destroyed; null when it has none.
+  const TextMesh* TextOf(const GameObject* go) const;
+  // The local box of a text block (depth 0), by its anchor.
+  static Bounds LocalBounds(const TextMesh& text);
+
+ private:
+  Engine& engine_;
+};
 
 }  // namespace engine

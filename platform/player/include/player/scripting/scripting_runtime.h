@@ -8,10 +8,11 @@
 //   console player), name -> guest address;
 // - the module's classes are registered with the class library (class tables in guest memory);
 //   a class whose base class or interface is not registered yet waits for a later module;
-// - the module's ahead-of-time data is found through the console's export lookup by ordinal
-//   (0x827115A0, a guest call): the AOT file info (ordinal 3: "ZAOT", version 1, the global offset
-//   table, the GUID the code was compiled against, the assembly's name) and the identity record
-//   (ordinal 4, mono_assembly_guid: the assembly's GUID text). The table the file info names must
+// - the module's ahead-of-time data is found by name through the AOT symbol lookup (0x824F4600,
+//   a guest call), which asks the console's export lookup (0x827115A0) for the module's export
+//   by its ordinal: the AOT file info (mono_aot_file_info, ordinal 3: "ZAOT", version 1, the
+//   global offset table, the GUID the code was compiled against, the assembly's name) and the
+//   identity record (mono_assembly_guid, ordinal 4: the assembly's GUID text). The table the file info names must
 //   be the first word of the module's code range, which every method loads; the GUID must be the
 //   one the code was compiled against, and the assembly the module's own. A module whose data
 //   does not hold up (as when a data export comes back as its thunk, whose bytes are code) is not
@@ -21,6 +22,9 @@
 //   integer (decimal with an optional sign, or 0x and hexadecimal digits), "class:" a class handle.
 //   A slot whose function or class no module has brought yet stays 0 and is bound when a later
 //   module brings it; ReportUnresolvedSymbols logs what is still missing at the end of the boot.
+// - a bound module's code is looked up in the code metadata (0x824F7658, a guest call), which
+//   must find the module's own AOT data, and the module's load is logged through the log call
+//   (0x824A6678, a guest call).
 //
 // The console player's boot calls StartScriptingRuntime once, LoadManagedModule after the kernel
 // has loaded each managed module, and ReportUnresolvedSymbols when every module is loaded. Tests
@@ -42,10 +46,23 @@ class XModule;
 
 namespace scripting {
 
-// The console's export lookup, and the ordinals of the AOT exports every managed module has.
+// The console's export lookup, and the names and ordinals of the AOT exports every managed
+// module has.
 constexpr uint32_t kExportLookupAddress = 0x827115A0;
-constexpr uint16_t kAotFileInfoOrdinal = 3;   // mono_aot_file_info
-constexpr uint16_t kAssemblyGuidOrdinal = 4;  // mono_assembly_guid
+constexpr std::string_view kAotFileInfoSymbol = "mono_aot_file_info";
+constexpr std::string_view kAssemblyGuidSymbol = "mono_assembly_guid";
+constexpr uint16_t kAotFileInfoOrdinal = 3;
+constexpr uint16_t kAssemblyGuidOrdinal = 4;
+// The ordinal of an AOT export every managed module has, by its name.
+constexpr std::optional<uint16_t> AotExportOrdinal(std::string_view name) {
+  if (name == kAotFileInfoSymbol) return kAotFileInfoOrdinal;
+  if (name == kAssemblyGuidSymbol) return kAssemblyGuidOrdinal;
+  return std::nullopt;
+}
+// How the scripting runtime's log call is flagged when a module has been loaded: the level and
+// the trace area (r3 and r4 of the log call).
+constexpr uint32_t kLogLevelInfo = 0x40;
+constexpr uint32_t kLogAreaAot = 0x8;
 
 // Starts the scripting runtime on the running kernel: sets up the class library (heap and
 // built-in classes) in the kernel's guest memory and indexes the console player's functions.
@@ -54,8 +71,10 @@ bool StartScriptingRuntime();
 // Binds a managed module the kernel has loaded: indexes its functions, registers its classes,
 // fills its global offset table, and binds what earlier modules were still waiting for. Returns
 // false (and logs why) for a module without a module library, a library without the symbol
-// table, or a module whose AOT data is missing or does not hold up. A module bound before is left
-// as it is. Runs the export lookups as guest calls on the calling guest thread.
+// table, or a module whose AOT data is missing or does not hold up, and when there is no calling
+// guest thread. A module bound before is left as it is. Runs the AOT symbol lookups, the code
+// metadata lookup and the log call as guest calls on a copy of the calling guest thread's
+// context.
 bool LoadManagedModule(rex::system::XModule* module);
 // Registers the waiting classes and binds the waiting slots that can be now (after a class or a
 // function was provided by other means than a module, as tests do); returns how many slots got
@@ -71,6 +90,9 @@ bool IsScriptingRuntimeRunning();
 
 // Guest address of a function by its listed name, 0 when no loaded module lists it.
 uint32_t FindFunction(std::string_view name);
+// Guest address of the AOT file info of the bound module whose code range holds the address, 0
+// when no bound module's does.
+uint32_t AotFileInfoOfCode(uint32_t address);
 
 enum class SlotState {
   kBound,       // holds the value of its symbol

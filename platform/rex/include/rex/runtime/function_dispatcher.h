@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -18,11 +19,14 @@ class FunctionDispatcher {
  public:
   explicit FunctionDispatcher(memory::Memory* memory);
   ~FunctionDispatcher();
+  FunctionDispatcher(const FunctionDispatcher&) = delete;
+  FunctionDispatcher& operator=(const FunctionDispatcher&) = delete;
 
   // Places an image's lookup table in guest memory, one 8-byte host pointer per 4-byte instruction
   // slot of the code range (code size x 2 bytes), right behind the given image range, commits it
-  // and makes the code range resolvable. With flag set the table is cleared first. Returns false
-  // when the table cannot be placed.
+  // and makes the code range resolvable. With flag set the table is cleared first. Initialising a
+  // code range again (same base and size) moves it to the new table. Returns false when the table
+  // cannot be placed.
   // The exported entry has a fixed prologue (see function_dispatcher_entry.S); the body is
   // InitializeFunctionTableImpl.
   bool InitializeFunctionTable(uint32_t code_base, uint32_t code_size, uint32_t image_base,
@@ -32,7 +36,9 @@ class FunctionDispatcher {
   bool SetFunction(uint32_t guest_address, PPCFunc* host);
   // Binds every entry of a function table (ended by an all-zero entry). Returns the count bound.
   size_t SetFunctions(const PPCFuncMapping* table);
-  // Host function at a guest address, or null.
+  // Host function at a guest address, or null: the table slot of the first code range (in the
+  // order they were initialised) that holds the address, when the address is a whole number of
+  // instructions into it. Constant time (see Directory).
   PPCFunc* GetFunction(uint32_t guest_address) const;
 
   struct TableInfo {
@@ -40,19 +46,42 @@ class FunctionDispatcher {
     uint32_t code_size;
     uint32_t table_address;  // guest address of the lookup table
   };
+  // The code ranges in the order they were first initialised.
   std::vector<TableInfo> tables() const;
 
   bool InitializeFunctionTableImpl(uint32_t code_base, uint32_t code_size, uint32_t image_base,
                                    uint32_t image_size, bool flag);
 
+  // The lookup structure: one word per 64 KiB page of the guest space, so an address finds its
+  // table with one load of its page's word. A word is
+  //   0                      no code range touches the page;
+  //   a host pointer (even)  the page lies wholly inside one code range, whose base is
+  //                          instruction-aligned and whose table is 8-byte aligned: the address
+  //                          of the slot of the page's first byte;
+  //   a Range pointer | 1    any other page: the code range that answers for the page, or, for a
+  //                          page in which several ranges answer, a map of the page's bytes to
+  //                          their ranges.
+  // Words and ranges are published with release stores and never change or go away while the
+  // dispatcher lives (a re-initialised range gets a new Range), so lookups take no lock.
+  struct Range;
+  static constexpr uint32_t kPageShift = 16;
+  static constexpr size_t kPageCount = size_t{1} << (32 - kPageShift);
+  struct Directory {
+    std::atomic<uintptr_t> words[kPageCount] = {};
+  };
+
  private:
-  const TableInfo* FindTable(uint32_t guest_address) const;
+  friend void SetActiveDispatcher(FunctionDispatcher* dispatcher);
+
+  void RebuildPage(uint32_t page);  // under mutex_
+
   static constexpr size_t kMaxTables = 64;
   memory::Memory* memory_;
-  mutable std::mutex mutex_;
-  // Append-only, so lookups read it without a lock: an entry is complete before count_ covers it.
-  TableInfo tables_[kMaxTables] = {};
-  std::atomic<size_t> count_{0};
+  mutable std::mutex mutex_;  // serialises table initialisation
+  std::unique_ptr<Directory> directory_;
+  std::vector<const Range*> ranges_;                  // current ranges, in initialisation order
+  std::vector<std::unique_ptr<Range>> owned_ranges_;  // every range made, current or replaced
+  std::vector<std::unique_ptr<const Range*[]>> byte_maps_;
 };
 
 // The host function bound at a guest address in the current runtime's tables, or null when nothing

@@ -31,7 +31,12 @@
 //   CLASS_OPERATION("OnRoundReset")            (interfaces) one operation, by name
 //   CLASS_MESSAGE("Update", 0x880AE900)        a method the engine invokes by name
 //   CLASS_FIELD("speed", offsetof(Mover, speed), "System.Single", 4)
-//                                              an instance field (scene data, diagnostics)
+//                                              an instance field (scene data, diagnostics).
+//                                              Instantiate remaps a listed field of a reference
+//                                              type that holds an object of the copied tree to
+//                                              that object's copy; unlisted fields and every
+//                                              other value are copied as they are (house style,
+//                                              section 11)
 //   CLASS_STATIC_FIELD("instance", offsetof(CentralManagerStatics, instance), "CentralManager", 4)
 //                                              a static field, offset inside the static block
 //   CLASS_FLAGS(0x100)                         class-table flag bits (0x100: engine object)

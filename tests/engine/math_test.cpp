@@ -17,9 +17,9 @@ constexpr uint32_t kClampFloat = 0x8914C030;
 using Vec3Value = unity::Vector3;
 using QuatValue = unity::Quaternion;
 
-class CmMathTest : public EngineTest {};
+class MathTest : public EngineTest {};
 
-TEST_F(CmMathTest, EulerGivesTheEnginesRotation) {
+TEST_F(MathTest, EulerGivesTheEnginesRotation) {
   struct Case {
     float x, y, z;
   };
@@ -38,7 +38,7 @@ TEST_F(CmMathTest, EulerGivesTheEnginesRotation) {
   EXPECT_NEAR(half.w.get(), 0.0f, 1e-6f);
 }
 
-TEST_F(CmMathTest, ClampIntKeepsTheRange) {
+TEST_F(MathTest, ClampIntKeepsTheRange) {
   struct Case {
     int32_t v, lo, hi, expected;
   };
@@ -49,7 +49,7 @@ TEST_F(CmMathTest, ClampIntKeepsTheRange) {
 }
 
 // Floats travel in f1 to f3 and the result comes back in f1.
-TEST_F(CmMathTest, ClampFloatKeepsTheRange) {
+TEST_F(MathTest, ClampFloatKeepsTheRange) {
   struct Case {
     float v, lo, hi, expected;
   };
@@ -59,13 +59,13 @@ TEST_F(CmMathTest, ClampFloatKeepsTheRange) {
   }
 }
 
-TEST_F(CmMathTest, RoundToIntRoundsHalvesToEvenAndSaturates) {
+TEST_F(MathTest, RoundToIntRoundsHalvesToEvenAndSaturates) {
   struct Case {
     float v;
     int32_t expected;
   };
-  for (const Case& c : {Case{2.4f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-1.5f, -2}, Case{19.6f, 20},
-                        Case{3e9f, std::numeric_limits<int32_t>::max()}}) {
+  for (const Case& c : {Case{2.4f, 2}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-1.5f, -2},
+                        Case{19.6f, 20}, Case{3e9f, std::numeric_limits<int32_t>::max()}}) {
     EXPECT_EQ(script().Call<int32_t>(kRoundToInt, c.v), c.expected) << c.v;
   }
 }

@@ -1,5 +1,6 @@
-// UnityEngine.Input by name: the named-button went-down, went-up and held queries and the
-// named-axis query, read from the engine's four pads.
+// UnityEngine.Input: the engine's four pads by slot (the button word, one button, an axis,
+// whether a pad is there), and buttons and axes by name: the named-button went-down, went-up and
+// held queries and the named-axis query.
 //
 // Button names: "<Button>" is a button of the first pad, "Pad<k>_<Button>" the button of pad k
 // (0..3). Axis names: "<Axis><k>", the axis of pad k - 1 (k from 1 to 4). The buttons and axes:
@@ -28,11 +29,11 @@ struct NamedBit {
   uint16_t mask;  // the pad's button bit
 };
 constexpr NamedBit kButtons[] = {
-    {"DPadUp", 0x0001},       {"DPadDown", 0x0002},      {"DPadLeft", 0x0004},
-    {"DPadRight", 0x0008},    {"Start", 0x0010},         {"Back", 0x0020},
-    {"LeftThumb", 0x0040},    {"RightThumb", 0x0080},    {"LeftShoulder", 0x0100},
-    {"RightShoulder", 0x0200}, {"ButtonA", 0x1000},      {"ButtonB", 0x2000},
-    {"ButtonX", 0x4000},      {"ButtonY", 0x8000},
+    {"DPadUp", 0x0001},        {"DPadDown", 0x0002},   {"DPadLeft", 0x0004},
+    {"DPadRight", 0x0008},     {"Start", 0x0010},      {"Back", 0x0020},
+    {"LeftThumb", 0x0040},     {"RightThumb", 0x0080}, {"LeftShoulder", 0x0100},
+    {"RightShoulder", 0x0200}, {"ButtonA", 0x1000},    {"ButtonB", 0x2000},
+    {"ButtonX", 0x4000},       {"ButtonY", 0x8000},
 };
 
 struct ButtonRef {
@@ -59,6 +60,11 @@ std::optional<ButtonRef> ButtonOf(StringRef name) {
 }
 
 float Stick(int16_t v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
+
+const engine::PadState* Pad(int32_t slot) {
+  if (slot < 0 || static_cast<uint32_t>(slot) >= engine::kPadCount) return nullptr;
+  return &Current().input().pad(static_cast<uint32_t>(slot));
+}
 float Trigger(uint8_t v) { return static_cast<float>(v) / 255.0f; }
 float DPad(uint16_t buttons, uint16_t negative, uint16_t positive) {
   const bool n = (buttons & negative) != 0, p = (buttons & positive) != 0;
@@ -80,23 +86,60 @@ std::optional<float> AxisValue(const engine::PadState& pad, std::string_view axi
 
 }  // namespace
 
+// --- By pad slot ---
+
+int32_t Input_GetPadButtons(Frame&, int32_t slot) {
+  const engine::PadState* p = Pad(slot);
+  return p ? p->buttons : 0;
+}
+
+bool Input_GetPadButton(Frame&, int32_t slot, int32_t mask) {
+  const engine::PadState* p = Pad(slot);
+  return p && (p->buttons & static_cast<uint32_t>(mask)) != 0;
+}
+
+// Axes: 0 left stick x, 1 left stick y, 2 right stick x, 3 right stick y, 4 left trigger,
+// 5 right trigger; sticks from -1 to 1, triggers from 0 to 1.
+float Input_GetPadAxis(Frame&, int32_t slot, int32_t axis) {
+  const engine::PadState* p = Pad(slot);
+  if (!p) return 0.0f;
+  switch (axis) {
+    case 0: return Stick(p->thumb_lx);
+    case 1: return Stick(p->thumb_ly);
+    case 2: return Stick(p->thumb_rx);
+    case 3: return Stick(p->thumb_ry);
+    case 4: return static_cast<float>(p->left_trigger) / 255.0f;
+    case 5: return static_cast<float>(p->right_trigger) / 255.0f;
+    default: return 0.0f;
+  }
+}
+
+bool Input_IsPadConnected(Frame&, int32_t slot) {
+  const engine::PadState* p = Pad(slot);
+  return p && p->connected;
+}
+
+// --- By name ---
+
 bool Input_GetButtonDown(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
   if (!b) return false;
   const engine::Engine& e = Current();
-  return (e.pad(b->pad).buttons & b->mask) != 0 && (e.previous_pad(b->pad).buttons & b->mask) == 0;
+  return (e.input().pad(b->pad).buttons & b->mask) != 0 &&
+         (e.input().previous_pad(b->pad).buttons & b->mask) == 0;
 }
 
 bool Input_GetButtonUp(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
   if (!b) return false;
   const engine::Engine& e = Current();
-  return (e.pad(b->pad).buttons & b->mask) == 0 && (e.previous_pad(b->pad).buttons & b->mask) != 0;
+  return (e.input().pad(b->pad).buttons & b->mask) == 0 &&
+         (e.input().previous_pad(b->pad).buttons & b->mask) != 0;
 }
 
 bool Input_GetButton(Frame&, StringRef name) {
   const std::optional<ButtonRef> b = ButtonOf(name);
-  return b && (Current().pad(b->pad).buttons & b->mask) != 0;
+  return b && (Current().input().pad(b->pad).buttons & b->mask) != 0;
 }
 
 float Input_GetAxis(Frame&, StringRef name) {
@@ -106,6 +149,6 @@ float Input_GetAxis(Frame&, StringRef name) {
   const char digit = text.back();
   if (digit < '1' || digit > static_cast<char>('0' + engine::kPadCount)) return 0.0f;
   const uint32_t pad = static_cast<uint32_t>(digit - '1');
-  return AxisValue(Current().pad(pad), std::string_view(text).substr(0, text.size() - 1))
+  return AxisValue(Current().input().pad(pad), std::string_view(text).substr(0, text.size() - 1))
       .value_or(0.0f);
 }

@@ -1,0 +1,14 @@
+// UnityEngine.Application and UnityEngine.Resources: scenes by name and resources by name.
+#include "unity_engine.h"
+
+void Application_LoadLevel(Frame&, StringRef name) {
+  Current().scenes().LoadScene(FromGuest(name));
+}
+
+StringRef Application_get_loadedLevelName(Frame&) {
+  return managed::NewStringUtf8(Current().scenes().scene_name());
+}
+
+uint32_t Resources_Load(Frame&, StringRef name) {
+  return Current().scenes().LoadResource(FromGuest(name));
+}

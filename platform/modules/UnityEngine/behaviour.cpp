@@ -1,0 +1,34 @@
+// UnityEngine.Behaviour and UnityEngine.MonoBehaviour: enabling, coroutines and timed calls.
+#include "player/managed/exception.h"
+#include "unity_engine.h"
+
+void Behaviour_set_enabled(Frame& f, uint32_t self, bool value) {
+  Current().scene().SetEnabled(&NeedBehaviour(self), value, &f.ctx());
+}
+
+uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerator) {
+  if (!enumerator) managed::ThrowNullReference();
+  Current().scripts().StartCoroutine(&NeedScript(self), enumerator, &f.ctx());
+  return enumerator;
+}
+
+void MonoBehaviour_StopAllCoroutines(Frame&, uint32_t self) {
+  Current().scripts().StopAllCoroutines(&NeedScript(self));
+}
+
+void MonoBehaviour_Invoke(Frame&, uint32_t self, StringRef method, float delay) {
+  Current().scripts().Invoke(&NeedScript(self), FromGuest(method), delay);
+}
+
+void MonoBehaviour_InvokeRepeating(Frame&, uint32_t self, StringRef method, float delay,
+                                   float rate) {
+  Current().scripts().Invoke(&NeedScript(self), FromGuest(method), delay, rate);
+}
+
+void MonoBehaviour_CancelInvoke(Frame&, uint32_t self) {
+  Current().scripts().CancelInvoke(&NeedScript(self));
+}
+
+bool MonoBehaviour_IsInvoking(Frame&, uint32_t self, StringRef method) {
+  return Current().scripts().IsInvoking(&NeedScript(self), FromGuest(method));
+}

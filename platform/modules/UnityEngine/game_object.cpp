@@ -1,0 +1,98 @@
+// UnityEngine.GameObject: activity, tag comparison, layer, components by class and by name, the
+// renderer, messages, and the scene look-ups by name and by tag.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player/managed/class.h"
+#include "player/managed/exception.h"
+#include "player/managed/string.h"
+#include "unity_engine.h"
+
+// Host code calls this one with addresses it was given from outside (the harness's hide command),
+// so a value that is no live game object is passed over with a warning instead of raising.
+void GameObject_SetActive(Frame& f, uint32_t self, bool value) {
+  engine::GameObject* go = Current().scene().FindGameObject(self);
+  if (!go) {
+    engine::LogFromScript(engine::ScriptLogLevel::kWarning,
+                          fmt::format("SetActive on {:08X}, which is no live game object", self));
+    return;
+  }
+  Current().scene().SetActive(go, value, &f.ctx());
+}
+
+bool GameObject_get_activeInHierarchy(Frame&, uint32_t self) {
+  return Current().scene().ActiveInHierarchy(&NeedGameObject(self));
+}
+
+bool GameObject_CompareTag(Frame&, uint32_t self, StringRef tag) {
+  return NeedGameObject(self).tag == FromGuest(tag);
+}
+
+void GameObject_set_layer(Frame&, uint32_t self, int32_t layer) {
+  NeedGameObject(self).layer = std::clamp(layer, 0, 31);
+}
+
+uint32_t GameObject_GetComponent(Frame&, uint32_t self, ClassHandle type) {
+  return Wrap(Current().scene().GetComponent(&NeedGameObject(self), type));
+}
+
+uint32_t GameObject_GetComponentByName(Frame&, uint32_t self, StringRef type) {
+  return Wrap(Current().scene().GetComponentByName(&NeedGameObject(self), FromGuest(type)));
+}
+
+uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type) {
+  return Wrap(Current().scene().AddComponent(&NeedGameObject(self), type, &f.ctx()));
+}
+
+uint32_t GameObject_get_renderer(Frame&, uint32_t self) {
+  return FirstRenderer(NeedGameObject(self));
+}
+
+void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message) {
+  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message), &f.ctx());
+}
+
+uint32_t GameObject_Find(Frame&, StringRef name) {
+  return Wrap(Current().scene().FindByName(FromGuest(name)));
+}
+
+uint32_t GameObject_Create(Frame&, StringRef name) {
+  return Wrap(Current().scene().CreateGameObject(name ? FromGuest(name) : "New Game Object"));
+}
+
+uint32_t GameObject_FindGameObjectsWithTag(Frame&, StringRef tag) {
+  if (!tag) managed::ThrowNullReference();
+  engine::Engine& e = Current();
+  const std::string wanted = managed::ToUtf8(tag);
+  const ClassHandle game_object_class = engine::ManagedClass<engine::GameObject>();
+  std::vector<uint32_t> found;
+  for (uint32_t wrapper : e.scene().ObjectsOfClass(game_object_class)) {
+    const engine::GameObject* go = e.scene().FindGameObject(wrapper);
+    if (go && !go->destroy_pending && go->tag == wanted && e.scene().ActiveInHierarchy(go)) {
+      found.push_back(wrapper);
+    }
+  }
+  return WrapperArray(game_object_class, found);
+}
+
+uint32_t GameObject_GetComponentsInChildren(Frame&, uint32_t self, ClassHandle type) {
+  if (!type) managed::ThrowNullReference();
+  engine::GameObject& root = NeedGameObject(self);
+  std::vector<uint32_t> found;
+  std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& go) {
+    for (const engine::Component* c : go.components) {
+      if (!c->destroy_pending && managed::IsInstanceOf(c->wrapper, type))
+        found.push_back(c->wrapper);
+    }
+    if (!go.transform) return;
+    for (const engine::Transform* child : go.transform->children) {
+      if (child && child->game_object) visit(*child->game_object);
+    }
+  };
+  visit(root);
+  return WrapperArray(type, found);
+}

@@ -1,0 +1,303 @@
+// The engine's rendering (player/engine/rendering.h), and the camera's and the renderer's
+// component kinds.
+#include "player/engine/rendering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/engine/engine.h"
+#include "rex/graphics/graphics_system.h"
+
+namespace engine {
+
+namespace {
+
+// A camera: made with its defaults, copied whole by Instantiate.
+const ComponentKind& kCameraKind = RegisterComponentKind<Camera>({
+    .name = "Camera",
+    .class_name = class_name::kCamera,
+    .properties =
+        {
+            Field("enabled", &Camera::enabled),
+            Field("background_color", &Camera::clear_color),
+            Field("rect", &Camera::viewport),
+            Field("near_clip", &Camera::near_clip),
+            Field("far_clip", &Camera::far_clip),
+            Field("orthographic", &Camera::orthographic),
+            Field("orthographic_size", &Camera::orthographic_size),
+            Field("field_of_view", &Camera::field_of_view),
+            Field("culling_mask", &Camera::culling_mask),
+            Field("depth", &Camera::depth),
+        },
+});
+
+// The materials a renderer draws with, given by scene data.
+ComponentProperty MaterialsProperty() {
+  ComponentProperty p;
+  p.name = "materials";
+  p.type = PropertyType::kReferences;
+  p.reference_class = class_name::kMaterial;
+  p.set = [](Engine& e, Component& c, const PropertyValue& v) {
+    auto& r = static_cast<Renderer&>(c);
+    r.materials.clear();
+    for (uint32_t wrapper : std::get<std::vector<uint32_t>>(v)) {
+      r.materials.push_back(e.scene().FindAs<Material>(wrapper));
+    }
+  };
+  return p;
+}
+
+// A renderer: one without a material gets a new default one. Instantiate copies what it draws;
+// the copy shares the original's materials and owns none of them.
+const ComponentKind& kRendererKind = RegisterComponentKind<Renderer>({
+    .name = "Renderer",
+    .class_name = class_name::kRenderer,
+    .init =
+        [](Engine& e, Renderer& r) {
+          if (r.materials.empty()) {
+            r.materials.push_back(e.render().CreateMaterial("Default-Material"));
+          }
+        },
+    .copy =
+        [](const Renderer& from, Renderer& to) {
+          to.enabled = from.enabled;
+          to.materials = from.materials;
+          to.mesh_center = from.mesh_center;
+          to.mesh_size = from.mesh_size;
+        },
+    .properties =
+        {
+            Field("enabled", &Renderer::enabled),
+            MaterialsProperty(),
+            Field("mesh_center", &Renderer::mesh_center),
+            Field("mesh_size", &Renderer::mesh_size),
+        },
+});
+
+uint8_t ToByte(float v) {
+  const float c = std::clamp(v, 0.0f, 1.0f);
+  return static_cast<uint8_t>(std::lround(c * 255.0f));
+}
+
+}  // namespace
+
+void Framebuffer::Resize(uint32_t w, uint32_t h) {
+  width = w;
+  height = h;
+  pixels.assign(size_t{w} * h * 4, 0);
+}
+
+std::array<uint8_t, 4> Framebuffer::Pixel(uint32_t x, uint32_t y) const {
+  if (x >= width || y >= height) return {0, 0, 0, 0};
+  const size_t i = (size_t{y} * width + x) * 4;
+  return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+Rendering::Rendering(Engine& engine, uint32_t width, uint32_t height) : engine_(engine) {
+  RequireClass(class_name::kCamera);
+  RequireClass(class_name::kRenderer);
+  RequireClass(class_name::kMaterial);
+  framebuffer_.Resize(width, height);
+}
+
+Camera* Rendering::AddCamera(GameObject* go) {
+  return static_cast<Camera*>(engine_.scene().AddComponent(go, kCameraKind));
+}
+
+Renderer* Rendering::AddRenderer(GameObject* go, Material* material) {
+  auto given = [material](Component& c) {
+    if (material) static_cast<Renderer&>(c).materials.push_back(material);
+  };
+  return static_cast<Renderer*>(engine_.scene().AddComponent(go, kRendererKind, given));
+}
+
+Material* Rendering::CreateMaterial(std::string_view name) {
+  auto* m = engine_.scene().Make<Material>(RequireClass(class_name::kMaterial));
+  m->name = std::string(name);
+  m->colors["_Color"] = Color{1, 1, 1, 1};
+  return m;
+}
+
+Material* Rendering::CopyMaterial(const Material& original) {
+  Material* copy = CreateMaterial(original.name + " (Instance)");
+  copy->shader = original.shader;
+  copy->colors = original.colors;
+  copy->floats = original.floats;
+  copy->vectors = original.vectors;
+  return copy;
+}
+
+void Rendering::ForgetMaterial(const Material* material) {
+  engine_.scene().ForEachObject<Renderer>([&](Renderer* r) {
+    std::replace(r->materials.begin(), r->materials.end(), const_cast<Material*>(material),
+                 static_cast<Material*>(nullptr));
+  });
+}
+
+std::vector<Camera*> Rendering::Cameras() const {
+  std::vector<Camera*> cameras;
+  engine_.scene().ForEachObject<Camera>([&](Camera* c) {
+    if (c->enabled && engine_.scene().ActiveInHierarchy(c->game_object)) cameras.push_back(c);
+  });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+Rect Rendering::PixelRect(const Camera* camera) const {
+  const float w = static_cast<float>(framebuffer_.width);
+  const float h = static_cast<float>(framebuffer_.height);
+  const Rect& v = camera->viewport;
+  return {v.x * w, v.y * h, v.width * w, v.height * h};
+}
+
+float Rendering::Aspect(const Camera* camera) const {
+  const Rect r = PixelRect(camera);
+  return r.height == 0.0f ? 0.0f : r.width / r.height;
+}
+
+namespace {
+
+// Blends a colour over a rectangle given in pixels with y from the bottom, clipped to the
+// clip rectangle (same convention) and the frame.
+void FillRect(Framebuffer& fb, Rect area, const Rect& clip, Color c, bool blend) {
+  const float x0 = std::max({area.x, clip.x, 0.0f});
+  const float y0 = std::max({area.y, clip.y, 0.0f});
+  const float x1 =
+      std::min({area.x + area.width, clip.x + clip.width, static_cast<float>(fb.width)});
+  const float y1 =
+      std::min({area.y + area.height, clip.y + clip.height, static_cast<float>(fb.height)});
+  if (!(x1 > x0 && y1 > y0)) return;
+  const auto ix0 = static_cast<uint32_t>(std::lround(x0)),
+             ix1 = static_cast<uint32_t>(std::lround(x1));
+  const auto iy0 = static_cast<uint32_t>(std::lround(y0)),
+             iy1 = static_cast<uint32_t>(std::lround(y1));
+  const float a = blend ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
+  const uint8_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
+  for (uint32_t y = iy0; y < iy1; ++y) {
+    const uint32_t row = fb.height - 1 - y;  // rows are stored from the top
+    uint8_t* p = fb.pixels.data() + (size_t{row} * fb.width + ix0) * 4;
+    for (uint32_t x = ix0; x < ix1; ++x, p += 4) {
+      if (a >= 1.0f) {
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+      } else {
+        p[0] = static_cast<uint8_t>(std::lround(r * a + p[0] * (1.0f - a)));
+        p[1] = static_cast<uint8_t>(std::lround(g * a + p[1] * (1.0f - a)));
+        p[2] = static_cast<uint8_t>(std::lround(b * a + p[2] * (1.0f - a)));
+      }
+      p[3] = 0xFF;
+    }
+  }
+}
+
+}  // namespace
+
+void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels) {
+  const Scene& scene = engine_.scene();
+  const Transform* t = renderer->game_object->transform;
+  const Transform* eye = camera->game_object->transform;
+  const Vec3 local =
+      scene.WorldRotation(eye).Inverse().Rotate(scene.WorldPosition(t) - scene.WorldPosition(eye));
+  if (local.z < camera->near_clip || local.z > camera->far_clip) return;
+  const float aspect = Aspect(camera);
+  if (aspect <= 0.0f) return;
+  // Half the height of the visible area at the object's distance, in world units.
+  float half_height = camera->orthographic_size;
+  if (!camera->orthographic) {
+    half_height = local.z * std::tan(camera->field_of_view * 3.14159265358979f / 360.0f);
+  }
+  if (half_height <= 0.0f) return;
+  const float ndc_x = local.x / (half_height * aspect);
+  const float ndc_y = local.y / half_height;
+  const float cx = pixels.x + (ndc_x + 1.0f) * 0.5f * pixels.width;
+  const float cy = pixels.y + (ndc_y + 1.0f) * 0.5f * pixels.height;
+  const Vec3 scale = scene.WorldScale(t);
+  const float half = std::abs(scale.x) * 0.5f / half_height * pixels.height * 0.5f;
+  const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front();
+  Color color{1, 1, 1, 1};
+  if (material) {
+    if (auto it = material->colors.find("_Color"); it != material->colors.end()) color = it->second;
+  }
+  DrawRecord record;
+  record.source = DrawSource::kRenderer;
+  record.renderer = renderer->wrapper;
+  record.camera = camera->wrapper;
+  record.material = Snapshot(material);
+  record.target = {0, pixels};
+  RecordDraw(std::move(record));
+  FillRect(framebuffer_, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
+}
+
+void Rendering::BeginFrame(uint32_t frame) {
+  draw_log_.frame = frame;
+  draw_log_.draws.clear();
+}
+
+MaterialSnapshot Rendering::Snapshot(const Material* material) {
+  MaterialSnapshot snapshot;
+  if (!material) return snapshot;
+  snapshot.material = material->wrapper;
+  snapshot.name = material->name;
+  snapshot.shader = material->shader;
+  snapshot.colors = material->colors;
+  snapshot.floats = material->floats;
+  snapshot.vectors = material->vectors;
+  return snapshot;
+}
+
+void Rendering::Render() {
+  std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
+  const Rect screen{0, 0, static_cast<float>(framebuffer_.width),
+                    static_cast<float>(framebuffer_.height)};
+  std::vector<const Renderer*> renderers;
+  engine_.scene().ForEachObject<const Renderer>([&](const Renderer* r) {
+    if (r->enabled && engine_.scene().ActiveInHierarchy(r->game_object)) renderers.push_back(r);
+  });
+  for (const Camera* camera : Cameras()) {
+    const Rect pixels = PixelRect(camera);
+    FillRect(framebuffer_, pixels, screen, camera->clear_color, false);
+    for (const Renderer* r : renderers) {
+      const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
+      if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels);
+    }
+  }
+}
+
+void Rendering::Present(rex::graphics::Presenter* presenter) const {
+  if (presenter) {
+    presenter->PresentGuestFrame(framebuffer_.width, framebuffer_.height,
+                                 framebuffer_.pixels.data());
+  }
+}
+
+void Rendering::ClearDebugDrawing() {
+  debug_lines_.clear();
+  gizmo_boxes_.clear();
+}
+
+Bounds Rendering::WorldBounds(const Renderer* renderer) const {
+  if (!renderer || !renderer->game_object) return {};
+  const Scene& scene = engine_.scene();
+  const GameObject* go = renderer->game_object;
+  Bounds local{renderer->mesh_center, renderer->mesh_size * 0.5f};
+  if (const TextMesh* text = engine_.text().TextOf(go)) local = Text::LocalBounds(*text);
+  const Transform* t = go->transform;
+  const Quat rotation = scene.WorldRotation(t);
+  const Vec3 scale = scene.WorldScale(t);
+  // The box around the scaled, rotated local box: each world half-size is the sum of the
+  // rotated local half-axes' absolute components.
+  const Vec3 half = local.extents * scale;
+  const Vec3 ax = rotation.Rotate({half.x, 0, 0});
+  const Vec3 ay = rotation.Rotate({0, half.y, 0});
+  const Vec3 az = rotation.Rotate({0, 0, half.z});
+  Bounds world;
+  world.center = scene.WorldPosition(t) + rotation.Rotate(local.center * scale);
+  world.extents = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
+                   std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+                   std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+  return world;
+}
+
+}  // namespace engine

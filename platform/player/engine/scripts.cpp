@@ -1,0 +1,207 @@
+// Script behaviours at run time: messages, coroutines and timed calls (player/engine/scripts.h).
+#include "player/engine/scripts.h"
+
+#include <algorithm>
+
+#include "player/engine/engine.h"
+#include "player/managed/class.h"
+#include "player/managed/exception.h"
+#include "rex/logging.h"
+#include "script/frame.h"
+
+namespace engine {
+
+Scripts::Scripts(Engine& engine) : engine_(engine) {}
+
+// --- Messages ---
+
+bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
+                            bool has_argument, uint32_t argument) {
+  const uint32_t target = managed::MessageMethodOf(b->cls, message);
+  if (target == 0) return false;
+  PPCContext* c = engine_.Ctx(ctx);
+  if (!c) {
+    REX_LOG_ERROR(EngineLogCategory(), "No guest thread to run {} of {}", message,
+                  managed::ClassInfoOf(b->cls).name);
+    return true;
+  }
+  try {
+    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    if (has_argument) {
+      frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper, argument);
+    } else {
+      frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper);
+    }
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
+                  managed::ClassInfoOf(b->cls).name, message, b->wrapper);
+  }
+  return true;
+}
+
+int Scripts::SendMessage(GameObject* go, std::string_view message, PPCContext* ctx,
+                         bool has_argument, uint32_t argument) {
+  if (!go) return 0;
+  int count = 0;
+  const std::vector<Component*> components = go->components;
+  for (Component* c : components) {
+    if (auto* b = dynamic_cast<ScriptBehaviour*>(c); b && engine_.scene().Find(b->wrapper)) {
+      if (InvokeMessage(b, message, ctx, has_argument, argument)) ++count;
+    }
+  }
+  return count;
+}
+
+void Scripts::ForEachScript(const std::function<void(ScriptBehaviour*)>& fn) {
+  std::vector<InstanceId> ids;
+  engine_.scene().ForEachObject<ScriptBehaviour>([&](ScriptBehaviour* b) { ids.push_back(b->id); });
+  for (InstanceId id : ids) {
+    // An earlier message may not remove records, but be sure.
+    if (SceneObject* o = engine_.scene().FindById(id)) fn(static_cast<ScriptBehaviour*>(o));
+  }
+}
+
+void Scripts::RunStart(PPCContext& ctx) {
+  ForEachScript([&](ScriptBehaviour* b) {
+    if (!b->started && engine_.scene().Runs(b)) {
+      b->started = true;
+      InvokeMessage(b, "Start", &ctx);
+    }
+  });
+}
+
+void Scripts::RunFrameMessage(std::string_view message, PPCContext& ctx) {
+  ForEachScript([&](ScriptBehaviour* b) {
+    if (b->started && engine_.scene().Runs(b)) InvokeMessage(b, message, &ctx);
+  });
+}
+
+// --- Coroutines ---
+
+void Scripts::StepCoroutine(Coroutine& co, PPCContext* ctx) {
+  PPCContext* c = engine_.Ctx(ctx);
+  const ClassHandle enumerator_cls = managed::FindClass(class_name::kEnumerator);
+  if (!c || !enumerator_cls) {
+    co.done = true;
+    return;
+  }
+  co.stepped_frame = engine_.time().frame_count;
+  try {
+    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    const uint32_t move_next = managed::InterfaceTarget(co.enumerator, enumerator_cls, "MoveNext");
+    if (!frame.CallAt<bool>(kEngineReturnAddress, move_next, co.enumerator)) {
+      co.done = true;
+      return;
+    }
+    const uint32_t get_current =
+        managed::InterfaceTarget(co.enumerator, enumerator_cls, "get_Current");
+    const uint32_t current =
+        frame.CallAt<uint32_t>(kEngineReturnAddress, get_current, co.enumerator);
+    const ClassHandle fixed_cls = managed::FindClass(class_name::kWaitForFixedUpdate);
+    co.wait_fixed = fixed_cls && managed::IsInstanceOf(current, fixed_cls);
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in a coroutine of object {:08X}", e.class_name(),
+                  co.owner ? co.owner->wrapper : 0);
+    co.done = true;
+  }
+}
+
+void Scripts::StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx) {
+  if (!owner || enumerator == 0) return;
+  Coroutine co{owner, owner->id, enumerator, false, false, 0};
+  StepCoroutine(co, ctx);
+  if (!co.done) coroutines_.push_back(co);
+}
+
+void Scripts::StopAllCoroutines(ScriptBehaviour* owner) {
+  for (Coroutine& co : coroutines_) {
+    if (co.owner_id == owner->id) co.done = true;
+  }
+}
+
+size_t Scripts::RunningCoroutines() const {
+  return static_cast<size_t>(std::count_if(coroutines_.begin(), coroutines_.end(),
+                                           [](const Coroutine& c) { return !c.done; }));
+}
+
+void Scripts::Resume(size_t waiting, PPCContext& ctx,
+                     const std::function<bool(const Coroutine&)>& due) {
+  for (size_t i = 0; i < waiting; ++i) {
+    // A copy: a step may start further coroutines, which moves the list.
+    Coroutine co = coroutines_[i];
+    if (co.done || !due(co)) continue;
+    if (!engine_.scene().FindById(co.owner_id)) {
+      coroutines_[i].done = true;
+      continue;
+    }
+    if (!engine_.scene().ActiveInHierarchy(co.owner->game_object)) continue;
+    StepCoroutine(co, &ctx);
+    coroutines_[i] = co;
+  }
+}
+
+void Scripts::ResumeAfterFixedStep(size_t waiting, PPCContext& ctx) {
+  Resume(waiting, ctx, [](const Coroutine& co) { return co.wait_fixed; });
+}
+
+void Scripts::ResumeNextFrame(size_t waiting, PPCContext& ctx) {
+  const uint32_t frame = engine_.time().frame_count;
+  Resume(waiting, ctx,
+         [frame](const Coroutine& co) { return !co.wait_fixed && co.stepped_frame != frame; });
+  std::erase_if(coroutines_, [](const Coroutine& c) { return c.done; });
+}
+
+void Scripts::EndOrphanedCoroutines() {
+  for (Coroutine& co : coroutines_) {
+    if (!engine_.scene().FindById(co.owner_id)) co.done = true;
+  }
+  std::erase_if(coroutines_, [](const Coroutine& c) { return c.done; });
+}
+
+// --- Timed calls ---
+
+void Scripts::Invoke(ScriptBehaviour* owner, std::string_view method, float delay, float repeat) {
+  if (!owner) return;
+  timed_calls_.push_back(
+      {owner->id, std::string(method), engine_.time().time + delay, repeat, false});
+}
+
+void Scripts::CancelInvoke(ScriptBehaviour* owner, std::string_view method) {
+  for (TimedCall& call : timed_calls_) {
+    if (call.owner_id == owner->id && (method.empty() || call.method == method)) {
+      call.cancelled = true;
+    }
+  }
+}
+
+bool Scripts::IsInvoking(ScriptBehaviour* owner, std::string_view method) const {
+  return std::any_of(timed_calls_.begin(), timed_calls_.end(), [&](const TimedCall& call) {
+    return !call.cancelled && call.owner_id == owner->id &&
+           (method.empty() || call.method == method);
+  });
+}
+
+void Scripts::RunTimedCalls(PPCContext& ctx) {
+  const float now = engine_.time().time;
+  const size_t calls = timed_calls_.size();
+  for (size_t i = 0; i < calls; ++i) {
+    if (timed_calls_[i].cancelled || timed_calls_[i].due > now) continue;
+    SceneObject* found = engine_.scene().FindById(timed_calls_[i].owner_id);
+    if (!found) {
+      timed_calls_[i].cancelled = true;
+      continue;
+    }
+    auto* owner = static_cast<ScriptBehaviour*>(found);
+    if (!engine_.scene().ActiveInHierarchy(owner->game_object)) continue;
+    const std::string method = timed_calls_[i].method;
+    if (timed_calls_[i].repeat > 0.0f) {
+      timed_calls_[i].due += timed_calls_[i].repeat;
+    } else {
+      timed_calls_[i].cancelled = true;
+    }
+    InvokeMessage(owner, method, &ctx);
+  }
+  std::erase_if(timed_calls_, [](const TimedCall& c) { return c.cancelled; });
+}
+
+}  // namespace engine

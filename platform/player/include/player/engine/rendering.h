@@ -1,0 +1,181 @@
+// The engine's rendering: cameras, renderers and materials, the frame drawn into a CPU
+// framebuffer, the per-frame draw log, and the debug drawing of script code.
+//
+// A frame is drawn per camera (by depth): its clear colour over its pixel rectangle, then every
+// enabled renderer of an active object whose layer the camera sees, as a flat square in its first
+// material's "_Color". Every draw is recorded in the draw log of the frame, with a snapshot of the
+// material's properties at that moment and the target drawn into; tests read it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "player/engine/objects.h"
+
+namespace rex::graphics {
+class Presenter;
+}
+
+namespace engine {
+
+class Engine;
+
+namespace class_name {
+inline constexpr const char* kCamera = "UnityEngine.Camera";
+inline constexpr const char* kRenderer = "UnityEngine.Renderer";
+inline constexpr const char* kMaterial = "UnityEngine.Material";
+}  // namespace class_name
+
+struct ENGINE_API Camera : Behaviour {
+  static constexpr const char* kClassName = class_name::kCamera;
+  Color clear_color{0.19f, 0.30f, 0.47f, 1.0f};
+  Rect viewport{0, 0, 1, 1};
+  float near_clip = 0.3f;
+  float far_clip = 1000.0f;
+  bool orthographic = false;
+  float orthographic_size = 5.0f;
+  float field_of_view = 60.0f;
+  uint32_t culling_mask = 0xFFFFFFFFu;
+  float depth = 0.0f;
+};
+
+struct ENGINE_API Material : SceneObject {
+  static constexpr const char* kClassName = class_name::kMaterial;
+  std::string name;
+  std::string shader = "Diffuse";
+  std::map<std::string, Color, std::less<>> colors;
+  std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Vec4, std::less<>> vectors;
+};
+
+struct ENGINE_API Renderer : Component {
+  static constexpr const char* kClassName = class_name::kRenderer;
+  bool enabled = true;
+  std::vector<Material*> materials;  // a destroyed material leaves null behind
+  bool owns_first_material = false;  // the first material is this renderer's own copy
+  // The local box of the mesh it draws (a text on its object replaces it).
+  Vec3 mesh_center{};
+  Vec3 mesh_size{1, 1, 1};
+};
+
+// The frame the engine draws into: RGBA bytes, row after row from the top.
+struct ENGINE_API Framebuffer {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  void Resize(uint32_t w, uint32_t h);
+  std::array<uint8_t, 4> Pixel(uint32_t x, uint32_t y) const;
+};
+
+// --- The draw log ---
+
+// What a draw drew into.
+struct RenderTarget {
+  uint32_t texture = 0;  // the render texture's wrapper; 0: the screen
+  Rect pixels{};         // the area drawn into, in pixels (y from the bottom)
+  friend bool operator==(const RenderTarget&, const RenderTarget&) = default;
+};
+
+// A material's name, shader and property values as they stood at the moment of a draw.
+struct MaterialSnapshot {
+  uint32_t material = 0;  // its wrapper (0: the draw had no material)
+  std::string name;
+  std::string shader;
+  std::map<std::string, Color, std::less<>> colors;
+  std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Vec4, std::less<>> vectors;
+};
+
+enum class DrawSource : uint8_t {
+  kRenderer,   // a renderer drawn by a camera
+  kImmediate,  // an immediate-mode drawing call
+};
+
+struct DrawRecord {
+  DrawSource source = DrawSource::kRenderer;
+  uint32_t renderer = 0;  // kRenderer: the renderer's wrapper
+  std::string call;       // kImmediate: the drawing call's name
+  uint32_t camera = 0;    // the camera that drew (0: none)
+  MaterialSnapshot material;
+  RenderTarget target;
+};
+
+// Every draw of one frame, in the order drawn.
+struct DrawLog {
+  uint32_t frame = 0;  // the frame count of the frame
+  std::vector<DrawRecord> draws;
+};
+
+// --- Debug drawing ---
+
+// A debug ray or line drawn by script code (kept for the frame; tests read them).
+struct DebugLine {
+  Vec3 start{}, end{};
+  Color color{};
+};
+// A debug box drawn by the gizmo drawing, in the gizmo colour of its moment.
+struct GizmoBox {
+  Vec3 center{}, size{};
+  Color color{};
+};
+
+class ENGINE_API Rendering {
+ public:
+  Rendering(Engine& engine, uint32_t width, uint32_t height);
+  Rendering(const Rendering&) = delete;
+  Rendering& operator=(const Rendering&) = delete;
+
+  Camera* AddCamera(GameObject* go);
+  // A renderer drawing with the material (a new default material when null).
+  Renderer* AddRenderer(GameObject* go, Material* material = nullptr);
+  // A new material with a white "_Color".
+  Material* CreateMaterial(std::string_view name);
+  // The copy Instantiate makes of a material: "<name> (Instance)", same shader and properties.
+  Material* CopyMaterial(const Material& original);
+  // A destroyed material leaves null behind in every renderer that drew with it.
+  void ForgetMaterial(const Material* material);
+
+  std::vector<Camera*> Cameras() const;  // every enabled camera on an active object, by depth
+  Rect PixelRect(const Camera* camera) const;
+  float Aspect(const Camera* camera) const;
+  // The world bounds of what the renderer draws: its object's text block, or its mesh box.
+  Bounds WorldBounds(const Renderer* renderer) const;
+
+  // Begins the draw log of a frame (a part of the frame, before its scripts run).
+  void BeginFrame(uint32_t frame);
+  // Draws the frame into the framebuffer, recording each draw in the frame's log.
+  void Render();
+  // Adds a draw to the frame's log.
+  void RecordDraw(DrawRecord record) { draw_log_.draws.push_back(std::move(record)); }
+  // The draws of the current (or last finished) frame.
+  const DrawLog& draw_log() const { return draw_log_; }
+  // The material's name, shader and properties now.
+  static MaterialSnapshot Snapshot(const Material* material);
+
+  const Framebuffer& framebuffer() const { return framebuffer_; }
+  void Present(rex::graphics::Presenter* presenter) const;
+  uint32_t screen_width() const { return framebuffer_.width; }
+  uint32_t screen_height() const { return framebuffer_.height; }
+
+  // Debug drawing, kept from the frame's fixed steps to the next frame's.
+  std::vector<DebugLine>& debug_lines() { return debug_lines_; }
+  Color& gizmo_color() { return gizmo_color_; }
+  std::vector<GizmoBox>& gizmo_boxes() { return gizmo_boxes_; }
+  void ClearDebugDrawing();
+
+ private:
+  void DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels);
+
+  Engine& engine_;
+  Framebuffer framebuffer_;
+  DrawLog draw_log_;
+  std::vector<DebugLine> debug_lines_;
+  Color gizmo_color_{1, 1, 1, 1};
+  std::vector<GizmoBox> gizmo_boxes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+// The scene and its transforms: every live engine object by id and by wrapper, game objects and
+// their components, activity, the transform hierarchy, deferred destruction, Instantiate, and the
+// look-ups over the scene.
+//
+// Lifecycle messages of script behaviours (Awake, OnEnable, OnDisable, OnDestroy) are sent from
+// here, through the engine's scripts (player/engine/scripts.h), on `ctx`: the calling guest
+// thread's context (the engine's own when null).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "player/engine/component_kinds.h"
+#include "player/engine/objects.h"
+
+namespace engine {
+
+class Engine;
+
+class ENGINE_API Scene {
+ public:
+  explicit Scene(Engine& engine);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // --- Look-ups ---
+
+  // The host record of a wrapper; null for 0, a wrapper that is no engine object, or a destroyed
+  // object.
+  SceneObject* Find(uint32_t wrapper) const;
+  template <typename T>
+  T* FindAs(uint32_t wrapper) const {
+    return dynamic_cast<T*>(Find(wrapper));
+  }
+  GameObject* FindGameObject(uint32_t wrapper) const;  // a game object, or a component's object
+  // The engine's truth test: set, and its engine object not destroyed.
+  bool IsAlive(uint32_t wrapper) const { return Find(wrapper) != nullptr; }
+
+  // --- Creation ---
+
+  // A new, active game object with its transform at the origin, at the scene's root.
+  GameObject* CreateGameObject(std::string_view name);
+  // A record of type T with a fresh instance id and a new wrapper of class cls, not attached to
+  // any object (game objects, transforms and assets; components come through their kinds).
+  template <typename T>
+  T* Make(ClassHandle cls) {
+    return static_cast<T*>(Register(std::make_unique<T>(), cls));
+  }
+  // A component of the kind on the object: its record with the kind's defaults, `configure` (the
+  // settings given, when set), then the kind's init. Throws std::runtime_error when the kind's
+  // class is not registered.
+  Component* AddComponent(GameObject* go, const ComponentKind& kind,
+                          const std::function<void(Component&)>& configure = {});
+  // The same for the one kind of record type T.
+  template <typename T>
+  T* Add(GameObject* go, const std::function<void(T&)>& configure = {});
+  // A script behaviour: its instance constructor (the ".ctor" message), then Awake and OnEnable
+  // when it is enabled and active (unless `awaken` is false: Awaken does that later).
+  ScriptBehaviour* AddScript(GameObject* go, ClassHandle cls, PPCContext* ctx = nullptr,
+                             bool awaken = true);
+  // AddComponent by class: a registered kind, the transform (the object's own), or a script
+  // class; null for anything else.
+  Component* AddComponent(GameObject* go, ClassHandle cls, PPCContext* ctx = nullptr);
+  // The first component of the object whose class is (or derives from) cls; null when none.
+  Component* GetComponent(GameObject* go, ClassHandle cls) const;
+  // The first component of the object whose class (or a base class) has this name, in full or
+  // without its namespace; null when none.
+  Component* GetComponentByName(GameObject* go, std::string_view name) const;
+
+  // --- Activity ---
+
+  // SetActive runs OnEnable/OnDisable of the script behaviours whose active in hierarchy changes.
+  void SetActive(GameObject* go, bool active, PPCContext* ctx = nullptr);
+  bool ActiveInHierarchy(const GameObject* go) const;
+  void SetEnabled(Behaviour* behaviour, bool enabled, PPCContext* ctx = nullptr);
+  // Awake (once) and OnEnable for a behaviour that is active in the hierarchy.
+  void Awaken(ScriptBehaviour* b, PPCContext* ctx);
+  // Whether the behaviour gets frame messages: enabled, not being destroyed, active.
+  bool Runs(const ScriptBehaviour* b) const;
+
+  // --- Transforms (transforms.cpp): world values from the hierarchy ---
+
+  // Re-parenting keeps the world values unless keep_world is false.
+  void SetParent(Transform* child, Transform* parent, bool keep_world = true);
+  Vec3 WorldPosition(const Transform* t) const;
+  Quat WorldRotation(const Transform* t) const;
+  Vec3 WorldScale(const Transform* t) const;  // the product of the local scales (lossy scale)
+  void SetWorldPosition(Transform* t, Vec3 p);
+  void SetWorldRotation(Transform* t, Quat q);
+  Transform* Root(Transform* t) const;
+
+  // --- Destroy, instantiate (instantiate.cpp) ---
+
+  // Destroy at the end of the frame (a game object with its components and children).
+  void Destroy(uint32_t wrapper);
+  void DontDestroyOnLoad(uint32_t wrapper);
+  // Destroys what Destroy queued, as the frame ends; true when anything went.
+  bool DestroyQueued(PPCContext* ctx);
+  // Destroys every root object of the scene but those kept by DontDestroyOnLoad (and assets).
+  void Clear(PPCContext* ctx);
+  // A copy of an object tree (a game object, or the object of a component, whose matching
+  // component is returned) made by the rule of the class lists: every component is copied by
+  // its kind, every script behaviour's fields whole, and then every instance field of a script
+  // behaviour in the copy whose class list type is a reference type and that holds an object of
+  // the original tree (the game objects, their transforms and components) is made to hold that
+  // object's copy; references to anything else, and fields of other types, stay as copied.
+  // A material is copied alone. The copy's behaviours awaken (unless awaken is false). Returns
+  // the copy's wrapper (0 for a dead one).
+  uint32_t Instantiate(uint32_t original, PPCContext* ctx = nullptr, bool awaken = true);
+
+  // --- Queries ---
+
+  // Calls fn with every live object of record type T, in creation order.
+  template <typename T, typename F>
+  void ForEachObject(F&& fn) const {
+    for (InstanceId id : order_) {
+      auto it = objects_.find(id);
+      if (it == objects_.end()) continue;
+      if (auto* o = dynamic_cast<T*>(it->second.get())) fn(o);
+    }
+  }
+  // Every live object whose wrapper class is (or derives from) cls, in creation order; assets
+  // are no part of the scene.
+  std::vector<uint32_t> ObjectsOfClass(ClassHandle cls) const;
+  GameObject* FindByName(std::string_view name) const;
+  std::vector<GameObject*> RootObjects() const;  // of the scene (assets apart)
+  std::string NameOf(uint32_t wrapper) const;
+  void SetName(uint32_t wrapper, std::string_view name);
+  // The object of a record (null for a record that has none).
+  SceneObject* FindById(InstanceId id) const;
+
+ private:
+  SceneObject* Register(std::unique_ptr<SceneObject> record, ClassHandle cls);
+  SceneObject* Adopt(std::unique_ptr<SceneObject> record, uint32_t wrapper);
+  Component* MakeComponent(GameObject* go, const ComponentKind& kind);
+  void Attach(GameObject* go, Component* c);
+  void Propagate(GameObject* go, PPCContext* ctx);
+  void CollectTree(GameObject* go, std::vector<GameObject*>& out) const;
+  void DestroyNow(SceneObject* object, PPCContext* ctx);
+  void ForgetDestroyed();
+
+  Engine& engine_;
+  InstanceId next_id_ = 1;
+  std::unordered_map<InstanceId, std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<uint32_t, InstanceId> wrappers_;  // wrapper guest address -> live object
+  std::vector<InstanceId> order_;                      // creation order of every object ever made
+  std::vector<uint32_t> destroy_queue_;
+  ClassHandle game_object_cls_ = 0, transform_cls_ = 0, mono_behaviour_cls_ = 0;
+};
+
+template <typename T>
+T* Scene::Add(GameObject* go, const std::function<void(T&)>& configure) {
+  const ComponentKind* kind = ComponentKindOfType(typeid(T));
+  if (!kind) return nullptr;
+  std::function<void(Component&)> erased;
+  if (configure) erased = [&configure](Component& c) { configure(static_cast<T&>(c)); };
+  return static_cast<T*>(AddComponent(go, *kind, erased));
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The engine's script behaviours at run time: messages invoked by name at their guest addresses,
+// coroutines (enumerator steps), and timed calls (Invoke by name after a delay), with the parts
+// of the frame that run them.
+//
+// A message runs on `ctx`, the calling guest thread's context (the engine's own when null). A
+// managed exception leaving a message or a coroutine step is caught, logged in "engine", and the
+// engine goes on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/engine/objects.h"
+
+namespace engine {
+
+class Engine;
+
+class ENGINE_API Scripts {
+ public:
+  explicit Scripts(Engine& engine);
+  Scripts(const Scripts&) = delete;
+  Scripts& operator=(const Scripts&) = delete;
+
+  // Invokes the message on every script behaviour of the object (disabled ones too); one
+  // integer argument in r4 when has_argument. Returns how many behaviours had the method.
+  int SendMessage(GameObject* go, std::string_view message, PPCContext* ctx = nullptr,
+                  bool has_argument = false, uint32_t argument = 0);
+  // Invokes one message of one behaviour if its class has it. True when it had the method.
+  bool InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx = nullptr,
+                     bool has_argument = false, uint32_t argument = 0);
+
+  // Starts a coroutine: runs its first step at once.
+  void StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx = nullptr);
+  void StopAllCoroutines(ScriptBehaviour* owner);
+  size_t RunningCoroutines() const;
+  // Invoke by name after a delay in seconds of game time; repeat > 0 repeats at that rate.
+  void Invoke(ScriptBehaviour* owner, std::string_view method, float delay, float repeat = 0.0f);
+  void CancelInvoke(ScriptBehaviour* owner, std::string_view method = {});
+  bool IsInvoking(ScriptBehaviour* owner, std::string_view method = {}) const;
+
+  // --- Parts of the frame (Engine::Step) ---
+
+  // Start for the behaviours that run and have not started.
+  void RunStart(PPCContext& ctx);
+  // One message for every started behaviour that runs ("FixedUpdate", "Update", "LateUpdate").
+  void RunFrameMessage(std::string_view message, PPCContext& ctx);
+  // The coroutines there are as the frame begins; only they resume in this frame.
+  size_t WaitingCoroutines() const { return coroutines_.size(); }
+  // The first `waiting` coroutines that wait for a fixed step resume (after the frame's first).
+  void ResumeAfterFixedStep(size_t waiting, PPCContext& ctx);
+  // The timed calls that are due, in the order they were made.
+  void RunTimedCalls(PPCContext& ctx);
+  // The first `waiting` coroutines that yielded anything else resume (once per frame).
+  void ResumeNextFrame(size_t waiting, PPCContext& ctx);
+  // Coroutines whose behaviour is gone end.
+  void EndOrphanedCoroutines();
+
+ private:
+  struct Coroutine {
+    ScriptBehaviour* owner;
+    InstanceId owner_id;
+    uint32_t enumerator;
+    bool wait_fixed;
+    bool done;
+    uint32_t stepped_frame;  // frame of its last step: one step per frame at most
+  };
+  struct TimedCall {
+    InstanceId owner_id;
+    std::string method;
+    float due;
+    float repeat;
+    bool cancelled;
+  };
+
+  void StepCoroutine(Coroutine& co, PPCContext* ctx);
+  // Resumes the first `waiting` coroutines for which `due` holds.
+  void Resume(size_t waiting, PPCContext& ctx, const std::function<bool(const Coroutine&)>& due);
+  void ForEachScript(const std::function<void(ScriptBehaviour*)>& fn);
+
+  Engine& engine_;
+  std::vector<Coroutine> coroutines_;
+  std::vector<TimedCall> timed_calls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// Script behaviours at run time: SendMessage, Invoke and coroutines.
+#include "engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST_F(EngineTest, SendMessageReachesEveryBehaviourWithTheMethod) {
+  const auto with = RecorderClass("T.With", {"Ping"});
+  const auto without = RecorderClass("T.Without", {"Update"});
+  engine::GameObject* go = eng().scene().CreateGameObject("s");
+  engine::ScriptBehaviour* first = eng().scene().AddScript(go, with);
+  eng().scene().AddScript(go, without);
+  engine::ScriptBehaviour* disabled = eng().scene().AddScript(go, with);
+  eng().scene().SetEnabled(disabled, false);
+  EXPECT_EQ(eng().scripts().SendMessage(go, "Ping", nullptr, true, 7u), 2);
+  EXPECT_EQ(Calls(), (Strings{"T.With.Ping", "T.With.Ping"}));
+  EXPECT_EQ(callers_, (std::vector<uint32_t>{first->wrapper, disabled->wrapper}));
+  EXPECT_EQ(arguments_, (std::vector<uint32_t>{7u, 7u}));
+  EXPECT_EQ(eng().scripts().SendMessage(go, "Missing"), 0);
+}
+
+TEST_F(EngineTest, InvokeRunsAfterItsDelayAndRepeats) {
+  const auto cls = RecorderClass("T.I", {"Ping", "Pong"});
+  engine::ScriptBehaviour* b = eng().scene().AddScript(eng().scene().CreateGameObject("i"), cls);
+  eng().scripts().Invoke(b, "Ping", 0.05f);
+  eng().scripts().Invoke(b, "Pong", 0.01f, 0.04f);  // at 0.01, 0.05, 0.09, 0.13
+  EXPECT_TRUE(eng().scripts().IsInvoking(b, "Ping"));
+  std::vector<size_t> pings, pongs;
+  for (int i = 0; i < 7; ++i) {  // time 0.02 .. 0.14
+    Step(0.02f);
+    pings.push_back(CountOf("T.I.Ping"));
+    pongs.push_back(CountOf("T.I.Pong"));
+  }
+  EXPECT_EQ(pings, (std::vector<size_t>{0, 0, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(pongs, (std::vector<size_t>{1, 1, 2, 2, 3, 3, 4}));
+  EXPECT_FALSE(eng().scripts().IsInvoking(b, "Ping"));
+  eng().scripts().CancelInvoke(b);
+  EXPECT_FALSE(eng().scripts().IsInvoking(b));
+  Step(0.1f);
+  EXPECT_EQ(CountOf("T.I.Pong"), 4u);
+}
+
+// A guest enumerator whose steps yield what the test lists: 0 (next frame) or a
+// WaitForFixedUpdate object; MoveNext records the step and ends after the last.
+class CoroutineTest : public EngineTest {
+ protected:
+  uint32_t MakeEnumerator(const std::vector<bool>& fixed_waits) {
+    if (!enumerator_cls_) {
+      const uint32_t move = script().AddDouble([this](PPCContext& ctx, uint8_t*) {
+        const uint32_t self = static_cast<uint32_t>(ctx.r3.u64);
+        auto& state = states_[self];
+        state.steps++;
+        calls_.push_back("MoveNext");
+        ctx.r3.u64 = state.steps <= state.waits.size() ? 1 : 0;
+      });
+      const uint32_t current = script().AddDouble([this](PPCContext& ctx, uint8_t*) {
+        auto& state = states_[static_cast<uint32_t>(ctx.r3.u64)];
+        const bool fixed = state.waits[state.steps - 1];
+        ctx.r3.u64 = fixed ? managed::NewObject(managed::FindClass("UnityEngine.WaitForFixedUpdate")) : 0;
+      });
+      const uint32_t reset = script().AddDouble([](PPCContext&, uint8_t*) {});
+      managed::ClassDesc desc;
+      desc.name = "T.Steps";
+      desc.instance_size = 0x10;
+      desc.interfaces = {{"System.Collections.IEnumerator",
+                          {{"MoveNext", move, 0}, {"get_Current", current, 0}, {"Reset", reset, 0}}}};
+      enumerator_cls_ = managed::RegisterClass(desc);
+    }
+    const uint32_t e = managed::NewObject(enumerator_cls_);
+    states_[e] = {fixed_waits, 0};
+    return e;
+  }
+  struct State {
+    std::vector<bool> waits;
+    size_t steps;
+  };
+  std::map<uint32_t, State> states_;
+  managed::ClassHandle enumerator_cls_ = 0;
+};
+
+TEST_F(CoroutineTest, StepsResumeOnTheNextFrameOrAfterTheNextFixedStep) {
+  const auto cls = RecorderClass("T.C", {"FixedUpdate", "Update"});
+  engine::ScriptBehaviour* b = eng().scene().AddScript(eng().scene().CreateGameObject("c"), cls);
+  Step(0.02f);
+  Clear();
+  // Yields: null, fixed wait, null; then ends.
+  const uint32_t e = MakeEnumerator({false, true, false});
+  eng().scripts().StartCoroutine(b, e);
+  EXPECT_EQ(Calls(), (Strings{"MoveNext"})) << "the first step runs at once";
+  Clear();
+  Step(0.02f);  // resumes after Update, yields the fixed wait
+  EXPECT_EQ(Calls(), (Strings{"T.C.FixedUpdate", "T.C.Update", "MoveNext"}));
+  Clear();
+  Step(0.005f);  // no fixed step this frame: the fixed wait goes on
+  EXPECT_EQ(Calls(), (Strings{"T.C.Update"}));
+  Clear();
+  Step(0.02f);  // a fixed step: resumes right after it, yields null
+  EXPECT_EQ(Calls(), (Strings{"T.C.FixedUpdate", "MoveNext", "T.C.Update"}));
+  Clear();
+  Step(0.02f);  // the last MoveNext ends it
+  EXPECT_EQ(Calls(), (Strings{"T.C.FixedUpdate", "T.C.Update", "MoveNext"}));
+  EXPECT_EQ(eng().scripts().RunningCoroutines(), 0u);
+}
+
+TEST_F(CoroutineTest, CoroutinesEndWithTheirBehaviour) {
+  const auto cls = RecorderClass("T.D", {});
+  engine::GameObject* go = eng().scene().CreateGameObject("d");
+  engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls);
+  eng().scripts().StartCoroutine(b, MakeEnumerator({false, false, false, false}));
+  eng().scripts().StartCoroutine(b, MakeEnumerator({false, false, false, false}));
+  EXPECT_EQ(eng().scripts().RunningCoroutines(), 2u);
+  eng().scene().Destroy(go->wrapper);
+  Step();
+  EXPECT_EQ(eng().scripts().RunningCoroutines(), 0u);
+  Clear();
+  Step();
+  EXPECT_TRUE(Calls().empty());
+}
+
+}  // namespace
+}  // namespace engine_test
