@@ -1,6 +1,9 @@
 // Compile-time checks of the function list against the addresses the managed runtime puts into
 // class tables: both must name the same function at the same address.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "player/managed/mscorlib_entries.h"
@@ -23,20 +26,27 @@ constexpr uint32_t AddressOf(std::string_view name) {
   return 0;
 }
 
+// Whether no two entries share the value `of` gives: the values sorted once and neighbours
+// compared (comparing every pair of the list takes more steps than a compiler allows one
+// constant expression).
+template <typename T, typename Of>
+constexpr bool AllDistinct(Of of) {
+  std::array<T, std::size(kEntries)> values{};
+  for (size_t i = 0; i < values.size(); ++i) values[i] = of(kEntries[i]);
+  std::sort(values.begin(), values.end());
+  return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
 constexpr bool WellFormed() {
   namespace m = managed::entries;
-  for (size_t i = 0; i < std::size(kEntries); ++i) {
-    const scripting::NamedFunction& e = kEntries[i];
+  for (const scripting::NamedFunction& e : kEntries) {
     if (e.address % 4 != 0) return false;
     // The first 0x100 bytes are data (the table word) and the runtime's return address.
     if (e.address < m::kCodeBase + 0x100 || e.address >= m::kCodeBase + m::kCodeSize) return false;
-    for (size_t j = i + 1; j < std::size(kEntries); ++j) {
-      if (kEntries[j].address == e.address || std::string_view(kEntries[j].name) == e.name) {
-        return false;
-      }
-    }
   }
-  return true;
+  return AllDistinct<uint32_t>([](const scripting::NamedFunction& e) { return e.address; }) &&
+         AllDistinct<std::string_view>(
+             [](const scripting::NamedFunction& e) { return std::string_view(e.name); });
 }
 
 namespace m = managed::entries;
