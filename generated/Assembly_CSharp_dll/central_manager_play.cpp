@@ -136,7 +136,7 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
     const gref<PlayerRecord> r = Record(self, i);
     if (!r || !stub::Object_op_Implicit(f, r->characterObject.get().address)) continue;
     const uint32_t character = CharacterOf(f, r->characterObject.get().address);
-    stub::PlayerCharacter_NextRound(f, RequiredObject(character));
+    stub::PlayerCharacter_ResetAndRewind(f, RequiredObject(character));
   }
 
   NotifyAll(f, statics->roundObjects, "NextRound");

@@ -92,7 +92,7 @@ void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, in
   if (stub::Object_op_Implicit(f, character)) {
     const auto sound = stub::SoundManager_get_Instance(f);
     stub::SoundManager_PlayEffectOn(f, sound, kOwnSoundEffect,
-                                    gref<PlayerCharacter>(character)->soundSource.get().address);
+                                    gref<PlayerCharacter>(character)->tunedComponent.get().address);
   }
 
   const ClassHandle trigger_class = SlotClass(f, kClassTwoStateTrigger);
@@ -119,7 +119,7 @@ void CentralManager_NotifyAllCharacters(Frame& f, gref<CentralManager> self) {
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!Present(f, r)) continue;
-    stub::PlayerCharacter_DeathStop(f, CharacterOf(f, r->characterObject.get().address));
+    stub::PlayerCharacter_SwitchOffNamedMesh(f, CharacterOf(f, r->characterObject.get().address));
   }
 }
 
@@ -134,7 +134,7 @@ void CentralManager_PlayerLostLife(Frame& f, gref<CentralManager> self, int32_t 
     const uint32_t character = CharacterOf(f, player_object);
     if (!stub::Object_op_Implicit(f, character)) continue;
     const gref<PlayerCharacter> pc(character);
-    if (pc->secondPlayerIndex.get() == player || pc->outOfPlay) continue;
+    if (pc->spawnIndex.get() == player || pc->outOfPlay) continue;
     stub::PlayerCharacter_Hit(f, character, player_object);
   }
 }
@@ -205,7 +205,7 @@ void CentralManager_RestorePlayerColours(Frame& f, gref<CentralManager> self, in
   }
   const uint32_t controller = Component(f, player_object, kClassPlayerInputController);
   if (!stub::Object_op_Implicit(f, controller)) return;
-  const uint32_t model = gref<PlayerInputController>(controller)->modelObject.get().address;
+  const uint32_t model = gref<PlayerInputController>(controller)->model.get().address;
   if (!stub::Object_op_Implicit(f, model)) return;
   const auto renderers = gref<ArrayOf<gref<Object>>>(
       stub::GameObject_GetComponentsInChildren(f, model, SlotClass(f, kClassRenderer)));

@@ -111,7 +111,7 @@ void CentralManager_MarkPlayer(Frame& f, gref<CentralManager> self, int32_t play
   highlight->pulseBlue = true;
 
   const uint32_t controller = Component(f, object, kClassPlayerInputController);
-  stub::PlayerInputController_ClearInput(f, controller);
+  stub::PlayerInputController_ResetHopState(f, controller);
   stub::Behaviour_set_enabled(f, controller, false);
 }
 
@@ -147,7 +147,7 @@ void CentralManager_ApplyFocusPlayer(Frame& f, gref<CentralManager> self) {
   const int32_t slot = self->focusPlayer;
   if (static_cast<uint32_t>(slot) > 4u) return;
   const uint32_t character = CharacterOf(f, CharacterObjectOf(self, slot));
-  stub::PlayerCharacter_TakeFocus(f, character);
+  stub::PlayerCharacter_BeginSpotlight(f, character);
   self->focusPlayer = kNoFocusPlayer;
 }
 

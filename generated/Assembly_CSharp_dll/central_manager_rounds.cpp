@@ -111,7 +111,7 @@ void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
     stub::PlayerCharacter_StrategyTick(f, character);
     const gref<PlayerCharacter> pc(character);
     if (pc->playerIndex.get() < 0) continue;
-    const int32_t slot = self->mode.get() == 4 ? pc->secondPlayerIndex.get() : pc->playerIndex.get();
+    const int32_t slot = self->mode.get() == 4 ? pc->spawnIndex.get() : pc->playerIndex.get();
     if (fn::CentralManager_HasFlag(f, self, kFlagSeveralPlayers)) {
       fn::CentralManager_ClearFlag(f, self, kFlagOnePlayer);
     } else {
@@ -203,7 +203,7 @@ void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t 
   const uint32_t player_object = Required(Record(self, player))->characterObject.get().address;
   const uint32_t character = CharacterOf(f, player_object);
   if (stub::Object_op_Implicit(f, character)) {
-    stub::PlayerCharacter_FinishReset(f, character);
+    stub::PlayerCharacter_RespawnAnim(f, character);
     stub::DelayedCall_Start(f, player_object, Callback(f, character, kCmDelayedFinishMethod),
                             SlotFloat(f, kCmFinishDelay), false);
   }

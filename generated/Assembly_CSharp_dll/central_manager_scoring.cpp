@@ -68,7 +68,7 @@ void CentralManager_AddPoints(Frame& f, gref<CentralManager> self, int32_t point
         fn::CentralManager_AddLives(f, self, player, 1);
       }
       const uint32_t object = Required(Record(self, player))->characterObject.get().address;
-      stub::PlayerCharacter_ExtraLife(f, RequiredObject(CharacterOf(f, object)));
+      stub::PlayerCharacter_AnnounceEffect(f, RequiredObject(CharacterOf(f, object)));
     }
   }
 

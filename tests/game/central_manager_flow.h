@@ -69,7 +69,7 @@ class CmFixture : public RecordingEngineFixture {
     engine::ScriptBehaviour* pc = engine_->scene().AddScript(go, character_class_, &script().ctx());
     const gref<PlayerCharacter> view(pc->wrapper);
     view->playerIndex = index;
-    view->secondPlayerIndex = second;
+    view->spawnIndex = second;
     return go->wrapper;
   }
   uint32_t CharacterOf(uint32_t player_object) {
@@ -178,9 +178,9 @@ class CmFixture : public RecordingEngineFixture {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
     script().BindStub(stub::PlayerCharacter_Activate, character_note("Activate"));
-    script().BindStub(stub::PlayerCharacter_DeathStop, character_note("DeathStop"));
+    script().BindStub(stub::PlayerCharacter_SwitchOffNamedMesh, character_note("DeathStop"));
     script().BindStub(stub::PlayerCharacter_StrategyTick, character_note("StrategyTick"));
-    script().BindStub(stub::PlayerCharacter_FinishReset, character_note("FinishReset"));
+    script().BindStub(stub::PlayerCharacter_RespawnAnim, character_note("FinishReset"));
     script().BindStub(stub::PlayerCharacter_ReEnable, character_note("ReEnable"));
     script().BindStub(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
     script().BindStub(stub::PlayerCharacter_Hit, [this](uint32_t pc, uint32_t object) {

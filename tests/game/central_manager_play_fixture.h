@@ -141,8 +141,8 @@ class PlayFixture : public RecordingEngineFixture {
     const auto character_note = [this](const char* name) {
       return [this, name](uint32_t pc) { Note(fmt::format("PC{}.{}", SlotOfCharacter(pc), name)); };
     };
-    script().BindStub(stub::PlayerCharacter_NextRound, character_note("NextRound"));
-    script().BindStub(stub::PlayerCharacter_ExtraLife, character_note("ExtraLife"));
+    script().BindStub(stub::PlayerCharacter_ResetAndRewind, character_note("NextRound"));
+    script().BindStub(stub::PlayerCharacter_AnnounceEffect, character_note("ExtraLife"));
     script().BindStub(stub::PlayerCharacter_NotifyManager, character_note("NotifyManager"));
     script().BindStub(stub::PlayerCharacter_GetCollectedCount,
                       [this](uint32_t pc) { return collected_[SlotOfCharacter(pc) & 3]; });

@@ -156,7 +156,7 @@ TEST_F(CentralManagerPlayersTest, SetPlayerActiveLogsSwitchesAndActivates) {
 
 TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
   const std::vector<uint32_t> players = Players(4);
-  Pc(players[2])->soundSource = gref<Object>(0x1234);
+  Pc(players[2])->tunedComponent = gref<Object>(0x1234);
   const uint32_t t[] = {NewTrigger(3), NewTrigger(1), NewTrigger(3, true), NewTrigger(0)};
   for (const uint32_t trigger : t) {
     script().Call(fn::CentralManager_RegisterTwoStateTrigger, manager_, trigger);
@@ -296,7 +296,7 @@ TEST_F(CentralManagerPlayersTest, RestorePlayerColoursWithoutPrefabSwapperWhiten
   engine::Material* b = eng().render().CreateMaterial("b");
   eng().render().AddRenderer(model, a);
   eng().render().AddRenderer(child, b);
-  gref<PlayerInputController>(controller->wrapper)->modelObject = gref<Object>(model->wrapper);
+  gref<PlayerInputController>(controller->wrapper)->model = gref<Object>(model->wrapper);
   Call(fn::CentralManager_RestorePlayerColours, 0);
   for (const engine::GameObject* o : {model, child}) {
     auto* r = static_cast<engine::Renderer*>(

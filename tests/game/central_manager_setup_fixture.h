@@ -170,9 +170,9 @@ class CmSetupFixture : public RecordingEngineFixture {
     };
     script().BindStub(stub::NamedEntryList_LoadSlots, entries_text("LoadSlots"));
     script().BindStub(stub::NamedEntryList_LoadEntries, entries_text("LoadEntries"));
-    script().BindStub(stub::PlayerInputController_ClearInput,
+    script().BindStub(stub::PlayerInputController_ResetHopState,
                       [this](uint32_t c) { Note("ClearInput(" + eng().scene().NameOf(c) + ")"); });
-    script().BindStub(stub::PlayerCharacter_TakeFocus,
+    script().BindStub(stub::PlayerCharacter_BeginSpotlight,
                       [this](uint32_t c) { Note("TakeFocus(" + eng().scene().NameOf(c) + ")"); });
     script().BindStub(stub::CameraRig_get_Instance, [this] { return focus_owner_; });
     script().BindStub(stub::SoundManager_get_Instance, [this] { return sound_; });

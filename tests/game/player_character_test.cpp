@@ -1,0 +1,552 @@
+// PlayerCharacter through its guest entries: construction, the Start child scan and the choice of
+// the strategy by game mode, the death entry points and the death outcome, the respawn path and
+// its delays, the board row, the held action, the markers and the spotlight.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "class_library_stubs.h"
+#include "named_lookup_table.h"
+#include "player_character_fixture.h"
+#include "player_character_strategy_a.h"
+#include "player_character_strategy_b.h"
+#include "player_character_strategy_c.h"
+#include "player_character_strategy_d.h"
+#include "player_character_strategy_e.h"
+#include "player_character_strategy_f.h"
+#include "player/managed/exception.h"
+#include "timed_component.h"
+#include "tracker_helper.h"
+
+namespace game_test {
+namespace {
+
+using managed::ExceptionKind;
+
+class PlayerCharacterTest : public PlayerCharacterFixture {
+ protected:
+  ClassHandle ClassOfStrategy() { return managed::ClassOf(pc_->strategy.get().address); }
+  float Slotf(uint32_t slot) { return SlotFloatValue(slot); }
+  // The delay of the newest timer on the character's object.
+  float LastTimerDelay() {
+    float delay = std::numeric_limits<float>::quiet_NaN();
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassTimedComponent)) {
+        delay = script().Read<float>(b->wrapper + 0x20);
+      }
+    }
+    return delay;
+  }
+  int TimerCount() {
+    int n = 0;
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassTimedComponent) && !b->destroy_pending) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(PlayerCharacterTest, ConstructionSetsTheDefaults) {
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_EQ(pc_->livesLeft.get(), 3);
+  ASSERT_TRUE(pc_->ruleFlags.get());
+  EXPECT_EQ(pc_->ruleFlags->length(), 13u);
+  for (uint32_t i = 0; i < 13; ++i) EXPECT_FALSE(pc_->ruleFlags->at(i));
+  ASSERT_TRUE(pc_->modeValues.get());
+  EXPECT_EQ(pc_->modeValues->length(), 5u);
+  EXPECT_EQ(pc_->tuningFloat.get(), Slotf(kPcTuningFloat));
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcFadeValue));
+  EXPECT_EQ(pc_->hopTiming.get(), Slotf(kPcHopTiming));
+  EXPECT_FALSE(pc_->strategy.get());
+  EXPECT_FALSE(pc_->collected.get());
+  EXPECT_FALSE(pc_->dying);
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetCollectedCount, pc_), 0);
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetComponentValue, pc_), 0);
+}
+
+TEST_F(PlayerCharacterTest, StartChoosesTheStrategyByMode) {
+  struct Case {
+    int32_t mode;
+    uint32_t class_slot;
+  };
+  const Case cases[] = {
+      {0, kClassPlayerCharacterStrategyD}, {1, kClassPlayerCharacterStrategyB},
+      {2, kClassPlayerCharacterStrategyA}, {3, kClassPlayerCharacterStrategyE},
+      {4, kClassPlayerCharacterStrategyF}, {5, kClassPlayerCharacterStrategyC},
+      {6, kClassPlayerCharacterStrategyD}, {7, kClassPlayerCharacterStrategyB},
+      {100, kClassPlayerCharacterStrategyB}, {-1, kClassPlayerCharacterStrategyB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetMode(c.mode);
+    pc_->strategy = nullptr;
+    Start();
+    ASSERT_TRUE(pc_->strategy.get());
+    EXPECT_EQ(ClassOfStrategy(), Slot(c.class_slot));
+    EXPECT_EQ(pc_->strategy->owner.get().address, pc_.address);
+  }
+  // The classes with constructors set what their own constructors set.
+  SetMode(0);
+  Start();
+  const gref<PlayerCharacterStrategyD> d(pc_->strategy.get().address);
+  ASSERT_TRUE(d->awardPoints.get());
+  EXPECT_EQ(d->awardPoints->at(0), 1000);
+  EXPECT_EQ(d->awardPoints->at(1), 3000);
+  EXPECT_EQ(d->awardPoints->at(2), 10000);
+  SetMode(3);
+  Start();
+  EXPECT_TRUE(gref<PlayerCharacterStrategyE>(pc_->strategy.get().address)->touched.get());
+  SetMode(4);
+  Start();
+  const Vector3 start = gref<PlayerCharacterStrategyF>(pc_->strategy.get().address)->startPosition;
+  EXPECT_EQ(start.x.get(), 3.0f);
+  EXPECT_EQ(start.z.get(), 7.0f);
+}
+
+TEST_F(PlayerCharacterTest, StartTakesItsControllerAndRegistersThePlayer) {
+  pic_->playerIndex = 2;
+  pic_->hopRate = 6.5f;
+  Start();
+  EXPECT_EQ(pc_->inputController.get().address, pic_.address);
+  EXPECT_EQ(pc_->playerIndex.get(), 2);
+  EXPECT_EQ(pc_->hopTiming.get(), 6.5f);
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
+  EXPECT_EQ(pc_->flagComponent.get().address, flag_.address);
+  EXPECT_TRUE(pc_->tunedComponent.get());
+  ASSERT_TRUE(pc_->actions.get());
+  EXPECT_EQ(pc_->actions->length(), 3u);
+  ASSERT_TRUE(pc_->collected.get());
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetCollectedCount, pc_), 0);
+  // The manager keeps a copy of the model in the player's slot.
+  const gref<ArrayOf<gref<Object>>> slots = Manager()->slotObjects;
+  ASSERT_TRUE(slots.get());
+  EXPECT_TRUE(slots->at(2).address);
+}
+
+TEST_F(PlayerCharacterTest, StartUnderAParentDoesNothingButClearTheAction) {
+  engine::GameObject* holder = MakeObject("Holder");
+  eng().scene().SetParent(player_->transform, holder->transform);
+  pc_->pendingAction = 1;
+  pc_->hasContact = true;
+  Start();
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_FALSE(pc_->hasContact);
+  EXPECT_FALSE(pc_->strategy.get());
+  EXPECT_FALSE(pc_->inputController.get());
+}
+
+TEST_F(PlayerCharacterTest, StartScansTheChildrenByName) {
+  engine::GameObject* a = Child("EffectA");
+  engine::GameObject* b = Child("EffectB");
+  engine::GameObject* body_holder = Child("Body");
+  AddRenderer(body_holder);
+  const uint32_t body_animation = AddBehaviour(body_holder, "Tests.Animation");
+  const gref<PlayerLook> look(AddBehaviour(body_holder, "Tests.PlayerLook"));
+  engine::GameObject* alt = Child("AltBody");
+  const uint32_t alt_animation = AddBehaviour(alt, "Tests.Animation");
+  engine::GameObject* other = Child("Hat");
+  pc_->playerIndex = 1;  // the colour is the one of the slot the match set-up wrote
+  Start();
+
+  EXPECT_EQ(pc_->effectObjectA.get().address, a->wrapper);
+  EXPECT_EQ(pc_->effectObjectB.get().address, b->wrapper);
+  EXPECT_EQ(pc_->bodyAnimation.get().address, body_animation);
+  EXPECT_EQ(pc_->altAnimation.get().address, alt_animation);
+  for (engine::GameObject* hidden : {a, b, body_holder, alt}) EXPECT_FALSE(hidden->active_self);
+  EXPECT_TRUE(other->active_self);
+  // The effect objects leave the character; the animation children stay.
+  EXPECT_EQ(a->transform->parent, nullptr);
+  EXPECT_EQ(b->transform->parent, nullptr);
+  EXPECT_EQ(body_holder->transform->parent, player_->transform);
+  // The body's material takes the colour of slot 1 and is kept in the look component.
+  const Colour colour = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 1);
+  engine::Renderer* r = nullptr;
+  for (engine::Component* c : body_holder->components) {
+    if (auto* rr = dynamic_cast<engine::Renderer*>(c)) r = rr;
+  }
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->materials.front()->colors["_Color"].r, colour.r.get());
+  ASSERT_TRUE(look->materials.get());
+  EXPECT_EQ(look->materials->length(), 1u);
+}
+
+TEST_F(PlayerCharacterTest, TheLaterOfTwoChildrenOfOneNameWins) {
+  engine::GameObject* first = Child("EffectA");
+  engine::GameObject* second = Child("EffectA");
+  Start();
+  EXPECT_EQ(pc_->effectObjectA.get().address, second->wrapper);
+  EXPECT_FALSE(first->active_self);
+  EXPECT_FALSE(second->active_self);
+}
+
+TEST_F(PlayerCharacterTest, WithoutBodyAndFirstEffectBothEffectsAreTheLoadedFallback) {
+  engine::GameObject* fallback = MakeObject("Fallback");
+  eng().scenes().RegisterResource(SlotText(kPcFallbackEffectName), fallback->wrapper);
+  Start();
+  EXPECT_EQ(pc_->effectObjectA.get().address, fallback->wrapper);
+  EXPECT_EQ(pc_->effectObjectB.get().address, fallback->wrapper);
+  EXPECT_FALSE(fallback->active_self);
+}
+
+// --- Deaths ---
+
+class PlayerDeathTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    pic_->playerIndex = 1;
+    SetMode(1);
+    Start();
+    UseNoteStrategy();
+    Manager()->playerCount = 2;
+    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1, gref<Object>(player_->wrapper));
+    script().BindStub(stub::CentralManager_PlayerFinished, [this](uint32_t, int32_t) { ++finished_; });
+  }
+  void SetLives(int32_t lives) { script().Call(fn::CentralManager_SetLives, Manager(), 1, lives); }
+  uint32_t Lives() { return script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), 1); }
+  int32_t Deaths() {
+    return script().Call<int32_t>(fn::CentralManager_GetPlayerCounter, Manager(),
+                                  kPcDeathStatistic, 1);
+  }
+  int finished_ = 0;
+};
+
+TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
+  struct Case {
+    bool flag8;
+    int32_t lives;
+    int32_t mode;
+    uint32_t lives_after;
+    bool final_death;
+  };
+  const Case cases[] = {
+      {true, 0, 1, 0, false},  {true, 2, 4, 2, false},  {false, 0, 1, 0, true},
+      {false, 0, 4, 0, false}, {false, 2, 1, 1, false}, {false, 2, 4, 2, false},
+      {false, 1, 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flag8 << " " << c.lives << " " << c.mode);
+    pc_->dying = false;
+    if (c.flag8) {
+      script().Call(fn::CentralManager_SetFlag, Manager(), kPcNoLifeLossFlag);
+    } else {
+      script().Call(fn::CentralManager_ClearFlag, Manager(), kPcNoLifeLossFlag);
+    }
+    SetLives(c.lives);
+    SetMode(c.mode);
+    const int32_t deaths = Deaths();
+    const int finished = finished_;
+    eng().scene().SetWorldPosition(player_->transform, {9, 9, 9});
+    pic_->hopRate = 1.0f;
+    script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+    EXPECT_TRUE(pc_->dying);
+    EXPECT_TRUE(pc_->outOfPlay);
+    EXPECT_EQ(Deaths(), deaths + 1);
+    EXPECT_EQ(Lives(), c.lives_after);
+    EXPECT_EQ(finished_ != finished, c.final_death);
+    // Placed at the respawn point with its start-up hop rate, whatever the outcome.
+    const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_EQ(p.z, 7.0f);
+    EXPECT_EQ(pic_->hopRate.get(), pc_->hopTiming.get());
+  }
+}
+
+TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
+  SetLives(3);
+  pic_->hopping = true;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
+  EXPECT_FALSE(pic_->hopping);  // the hop state was reset before the strategy heard of it
+  EXPECT_FALSE(pc_->hasContact);
+  // A second hit while dying starts no second death; neither does a logged death.
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  EXPECT_EQ(strategy_calls_.size(), 1u);
+  EXPECT_EQ(Lives(), 2u);
+  EXPECT_EQ(Deaths(), 1);
+}
+
+TEST_F(PlayerDeathTest, InNoDeathModeAHitBlocksTheControllerInstead) {
+  script().Call(fn::CentralManager_SetSwitchA, Manager(), true);
+  pc_->dying = true;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_TRUE(pic_->blocked);
+  EXPECT_TRUE(strategy_calls_.empty());
+  // Without a controller the hit falls through to the death test.
+  pc_->dying = false;
+  pc_->inputController = nullptr;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
+}
+
+TEST_F(PlayerDeathTest, LoggedDeathsWriteTheirLineEveryTime) {
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  script().Call(fn::PlayerCharacter_DieBySecondCause, pc_);
+  ASSERT_EQ(context_logs_.size(), 3u);
+  EXPECT_EQ(context_logs_[0].second, pc_.address);
+  EXPECT_EQ(context_logs_[0].first.rfind(SlotText(kPcDeathText), 0), 0u);
+  EXPECT_NE(context_logs_[2].first.find(SlotText(kPcSecondCauseText)), std::string::npos);
+  EXPECT_EQ(strategy_calls_.size(), 1u);
+}
+
+TEST_F(PlayerDeathTest, ADeathWithoutAStrategyIsResolvedAndRespawns) {
+  SetLives(3);
+  pc_->strategy = nullptr;
+  script().Call(fn::PlayerCharacter_BeginDeath, pc_);
+  EXPECT_TRUE(pc_->dying);
+  EXPECT_EQ(Deaths(), 1);
+  EXPECT_EQ(Lives(), 2u);
+  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
+}
+
+// --- Respawn ---
+
+TEST_F(PlayerCharacterTest, RespawnPlayerChoosesItsPathAndDelay) {
+  Start();
+  // Neither animation nor effect: the default delay; the sound plays where the character was.
+  eng().scene().SetWorldPosition(player_->transform, {1, 0, 1});
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_EQ(sounds_[0].first, 31);
+  EXPECT_EQ(sounds_[0].second.x, 1.0f);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcDefaultRespawnDelay));
+  EXPECT_EQ(eng().scene().WorldPosition(player_->transform).x, 3.0f);
+
+  // An effect object: one copy at the placed position, the effect delay.
+  engine::GameObject* effect = MakeObject("Effect", false);
+  const gref<EffectSettings> settings(AddBehaviour(effect, "Tests.EffectSettings"));
+  (void)settings;
+  pc_->effectObjectB = gref<Object>(effect->wrapper);
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  ASSERT_EQ(instantiated_at_.size(), 1u);
+  EXPECT_EQ(instantiated_at_[0].second.x, 3.0f);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcEffectRespawnDelay));
+
+  // The body animation: played backwards from its end; the delay is length / |speed|.
+  engine::GameObject* holder = Child("BodyHolder");
+  engine::GameObject* body = Child("BodyModel", holder);
+  pc_->bodyAnimation = gref<Object>(AddBehaviour(body, "Tests.Animation"));
+  State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip)).length = 3.0f;
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  const ClipState& s = State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip));
+  EXPECT_EQ(s.time, 3.0f);
+  EXPECT_EQ(s.speed, Slotf(kPcReverseSpeed));
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcReverseSpeed));
+  EXPECT_EQ(LastTimerDelay(), static_cast<float>(3.0 / std::fabs(Slotf(kPcReverseSpeed))));
+
+  // The alt animation wins over the body: its clip's length is the delay.
+  engine::GameObject* alt = Child("AltModel", holder);
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  State(pc_->altAnimation.get().address, SlotText(kPcAltClip)).length = 0.75f;
+  const int body_plays = s.plays;
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  EXPECT_EQ(LastTimerDelay(), 0.75f);
+  EXPECT_EQ(State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip)).plays, body_plays);
+  EXPECT_EQ(State(pc_->altAnimation.get().address, SlotText(kPcAltClip)).plays, 1);
+}
+
+TEST_F(PlayerCharacterTest, OnRespawnSchedulesTheRespawnAfterItsDelay) {
+  Start();
+  pc_->hasContact = true;
+  flag_->computerFlag = true;
+  script().Call(fn::PlayerCharacter_OnRespawn, pc_);
+  EXPECT_FALSE(pc_->hasContact);
+  EXPECT_FALSE(flag_->computerFlag);
+  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
+}
+
+// --- Board row, flags, held action ---
+
+TEST_F(PlayerCharacterTest, BoardRowTruncatesTowardZeroAndSaturates) {
+  UseNoteStrategy();
+  const float offset = Slotf(kPcRowOffset) + Slotf(kPcRowBias);
+  struct Case {
+    float z;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {2.9f - offset, 2},
+      {-0.5f - offset, 0},
+      {-1.5f - offset, -1},
+      {4e9f, std::numeric_limits<int32_t>::max()},
+      {-4e9f, std::numeric_limits<int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    eng().scene().SetWorldPosition(player_->transform, {0, 0, c.z});
+    script().Call(fn::PlayerCharacter_UpdateBoardRow, pc_);
+    EXPECT_EQ(pc_->boardRow.get(), c.row);
+  }
+  EXPECT_EQ(strategy_calls_.size(), 5u);
+  EXPECT_EQ(strategy_calls_.back(), "HandleRowReached");
+}
+
+TEST_F(PlayerCharacterTest, ClearFlagsClearsEveryRuleFlag) {
+  pc_->ruleFlags->set(3, true);
+  pc_->ruleFlags->set(7, true);
+  script().Call(fn::PlayerCharacter_ClearFlags, pc_);
+  for (uint32_t i = 0; i < 13; ++i) EXPECT_FALSE(pc_->ruleFlags->at(i));
+}
+
+TEST_F(PlayerCharacterTest, SetActionArmsTheActionOfItsKind) {
+  for (const char* name : {"Indicators/First", "Indicators/Second", "Indicators/Third"}) {
+    engine::GameObject* prefab = MakeObject(name, false);
+    eng().scenes().RegisterResource(name, prefab->wrapper);
+  }
+  struct Case {
+    int32_t kind;
+    int32_t action;  // -1: unchanged
+  };
+  const Case cases[] = {{0, 0}, {1, 2}, {2, 1}, {3, -1}, {-1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    pc_->pendingAction = 7;
+    const uint32_t before = pc_->spawnedEffect.get().address;
+    script().Call(fn::PlayerCharacter_SetAction, pc_, c.kind);
+    if (before) {
+      EXPECT_TRUE(eng().scene().Find(before)->destroy_pending);
+    }
+    if (c.action < 0) {
+      EXPECT_EQ(pc_->pendingAction.get(), 7);
+      continue;
+    }
+    EXPECT_EQ(pc_->pendingAction.get(), c.action);
+    engine::GameObject* indicator = eng().scene().FindGameObject(pc_->spawnedEffect.get().address);
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->transform->parent, player_->transform);
+  }
+}
+
+TEST_F(PlayerCharacterTest, UseActionFiresThePendingActionThenClearsIt) {
+  Start();
+  pc_->playerIndex = 1;
+  std::vector<int> fired;
+  const uint32_t method = script().AddTypedDouble<void(uint32_t)>([&](uint32_t) { fired.push_back(2); });
+  pc_->actions->set(2, managed::NewDelegate(Slot(kClassCallback), pc_.address, method));
+  pc_->pendingAction = 2;
+  script().Call(fn::PlayerCharacter_UseAction, pc_);
+  EXPECT_EQ(fired, std::vector<int>{2});
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_EQ(sounds_[0].first, 10);  // action 2 plays sound 8 + 2
+  EXPECT_EQ(pc_->pendingAction.get(), -1);  // the action's finish cleared it
+  EXPECT_TRUE(awards_.empty());
+  // Nothing pending: nothing runs.
+  script().Call(fn::PlayerCharacter_UseAction, pc_);
+  EXPECT_EQ(fired.size(), 1u);
+}
+
+// --- Markers and spotlight ---
+
+class PlayerMarkerTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    helper_ = gref<TrackerHelper>(AddBehaviour(player_, "TrackerHelper"));
+    engine::GameObject* second = MakeObject("SecondTarget");
+    helper_->Waypoints = gref<ArrayOf<gref<Object>>>(script().NewReferenceArray(
+        "UnityEngine.Transform", {pivot_->transform->wrapper, second->transform->wrapper}));
+    second_ = second;
+  }
+  // A marker prefab of the name, with a tracker.
+  void MarkerPrefab(const std::string& name) {
+    engine::GameObject* prefab = MakeObject(name, false);
+    AddBehaviour(prefab, "Tests.TrackerC");
+    eng().scenes().RegisterResource(name, prefab->wrapper);
+  }
+  gref<TrackerHelper> helper_;
+  engine::GameObject* second_ = nullptr;
+};
+
+TEST_F(PlayerMarkerTest, ThePlayerNumberMarkerCarriesTheNumberFromOne) {
+  for (int32_t index : {0, 3}) {
+    SCOPED_TRACE(index);
+    const std::string name = SlotText(kPcNumberMarkerPrefix) + std::to_string(index + 1);
+    MarkerPrefab(name);
+    pc_->playerIndex = index;
+    attached_.clear();
+    script().Call(fn::PlayerCharacter_ShowPlayerNumberMarker, pc_);
+    ASSERT_EQ(attached_.size(), 1u);
+    const gref<TrackerC> tracker(attached_[0].first);
+    EXPECT_EQ(tracker->helper.get().address, helper_.address);
+    EXPECT_EQ(tracker->mode.get(), 0);
+    EXPECT_EQ(eng().scene().FindAs<engine::Component>(tracker.address)->game_object->transform->parent,
+              player_->transform);
+    EXPECT_EQ(helper_->Waypoints->at(0).address, player_->transform->wrapper);
+  }
+}
+
+TEST_F(PlayerMarkerTest, TheModeMarkerFollowsTheStageValue) {
+  MarkerPrefab(SlotText(kPcModeMarkerNames + 0));
+  MarkerPrefab(SlotText(kPcModeMarkerNames + 1));
+  engine::GameObject* fixed = MakeObject("Fixed", false);
+  eng().scenes().RegisterResource(SlotText(kPcFixedObjectName), fixed->wrapper);
+  struct Case {
+    int32_t stage;
+    uint32_t name_slot;
+  };
+  const Case cases[] = {{2, kPcModeMarkerNames}, {4, kPcModeMarkerNames}, {0, kPcModeMarkerNames + 1},
+                        {5, kPcModeMarkerNames + 1}, {7, kPcModeMarkerNames + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    script().Call(fn::CentralManager_SetSceneIndex, Manager(), c.stage);
+    attached_.clear();
+    script().Call(fn::PlayerCharacter_ShowModeMarker, pc_);
+    ASSERT_EQ(attached_.size(), 1u);
+    EXPECT_EQ(eng().scene().NameOf(eng().scene().FindGameObject(attached_[0].first)->wrapper),
+              SlotText(c.name_slot) + "(Clone)");
+  }
+}
+
+TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
+  MarkerPrefab(SlotText(kPcLifeMarkerName));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  Start();
+  pc_->livesLeft = 2;
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  EXPECT_TRUE(effect->active);
+  const uint32_t own = player_->transform->wrapper;
+  EXPECT_EQ(rig_->targetA.get().address, own);
+  EXPECT_EQ(rig_->targetB.get().address, own);
+  EXPECT_EQ(rig_->targetC.get(), own);
+  EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
+  EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigSpotlightValue));
+  EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_EQ(pc_->livesLeft.get(), 1);
+  EXPECT_EQ(attached_.size(), 1u);
+  EXPECT_FALSE(effect->active);
+  EXPECT_EQ(rig_->targetC.get(), 0xC0FFEEu);
+  EXPECT_FALSE(rig_->targetA.get());
+  EXPECT_FALSE(rig_->targetB.get());
+  EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigRestValue));
+  EXPECT_EQ(eng().scene().WorldPosition(second_->transform).x,
+            Slotf(kPcLifeMarkerTarget + 0));
+
+  // A second end costs no further life and attaches no further marker.
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_EQ(pc_->livesLeft.get(), 1);
+  EXPECT_EQ(attached_.size(), 1u);
+  EXPECT_EQ(history_resets_, 2);
+}
+
+TEST_F(PlayerMarkerTest, ASpotlightWithoutTheScreenEffectLeavesTheRig) {
+  Start();
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  EXPECT_EQ(rig_->targetC.get(), 0xC0FFEEu);
+  EXPECT_FALSE(rig_->targetA.get());
+  EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+}
+
+}  // namespace
+}  // namespace game_test
