@@ -61,6 +61,19 @@ class EngineGameFixture : public GameFixture {
     return b ? b->wrapper : 0;
   }
 
+  // Replaces a function at its guest address by a double: a method of the library by its
+  // callable (its signature is the double's), any other function by address and signature.
+  template <typename Signature, typename F>
+  void Redirect(uint32_t address, F function) {
+    using rex::runtime::active_dispatcher;
+    const uint32_t double_address = script().AddTypedDouble<Signature>(std::move(function));
+    ASSERT_TRUE(active_dispatcher()->SetFunction(address,
+                                                 active_dispatcher()->GetFunction(double_address)));
+  }
+  template <typename Signature, typename F>
+  void Redirect(const script::Fn<Signature>& method, F function) {
+    Redirect<Signature>(method.address, std::move(function));
+  }
   std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -89,19 +102,6 @@ class RecordingEngineFixture : public EngineGameFixture {
     return character ? gref<PlayerCharacter>(character)->playerIndex.get() : -99;
   }
 
-  // Replaces a function at its guest address by a double: a method of the library by its
-  // callable (its signature is the double's), any other function by address and signature.
-  template <typename Signature, typename F>
-  void Redirect(uint32_t address, F function) {
-    using rex::runtime::active_dispatcher;
-    const uint32_t double_address = script().AddTypedDouble<Signature>(std::move(function));
-    ASSERT_TRUE(active_dispatcher()->SetFunction(address,
-                                                 active_dispatcher()->GetFunction(double_address)));
-  }
-  template <typename Signature, typename F>
-  void Redirect(const script::Fn<Signature>& method, F function) {
-    Redirect<Signature>(method.address, std::move(function));
-  }
   // The manager's two effect operations replaced by notes "ShowEffectAt(x,y,z[,t])".
   void RedirectShowEffectAt() {
     Redirect(fn::CentralManager_ShowEffectAt, [this](uint32_t, float x, float y, float z) {
