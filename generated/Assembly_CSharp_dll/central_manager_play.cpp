@@ -7,7 +7,6 @@
 #include "completion_counter.h"
 #include "completion_layout.h"
 #include "engine_stubs.h"
-#include "input_source_registry.h"
 #include "named_object_collector.h"
 #include "player/managed/delegate.h"
 #include "player_character.h"
@@ -154,9 +153,7 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_StartPlay(Frame& f, gref<CentralManager> self) {
-  // Input pressed before play must not count: the input registry forgets its buttons.
-  const auto registry = stub::InputSourceRegistry_get_Instance(f);
-  stub::InputSourceRegistry_ClearButtons(f, RequiredObject(registry));
+  PreparePlay(f);
   ShowEffectAt(f, self, kCmPlayStartEffect);
   // The unlock entry is played anew: its marked flag is cleared.
   if (const gref<UnlockEntry> unlock = self->scoreUnlock; unlock) unlock->achieved = false;

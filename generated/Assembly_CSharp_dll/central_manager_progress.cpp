@@ -12,7 +12,6 @@
 #include "completion_layout.h"
 #include "delayed_call.h"
 #include "engine_stubs.h"
-#include "in_game_menu.h"
 #include "input_source_registry.h"
 #include "leaderboards.h"
 #include "message_label.h"
@@ -201,8 +200,7 @@ void CentralManager_ResetToDefaults(Frame& f, gref<CentralManager> self) {
   self->scoreTarget = 0;
   self->sceneTableIndex = 0;
   self->levelCounter = 0;
-  const uint32_t menu = stub::InGameMenu_get_Instance(f);
-  stub::InGameMenu_ResumePlay(f, menu);
+  PreparePlay(f);
   self->flags = kInitialFlags;
 
   fn::CentralManager_SetHumanPlayers(f, self, 1);

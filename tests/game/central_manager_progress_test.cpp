@@ -194,7 +194,7 @@ TEST_F(CmProgressTest, ResetToDefaultsRestoresThePreviousScene) {
   EXPECT_EQ(manager_->levelCounter.get(), 0);
   EXPECT_FALSE(manager_->scoreUnlock);
   EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "ResetPlayerLives(0)", "ResetPlayerLives(1)", "Menu.ResumePlay",
+                        "ResetPlayerLives(0)", "ResetPlayerLives(1)", "ClearButtons",
                         "HumanCount(1)", "Log(CentralManager: player count 1)", "SetUpMatch(5)",
                         "ResetAllSources",
                         fmt::format("Sound.SetMusicPitch({})", SlotFloatValue(kCmResetMusicPitch)),

@@ -15,10 +15,12 @@
 #include "central_manager.h"
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
-#include "in_game_menu.h"
+#include "input_source.h"
+#include "input_source_registry.h"
 #include "message_label.h"
 #include "player_character.h"
 #include "player_controllers.h"
+#include "player/scripting/stub_calls.h"
 #include "player_record.h"
 #include "screen_fader.h"
 #include "sound_manager.h"
@@ -72,7 +74,6 @@ class CentralManagerResetTest : public RecordingEngineFixture {
  private:
   void BindNeighbours() {
     const uint32_t sound = script().Alloc(16);
-    const uint32_t menu = script().Alloc(16);
     script().BindStub(stub::PlayerControllers_SetHumanCount,
                       [this](int32_t n) { Note(fmt::format("HumanCount({})", n)); });
     script().BindStub(stub::SoundManager_get_Instance, [sound] { return sound; });
@@ -81,8 +82,7 @@ class CentralManagerResetTest : public RecordingEngineFixture {
     script().BindStub(stub::SoundManager_SetLevel, [this](uint32_t, int32_t c, float v) {
       Note(fmt::format("Sound.SetLevel({},{})", c, v));
     });
-    script().BindStub(stub::InGameMenu_get_Instance, [menu] { return menu; });
-    script().BindStub(stub::InGameMenu_ResumePlay, [this](uint32_t) { Note("Menu.ResumePlay"); });
+    script().BindStub(stub::ScreenFader_Begin, [this](uint32_t) { Note("Fader.Begin"); });
     script().BindStub(stub::ScreenFader_BeginTimed,
                       [this](uint32_t, float t) { Note(fmt::format("Fader.BeginTimed({})", t)); });
     script().BindStub(stub::MessageLabel_Hide, [this](uint32_t) { Note("Label.Hide"); });
@@ -163,6 +163,33 @@ TEST_F(CentralManagerResetTest, RestartGameWithFewerRecordsThanPlayers) {
     }
     EXPECT_EQ(calls_, expected);
   }
+}
+
+// The prepare-play service that the start of play and the reset to defaults call is one object,
+// the input-source registry: both clear its button words through its getter.
+TEST_F(CentralManagerResetTest, StartOfPlayAndResetToDefaultsPrepareTheSameService) {
+  const auto registry =
+      script().Call<gref<InputSourceRegistry>>(fn::InputSourceRegistry_get_Instance);
+  const auto cleared_by = [&](uint32_t operation) {
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+      registry->sources.get()->at(slot)->buttonState.buttons = 0x1002;
+    }
+    scripting::StartStubCallRecord();
+    Run(operation);
+    std::vector<uint32_t> cleared;  // the objects whose buttons were cleared, in order
+    for (const scripting::StubCall& call : scripting::StopStubCallRecord()) {
+      if (call.symbol == "InputSourceRegistry::ClearButtons") {
+        cleared.push_back(call.arguments.at(0).word());
+      }
+    }
+    return cleared;
+  };
+  EXPECT_EQ(cleared_by(fn::CentralManager_StartPlay), std::vector<uint32_t>{registry.address});
+  for (uint32_t slot = 0; slot < 4; ++slot) {
+    EXPECT_EQ(script().Call<int32_t>(fn::InputSourceRegistry_GetButtons, registry, slot), 0);
+  }
+  EXPECT_EQ(cleared_by(fn::CentralManager_ResetToDefaults),
+            std::vector<uint32_t>{registry.address});
 }
 
 }  // namespace
