@@ -227,8 +227,6 @@ class CmSetupFixture : public RecordingEngineFixture {
                       [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
     // The manager's operations of other topics.
     script().BindStub(stub::CentralManager_EndGame, note("EndGame"));
-    script().BindStub(stub::CentralManager_SetFlag,
-                      [this](uint32_t, int32_t v) { Note(fmt::format("OnNewUnlock({})", v)); });
     script().BindStub(stub::CentralManager_AllUnlocked, [](uint32_t) { return false; });
     Redirect(fn::CentralManager_EndGame, note("EndGame"));
     Redirect(fn::CentralManager_ApplyPlayerColour,
