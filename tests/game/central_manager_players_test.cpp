@@ -449,8 +449,8 @@ class CentralManagerPlayersTriggersTest : public CentralManagerPlayersTest {
     const uint32_t trigger =
         eng().scene().AddScript(go, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper;
     const gref<TwoStateTrigger> t(trigger);
-    t->target = gref<Object>((*target)->wrapper);
-    t->looks = gref<Object>(table);
+    t->target = gref<Renderer>((*target)->wrapper);
+    t->looks = gref<IndexedApplyTable>(table);
     t->index = index;
     t->on = false;
     return trigger;

@@ -2,7 +2,8 @@
 // switches, set-up, the three contact paths (claim, visit mode, report) with the contact test,
 // the engine's trigger message and the debug volume. The neighbours it calls (the central
 // manager's operations, the apply table, the completion counter, the sound manager and the
-// character's hit) are recording doubles.
+// character's hit) are recording doubles, but for the tests of the looks the real apply table
+// gives to the target renderer.
 #include <string>
 #include <vector>
 
@@ -77,10 +78,11 @@ class TwoStateTriggerTest : public BehaviourFixture {
     eng().physics().AddBoxCollider(place_)->is_trigger = true;
     trigger_ = gref<TwoStateTrigger>(AddBehaviour(place_, "TwoStateTrigger"));
     ASSERT_TRUE(trigger_);
-    look_target_ = MakeObject("look")->wrapper;
-    table_ = MakeObject("table")->wrapper;  // stands for the indexed apply table
-    trigger_->target = gref<Object>(look_target_);
-    trigger_->looks = gref<Object>(table_);
+    look_target_ = AddRenderer(MakeObject("look"))->wrapper;
+    // An indexed apply table; its two operations are the recording doubles above.
+    table_ = AddBehaviour(MakeObject("table", false), "IndexedApplyTable");
+    trigger_->target = gref<Renderer>(look_target_);
+    trigger_->looks = gref<IndexedApplyTable>(table_);
   }
 
   void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
@@ -136,7 +138,7 @@ TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
   EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 0}}));
 
   applies_.clear();
-  trigger_->looks = gref<Object>();
+  trigger_->looks = gref<IndexedApplyTable>();
   trigger_->index = 2;
   trigger_->on = true;
   script().Call(fn::TwoStateTrigger_Reset, trigger_);
@@ -165,15 +167,15 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
       {false, true, true, true, true, false},   {false, false, true, true, false, false},
       {false, true, false, true, false, true},  {false, true, true, false, false, true},
   };
-  const uint32_t dead = MakeObject("dead")->wrapper;
+  const uint32_t dead = AddRenderer(MakeObject("dead"))->wrapper;
   eng().scene().Destroy(dead);
   Step();
   for (const Case& c : cases) {
     applies_.clear();
     trigger_->on = c.was_on;
     trigger_->index = 2;
-    trigger_->target = gref<Object>(c.target ? look_target_ : dead);
-    trigger_->looks = gref<Object>(c.table ? table_ : 0u);
+    trigger_->target = gref<Renderer>(c.target ? look_target_ : dead);
+    trigger_->looks = gref<IndexedApplyTable>(c.table ? table_ : 0u);
     script().Call(c.switch_on ? fn::TwoStateTrigger_SwitchOn : fn::TwoStateTrigger_SwitchOff,
                   trigger_);
     EXPECT_EQ(static_cast<bool>(trigger_->on), c.now_on);
@@ -378,6 +380,61 @@ TEST_F(TwoStateTriggerTest, TheEnginesTriggerMessageRunsTheHandler) {
   EXPECT_EQ(reports_, (std::vector<Report>{{4, 0}}));
   Step();  // staying inside sends no second enter
   EXPECT_EQ(reports_.size(), 1u);
+}
+
+// The trigger with the real indexed apply table: the looks end up as the target renderer's
+// shared material.
+class TwoStateTriggerLooksTest : public TwoStateTriggerTest {
+ protected:
+  void SetUp() override {
+    TwoStateTriggerTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const uint32_t slot :
+         {stub::IndexedApplyTable_ApplyFirst.slot, stub::IndexedApplyTable_ApplySecond.slot}) {
+      ASSERT_TRUE(scripting::ResetSlotForTest(kModule, slot));
+    }
+    const gref<IndexedApplyTable> table(table_);
+    table->firstTable = Looks("off", &off_);
+    table->secondTable = Looks("on", &on_);
+    renderer_ = RendererOf(look_target_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  // Three new looks named after their state and index.
+  gref<ArrayOf<gref<Object>>> Looks(const std::string& state, std::vector<uint32_t>* out) {
+    for (int i = 0; i < 3; ++i) {
+      out->push_back(eng().render().CreateMaterial(state + std::to_string(i))->wrapper);
+    }
+    return gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", *out));
+  }
+  uint32_t Look() { return LookOf(renderer_); }
+
+  engine::Renderer* renderer_ = nullptr;
+  std::vector<uint32_t> off_, on_;
+};
+
+TEST_F(TwoStateTriggerLooksTest, TheManagersOperationsShowTheirLooksOnTheTarget) {
+  trigger_->index = 2;
+  script().Call(fn::TwoStateTrigger_Reset, trigger_);
+  EXPECT_EQ(Look(), off_[0]);
+  script().Call(fn::TwoStateTrigger_Refresh, trigger_, 2);
+  EXPECT_EQ(Look(), off_[2]);
+  script().Call(fn::TwoStateTrigger_SwitchOn, trigger_);
+  EXPECT_EQ(Look(), on_[2]);
+  script().Call(fn::TwoStateTrigger_SwitchOff, trigger_);
+  EXPECT_EQ(Look(), off_[2]);
+  script().Call(fn::TwoStateTrigger_Refresh, trigger_, 7);  // past the end: entry 0
+  EXPECT_EQ(Look(), off_[0]);
+  EXPECT_TRUE(applies_.empty()) << "no double ran";
+}
+
+TEST_F(TwoStateTriggerLooksTest, AClaimShowsTheHoldersLook) {
+  trigger_->claimable = true;
+  Contact(Character(1));  // player 2, off look in this mode
+  EXPECT_EQ(Look(), off_[2]);
+  mode_ = 7;  // claims show the on look
+  Contact(Character(0));
+  EXPECT_EQ(Look(), on_[1]);
+  EXPECT_FALSE(trigger_->on);
 }
 
 TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {
