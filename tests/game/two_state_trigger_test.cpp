@@ -100,6 +100,20 @@ class TwoStateTriggerTest : public BehaviourFixture {
   void Contact(uint32_t collider) {
     script().Call(fn::TwoStateTrigger_HandleContact, trigger_, collider);
   }
+  // A completion counter in the scene.
+  uint32_t SceneCounter() {
+    return eng().scene().AddScript(MakeObject("counter"), counter_class_, &script().ctx())->wrapper;
+  }
+  // What the completion of a place by player 3 leaves before its effect: index 1 with its off
+  // look, the point on the counter, the report and the completion sound.
+  void ExpectCompletedByPlayerThree(uint32_t counter) {
+    EXPECT_EQ(trigger_->index, 1);
+    EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
+    EXPECT_EQ(points_, std::vector<uint32_t>{counter});
+    EXPECT_EQ(reports_, (std::vector<Report>{{3, 0}}));
+    ASSERT_EQ(sounds_.size(), 1u);
+    EXPECT_EQ(sounds_[0].id, kTriggerCompletionSound);
+  }
 
   // The effects parented to the trigger, with their local positions.
   std::vector<engine::Vec3> Effects() {
@@ -188,9 +202,7 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
 }
 
 TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
-  engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter = SceneCounter();
   struct Case {
     int32_t mode;
     bool finds;
@@ -203,6 +215,20 @@ TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
     EXPECT_EQ(trigger_->counter.get().address, c.finds ? counter : 0u) << c.mode;
     EXPECT_EQ(registered_, std::vector<uint32_t>{trigger_.address});
   }
+}
+
+// The engine's look-up by type answering an object of another class: the cast raises and the
+// trigger is not registered.
+TEST_F(TwoStateTriggerTest, AFoundCounterOfAnotherClassRaisesInvalidCastAtStart) {
+  engine::GameObject* holder = MakeObject("not a counter");
+  const uint32_t other =
+      eng().scene().AddScript(holder, character_class_, &script().ctx())->wrapper;
+  script().BindStub(stub::Object_FindObjectOfType, [other](uint32_t) { return other; });
+  mode_ = 6;
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::TwoStateTrigger_SetUp, trigger_); }),
+            managed::ExceptionKind::kInvalidCast);
+  EXPECT_FALSE(trigger_->counter);
+  EXPECT_TRUE(registered_.empty()) << "nothing is registered then";
 }
 
 // With the central manager's own registry and mode: the started trigger is in the manager's
@@ -264,15 +290,25 @@ TEST_F(TwoStateTriggerTest, AClaimableTriggerThatIsOnIgnoresContacts) {
 
 TEST_F(TwoStateTriggerTest, AClaimEffectThatIsNoGameObjectRaisesAfterTheReport) {
   trigger_->claimable = true;
-  engine::GameObject* holder = MakeObject("not an object");
-  const uint32_t component =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
-  eng().scenes().RegisterResource(SlotText(kTstEffectName), component);
+  eng().scenes().RegisterResource(SlotText(kTstEffectName), SceneCounter());  // no game object
   const uint32_t collider = Character(0);
   EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}})) << "the report stays made";
   EXPECT_EQ(trigger_->index, 0) << "the index stays";
   EXPECT_TRUE(applies_.empty());
+}
+
+// The completion effect is the visit's last step: everything before it stays done.
+TEST_F(TwoStateTriggerTest, ACompletionEffectThatIsNoGameObjectRaisesAfterTheVisitCounts) {
+  mode_ = 6;
+  const uint32_t counter = SceneCounter();
+  trigger_->counter = gref<CompletionCounter>(counter);
+  eng().scenes().RegisterResource(SlotText(kTstEffectName), counter);
+  trigger_->index = 4;
+  const uint32_t collider = Character(2);
+  EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
+  ExpectCompletedByPlayerThree(counter);
+  EXPECT_TRUE(Effects().empty());
 }
 
 TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
@@ -293,19 +329,12 @@ TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
 
 TEST_F(TwoStateTriggerTest, InVisitModeAPlaceIsCompletedOnceThenVisited) {
   mode_ = 6;
-  engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter = SceneCounter();
   trigger_->counter = gref<CompletionCounter>(counter);
   trigger_->index = 3;
   const uint32_t collider = Character(2);
   Contact(collider);
-  EXPECT_EQ(trigger_->index, 1);
-  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
-  EXPECT_EQ(points_, std::vector<uint32_t>{counter});
-  EXPECT_EQ(reports_, (std::vector<Report>{{3, 0}}));
-  ASSERT_EQ(sounds_.size(), 1u);
-  EXPECT_EQ(sounds_[0].id, kTriggerCompletionSound);
+  ExpectCompletedByPlayerThree(counter);
   EXPECT_EQ(Effects(), std::vector<engine::Vec3>{SlotVec(kTstCompletionOffset)});
   EXPECT_TRUE(hits_.empty());
 
