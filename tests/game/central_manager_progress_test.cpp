@@ -32,9 +32,6 @@ class CmProgressTest : public CmSetupFixture {
       RecordOf(static_cast<int32_t>(i))->score = scores[i];
     }
   }
-  void SetFloatSlot(uint32_t slot, float value) {
-    script().BindSlot(kModule, slot, std::bit_cast<uint32_t>(value));
-  }
 };
 
 // --- Accessors ---
