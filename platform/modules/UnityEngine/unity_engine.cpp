@@ -67,15 +67,6 @@ engine::Collider& NeedSphereCollider(uint32_t wrapper) {
 std::string FromGuest(StringRef text) { return text ? managed::ToUtf8(text) : std::string(); }
 StringRef ToGuest(const std::string& text) { return managed::NewStringUtf8(text); }
 
-uint32_t FirstRenderer(const engine::GameObject& go) {
-  for (const engine::Component* c : go.components) {
-    if (const auto* r = dynamic_cast<const engine::Renderer*>(c); r && !r->destroy_pending) {
-      return r->wrapper;
-    }
-  }
-  return 0;
-}
-
 uint32_t WrapperArray(ClassHandle element_class, const std::vector<uint32_t>& wrappers) {
   const uint32_t array = managed::NewArray(element_class, static_cast<int32_t>(wrappers.size()));
   for (uint32_t i = 0; i < wrappers.size(); ++i) {

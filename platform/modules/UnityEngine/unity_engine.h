@@ -83,8 +83,18 @@ engine::Collider& NeedCollider(uint32_t wrapper);
 // A collider of one shape; raises the invalid-cast exception for the other shape.
 engine::Collider& NeedBoxCollider(uint32_t wrapper);
 engine::Collider& NeedSphereCollider(uint32_t wrapper);
+// The first live component of the object of record type T (null when none).
+template <typename T>
+T* FirstComponentOf(const engine::GameObject& go) {
+  for (engine::Component* c : go.components) {
+    if (auto* found = dynamic_cast<T*>(c); found && !found->destroy_pending) return found;
+  }
+  return nullptr;
+}
 // The first renderer among the object's components (0 when none).
-uint32_t FirstRenderer(const engine::GameObject& go);
+inline uint32_t FirstRenderer(const engine::GameObject& go) {
+  return Wrap(FirstComponentOf<engine::Renderer>(go));
+}
 // A new array of the class holding the wrappers, in order.
 uint32_t WrapperArray(ClassHandle element_class, const std::vector<uint32_t>& wrappers);
 
@@ -138,6 +148,8 @@ uint32_t Component_get_transform(Frame& f, uint32_t self);
 uint32_t Component_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first renderer of the component's object; null when it has none.
 uint32_t Component_get_renderer(Frame& f, uint32_t self);
+// The first collider (a character controller too) of the component's object; null when none.
+uint32_t Component_get_collider(Frame& f, uint32_t self);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -186,14 +198,23 @@ uint32_t Camera_get_allCameras(Frame& f);
 float Camera_get_aspect(Frame& f, uint32_t self);
 Rect Camera_get_pixelRect(Frame& f, uint32_t self);
 
-// --- UnityEngine.Physics, the colliders (physics.cpp) ---
+// --- UnityEngine.Physics, the colliders, the hit record (physics.cpp) ---
 // Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
-// the null-reference exception. Masks select layers by bit.
+// the null-reference exception. Masks select layers by bit; a cast without one sees every layer
+// but layer 2 (engine::kDefaultRaycastLayers).
 bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
                      int32_t mask);
+bool Physics_RaycastUnmasked(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit,
+                             float distance);
 bool Physics_RaycastNoHit(Frame& f, Vector3 origin, Vector3 direction, float distance,
                           int32_t mask);
 bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);
+// Properties of a hit record: `self` is the address of the value.
+Vector3 RaycastHit_get_point(Frame& f, uint32_t self);
+float RaycastHit_get_distance(Frame& f, uint32_t self);
+uint32_t RaycastHit_get_collider(Frame& f, uint32_t self);
+// The world-aligned box around the collider's world shape.
+Bounds Collider_get_bounds(Frame& f, uint32_t self);
 
 // --- UnityEngine.AudioSource, AudioClip, ConsoleMusic (audio.cpp) ---
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic), 0x10
@@ -260,6 +281,7 @@ Colour Color_get_black(Frame& f);
 Vector3 Bounds_get_size(Frame& f, uint32_t self);
 Vector3 Bounds_get_center(Frame& f, uint32_t self);
 Vector3 Bounds_get_extents(Frame& f, uint32_t self);
+Vector3 Bounds_get_max(Frame& f, uint32_t self);  // centre + extents
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

@@ -40,6 +40,10 @@ struct RaycastResult {
   Collider* collider = nullptr;
 };
 
+// The layers a ray cast without a layer mask sees: all but layer 2 (the layer that ray casts
+// ignore).
+inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+
 class ENGINE_API Physics {
  public:
   explicit Physics(Engine& engine) : engine_(engine) {}
@@ -53,6 +57,8 @@ class ENGINE_API Physics {
   // a shape does not hit that shape; a zero direction hits nothing.
   bool Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t layer_mask,
                RaycastResult* hit = nullptr) const;
+  // The world-aligned box around the collider's world shape.
+  Bounds WorldBounds(const Collider& collider) const;
   // Whether an enabled collider of an active object on the masked layers lies within the radius
   // of the point.
   bool CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const;
