@@ -16,3 +16,7 @@ uint32_t Component_get_renderer(Frame&, uint32_t self) {
 uint32_t Component_get_collider(Frame&, uint32_t self) {
   return Wrap(FirstComponentOf<engine::Collider>(*NeedComponent(self).game_object));
 }
+
+uint32_t Component_get_camera(Frame&, uint32_t self) {
+  return Wrap(FirstComponentOf<engine::Camera>(*NeedComponent(self).game_object));
+}

@@ -69,3 +69,7 @@ Bounds Collider_get_bounds(Frame&, uint32_t self) {
   const engine::Bounds b = Current().physics().WorldBounds(NeedCollider(self));
   return {ToGuest(b.center), ToGuest(b.extents)};
 }
+
+bool Physics_RaycastRay(Frame&, Ray ray, uint32_t hit, float distance) {
+  return RaycastInto(ray.origin, ray.direction, hit, distance, engine::kDefaultRaycastLayers);
+}

@@ -150,6 +150,8 @@ uint32_t Component_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 uint32_t Component_get_renderer(Frame& f, uint32_t self);
 // The first collider (a character controller too) of the component's object; null when none.
 uint32_t Component_get_collider(Frame& f, uint32_t self);
+// The first camera of the component's object; null when none.
+uint32_t Component_get_camera(Frame& f, uint32_t self);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -197,6 +199,14 @@ uint32_t Camera_get_main(Frame& f);
 uint32_t Camera_get_allCameras(Frame& f);
 float Camera_get_aspect(Frame& f, uint32_t self);
 Rect Camera_get_pixelRect(Frame& f, uint32_t self);
+// Rays through a point of the view (engine::Rendering::ScreenPointToRay, ViewportPointToRay).
+Ray Camera_ScreenPointToRay(Frame& f, uint32_t self, Vector3 point);
+Ray Camera_ViewportPointToRay(Frame& f, uint32_t self, Vector3 point);
+
+// --- UnityEngine.Ray (ray.cpp): `self` is the address of the value ---
+Vector3 Ray_get_origin(Frame& f, uint32_t self);
+Vector3 Ray_get_direction(Frame& f, uint32_t self);
+Vector3 Ray_GetPoint(Frame& f, uint32_t self, float distance);  // origin + direction * distance
 
 // --- UnityEngine.Physics, the colliders, the hit record (physics.cpp) ---
 // Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
@@ -206,6 +216,7 @@ bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, 
                      int32_t mask);
 bool Physics_RaycastUnmasked(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit,
                              float distance);
+bool Physics_RaycastRay(Frame& f, Ray ray, uint32_t hit, float distance);  // unmasked
 bool Physics_RaycastNoHit(Frame& f, Vector3 origin, Vector3 direction, float distance,
                           int32_t mask);
 bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);

@@ -156,6 +156,35 @@ float Rendering::Aspect(const Camera* camera) const {
   return r.height == 0.0f ? 0.0f : r.width / r.height;
 }
 
+Ray Rendering::ViewportPointToRay(const Camera* camera, Vec3 point) const {
+  const Scene& scene = engine_.scene();
+  const Transform* eye = camera->game_object->transform;
+  const Quat rotation = scene.WorldRotation(eye);
+  const Vec3 position = scene.WorldPosition(eye);
+  const float aspect = Aspect(camera);
+  const float x = point.x * 2.0f - 1.0f, y = point.y * 2.0f - 1.0f;
+  if (camera->orthographic) {
+    const float half = camera->orthographic_size;
+    const Vec3 local{x * half * aspect, y * half, camera->near_clip};
+    return {position + rotation.Rotate(local), rotation.Rotate({0, 0, 1})};
+  }
+  const float half = std::tan(camera->field_of_view * 3.14159265358979f / 360.0f);
+  const Vec3 local{x * half * aspect, y * half, 1.0f};
+  const float length = std::sqrt(local.x * local.x + local.y * local.y + 1.0f);
+  return {position + rotation.Rotate(local * camera->near_clip),
+          rotation.Rotate(local * (1.0f / length))};
+}
+
+Ray Rendering::ScreenPointToRay(const Camera* camera, Vec3 point) const {
+  const Rect r = PixelRect(camera);
+  if (!(r.width > 0.0f && r.height > 0.0f)) {
+    const Transform* eye = camera->game_object->transform;
+    return {engine_.scene().WorldPosition(eye),
+            engine_.scene().WorldRotation(eye).Rotate({0, 0, 1})};
+  }
+  return ViewportPointToRay(camera, {(point.x - r.x) / r.width, (point.y - r.y) / r.height, 0});
+}
+
 namespace {
 
 // Blends a colour over a rectangle given in pixels with y from the bottom, clipped to the

@@ -32,6 +32,12 @@ struct ENGINE_API Collider : Component {
   float radius = 0.5f;  // sphere
 };
 
+// A ray: an origin and a direction (of length 1 where the engine makes it).
+struct Ray {
+  Vec3 origin{};
+  Vec3 direction{};
+};
+
 // What a ray cast reports about its nearest hit.
 struct RaycastResult {
   Vec3 point{};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "player/engine/objects.h"
+#include "player/engine/physics.h"
 
 namespace rex::graphics {
 class Presenter;
@@ -142,6 +143,13 @@ class ENGINE_API Rendering {
   std::vector<Camera*> Cameras() const;  // every enabled camera on an active object, by depth
   Rect PixelRect(const Camera* camera) const;
   float Aspect(const Camera* camera) const;
+  // The ray from the camera through a point of its view: x and y from 0 to 1 across its pixel
+  // rectangle (z is not used). A perspective ray starts on the near plane and spreads with the
+  // field of view; an orthographic one starts on the near plane and runs along the view.
+  Ray ViewportPointToRay(const Camera* camera, Vec3 point) const;
+  // The same for a point in pixels of what the camera draws into, y from the bottom; a camera
+  // with an empty pixel rectangle gives the ray along its view from its position.
+  Ray ScreenPointToRay(const Camera* camera, Vec3 point) const;
   // The world bounds of what the renderer draws: its object's text block, or its mesh box.
   Bounds WorldBounds(const Renderer* renderer) const;
 
