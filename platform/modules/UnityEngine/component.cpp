@@ -20,3 +20,7 @@ uint32_t Component_get_collider(Frame&, uint32_t self) {
 uint32_t Component_get_camera(Frame&, uint32_t self) {
   return Wrap(FirstComponentOf<engine::Camera>(*NeedComponent(self).game_object));
 }
+
+uint32_t Component_get_rigidbody(Frame&, uint32_t self) {
+  return Wrap(FirstComponentOf<engine::Rigidbody>(*NeedComponent(self).game_object));
+}

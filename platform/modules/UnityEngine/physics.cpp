@@ -65,6 +65,11 @@ Vector3 RaycastHit_get_point(Frame&, uint32_t self) { return LoadHit(self).point
 float RaycastHit_get_distance(Frame&, uint32_t self) { return LoadHit(self).distance; }
 uint32_t RaycastHit_get_collider(Frame&, uint32_t self) { return LoadHit(self).collider.raw.get(); }
 
+uint32_t RaycastHit_get_rigidbody(Frame&, uint32_t self) {
+  const engine::Collider* c = Current().scene().FindAs<engine::Collider>(LoadHit(self).collider.raw.get());
+  return c ? Wrap(Current().physics().AttachedBody(*c)) : 0;
+}
+
 Bounds Collider_get_bounds(Frame&, uint32_t self) {
   const engine::Bounds b = Current().physics().WorldBounds(NeedCollider(self));
   return {ToGuest(b.center), ToGuest(b.extents)};

@@ -57,6 +57,11 @@ engine::AudioSource& NeedAudioSource(uint32_t wrapper) {
 engine::AudioClip& NeedAudioClip(uint32_t wrapper) { return Need<engine::AudioClip>(wrapper); }
 engine::TextMesh& NeedTextMesh(uint32_t wrapper) { return Need<engine::TextMesh>(wrapper); }
 engine::Collider& NeedCollider(uint32_t wrapper) { return Need<engine::Collider>(wrapper); }
+engine::Rigidbody& NeedRigidbody(uint32_t wrapper) { return Need<engine::Rigidbody>(wrapper); }
+engine::Joint& NeedJoint(uint32_t wrapper) { return Need<engine::Joint>(wrapper); }
+engine::SpringJoint& NeedSpringJoint(uint32_t wrapper) {
+  return Need<engine::SpringJoint>(wrapper);
+}
 engine::Collider& NeedBoxCollider(uint32_t wrapper) {
   return NeedShape(wrapper, engine::ColliderShape::kBox);
 }

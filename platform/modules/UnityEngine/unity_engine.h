@@ -83,6 +83,9 @@ engine::Collider& NeedCollider(uint32_t wrapper);
 // A collider of one shape; raises the invalid-cast exception for the other shape.
 engine::Collider& NeedBoxCollider(uint32_t wrapper);
 engine::Collider& NeedSphereCollider(uint32_t wrapper);
+engine::Rigidbody& NeedRigidbody(uint32_t wrapper);
+engine::Joint& NeedJoint(uint32_t wrapper);
+engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
 // The first live component of the object of record type T (null when none).
 template <typename T>
 T* FirstComponentOf(const engine::GameObject& go) {
@@ -131,6 +134,9 @@ uint32_t GameObject_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first component whose class (or a base) has the name, with or without its namespace.
 uint32_t GameObject_GetComponentByName(Frame& f, uint32_t self, StringRef type);
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type);
+// AddComponent by a class name: a component kind's name ("Rigidbody"), or a class's name in full
+// or without "UnityEngine."; an unknown name logs an error and adds nothing (null).
+uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type);
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message);
 uint32_t GameObject_Find(Frame& f, StringRef name);
 // A new game object at the scene's root ("new GameObject(name)": the engine makes the wrapper).
@@ -152,6 +158,8 @@ uint32_t Component_get_renderer(Frame& f, uint32_t self);
 uint32_t Component_get_collider(Frame& f, uint32_t self);
 // The first camera of the component's object; null when none.
 uint32_t Component_get_camera(Frame& f, uint32_t self);
+// The rigid body of the component's object; null when none.
+uint32_t Component_get_rigidbody(Frame& f, uint32_t self);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -224,8 +232,15 @@ bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);
 Vector3 RaycastHit_get_point(Frame& f, uint32_t self);
 float RaycastHit_get_distance(Frame& f, uint32_t self);
 uint32_t RaycastHit_get_collider(Frame& f, uint32_t self);
+// The body the hit collider moves with (engine::Physics::AttachedBody); null when none.
+uint32_t RaycastHit_get_rigidbody(Frame& f, uint32_t self);
 // The world-aligned box around the collider's world shape.
 Bounds Collider_get_bounds(Frame& f, uint32_t self);
+
+// --- UnityEngine.Joint (joint.cpp; the other properties are plain) ---
+// Joins the body (null: none) by engine::Physics::Connect; a dead body raises the null-reference
+// exception.
+void Joint_set_connectedBody(Frame& f, uint32_t self, uint32_t body);
 
 // --- UnityEngine.AudioSource, AudioClip, ConsoleMusic (audio.cpp) ---
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic), 0x10
