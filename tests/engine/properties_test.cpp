@@ -98,6 +98,9 @@ engine::Collider& NeedSphereCollider(uint32_t w) { return Record<engine::Collide
 engine::Rigidbody& NeedRigidbody(uint32_t w) { return Record<engine::Rigidbody>(w); }
 engine::Joint& NeedJoint(uint32_t w) { return Record<engine::Joint>(w); }
 engine::SpringJoint& NeedSpringJoint(uint32_t w) { return Record<engine::SpringJoint>(w); }
+engine::CharacterController& NeedCharacterController(uint32_t w) {
+  return Record<engine::CharacterController>(w);
+}
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
 engine::Rendering& CurrentRendering() { return g_engine->render(); }
@@ -209,6 +212,14 @@ class PropertiesTest : public EngineTest {
         {"Rigidbody", [&] { return eng().physics().AddRigidbody(go)->wrapper; }},
         {"Joint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
         {"SpringJoint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
+        {"CharacterController",
+         [&] {
+           engine::CharacterController* c = eng().physics().AddCharacterController(go);
+           c->is_grounded = true;
+           c->velocity = {0.5f, -1, 2};
+           c->collision_flags = 5;
+           return c->wrapper;
+         }},
     };
     auto it = make.find(cls);
     if (it == make.end()) {

@@ -86,6 +86,7 @@ engine::Collider& NeedSphereCollider(uint32_t wrapper);
 engine::Rigidbody& NeedRigidbody(uint32_t wrapper);
 engine::Joint& NeedJoint(uint32_t wrapper);
 engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
+engine::CharacterController& NeedCharacterController(uint32_t wrapper);
 // The first live component of the object of record type T (null when none).
 template <typename T>
 T* FirstComponentOf(const engine::GameObject& go) {
@@ -241,6 +242,22 @@ Bounds Collider_get_bounds(Frame& f, uint32_t self);
 // Joins the body (null: none) by engine::Physics::Connect; a dead body raises the null-reference
 // exception.
 void Joint_set_connectedBody(Frame& f, uint32_t self, uint32_t body);
+
+// --- UnityEngine.CharacterController, ControllerColliderHit (character_controller.cpp; the
+// controller's other properties are plain) ---
+// Moves by engine::Physics::Move; its OnControllerColliderHit messages run before it returns.
+// Returns the collision flags.
+int32_t CharacterController_Move(Frame& f, uint32_t self, Vector3 motion);
+// The contact record's parts; a null record raises the null-reference exception. The game
+// object and transform are the touched collider's.
+uint32_t ControllerColliderHit_get_controller(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_collider(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_gameObject(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_transform(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_point(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_normal(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_moveDirection(Frame& f, uint32_t self);
+float ControllerColliderHit_get_moveLength(Frame& f, uint32_t self);
 
 // --- UnityEngine.AudioSource, AudioClip, ConsoleMusic (audio.cpp) ---
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic), 0x10

@@ -21,6 +21,8 @@ inline constexpr const char* kSphereCollider = "UnityEngine.SphereCollider";
 inline constexpr const char* kRigidbody = "UnityEngine.Rigidbody";
 inline constexpr const char* kJoint = "UnityEngine.Joint";
 inline constexpr const char* kSpringJoint = "UnityEngine.SpringJoint";
+inline constexpr const char* kCharacterController = "UnityEngine.CharacterController";
+inline constexpr const char* kControllerColliderHit = "UnityEngine.ControllerColliderHit";
 }  // namespace class_name
 
 // A collider: a box (centre offset and size) or a sphere (centre offset and radius) in its
@@ -73,6 +75,41 @@ struct ENGINE_API SpringJoint : Joint {
   float max_distance = 0.0f;
 };
 
+// A character controller: an upright capsule (centre offset in its object's local space, height
+// and radius scaled by the object's scale) that only Physics::Move moves. It climbs slopes up
+// to slope_limit degrees and steps onto ledges up to step_offset high while it stands on
+// something; the last move leaves its collision flags, whether it is grounded, and its velocity.
+struct ENGINE_API CharacterController : Component {
+  static constexpr const char* kClassName = class_name::kCharacterController;
+  // The collision flags: which sides of the capsule the last move touched something on.
+  static constexpr int32_t kSides = 1;
+  static constexpr int32_t kAbove = 2;
+  static constexpr int32_t kBelow = 4;
+  Vec3 center{};
+  float height = 2.0f;
+  float radius = 0.5f;
+  float slope_limit = 45.0f;  // degrees
+  float step_offset = 0.3f;
+  int32_t collision_flags = 0;
+  bool is_grounded = false;  // the last move touched something below
+  Vec3 velocity{};           // of the last move: its displacement over the frame's delta time
+};
+
+// One contact of a controller move, as script code receives it with OnControllerColliderHit
+// (an object of the class UnityEngine.ControllerColliderHit): the controller, the collider it
+// touched, the contact point and normal in world space, and the direction and length of the part
+// of the move that made the contact.
+struct ControllerHitLayout {
+  managed::Object header;
+  script::be<uint32_t> controller;  // +0x08
+  script::be<uint32_t> collider;    // +0x0C
+  script::be<float> point[3];       // +0x10
+  script::be<float> normal[3];      // +0x1C
+  script::be<float> move_direction[3];  // +0x28
+  script::be<float> move_length;    // +0x34
+};
+static_assert(sizeof(ControllerHitLayout) == 0x38);
+
 // A ray: an origin and a direction (of length 1 where the engine makes it).
 struct Ray {
   Vec3 origin{};
@@ -112,6 +149,16 @@ class ENGINE_API Physics {
   // slowed by its drag, and moved and turned by its velocities.
   void StepBodies(float dt);
   Vec3 gravity{0.0f, -9.81f, 0.0f};
+  CharacterController* AddCharacterController(GameObject* go);
+  // Moves the controller's object by the motion against the enabled, solid colliders of active
+  // objects (not its own object's) in three parts: up (the motion's rise, and the step offset
+  // when it stood on something and moves sideways), sideways, then down (the motion's fall and
+  // the step offset again). Contacts slide the rest of a part along the surface; in the sideways
+  // part a slope steeper than the slope limit is a wall. Returns the collision flags (the up part
+  // touching: above, sideways: sides, down: below) and sends OnControllerColliderHit to the
+  // object's script behaviours once per collider each part touches, in the order touched, before
+  // it returns.
+  int32_t Move(CharacterController& controller, Vec3 motion, PPCContext* ctx = nullptr);
   // The nearest enabled collider of an active object on the masked layers that the ray from the
   // origin along the (normalised) direction meets within max_distance; a ray that starts inside
   // a shape does not hit that shape; a zero direction hits nothing.
