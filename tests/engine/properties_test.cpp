@@ -98,6 +98,7 @@ engine::Collider& NeedSphereCollider(uint32_t w) { return Record<engine::Collide
 engine::Rigidbody& NeedRigidbody(uint32_t w) { return Record<engine::Rigidbody>(w); }
 engine::Joint& NeedJoint(uint32_t w) { return Record<engine::Joint>(w); }
 engine::SpringJoint& NeedSpringJoint(uint32_t w) { return Record<engine::SpringJoint>(w); }
+engine::RenderTexture& NeedRenderTexture(uint32_t w) { return Record<engine::RenderTexture>(w); }
 engine::CharacterController& NeedCharacterController(uint32_t w) {
   return Record<engine::CharacterController>(w);
 }
@@ -212,6 +213,8 @@ class PropertiesTest : public EngineTest {
         {"Rigidbody", [&] { return eng().physics().AddRigidbody(go)->wrapper; }},
         {"Joint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
         {"SpringJoint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
+        {"RenderTexture",
+         [&] { return eng().render().CreateRenderTexture(64, 32, 16, 0)->wrapper; }},
         {"CharacterController",
          [&] {
            engine::CharacterController* c = eng().physics().AddCharacterController(go);

@@ -62,6 +62,9 @@ engine::Joint& NeedJoint(uint32_t wrapper) { return Need<engine::Joint>(wrapper)
 engine::SpringJoint& NeedSpringJoint(uint32_t wrapper) {
   return Need<engine::SpringJoint>(wrapper);
 }
+engine::RenderTexture& NeedRenderTexture(uint32_t wrapper) {
+  return Need<engine::RenderTexture>(wrapper);
+}
 engine::CharacterController& NeedCharacterController(uint32_t wrapper) {
   return Need<engine::CharacterController>(wrapper);
 }

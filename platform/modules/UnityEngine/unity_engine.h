@@ -87,6 +87,7 @@ engine::Rigidbody& NeedRigidbody(uint32_t wrapper);
 engine::Joint& NeedJoint(uint32_t wrapper);
 engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
 engine::CharacterController& NeedCharacterController(uint32_t wrapper);
+engine::RenderTexture& NeedRenderTexture(uint32_t wrapper);
 // The first live component of the object of record type T (null when none).
 template <typename T>
 T* FirstComponentOf(const engine::GameObject& go) {
@@ -242,6 +243,47 @@ Bounds Collider_get_bounds(Frame& f, uint32_t self);
 // Joins the body (null: none) by engine::Physics::Connect; a dead body raises the null-reference
 // exception.
 void Joint_set_connectedBody(Frame& f, uint32_t self, uint32_t body);
+
+// --- UnityEngine.RenderTexture, Shader, the cameras' targets and replacement shaders, the
+// materials' textures and passes (render_texture.cpp) ---
+// "new RenderTexture(width, height, depth[, format])": the engine makes the wrapper. A negative
+// size counts as 0.
+uint32_t RenderTexture_New(Frame& f, int32_t width, int32_t height, int32_t depth);
+uint32_t RenderTexture_NewWithFormat(Frame& f, int32_t width, int32_t height, int32_t depth,
+                                     int32_t format);
+// Makes the pixels (true); Release frees them; IsCreated tells.
+bool RenderTexture_Create(Frame& f, uint32_t self);
+void RenderTexture_Release(Frame& f, uint32_t self);
+bool RenderTexture_IsCreated(Frame& f, uint32_t self);
+// The pool (engine::Rendering::GetTemporary, ReleaseTemporary); a null or dead texture given back
+// logs a warning.
+uint32_t RenderTexture_GetTemporary(Frame& f, int32_t width, int32_t height, int32_t depth);
+void RenderTexture_ReleaseTemporary(Frame& f, uint32_t texture);
+// The shader of the name; null when none has it.
+uint32_t Shader_Find(Frame& f, StringRef name);
+// A null shader means none (as ResetReplacementShader).
+void Camera_SetReplacementShader(Frame& f, uint32_t self, uint32_t shader, StringRef tag);
+void Camera_ResetReplacementShader(Frame& f, uint32_t self);
+// The camera's render texture (null: the screen); a dead texture reads as null. Setting anything
+// but a render texture or null raises the invalid-cast exception.
+uint32_t Camera_get_targetTexture(Frame& f, uint32_t self);
+void Camera_set_targetTexture(Frame& f, uint32_t self, uint32_t texture);
+// "new Material(source)": a material from a shader's source text.
+uint32_t Material_Create(Frame& f, StringRef source);
+// A texture property by name (null clears it); a dead texture reads as null.
+void Material_SetTexture(Frame& f, uint32_t self, StringRef name, uint32_t texture);
+uint32_t Material_GetTexture(Frame& f, uint32_t self, StringRef name);
+int32_t Material_get_passCount(Frame& f, uint32_t self);
+// Selects the pass for the immediate drawing that follows; false for a pass it does not have.
+bool Material_SetPass(Frame& f, uint32_t self, int32_t pass);
+
+// --- UnityEngine.GL (gl.cpp): immediate drawing, recorded in the draw log ---
+void GL_PushMatrix(Frame& f);
+void GL_PopMatrix(Frame& f);
+void GL_LoadOrtho(Frame& f);
+void GL_Begin(Frame& f, int32_t mode);
+void GL_Vertex3(Frame& f, float x, float y, float z);
+void GL_End(Frame& f);
 
 // --- UnityEngine.CharacterController, ControllerColliderHit (character_controller.cpp; the
 // controller's other properties are plain) ---

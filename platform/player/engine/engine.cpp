@@ -79,6 +79,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
   scripts_.RunFrameMessage("LateUpdate", ctx);
 
   render_.Render();
+  render_.CheckTemporaries();
 
   if (scene_.DestroyQueued(&ctx)) scripts_.EndOrphanedCoroutines();
   scenes_.LoadPending(&ctx);
