@@ -41,3 +41,8 @@ Vector3 Bounds_get_size(Frame&, uint32_t self) {
 Vector3 Bounds_get_center(Frame&, uint32_t self) { return LoadBounds(self).center; }
 
 Vector3 Bounds_get_extents(Frame&, uint32_t self) { return LoadBounds(self).extents; }
+
+Vector3 Bounds_get_max(Frame&, uint32_t self) {
+  const Bounds b = LoadBounds(self);
+  return ToGuest(FromGuest(b.center) + FromGuest(b.extents));
+}

@@ -83,8 +83,23 @@ engine::Collider& NeedCollider(uint32_t wrapper);
 // A collider of one shape; raises the invalid-cast exception for the other shape.
 engine::Collider& NeedBoxCollider(uint32_t wrapper);
 engine::Collider& NeedSphereCollider(uint32_t wrapper);
+engine::Rigidbody& NeedRigidbody(uint32_t wrapper);
+engine::Joint& NeedJoint(uint32_t wrapper);
+engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
+engine::CharacterController& NeedCharacterController(uint32_t wrapper);
+engine::RenderTexture& NeedRenderTexture(uint32_t wrapper);
+// The first live component of the object of record type T (null when none).
+template <typename T>
+T* FirstComponentOf(const engine::GameObject& go) {
+  for (engine::Component* c : go.components) {
+    if (auto* found = dynamic_cast<T*>(c); found && !found->destroy_pending) return found;
+  }
+  return nullptr;
+}
 // The first renderer among the object's components (0 when none).
-uint32_t FirstRenderer(const engine::GameObject& go);
+inline uint32_t FirstRenderer(const engine::GameObject& go) {
+  return Wrap(FirstComponentOf<engine::Renderer>(go));
+}
 // A new array of the class holding the wrappers, in order.
 uint32_t WrapperArray(ClassHandle element_class, const std::vector<uint32_t>& wrappers);
 
@@ -121,6 +136,9 @@ uint32_t GameObject_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first component whose class (or a base) has the name, with or without its namespace.
 uint32_t GameObject_GetComponentByName(Frame& f, uint32_t self, StringRef type);
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type);
+// AddComponent by a class name: a component kind's name ("Rigidbody"), or a class's name in full
+// or without "UnityEngine."; an unknown name logs an error and adds nothing (null).
+uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type);
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message);
 uint32_t GameObject_Find(Frame& f, StringRef name);
 // A new game object at the scene's root ("new GameObject(name)": the engine makes the wrapper).
@@ -138,6 +156,12 @@ uint32_t Component_get_transform(Frame& f, uint32_t self);
 uint32_t Component_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first renderer of the component's object; null when it has none.
 uint32_t Component_get_renderer(Frame& f, uint32_t self);
+// The first collider (a character controller too) of the component's object; null when none.
+uint32_t Component_get_collider(Frame& f, uint32_t self);
+// The first camera of the component's object; null when none.
+uint32_t Component_get_camera(Frame& f, uint32_t self);
+// The rigid body of the component's object; null when none.
+uint32_t Component_get_rigidbody(Frame& f, uint32_t self);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -185,15 +209,97 @@ uint32_t Camera_get_main(Frame& f);
 uint32_t Camera_get_allCameras(Frame& f);
 float Camera_get_aspect(Frame& f, uint32_t self);
 Rect Camera_get_pixelRect(Frame& f, uint32_t self);
+// Rays through a point of the view (engine::Rendering::ScreenPointToRay, ViewportPointToRay).
+Ray Camera_ScreenPointToRay(Frame& f, uint32_t self, Vector3 point);
+Ray Camera_ViewportPointToRay(Frame& f, uint32_t self, Vector3 point);
 
-// --- UnityEngine.Physics, the colliders (physics.cpp) ---
+// --- UnityEngine.Ray (ray.cpp): `self` is the address of the value ---
+Vector3 Ray_get_origin(Frame& f, uint32_t self);
+Vector3 Ray_get_direction(Frame& f, uint32_t self);
+Vector3 Ray_GetPoint(Frame& f, uint32_t self, float distance);  // origin + direction * distance
+
+// --- UnityEngine.Physics, the colliders, the hit record (physics.cpp) ---
 // Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
-// the null-reference exception. Masks select layers by bit.
+// the null-reference exception. Masks select layers by bit; a cast without one sees every layer
+// but layer 2 (engine::kDefaultRaycastLayers).
 bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
                      int32_t mask);
+bool Physics_RaycastUnmasked(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit,
+                             float distance);
+bool Physics_RaycastRay(Frame& f, Ray ray, uint32_t hit, float distance);  // unmasked
 bool Physics_RaycastNoHit(Frame& f, Vector3 origin, Vector3 direction, float distance,
                           int32_t mask);
 bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);
+// Properties of a hit record: `self` is the address of the value.
+Vector3 RaycastHit_get_point(Frame& f, uint32_t self);
+float RaycastHit_get_distance(Frame& f, uint32_t self);
+uint32_t RaycastHit_get_collider(Frame& f, uint32_t self);
+// The body the hit collider moves with (engine::Physics::AttachedBody); null when none.
+uint32_t RaycastHit_get_rigidbody(Frame& f, uint32_t self);
+// The world-aligned box around the collider's world shape.
+Bounds Collider_get_bounds(Frame& f, uint32_t self);
+
+// --- UnityEngine.Joint (joint.cpp; the other properties are plain) ---
+// Joins the body (null: none) by engine::Physics::Connect; a dead body raises the null-reference
+// exception.
+void Joint_set_connectedBody(Frame& f, uint32_t self, uint32_t body);
+
+// --- UnityEngine.RenderTexture, Shader, the cameras' targets and replacement shaders, the
+// materials' textures and passes (render_texture.cpp) ---
+// "new RenderTexture(width, height, depth[, format])": the engine makes the wrapper. A negative
+// size counts as 0.
+uint32_t RenderTexture_New(Frame& f, int32_t width, int32_t height, int32_t depth);
+uint32_t RenderTexture_NewWithFormat(Frame& f, int32_t width, int32_t height, int32_t depth,
+                                     int32_t format);
+// Makes the pixels (true); Release frees them; IsCreated tells.
+bool RenderTexture_Create(Frame& f, uint32_t self);
+void RenderTexture_Release(Frame& f, uint32_t self);
+bool RenderTexture_IsCreated(Frame& f, uint32_t self);
+// The pool (engine::Rendering::GetTemporary, ReleaseTemporary); a null or dead texture given back
+// logs a warning.
+uint32_t RenderTexture_GetTemporary(Frame& f, int32_t width, int32_t height, int32_t depth);
+void RenderTexture_ReleaseTemporary(Frame& f, uint32_t texture);
+// The shader of the name; null when none has it.
+uint32_t Shader_Find(Frame& f, StringRef name);
+// A null shader means none (as ResetReplacementShader).
+void Camera_SetReplacementShader(Frame& f, uint32_t self, uint32_t shader, StringRef tag);
+void Camera_ResetReplacementShader(Frame& f, uint32_t self);
+// The camera's render texture (null: the screen); a dead texture reads as null. Setting anything
+// but a render texture or null raises the invalid-cast exception.
+uint32_t Camera_get_targetTexture(Frame& f, uint32_t self);
+void Camera_set_targetTexture(Frame& f, uint32_t self, uint32_t texture);
+// "new Material(source)": a material from a shader's source text.
+uint32_t Material_Create(Frame& f, StringRef source);
+// A texture property by name (null clears it); a dead texture reads as null.
+void Material_SetTexture(Frame& f, uint32_t self, StringRef name, uint32_t texture);
+uint32_t Material_GetTexture(Frame& f, uint32_t self, StringRef name);
+int32_t Material_get_passCount(Frame& f, uint32_t self);
+// Selects the pass for the immediate drawing that follows; false for a pass it does not have.
+bool Material_SetPass(Frame& f, uint32_t self, int32_t pass);
+
+// --- UnityEngine.GL (gl.cpp): immediate drawing, recorded in the draw log ---
+void GL_PushMatrix(Frame& f);
+void GL_PopMatrix(Frame& f);
+void GL_LoadOrtho(Frame& f);
+void GL_Begin(Frame& f, int32_t mode);
+void GL_Vertex3(Frame& f, float x, float y, float z);
+void GL_End(Frame& f);
+
+// --- UnityEngine.CharacterController, ControllerColliderHit (character_controller.cpp; the
+// controller's other properties are plain) ---
+// Moves by engine::Physics::Move; its OnControllerColliderHit messages run before it returns.
+// Returns the collision flags.
+int32_t CharacterController_Move(Frame& f, uint32_t self, Vector3 motion);
+// The contact record's parts; a null record raises the null-reference exception. The game
+// object and transform are the touched collider's.
+uint32_t ControllerColliderHit_get_controller(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_collider(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_gameObject(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_transform(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_point(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_normal(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_moveDirection(Frame& f, uint32_t self);
+float ControllerColliderHit_get_moveLength(Frame& f, uint32_t self);
 
 // --- UnityEngine.AudioSource, AudioClip, ConsoleMusic (audio.cpp) ---
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic), 0x10
@@ -260,6 +366,7 @@ Colour Color_get_black(Frame& f);
 Vector3 Bounds_get_size(Frame& f, uint32_t self);
 Vector3 Bounds_get_center(Frame& f, uint32_t self);
 Vector3 Bounds_get_extents(Frame& f, uint32_t self);
+Vector3 Bounds_get_max(Frame& f, uint32_t self);  // centre + extents
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

@@ -62,6 +62,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
   bool first_fixed_step = true;
   while (time_.TakeFixedStep()) {
     scripts_.RunFrameMessage("FixedUpdate", ctx);
+    physics_.StepBodies(time_.fixed_delta_time);
     if (first_fixed_step) {
       first_fixed_step = false;
       scripts_.ResumeAfterFixedStep(waiting, ctx);
@@ -78,6 +79,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
   scripts_.RunFrameMessage("LateUpdate", ctx);
 
   render_.Render();
+  render_.CheckTemporaries();
 
   if (scene_.DestroyQueued(&ctx)) scripts_.EndOrphanedCoroutines();
   scenes_.LoadPending(&ctx);

@@ -66,9 +66,9 @@ class ENGINE_API Engine {
   const Scenes& scenes() const { return scenes_; }
 
   // One frame of dt seconds (real time; scaled by the time scale): Start for behaviours that
-  // have not started, the fixed steps due, trigger contacts, Update, Invoke calls and
-  // coroutines, LateUpdate, the drawing of the frame, then the deferred destroys and a pending
-  // scene load.
+  // have not started, the fixed steps due (FixedUpdate, then the rigid bodies), trigger
+  // contacts, Update, Invoke calls and coroutines, LateUpdate, the drawing of the frame, then
+  // the deferred destroys and a pending scene load.
   void Step(PPCContext& ctx, float dt);
 
   // The guest context messages run on when a caller gives none (set by Step).
