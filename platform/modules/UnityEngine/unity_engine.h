@@ -51,6 +51,20 @@ inline Rect ToGuest(engine::Rect r) { return {r.x, r.y, r.width, r.height}; }
 inline engine::Rect FromGuest(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 inline Vector4 ToGuest(engine::Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 inline engine::Vec4 FromGuest(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+inline Matrix4x4 ToGuest(const engine::Mat4& m) {
+  Matrix4x4 out;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) out.m[c][r] = m.m[r][c];
+  }
+  return out;
+}
+inline engine::Mat4 FromGuest(const Matrix4x4& m) {
+  engine::Mat4 out;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) out.m[r][c] = m.m[c][r];
+  }
+  return out;
+}
 
 // Texts: a null string reads as empty.
 std::string FromGuest(StringRef text);
@@ -246,16 +260,109 @@ void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
 uint32_t Resources_Load(Frame& f, StringRef name);
 
-// --- The value types' operations and Mathf (math.cpp) ---
-// A rotation from Euler angles in degrees (z, then x, then y, as the engine composes them).
+// --- UnityEngine.Quaternion (quaternion.cpp) ---
+// Rotations from Euler angles in degrees apply z, then x, then y, as the engine composes them.
+// Instance members (get_eulerAngles) take the address of the value.
+Quaternion Quaternion_get_identity(Frame& f);
 Quaternion Quaternion_Euler(Frame& f, Vector3 angles);
-// Mathf.Clamp of ints and Mathf.RoundToInt (halves to even, saturating).
+Quaternion Quaternion_EulerFloats(Frame& f, float x, float y, float z);
+Quaternion Quaternion_AngleAxis(Frame& f, float angle, Vector3 axis);
+Quaternion Quaternion_FromToRotation(Frame& f, Vector3 from, Vector3 to);
+// Along `forward` with the y axis up (or `up`); no rotation for a zero `forward`.
+Quaternion Quaternion_LookRotation(Frame& f, Vector3 forward);
+Quaternion Quaternion_LookRotationUp(Frame& f, Vector3 forward, Vector3 up);
+Quaternion Quaternion_Slerp(Frame& f, Quaternion a, Quaternion b, float t);  // t clamped to 0..1
+Quaternion Quaternion_Inverse(Frame& f, Quaternion q);
+Quaternion Quaternion_op_Multiply(Frame& f, Quaternion a, Quaternion b);     // a after b
+Vector3 Quaternion_op_MultiplyVector(Frame& f, Quaternion q, Vector3 v);     // v turned by q
+Vector3 Quaternion_get_eulerAngles(Frame& f, uint32_t self);                 // each 0..360
+
+// --- UnityEngine.Mathf (mathf.cpp) ---
+// Mathf.Clamp of ints and floats, RoundToInt (halves to even, saturating), the elementary
+// functions, Lerp and LerpAngle (t clamped to 0..1; LerpAngle the shorter way round), Repeat
+// (t wrapped into 0..length), and the damped smoothing of a value or an angle over the frame
+// time, with the velocity at the address `velocity` read and written back.
 int32_t Mathf_ClampInt(Frame& f, int32_t value, int32_t min, int32_t max);
 int32_t Mathf_RoundToInt(Frame& f, float value);
 float Mathf_ClampFloat(Frame& f, float value, float min, float max);
+float Mathf_Clamp01(Frame& f, float value);
+float Mathf_Abs(Frame& f, float value);
+float Mathf_Min(Frame& f, float a, float b);
+float Mathf_Max(Frame& f, float a, float b);
+float Mathf_Pow(Frame& f, float value, float power);
+float Mathf_Sqrt(Frame& f, float value);
+float Mathf_Sin(Frame& f, float radians);
+float Mathf_Cos(Frame& f, float radians);
+float Mathf_Asin(Frame& f, float value);
+float Mathf_Lerp(Frame& f, float a, float b, float t);
+float Mathf_LerpAngle(Frame& f, float a, float b, float t);
+float Mathf_Repeat(Frame& f, float t, float length);
+float Mathf_SmoothDamp(Frame& f, float current, float target, uint32_t velocity, float smooth_time);
+float Mathf_SmoothDampAngle(Frame& f, float current, float target, uint32_t velocity,
+                            float smooth_time, float max_speed);
+
+// --- UnityEngine.Vector3 (vector3.cpp) ---
+// == and != are the engine's approximate comparison; a vector shorter than 1e-5 normalises to
+// zero. Instance members take the address of the value (Normalize() changes it there).
+Vector3 Vector3_get_zero(Frame& f);
 Vector3 Vector3_get_one(Frame& f);
+Vector3 Vector3_get_up(Frame& f);
+Vector3 Vector3_get_down(Frame& f);
+Vector3 Vector3_get_right(Frame& f);
+Vector3 Vector3_get_left(Frame& f);
+Vector3 Vector3_get_forward(Frame& f);
+Vector3 Vector3_get_back(Frame& f);
+Vector3 Vector3_op_Addition(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_op_Subtraction(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_op_UnaryNegation(Frame& f, Vector3 a);
+Vector3 Vector3_op_MultiplyVectorFloat(Frame& f, Vector3 a, float s);
+Vector3 Vector3_op_MultiplyFloatVector(Frame& f, float s, Vector3 a);
+Vector3 Vector3_op_Division(Frame& f, Vector3 a, float s);
+bool Vector3_op_Equality(Frame& f, Vector3 a, Vector3 b);
+bool Vector3_op_Inequality(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_NormalizeStatic(Frame& f, Vector3 v);
+Vector3 Vector3_get_normalized(Frame& f, uint32_t self);
+void Vector3_Normalize(Frame& f, uint32_t self);
+float Vector3_get_magnitude(Frame& f, uint32_t self);
+float Vector3_get_sqrMagnitude(Frame& f, uint32_t self);
+float Vector3_Dot(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_Cross(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_Scale(Frame& f, Vector3 a, Vector3 b);
+float Vector3_Distance(Frame& f, Vector3 a, Vector3 b);
+float Vector3_Angle(Frame& f, Vector3 from, Vector3 to);  // degrees; 0 for a zero vector
+Vector3 Vector3_Project(Frame& f, Vector3 v, Vector3 on_normal);
+Vector3 Vector3_Lerp(Frame& f, Vector3 a, Vector3 b, float t);
+Vector3 Vector3_Slerp(Frame& f, Vector3 a, Vector3 b, float t);
+Vector3 Vector3_RotateTowards(Frame& f, Vector3 current, Vector3 target, float max_radians,
+                              float max_length);
+
+// --- UnityEngine.Vector2 (vector2.cpp) ---
+Vector2 Vector2_op_Subtraction(Frame& f, Vector2 a, Vector2 b);
+Vector2 Vector2_get_normalized(Frame& f, uint32_t self);
+
+// --- UnityEngine.Color (color.cpp) ---
 Colour Color_get_white(Frame& f);
 Colour Color_get_black(Frame& f);
+Colour Color_get_red(Frame& f);
+Colour Color_get_green(Frame& f);
+Colour Color_get_blue(Frame& f);
+Colour Color_get_yellow(Frame& f);
+Colour Color_get_cyan(Frame& f);
+Colour Color_get_magenta(Frame& f);
+Colour Color_get_gray(Frame& f);
+Colour Color_get_grey(Frame& f);
+Colour Color_get_clear(Frame& f);
+Colour Color_op_Multiply(Frame& f, Colour a, Colour b);  // component by component
+
+// --- UnityEngine.Ray (ray.cpp), UnityEngine.Matrix4x4 (matrix4x4.cpp) ---
+// Instance members take the address of the value; the constructor normalises the direction.
+void Ray_ctor(Frame& f, uint32_t self, Vector3 origin, Vector3 direction);
+Vector3 Ray_GetPoint(Frame& f, uint32_t self, float distance);
+Vector3 Matrix4x4_MultiplyPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Matrix4x4_MultiplyPoint3x4(Frame& f, uint32_t self, Vector3 point);
+Vector3 Matrix4x4_MultiplyVector(Frame& f, uint32_t self, Vector3 direction);
+
+// --- UnityEngine.Bounds (math.cpp) ---
 // Instance properties of a Bounds value: `self` is the address of the value.
 Vector3 Bounds_get_size(Frame& f, uint32_t self);
 Vector3 Bounds_get_center(Frame& f, uint32_t self);
