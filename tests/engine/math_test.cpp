@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "vector_near.h"
 #include "script/abi.h"
 #include "script/value_types.h"
 
@@ -37,16 +38,6 @@ class MathTest : public EngineTest {
 
 engine::Vec3 Host(const Vec3Value& v) { return {v.x, v.y, v.z}; }
 engine::Quat Host(const QuatValue& q) { return {q.x, q.y, q.z, q.w}; }
-std::string Show(engine::Vec3 v) {
-  return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
-}
-testing::AssertionResult Near(engine::Vec3 a, engine::Vec3 b, float tolerance = 1e-5f) {
-  if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
-      std::fabs(a.z - b.z) <= tolerance) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << Show(a) << " is not " << Show(b);
-}
 // Two rotations that turn every vector alike (q and -q are the same rotation).
 testing::AssertionResult SameRotation(engine::Quat a, engine::Quat b) {
   for (const engine::Vec3 v :

@@ -119,6 +119,10 @@ void Object_set_name(Frame& f, uint32_t self, StringRef name);
 int32_t Object_GetInstanceID(Frame& f, uint32_t self);
 void Object_Destroy(Frame& f, uint32_t object);
 uint32_t Object_Instantiate(Frame& f, uint32_t original);
+// Destroy once `delay` seconds of game time have passed (at once, at the frame's end, for none).
+void Object_DestroyAfter(Frame& f, uint32_t object, float delay);
+// The copy placed at a world position and rotation (its root has no parent).
+uint32_t Object_InstantiateAt(Frame& f, uint32_t original, Vector3 position, Quaternion rotation);
 void Object_DontDestroyOnLoad(Frame& f, uint32_t object);
 uint32_t Object_FindObjectsOfType(Frame& f, ClassHandle type);
 // The first live object of the class (or a class derived from it), in creation order; null when
@@ -164,6 +168,33 @@ void Transform_SetParent(Frame& f, uint32_t self, uint32_t parent, bool keep_wor
 uint32_t Transform_get_root(Frame& f, uint32_t self);
 int32_t Transform_get_childCount(Frame& f, uint32_t self);
 uint32_t Transform_GetChild(Frame& f, uint32_t self, int32_t index);
+// Rotate and Translate without a space work in the transform's own (Space: 0 world, 1 self);
+// a translation along the own axes is not scaled. LookAt does nothing for a target at the
+// transform's own position; Euler angles read back in 0..360.
+void Transform_Rotate(Frame& f, uint32_t self, Vector3 euler_angles);
+void Transform_RotateSpace(Frame& f, uint32_t self, Vector3 euler_angles, int32_t space);
+void Transform_RotateFloats(Frame& f, uint32_t self, float x, float y, float z);
+void Transform_RotateAxis(Frame& f, uint32_t self, Vector3 axis, float angle);
+void Transform_RotateAround(Frame& f, uint32_t self, Vector3 point, Vector3 axis, float angle);
+void Transform_Translate(Frame& f, uint32_t self, Vector3 translation);
+void Transform_TranslateSpace(Frame& f, uint32_t self, Vector3 translation, int32_t space);
+void Transform_TranslateFloats(Frame& f, uint32_t self, float x, float y, float z);
+void Transform_LookAt(Frame& f, uint32_t self, uint32_t target);
+void Transform_LookAtPoint(Frame& f, uint32_t self, Vector3 point);
+void Transform_LookAtPointUp(Frame& f, uint32_t self, Vector3 point, Vector3 up);
+void Transform_DetachChildren(Frame& f, uint32_t self);
+Vector3 Transform_get_eulerAngles(Frame& f, uint32_t self);
+void Transform_set_eulerAngles(Frame& f, uint32_t self, Vector3 value);
+Vector3 Transform_get_localEulerAngles(Frame& f, uint32_t self);
+void Transform_set_localEulerAngles(Frame& f, uint32_t self, Vector3 value);
+Vector3 Transform_get_forward(Frame& f, uint32_t self);
+Vector3 Transform_get_right(Frame& f, uint32_t self);
+Vector3 Transform_get_up(Frame& f, uint32_t self);
+Vector3 Transform_TransformPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Transform_TransformDirection(Frame& f, uint32_t self, Vector3 direction);
+Vector3 Transform_InverseTransformPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Transform_InverseTransformDirection(Frame& f, uint32_t self, Vector3 direction);
+Matrix4x4 Transform_get_localToWorldMatrix(Frame& f, uint32_t self);
 
 // --- UnityEngine.Behaviour, UnityEngine.MonoBehaviour (behaviour.cpp) ---
 void Behaviour_set_enabled(Frame& f, uint32_t self, bool value);
@@ -244,6 +275,10 @@ void Time_set_timeScale(Frame& f, float value);       // not below 0
 void Debug_Log(Frame& f, uint32_t message);
 void Debug_LogWarning(Frame& f, uint32_t message);
 void Debug_LogError(Frame& f, uint32_t message);
+// The same lines with a context object (which the log line does not show).
+void Debug_LogContext(Frame& f, uint32_t message, uint32_t context);
+void Debug_LogWarningContext(Frame& f, uint32_t message, uint32_t context);
+void Debug_LogErrorContext(Frame& f, uint32_t message, uint32_t context);
 // The debug drawing (kept for the frame).
 void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, Colour colour);
 void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, Colour colour);

@@ -79,6 +79,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
 
   render_.Render();
 
+  scene_.QueueDueDestructions(time_.time);
   if (scene_.DestroyQueued(&ctx)) scripts_.EndOrphanedCoroutines();
   scenes_.LoadPending(&ctx);
   input_.EndFrame();
