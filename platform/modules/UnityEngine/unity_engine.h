@@ -295,6 +295,59 @@ void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
 uint32_t Resources_Load(Frame& f, StringRef name);
 
+// --- UnityEngine.Animation, AnimationState, AnimationClip, AnimationCurve (animation.cpp) ---
+// An AnimationState object names its state by the component's instance id and the state's
+// index; an AnimationCurve object holds its keys as an array of Keyframe values.
+struct AnimationStateLayout {
+  managed::Object header;
+  be<int32_t> animation;  // +0x08
+  be<uint32_t> index;     // +0x0C
+};
+static_assert(sizeof(AnimationStateLayout) == 0x10);
+struct AnimationCurveLayout {
+  managed::Object header;
+  be<uint32_t> keys;  // +0x08: Keyframe[]
+  be<uint32_t> pad;
+};
+static_assert(sizeof(AnimationCurveLayout) == 0x10);
+engine::Animation& NeedAnimation(uint32_t wrapper);
+engine::AnimationClip& NeedAnimationClip(uint32_t wrapper);
+// A state of a live component; raises the null-reference exception otherwise.
+engine::AnimationState& NeedAnimationState(uint32_t wrapper);
+// The first animation component of the object (0 when none).
+uint32_t Component_get_animation(Frame& f, uint32_t self);
+uint32_t GameObject_get_animation(Frame& f, uint32_t self);
+// The state of the clip of that name (null when the component has no such clip).
+uint32_t Animation_get_Item(Frame& f, uint32_t self, StringRef name);
+// Play returns false when there is no such clip (or, unnamed, no default clip).
+bool Animation_Play(Frame& f, uint32_t self);
+bool Animation_PlayNamed(Frame& f, uint32_t self, StringRef name);
+void Animation_Stop(Frame& f, uint32_t self);
+void Animation_StopNamed(Frame& f, uint32_t self, StringRef name);
+bool Animation_get_isPlaying(Frame& f, uint32_t self);
+bool Animation_IsPlaying(Frame& f, uint32_t self, StringRef name);
+void Animation_CrossFade(Frame& f, uint32_t self, StringRef name);  // the default fade length
+void Animation_CrossFadeLength(Frame& f, uint32_t self, StringRef name, float fade_length);
+float AnimationState_get_length(Frame& f, uint32_t self);  // its clip's
+uint32_t AnimationState_get_clip(Frame& f, uint32_t self);
+// A state's fields (its wrap mode an engine WrapMode value).
+float AnimationState_get_speed(Frame& f, uint32_t self);
+void AnimationState_set_speed(Frame& f, uint32_t self, float value);
+float AnimationState_get_time(Frame& f, uint32_t self);
+void AnimationState_set_time(Frame& f, uint32_t self, float value);
+float AnimationState_get_weight(Frame& f, uint32_t self);
+void AnimationState_set_weight(Frame& f, uint32_t self, float value);
+int32_t AnimationState_get_wrapMode(Frame& f, uint32_t self);
+void AnimationState_set_wrapMode(Frame& f, uint32_t self, int32_t value);
+bool AnimationState_get_enabled(Frame& f, uint32_t self);
+void AnimationState_set_enabled(Frame& f, uint32_t self, bool value);
+StringRef AnimationState_get_name(Frame& f, uint32_t self);
+void Keyframe_ctor(Frame& f, uint32_t self, float time, float value);  // flat tangents
+void Keyframe_ctorTangents(Frame& f, uint32_t self, float time, float value, float in_tangent,
+                           float out_tangent);
+void AnimationCurve_ctor(Frame& f, uint32_t self, uint32_t keys);
+float AnimationCurve_Evaluate(Frame& f, uint32_t self, float time);
+
 // --- UnityEngine.Quaternion (quaternion.cpp) ---
 // Rotations from Euler angles in degrees apply z, then x, then y, as the engine composes them.
 // Instance members (get_eulerAngles) take the address of the value.
