@@ -91,6 +91,8 @@ engine::Renderer& NeedRenderer(uint32_t w) { return Record<engine::Renderer>(w);
 engine::Camera& NeedCamera(uint32_t w) { return Record<engine::Camera>(w); }
 engine::AudioSource& NeedAudioSource(uint32_t w) { return Record<engine::AudioSource>(w); }
 engine::AudioClip& NeedAudioClip(uint32_t w) { return Record<engine::AudioClip>(w); }
+engine::Animation& NeedAnimation(uint32_t w) { return Record<engine::Animation>(w); }
+engine::AnimationClip& NeedAnimationClip(uint32_t w) { return Record<engine::AnimationClip>(w); }
 engine::TextMesh& NeedTextMesh(uint32_t w) { return Record<engine::TextMesh>(w); }
 engine::Collider& NeedCollider(uint32_t w) { return Record<engine::Collider>(w); }
 engine::Collider& NeedBoxCollider(uint32_t w) { return Record<engine::Collider>(w); }
@@ -201,6 +203,9 @@ class PropertiesTest : public EngineTest {
            return a->wrapper;
          }},
         {"AudioClip", [&] { return eng().audio().CreateClip("clip", 2.0f)->wrapper; }},
+        {"Animation", [&] { return eng().animations().AddAnimation(go)->wrapper; }},
+        {"AnimationClip",
+         [&] { return eng().animations().CreateClip("clip", 2.0f, engine::WrapMode::kLoop)->wrapper; }},
         {"TextMesh",
          [&] {
            auto* text = eng().text().Add(go);

@@ -1,5 +1,6 @@
-// UnityEngine.Ray: its origin, its direction and the point at a distance along it. `self` is the
-// address of the value.
+// UnityEngine.Ray: a ray from an origin along a direction, which the constructor normalises; its
+// origin, its direction and the point at a distance along it. Instance members take the address of
+// the value.
 #include "player/managed/exception.h"
 #include "script/abi.h"
 #include "unity_engine.h"
@@ -10,6 +11,11 @@ Ray LoadRay(uint32_t address) {
   return script::abi::ReadValue<Ray>(address);
 }
 }  // namespace
+
+void Ray_ctor(Frame&, uint32_t self, Vector3 origin, Vector3 direction) {
+  if (!self) managed::ThrowNullReference();
+  script::abi::WriteValue(self, Ray{origin, ToGuest(FromGuest(direction).Normalized())});
+}
 
 Vector3 Ray_get_origin(Frame&, uint32_t self) { return LoadRay(self).origin; }
 
