@@ -116,14 +116,6 @@ GUEST_FIELD(RaycastHit, distance, 0x1C);
 GUEST_FIELD(RaycastHit, collider, 0x28);
 GUEST_SIZE(RaycastHit, 44);
 
-// UnityEngine.Ray: an origin and a direction (of length 1 where the engine makes the ray).
-struct Ray {
-  Vector3 origin;     // 0x00
-  Vector3 direction;  // 0x0C
-};
-GUEST_FIELD(Ray, direction, 0x0C);
-GUEST_SIZE(Ray, 24);
-
 // UnityEngine.RankingRow, the platform's ranking row: 28 bytes held inline in arrays, one after
 // the other; its 64-bit player id is kept as two words so that the row stays 4-byte aligned.
 struct RankingRow {
