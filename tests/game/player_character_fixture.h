@@ -49,17 +49,20 @@ class PlayerCharacterFixture : public BehaviourFixture {
     BehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
     StandIns();
-    EngineDoubles();
+    if (DoublesEngine()) EngineDoubles();
     GameDoubles();
     MakeCameraRig();
-    MakeCharacter();
+    if (DoublesEngine()) MakeCharacter();
   }
+  // False for a fixture that runs the engine's own animation, transform and log operations and
+  // makes its character from the prefab.
+  virtual bool DoublesEngine() const { return true; }
 
   void StandIns() {
     StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
     StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
     StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
-    StandInClass(kClassAnimation, "Animation", 0x10);
+    if (DoublesEngine()) StandInClass(kClassAnimation, "Animation", 0x10);
     StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
     StandInClass(kClassBodyEffect, "BodyEffect", sizeof(BodyEffect));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
