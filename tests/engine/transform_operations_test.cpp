@@ -15,7 +15,6 @@ namespace {
 using Vec3Value = unity::Vector3;
 using QuatValue = unity::Quaternion;
 
-engine::Vec3 Host(const Vec3Value& v) { return {v.x, v.y, v.z}; }
 Vec3Value Guest(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 QuatValue Guest(engine::Quat q) { return {q.x, q.y, q.z, q.w}; }
 
