@@ -223,6 +223,9 @@ Matrix4x4 Transform_get_localToWorldMatrix(Frame& f, uint32_t self);
 // --- UnityEngine.Behaviour, UnityEngine.MonoBehaviour (behaviour.cpp) ---
 void Behaviour_set_enabled(Frame& f, uint32_t self, bool value);
 uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerator);
+uint32_t MonoBehaviour_StartCoroutineByName(Frame& f, uint32_t self, StringRef method);
+uint32_t MonoBehaviour_StartCoroutineByNameWithArgument(Frame& f, uint32_t self, StringRef method,
+                                                        uint32_t argument);
 void MonoBehaviour_StopAllCoroutines(Frame& f, uint32_t self);
 void MonoBehaviour_Invoke(Frame& f, uint32_t self, StringRef method, float delay);
 void MonoBehaviour_InvokeRepeating(Frame& f, uint32_t self, StringRef method, float delay,

@@ -34,6 +34,13 @@ class ENGINE_API Scripts {
 
   // Starts a coroutine: runs its first step at once.
   void StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx = nullptr);
+  // Starts a coroutine by the name of its method: runs the behaviour's message method of that
+  // name (with one argument when has_argument: a boxed value is unboxed into the register its
+  // type travels in, any other object is passed as it is) and starts the enumerator it returns.
+  // Returns that enumerator; 0 (and an error line) when the class has no such method, and 0
+  // when the method raised or returned null.
+  uint32_t StartCoroutine(ScriptBehaviour* owner, std::string_view method, PPCContext* ctx,
+                          bool has_argument = false, uint32_t argument = 0);
   void StopAllCoroutines(ScriptBehaviour* owner);
   size_t RunningCoroutines() const;
   // Invoke by name after a delay in seconds of game time; repeat > 0 repeats at that rate.
