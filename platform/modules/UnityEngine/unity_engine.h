@@ -377,6 +377,24 @@ bool Input_GetButtonDown(Frame& f, StringRef name);
 bool Input_GetButtonUp(Frame& f, StringRef name);
 bool Input_GetButton(Frame& f, StringRef name);
 float Input_GetAxis(Frame& f, StringRef name);
+// Keys by key code (the mouse buttons are the codes 323 to 329 too), mouse buttons (0 left,
+// 1 right, 2 middle), the mouse position in screen pixels from the bottom left, and the reset of
+// every button, key and axis for the rest of the frame.
+bool Input_GetKey(Frame& f, int32_t key);
+bool Input_GetKeyDown(Frame& f, int32_t key);
+bool Input_GetKeyUp(Frame& f, int32_t key);
+bool Input_GetMouseButton(Frame& f, int32_t button);
+bool Input_GetMouseButtonDown(Frame& f, int32_t button);
+bool Input_GetMouseButtonUp(Frame& f, int32_t button);
+Vector3 Input_get_mousePosition(Frame& f);
+void Input_ResetInputAxes(Frame& f);
+// This frame's touches: their count and one by index (an index outside them raises the argument
+// exception); a touch's properties (self is its address).
+int32_t Input_get_touchCount(Frame& f);
+Touch Input_GetTouch(Frame& f, int32_t index);
+int32_t Touch_get_fingerId(Frame& f, uint32_t self);
+Vector2 Touch_get_position(Frame& f, uint32_t self);
+int32_t Touch_get_phase(Frame& f, uint32_t self);  // engine::TouchPhase
 
 // --- UnityEngine.Time (time.cpp) ---
 void Time_set_fixedDeltaTime(Frame& f, float value);  // a positive step only
@@ -404,6 +422,7 @@ void Random_set_seed(Frame& f, int32_t seed);
 // --- UnityEngine.Application, UnityEngine.Resources (application.cpp) ---
 void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
+int32_t Application_get_platform(Frame& f);  // the engine's platform identifier
 uint32_t Resources_Load(Frame& f, StringRef name);
 
 // --- UnityEngine.Animation, AnimationState, AnimationClip, AnimationCurve (animation.cpp) ---
