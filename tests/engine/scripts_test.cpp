@@ -1,4 +1,5 @@
-// Script behaviours at run time: SendMessage, Invoke and coroutines.
+// Script behaviours at run time: SendMessage with and without options, Invoke, and coroutines
+// (by enumerator and by method name).
 #include "engine_fixture.h"
 #include "player/managed/box.h"
 
@@ -20,6 +21,63 @@ TEST_F(EngineTest, SendMessageReachesEveryBehaviourWithTheMethod) {
   EXPECT_EQ(callers_, (std::vector<uint32_t>{first->wrapper, disabled->wrapper}));
   EXPECT_EQ(arguments_, (std::vector<uint32_t>{7u, 7u}));
   EXPECT_EQ(eng().scripts().SendMessage(go, "Missing"), 0);
+}
+
+TEST_F(EngineTest, AMissingReceiverIsAnErrorOnlyWhenOneIsRequired) {
+  const auto cls = RecorderClass("T.Receiver", {"Ping"});
+  engine::GameObject* go = eng().scene().CreateGameObject("receiving");
+  eng().scene().AddScript(go, cls);
+  using Options = engine::SendMessageOptions;
+  struct Case {
+    const char* message;
+    Options options;
+    int received;
+    bool error;
+  };
+  const Case cases[] = {
+      {"Ping", Options::kRequireReceiver, 1, false},
+      {"Ping", Options::kDontRequireReceiver, 1, false},
+      {"Pong", Options::kRequireReceiver, 0, true},
+      {"Pong", Options::kDontRequireReceiver, 0, false},
+  };
+  for (const Case& c : cases) {
+    script().logs().clear();
+    EXPECT_EQ(eng().scripts().SendMessage(go, c.message, c.options, nullptr), c.received)
+        << c.message;
+    EXPECT_EQ(script().logs().contains("SendMessage Pong has no receiver (object receiving)"),
+              c.error)
+        << c.message << " " << static_cast<int>(c.options);
+  }
+}
+
+TEST_F(EngineTest, ScriptsSendMessagesWithOptionsThroughObjectsAndComponents) {
+  const auto cls = RecorderClass("T.Sent", {"Ping"});
+  engine::GameObject* go = eng().scene().CreateGameObject("sent");
+  engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls);
+  const auto send = [&](const char* function, uint32_t self, const char* message) {
+    script().Call(Function(function), self, script().NewString(message));
+  };
+  const auto send_options = [&](const char* function, uint32_t self, const char* message,
+                                int32_t options) {
+    script().Call(Function(function), self, script().NewString(message), options);
+  };
+  send_options("UnityEngine.GameObject::SendMessage(string,SendMessageOptions)", go->wrapper, "Ping",
+               1);
+  send_options("UnityEngine.Component::SendMessage(string,SendMessageOptions)", b->wrapper, "Ping",
+               0);
+  send("UnityEngine.Component::SendMessage(string)", go->transform->wrapper, "Ping");
+  EXPECT_EQ(Calls(), (Strings{"T.Sent.Ping", "T.Sent.Ping", "T.Sent.Ping"}));
+  EXPECT_FALSE(script().logs().contains("has no receiver"));
+
+  send_options("UnityEngine.Component::SendMessage(string,SendMessageOptions)", b->wrapper, "Nobody",
+               1);
+  EXPECT_FALSE(script().logs().contains("has no receiver"));
+  send("UnityEngine.Component::SendMessage(string)", b->wrapper, "Nobody");
+  EXPECT_TRUE(script().logs().contains("SendMessage Nobody has no receiver"));
+  script().logs().clear();
+  send("UnityEngine.GameObject::SendMessage(string)", go->wrapper, "Nobody");
+  EXPECT_TRUE(script().logs().contains("SendMessage Nobody has no receiver"))
+      << "without options a receiver is required";
 }
 
 TEST_F(EngineTest, InvokeRunsAfterItsDelayAndRepeats) {

@@ -157,7 +157,10 @@ uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type);
 // AddComponent by a class name: a component kind's name ("Rigidbody"), or a class's name in full
 // or without "UnityEngine."; an unknown name logs an error and adds nothing (null).
 uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type);
+// A message to every script behaviour of the object that has its method; without options one is
+// required (an error line when none has it), options 1 requires none.
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message);
+void GameObject_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 uint32_t GameObject_Find(Frame& f, StringRef name);
 // A new game object at the scene's root ("new GameObject(name)": the engine makes the wrapper).
 uint32_t GameObject_Create(Frame& f, StringRef name);
@@ -180,6 +183,9 @@ uint32_t Component_get_collider(Frame& f, uint32_t self);
 uint32_t Component_get_camera(Frame& f, uint32_t self);
 // The rigid body of the component's object; null when none.
 uint32_t Component_get_rigidbody(Frame& f, uint32_t self);
+// The messages of the component's game object.
+void Component_SendMessage(Frame& f, uint32_t self, StringRef message);
+void Component_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);

@@ -53,6 +53,16 @@ int Scripts::SendMessage(GameObject* go, std::string_view message, PPCContext* c
   return count;
 }
 
+int Scripts::SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
+                         PPCContext* ctx) {
+  const int count = SendMessage(go, message, ctx);
+  if (count == 0 && go && options == SendMessageOptions::kRequireReceiver) {
+    REX_LOG_ERROR(EngineLogCategory(), "SendMessage {} has no receiver (object {})", message,
+                  go->name);
+  }
+  return count;
+}
+
 void Scripts::ForEachScript(const std::function<void(ScriptBehaviour*)>& fn) {
   std::vector<InstanceId> ids;
   engine_.scene().ForEachObject<ScriptBehaviour>([&](ScriptBehaviour* b) { ids.push_back(b->id); });

@@ -18,6 +18,9 @@ namespace engine {
 
 class Engine;
 
+// Whether a message sent by script code needs a behaviour that has its method.
+enum class SendMessageOptions : int32_t { kRequireReceiver = 0, kDontRequireReceiver = 1 };
+
 class ENGINE_API Scripts {
  public:
   explicit Scripts(Engine& engine);
@@ -28,6 +31,10 @@ class ENGINE_API Scripts {
   // integer argument in r4 when has_argument. Returns how many behaviours had the method.
   int SendMessage(GameObject* go, std::string_view message, PPCContext* ctx = nullptr,
                   bool has_argument = false, uint32_t argument = 0);
+  // The same as script code sends it: with kRequireReceiver, a message that no behaviour of the
+  // object has is an error line in "engine" (the behaviours run all the same).
+  int SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
+                  PPCContext* ctx);
   // Invokes one message of one behaviour if its class has it. True when it had the method.
   bool InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx = nullptr,
                      bool has_argument = false, uint32_t argument = 0);
