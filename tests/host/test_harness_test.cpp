@@ -496,10 +496,10 @@ TEST_F(HarnessScene, SceneObjectBound) {
     size_t lines;
   };
   for (const Case& c : {Case{9'999, 9'999}, Case{10'000, 0}}) {
-    while (eng().scene().ObjectsOfClass(engine::ManagedClass<engine::GameObject>()).size() <
-           c.objects) {
-      eng().scene().CreateGameObject("Filler");
-    }
+    // Count once, then fill: counting per object would make the set-up quadratic.
+    const size_t present =
+        eng().scene().ObjectsOfClass(engine::ManagedClass<engine::GameObject>()).size();
+    for (size_t i = present; i < c.objects; ++i) eng().scene().CreateGameObject("Filler");
     const size_t before = log.matching("DISPLAY_OBJECT ").size();
     file().Poll("0");
     file().Poll("scene_probe");
