@@ -1,7 +1,8 @@
 // A player character on its game object in a booted runtime with an engine: the character and its
 // input controller, the camera rig above the main camera, stand-ins for the classes of the game
-// that are not built yet, doubles for the engine operations the engine stand-in does not have
-// yet, and a test-only strategy whose eight operations note their calls.
+// that are not built yet, doubles that note the engine's animation states, placed copies,
+// rotations, moves, context log lines and delayed destroys (so a test sets a clip's length and
+// reads what was asked), and a test-only strategy whose eight operations note their calls.
 #pragma once
 
 #include <cmath>
@@ -134,7 +135,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
       if (n == 0) return Vector3{0, 0, 0};
       return Vector3{float(v.x / n), float(v.y / n), float(v.z / n)};
     });
-    script().BindStub(stub::Input_ResetInputAxes, [this] { ++input_resets_; });
     script().BindStub(stub::Object_DestroyAfter, [this](uint32_t object, float delay) {
       delayed_destroys_.emplace_back(object, delay);
     });
@@ -273,7 +273,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
   std::vector<std::string> strategy_calls_;
   std::vector<uint32_t> strategy_args_;
   std::function<void(uint32_t)> on_death_;
-  int input_resets_ = 0;
   int history_resets_ = 0;
   bool claim_ = true;
 };
