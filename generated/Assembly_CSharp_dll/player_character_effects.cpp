@@ -254,8 +254,8 @@ void PlayerCharacter_ShowValuePopup(Frame& f, gref<PlayerCharacter> self, gref<O
   self->linkedObject = gref<Object>(copy);
   const uint32_t label = ComponentOn(f, copy, kClassTextMesh);
   stub::TextMesh_set_text(f, label, stub::Int32_ToString(f, f.AllocValue(be<int32_t>(value))));
-  stub::Transform_set_rotation(f, TransformOf(f, label),
-                               stub::Transform_get_rotation(f, TransformOf(f, self->markerObject.get().address)));
+  const uint32_t marker = ObjectTransform(f, self->markerObject.get().address);
+  stub::Transform_set_rotation(f, TransformOf(f, label), stub::Transform_get_rotation(f, marker));
   const gref<TrackerC> tracker(ComponentOn(f, copy, kClassTrackerC));
   if (!tracker) managed::ThrowNullReference();
   const gref<TrackerHelper> helper = tracker->helper;
