@@ -20,15 +20,7 @@ class PlayerContactTest : public PlayerCharacterFixture {
   void SetUp() override {
     PlayerCharacterFixture::SetUp();
     if (HasFatalFailure()) return;
-    pic_->playerIndex = 1;
-    SetMode(1);
-    Start();
-    UseNoteStrategy();
-    Manager()->playerCount = 3;
-    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1,
-                  gref<Object>(player_->wrapper));
-    script().BindStub(stub::CentralManager_PlayerFinished,
-                      [this](uint32_t, int32_t slot) { finished_.push_back(slot); });
+    StartAsSlotOne(3);
   }
   // A contact object with the goal bay component.
   engine::GameObject* Bay(const std::string& name = "Bay") {
@@ -39,7 +31,6 @@ class PlayerContactTest : public PlayerCharacterFixture {
   int32_t CollectedCount() {
     return script().Call<int32_t>(fn::PlayerCharacter_GetCollectedCount, pc_);
   }
-  std::vector<int32_t> finished_;
 };
 
 TEST_F(PlayerContactTest, ACollectedContactTakesTheCharacterOutAndReportsIt) {

@@ -209,6 +209,20 @@ class PlayerCharacterFixture : public BehaviourFixture {
 
   void SetMode(int32_t mode) { Manager()->mode = mode; }
 
+  // The character started as player slot 1 of `players` in mode 1, with the test-only strategy
+  // and its manager record; the slots the manager is told have finished are noted in finished_.
+  void StartAsSlotOne(int32_t players) {
+    pic_->playerIndex = 1;
+    SetMode(1);
+    Start();
+    UseNoteStrategy();
+    Manager()->playerCount = players;
+    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1,
+                  gref<Object>(player_->wrapper));
+    script().BindStub(stub::CentralManager_PlayerFinished,
+                      [this](uint32_t, int32_t slot) { finished_.push_back(slot); });
+  }
+
   // A strategy of a test-only class whose eight operations note "<operation>" in order;
   // HandleDeath also runs `on_death_` when set.
   gref<PlayerCharacterStrategy> NoteStrategy() {
@@ -272,6 +286,7 @@ class PlayerCharacterFixture : public BehaviourFixture {
   std::vector<float> levels_;
   std::vector<std::string> strategy_calls_;
   std::vector<uint32_t> strategy_args_;
+  std::vector<int32_t> finished_;
   std::function<void(uint32_t)> on_death_;
   int history_resets_ = 0;
   bool claim_ = true;

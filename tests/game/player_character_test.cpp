@@ -208,13 +208,7 @@ class PlayerDeathTest : public PlayerCharacterTest {
   void SetUp() override {
     PlayerCharacterTest::SetUp();
     if (HasFatalFailure()) return;
-    pic_->playerIndex = 1;
-    SetMode(1);
-    Start();
-    UseNoteStrategy();
-    Manager()->playerCount = 2;
-    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1, gref<Object>(player_->wrapper));
-    script().BindStub(stub::CentralManager_PlayerFinished, [this](uint32_t, int32_t) { ++finished_; });
+    StartAsSlotOne(2);
   }
   void SetLives(int32_t lives) { script().Call(fn::CentralManager_SetLives, Manager(), 1, lives); }
   uint32_t Lives() { return script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), 1); }
@@ -222,7 +216,6 @@ class PlayerDeathTest : public PlayerCharacterTest {
     return script().Call<int32_t>(fn::CentralManager_GetPlayerCounter, Manager(),
                                   kPcDeathStatistic, 1);
   }
-  int finished_ = 0;
 };
 
 TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
@@ -249,7 +242,7 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
     SetLives(c.lives);
     SetMode(c.mode);
     const int32_t deaths = Deaths();
-    const int finished = finished_;
+    const size_t finished = finished_.size();
     eng().scene().SetWorldPosition(player_->transform, {9, 9, 9});
     pic_->hopRate = 1.0f;
     script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
@@ -257,7 +250,7 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
     EXPECT_TRUE(pc_->outOfPlay);
     EXPECT_EQ(Deaths(), deaths + 1);
     EXPECT_EQ(Lives(), c.lives_after);
-    EXPECT_EQ(finished_ != finished, c.final_death);
+    EXPECT_EQ(finished_.size() != finished, c.final_death);
     // Placed at the respawn point with its start-up hop rate, whatever the outcome.
     const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
     EXPECT_EQ(p.x, 3.0f);
