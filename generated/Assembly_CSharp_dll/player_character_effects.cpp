@@ -34,15 +34,6 @@ void RunOnTimer(Frame& f, gref<PlayerCharacter> self, uint32_t delay_slot, uint3
   stub::Object_DestroyAfter(f, timer, SlotFloat(f, life_slot));
 }
 
-gref<CameraRig> RigOf(Frame& f) {
-  const uint32_t camera = stub::Camera_get_main(f);
-  const uint32_t holder = stub::Transform_get_parent(
-      f, stub::Transform_get_parent(f, TransformOf(f, camera)));
-  const gref<CameraRig> rig(ComponentOn(f, GameObjectOf(f, holder), kClassCameraRig));
-  if (!rig) managed::ThrowNullReference();
-  return rig;
-}
-
 void SetRigSetting(gref<CameraRig> rig, float value) {
   const gref<CameraRigSettings> settings = rig->settings;
   if (!settings) managed::ThrowNullReference();
