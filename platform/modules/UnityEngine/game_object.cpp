@@ -1,4 +1,5 @@
-// UnityEngine.GameObject: activity, tag comparison, layer, components by class and by name, the
+// UnityEngine.GameObject: activity, tag comparison, layer, components by class and by name (found
+// and added), the
 // renderer, messages, and the scene look-ups by name and by tag.
 #include <fmt/format.h>
 
@@ -46,6 +47,23 @@ uint32_t GameObject_GetComponentByName(Frame&, uint32_t self, StringRef type) {
 
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type) {
   return Wrap(Current().scene().AddComponent(&NeedGameObject(self), type, &f.ctx()));
+}
+
+uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type) {
+  engine::GameObject& go = NeedGameObject(self);
+  const std::string name = FromGuest(type);
+  ClassHandle cls = 0;
+  if (const engine::ComponentKind* kind = engine::FindComponentKind(name)) {
+    cls = managed::FindClass(kind->class_name);
+  }
+  if (!cls) cls = managed::FindClass(name);
+  if (!cls) cls = managed::FindClass("UnityEngine." + name);
+  engine::Component* added = cls ? Current().scene().AddComponent(&go, cls, &f.ctx()) : nullptr;
+  if (!added) {
+    engine::LogFromScript(engine::ScriptLogLevel::kError,
+                          fmt::format("AddComponent: no component class \"{}\"", name));
+  }
+  return Wrap(added);
 }
 
 uint32_t GameObject_get_renderer(Frame&, uint32_t self) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "player/engine/animation.h"
 #include "player/engine/audio.h"
 #include "player/engine/component_kinds.h"
 #include "player/engine/input.h"
@@ -54,6 +55,8 @@ class ENGINE_API Engine {
   const Physics& physics() const { return physics_; }
   Audio& audio() { return audio_; }
   const Audio& audio() const { return audio_; }
+  Animations& animations() { return animations_; }
+  const Animations& animations() const { return animations_; }
   Text& text() { return text_; }
   const Text& text() const { return text_; }
   Rendering& render() { return render_; }
@@ -66,9 +69,10 @@ class ENGINE_API Engine {
   const Scenes& scenes() const { return scenes_; }
 
   // One frame of dt seconds (real time; scaled by the time scale): Start for behaviours that
-  // have not started, the fixed steps due, trigger contacts, Update, Invoke calls and
-  // coroutines, LateUpdate, the drawing of the frame, then the deferred destroys and a pending
-  // scene load.
+  // have not started, the fixed steps due (FixedUpdate, then the rigid bodies), trigger
+  // contacts, Update, Invoke calls and coroutines, the animations, LateUpdate, the drawing of the
+  // frame, then the deferred destroys (those of Destroy with a delay that are due included) and a
+  // pending scene load.
   void Step(PPCContext& ctx, float dt);
 
   // The guest context messages run on when a caller gives none (set by Step).
@@ -90,6 +94,7 @@ class ENGINE_API Engine {
   Scripts scripts_;
   Physics physics_;
   Audio audio_;
+  Animations animations_;
   Text text_;
   Rendering render_;
   Scenes scenes_;
