@@ -11,7 +11,9 @@ class DelayedSelfDestroyTest : public FirstpassFixture {
   // An object with one child and the behaviour, its delay set before the first frame.
   void SetUpObject(float delay) {
     object_ = MakeObject("doomed");
+    eng().scene().SetWorldPosition(object_->transform, {1.0f, 2.0f, 3.0f});
     child_ = MakeObject("child");
+    eng().scene().SetWorldPosition(child_->transform, {1.5f, 2.0f, 3.0f});
     eng().scene().SetParent(child_->transform, object_->transform);
     behaviour_ = AddBehaviourOf<DelayedSelfDestroy>(object_, "DelayedSelfDestroy");
     behaviour_->delaySeconds = delay;
@@ -46,6 +48,20 @@ TEST_F(DelayedSelfDestroyTest, TheObjectGoesWithItsChildrenWhenTheDelayHasPassed
   Step(0.25f);
   EXPECT_FALSE(ObjectAlive());
   EXPECT_FALSE(ChildAlive());
+}
+
+TEST_F(DelayedSelfDestroyTest, DetachingFirstLetsTheChildrenLiveOnAtTheRoot) {
+  SetUpObject(0.5f);
+  behaviour_->detachChildrenFirst = true;
+  const engine::Vec3 child_at = eng().scene().WorldPosition(child_->transform);
+  for (int frame = 0; frame < 3; ++frame) Step(0.25f);
+  EXPECT_FALSE(ObjectAlive());
+  ASSERT_TRUE(ChildAlive());
+  EXPECT_EQ(child_->transform->parent, nullptr);
+  const engine::Vec3 now = eng().scene().WorldPosition(child_->transform);
+  EXPECT_EQ(now.x, child_at.x);
+  EXPECT_EQ(now.y, child_at.y);
+  EXPECT_EQ(now.z, child_at.z);
 }
 
 TEST_F(DelayedSelfDestroyTest, TheDelayIsReadOnceAtStart) {

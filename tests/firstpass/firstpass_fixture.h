@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/scripting/scripting_runtime.h"
+#include "player/scripting/stub_calls.h"
 #include "support/script_fixture.h"
 #include "support/test_engine.h"
 
@@ -64,6 +67,23 @@ class FirstpassFixture : public testing_support::ScriptFixture {
     return address ? script().Read<uint32_t>(address) : 0;
   }
   float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
+
+  // Of a record of stub calls: how many went to the engine operation of that symbol, and the
+  // names of the messages sent by name (with or without a send option), in order.
+  static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
+    size_t n = 0;
+    for (const scripting::StubCall& c : calls) n += c.symbol == symbol ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> SentMessages(const std::vector<scripting::StubCall>& calls) {
+    std::vector<std::string> names;
+    for (const scripting::StubCall& c : calls) {
+      if (c.symbol.rfind("UnityEngine.Component::SendMessage(", 0) == 0 && c.arguments.size() >= 2) {
+        names.push_back(script().ReadString(c.arguments[1].word()));
+      }
+    }
+    return names;
+  }
 
   std::unique_ptr<engine::Engine> engine_;
 };
