@@ -94,6 +94,31 @@ TEST_F(GroundMotorStepTest, WalkingReachesAndHoldsTheSpeedOfItsDirection) {
   }
 }
 
+// Frames half as long as the fixed step: in fixed-step mode the motor steps in every other frame,
+// in frame mode in every frame; either way it walks at its speed.
+TEST_F(GroundMotorStepTest, TheModeChoosesWhetherTheFixedStepOrTheFrameMoves) {
+  const float forward = SlotFloatValue(kMmsForwardSpeedLimit);
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed-step mode" : "frame mode");
+    const gref<GroundMotor> motor = MakeCharacter({0.0f, 0.0f, -100.0f});
+    motor->fixedStepMode = fixed;
+    int still_frames = 0;
+    float travelled = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+      const float z = Position().z;
+      motor->moveInput = Vector3{0.0f, 0.0f, 1.0f};
+      Step(kStep / 2);
+      if (i < 80) continue;  // accelerating
+      still_frames += Position().z == z ? 1 : 0;
+      travelled += Position().z - z;
+    }
+    EXPECT_EQ(still_frames, fixed ? 20 : 0);
+    EXPECT_NEAR(travelled / (40 * kStep / 2), forward, 0.01f);
+    eng().scene().Destroy(character_->wrapper);
+    Step(kStep);
+  }
+}
+
 TEST_F(GroundMotorStepTest, ReleasingTheInputBrakesToAStandstill) {
   const gref<GroundMotor> motor = MakeCharacter({0.0f, 0.0f, -100.0f});
   Run(motor, 60, Vector3{0.0f, 0.0f, 1.0f});
