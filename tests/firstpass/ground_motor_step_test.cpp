@@ -119,6 +119,21 @@ TEST_F(GroundMotorStepTest, TheModeChoosesWhetherTheFixedStepOrTheFrameMoves) {
   }
 }
 
+TEST_F(GroundMotorStepTest, WithoutControlItFallsAndLandsButIgnoresTheInputs) {
+  const gref<GroundMotor> motor = MakeCharacter({0.0f, 3.0f, -100.0f});
+  motor->controlEnabled = false;
+  scripting::StartStubCallRecord();
+  Run(motor, 100, Vector3{0.0f, 0.0f, 1.0f}, true);
+  const std::vector<std::string> sent = SentMessages(scripting::StopStubCallRecord());
+  EXPECT_TRUE(motor->isGrounded);
+  EXPECT_FALSE(motor->jumpSettings->isJumping);
+  EXPECT_EQ(Count(sent, "OnMotorJump"), 0u);
+  EXPECT_EQ(Count(sent, "OnMotorLand"), 1u);
+  EXPECT_NEAR(Position().y, 0.0f, 0.05f);
+  EXPECT_EQ(Position().z, -100.0f);
+  EXPECT_EQ(motor->moveInput.z.get(), 0.0f);  // cleared by each step
+}
+
 TEST_F(GroundMotorStepTest, ReleasingTheInputBrakesToAStandstill) {
   const gref<GroundMotor> motor = MakeCharacter({0.0f, 0.0f, -100.0f});
   Run(motor, 60, Vector3{0.0f, 0.0f, 1.0f});
