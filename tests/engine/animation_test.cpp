@@ -42,6 +42,19 @@ class AnimationTest : public EngineTest {
   }
 };
 
+// A clip is named by its own name (script code finds its state and cross-fades by it).
+TEST_F(AnimationTest, AClipsNameIsItsOwnAndCanBeSet) {
+  engine::AnimationClip* clip = eng().animations().CreateClip("Jump", 1.0f);
+  auto name = [&] {
+    return script().ReadString(
+        script().Call<uint32_t>(Function("UnityEngine.Object::get_name"), clip->wrapper));
+  };
+  EXPECT_EQ(name(), "Jump");
+  script().Call(Function("UnityEngine.Object::set_name"), clip->wrapper, Text("Leap"));
+  EXPECT_EQ(clip->name, "Leap");
+  EXPECT_EQ(name(), "Leap");
+}
+
 TEST_F(AnimationTest, PlayStopAndIsPlayingByClipName) {
   engine::Animation* a = Animated();
   const uint32_t play = Function("UnityEngine.Animation::Play(string)");

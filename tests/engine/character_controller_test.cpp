@@ -164,5 +164,23 @@ TEST_F(CharacterControllerTest, ScriptsMoveTheControllerAndReadEachContactDuring
                managed::ManagedException);
 }
 
+// The controller is its object's collider: Component.collider gives it (before a box added
+// later), and its bounds are the box around its capsule, turned and scaled with its object.
+TEST_F(CharacterControllerTest, TheControllerIsItsObjectsColliderWithTheBoundsOfItsCapsule) {
+  CharacterController* walker = Controller({2, 0, -1});
+  walker->center = {0.5f, 0, 0};
+  walker->game_object->transform->local_rotation = engine::Quat::Euler(0, 90, 0);
+  walker->game_object->transform->local_scale = {2, 2, 2};
+  eng().physics().AddBoxCollider(walker->game_object);
+  const uint32_t collider = script().Call<uint32_t>(
+      Function("UnityEngine.Component::get_collider"), walker->game_object->transform->wrapper);
+  EXPECT_EQ(collider, walker->wrapper);
+  const unity::Bounds b =
+      script().Call<unity::Bounds>(Function("UnityEngine.Collider::get_bounds"), collider);
+  // The centre 0.5 along the object's x (turned to -z) and doubled; height 4, radius 1.
+  EXPECT_TRUE(Near(Host(b.center), {2, 1, -2}, 1e-4f));
+  EXPECT_TRUE(Near(Host(b.extents), {1, 2, 1}, 1e-4f));
+}
+
 }  // namespace
 }  // namespace engine_test

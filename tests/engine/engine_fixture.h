@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "player/managed/object.h"
 #include "player/scripting/scripting_runtime.h"
 #include "support/script_fixture.h"
+#include "support/test_engine.h"
 
 namespace engine_test {
 
@@ -39,15 +39,10 @@ class EngineTest : public testing_support::ScriptFixture {
   void SetUp() override {
     ScriptFixture::SetUp();
     if (HasFatalFailure()) return;
-    engine_ = std::make_unique<engine::Engine>(script().base(), kWidth, kHeight);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&script().ctx());
-    engine_->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
-                                      engine::kMediaFolder);
+    engine_ = testing_support::MakeTestEngine(script(), kWidth, kHeight);
   }
   void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
+    testing_support::DropTestEngine(engine_);
     ScriptFixture::TearDown();
   }
 

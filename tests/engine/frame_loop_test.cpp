@@ -25,6 +25,30 @@ TEST_F(EngineTest, MessagesRunInFrameOrder) {
   EXPECT_EQ(eng().time().frame_count, 2u);
 }
 
+// Script code reads the fixed step as its frame time in FixedUpdate, and the frame's delta in the
+// other messages of the frame.
+TEST_F(EngineTest, TheFrameTimeIsTheFixedStepInFixedUpdate) {
+  eng().time().fixed_delta_time = 0.02f;
+  std::vector<std::pair<std::string, float>> seen;
+  const uint32_t delta_time = Function("UnityEngine.Time::get_deltaTime");
+  auto reader = [&](const std::string& message) {
+    return script().AddDouble([&, message](PPCContext&, uint8_t*) {
+      seen.emplace_back(message, script().Call<float>(delta_time));
+    });
+  };
+  managed::ClassDesc desc;
+  desc.name = "T.Clock";
+  desc.base_name = "UnityEngine.MonoBehaviour";
+  desc.instance_size = sizeof(RecorderLayout);
+  desc.messages = {{"FixedUpdate", reader("FixedUpdate")}, {"Update", reader("Update")}};
+  eng().scene().AddScript(eng().scene().CreateGameObject("clock"), managed::RegisterClass(desc));
+  Step(0.05f);  // two fixed steps are due
+  const std::vector<std::pair<std::string, float>> expected = {
+      {"FixedUpdate", 0.02f}, {"FixedUpdate", 0.02f}, {"Update", 0.05f}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(eng().time().delta_time, 0.05f);
+}
+
 TEST_F(EngineTest, InactiveObjectsAndDisabledBehavioursGetNoFrameMessages) {
   const auto cls = RecorderClass("T.B", kAllMessages);
   engine::GameObject* go = eng().scene().CreateGameObject("b");

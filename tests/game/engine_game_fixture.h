@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "player/managed/object.h"
 #include "player_character.h"
 #include "rex/runtime/function_dispatcher.h"
+#include "support/test_engine.h"
 
 namespace game_test {
 
@@ -31,15 +31,10 @@ class EngineGameFixture : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     if (HasFatalFailure()) return;
-    engine_ = std::make_unique<engine::Engine>(script().base(), 64, 36);
-    engine::SetCurrentEngine(engine_.get());
-    engine_->set_context(&script().ctx());
-    engine_->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
-                                      engine::kMediaFolder);
+    engine_ = testing_support::MakeTestEngine(script(), 64, 36);
   }
   void TearDown() override {
-    engine::SetCurrentEngine(nullptr);
-    engine_.reset();
+    testing_support::DropTestEngine(engine_);
     GameFixture::TearDown();
   }
 

@@ -14,8 +14,16 @@ uint32_t Component_get_renderer(Frame&, uint32_t self) {
   return FirstRenderer(*NeedComponent(self).game_object);
 }
 
+// The first collider among the object's components: a box, a sphere, or a character controller
+// (whose capsule is its collision shape).
 uint32_t Component_get_collider(Frame&, uint32_t self) {
-  return Wrap(FirstComponentOf<engine::Collider>(*NeedComponent(self).game_object));
+  for (engine::Component* c : NeedComponent(self).game_object->components) {
+    if (c->destroy_pending) continue;
+    if (dynamic_cast<engine::Collider*>(c) || dynamic_cast<engine::CharacterController*>(c)) {
+      return Wrap(c);
+    }
+  }
+  return 0;
 }
 
 uint32_t Component_get_camera(Frame&, uint32_t self) {

@@ -70,8 +70,12 @@ uint32_t RaycastHit_get_rigidbody(Frame&, uint32_t self) {
   return c ? Wrap(Current().physics().AttachedBody(*c)) : 0;
 }
 
+// A box's or sphere's shape, or a character controller's capsule.
 Bounds Collider_get_bounds(Frame&, uint32_t self) {
-  const engine::Bounds b = Current().physics().WorldBounds(NeedCollider(self));
+  const engine::Physics& physics = Current().physics();
+  const auto* controller = Current().scene().FindAs<engine::CharacterController>(self);
+  const engine::Bounds b =
+      controller ? physics.WorldBounds(*controller) : physics.WorldBounds(NeedCollider(self));
   return {ToGuest(b.center), ToGuest(b.extents)};
 }
 

@@ -70,6 +70,17 @@ struct Capsule {
   Vec3 Top(Vec3 at) const { return at + offset + Vec3{0, half_axis, 0}; }
 };
 
+// The controller's capsule: its centre offset turned and scaled with its object, its height
+// scaled by the object's vertical scale and its radius by the larger horizontal one.
+Capsule CapsuleOf(const Scene& scene, const CharacterController& controller) {
+  const Transform* t = controller.game_object->transform;
+  const Vec3 scale = scene.WorldScale(t);
+  const float radius = controller.radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+  const float height = controller.height * std::fabs(scale.y);
+  return {scene.WorldRotation(t).Rotate(scale * controller.center),
+          std::max(0.0f, height * 0.5f - radius), radius};
+}
+
 // How the capsule at `at` meets the shape; false when it does not reach it.
 bool Meet(const Capsule& c, Vec3 at, const Obstacle& o, Contact* out) {
   const Vec3 a = c.Bottom(at), b = c.Top(at);
@@ -90,6 +101,13 @@ CharacterController* Physics::AddCharacterController(GameObject* go) {
   return static_cast<CharacterController*>(engine_.scene().AddComponent(go, kCharacterControllerKind));
 }
 
+Bounds Physics::WorldBounds(const CharacterController& controller) const {
+  const Scene& scene = engine_.scene();
+  const Capsule capsule = CapsuleOf(scene, controller);
+  return {scene.WorldPosition(controller.game_object->transform) + capsule.offset,
+          {capsule.radius, capsule.half_axis + capsule.radius, capsule.radius}};
+}
+
 int32_t Physics::Move(CharacterController& controller, Vec3 motion, PPCContext* ctx) {
   Scene& scene = engine_.scene();
   GameObject* own = controller.game_object;
@@ -101,11 +119,8 @@ int32_t Physics::Move(CharacterController& controller, Vec3 motion, PPCContext* 
       obstacles.push_back({c, ShapeOf(scene, *c)});
     }
   });
-  const Vec3 scale = scene.WorldScale(t);
-  const float radius = controller.radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-  const float height = controller.height * std::fabs(scale.y);
-  const Capsule capsule{scene.WorldRotation(t).Rotate(scale * controller.center),
-                        std::max(0.0f, height * 0.5f - radius), radius};
+  const Capsule capsule = CapsuleOf(scene, controller);
+  const float radius = capsule.radius;
   const float walkable = std::cos(controller.slope_limit * kDegreesToRadians);
 
   const Vec3 start = scene.WorldPosition(t);

@@ -62,7 +62,11 @@ void Engine::Step(PPCContext& ctx, float dt) {
   const size_t waiting = scripts_.WaitingCoroutines();
   bool first_fixed_step = true;
   while (time_.TakeFixedStep()) {
+    // Script code reads the fixed step as its frame time while FixedUpdate runs.
+    const float frame_delta = time_.delta_time;
+    time_.delta_time = time_.fixed_delta_time;
     scripts_.RunFrameMessage("FixedUpdate", ctx);
+    time_.delta_time = frame_delta;
     physics_.StepBodies(time_.fixed_delta_time);
     if (first_fixed_step) {
       first_fixed_step = false;

@@ -344,17 +344,29 @@ std::vector<GameObject*> Scene::RootObjects() const {
   return roots;
 }
 
+namespace {
+
+// The name an asset record keeps itself (materials, shaders, animation and audio clips); null for
+// the rest, whose name is their game object's.
+std::string* AssetName(SceneObject* o) {
+  if (auto* m = dynamic_cast<Material*>(o)) return &m->name;
+  if (auto* s = dynamic_cast<Shader*>(o)) return &s->name;
+  if (auto* a = dynamic_cast<AnimationClip*>(o)) return &a->name;
+  if (auto* a = dynamic_cast<AudioClip*>(o)) return &a->name;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string Scene::NameOf(uint32_t wrapper) const {
-  SceneObject* o = Find(wrapper);
-  if (auto* m = dynamic_cast<Material*>(o)) return m->name;
+  if (const std::string* name = AssetName(Find(wrapper))) return *name;
   if (GameObject* go = FindGameObject(wrapper)) return go->name;
   return {};
 }
 
 void Scene::SetName(uint32_t wrapper, std::string_view name) {
-  SceneObject* o = Find(wrapper);
-  if (auto* m = dynamic_cast<Material*>(o)) {
-    m->name = std::string(name);
+  if (std::string* own = AssetName(Find(wrapper))) {
+    *own = std::string(name);
   } else if (GameObject* go = FindGameObject(wrapper)) {
     go->name = std::string(name);
   }

@@ -164,8 +164,9 @@ class ENGINE_API Physics {
   // a shape does not hit that shape; a zero direction hits nothing.
   bool Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t layer_mask,
                RaycastResult* hit = nullptr) const;
-  // The world-aligned box around the collider's world shape.
+  // The world-aligned box around the collider's world shape, or around the controller's capsule.
   Bounds WorldBounds(const Collider& collider) const;
+  Bounds WorldBounds(const CharacterController& controller) const;
   // Whether an enabled collider of an active object on the masked layers lies within the radius
   // of the point.
   bool CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const;
