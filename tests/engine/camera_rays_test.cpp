@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "vector_near.h"
 #include "script/value_types.h"
 
 namespace engine_test {
@@ -10,11 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-bool Near(Vec3 a, Vec3 b) {
-  return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f &&
-         std::fabs(a.z - b.z) < 1e-4f;
-}
-Vec3 Host(const unity::Vector3& v) { return {v.x, v.y, v.z}; }
 
 class CameraRaysTest : public EngineTest {
  protected:
@@ -49,8 +45,8 @@ TEST_F(CameraRaysTest, ViewportPointsMapAcrossTheView) {
   for (const Case& c : cases) {
     camera->orthographic = c.orthographic;
     const engine::Ray ray = eng().render().ViewportPointToRay(camera, c.point);
-    EXPECT_TRUE(Near(ray.origin, c.origin)) << c.point.x << "," << c.point.y << " " << c.orthographic;
-    EXPECT_TRUE(Near(ray.direction, c.direction)) << c.point.x << "," << c.point.y;
+    EXPECT_TRUE(Near(ray.origin, c.origin, 1e-4f)) << c.point.x << "," << c.point.y << " " << c.orthographic;
+    EXPECT_TRUE(Near(ray.direction, c.direction, 1e-4f)) << c.point.x << "," << c.point.y;
   }
 }
 
@@ -58,15 +54,15 @@ TEST_F(CameraRaysTest, ScreenPointsAreThePixelsOfTheCamerasRectangle) {
   engine::Camera* camera = MakeCamera({0, 0, 0}, 90);  // looking along +x
   camera->viewport = {0.5f, 0, 0.5f, 1};               // the right half
   const engine::Ray centre = eng().render().ScreenPointToRay(camera, {kWidth * 0.75f, kHeight * 0.5f, 0});
-  EXPECT_TRUE(Near(centre.direction, {1, 0, 0}));
-  EXPECT_TRUE(Near(centre.origin, {0.5f, 0, 0}));
+  EXPECT_TRUE(Near(centre.direction, {1, 0, 0}, 1e-4f));
+  EXPECT_TRUE(Near(centre.origin, {0.5f, 0, 0}, 1e-4f));
   const engine::Ray top = eng().render().ScreenPointToRay(camera, {kWidth * 0.75f, kHeight, 0});
-  EXPECT_TRUE(Near(top.direction, {std::sqrt(0.5f), std::sqrt(0.5f), 0}));
+  EXPECT_TRUE(Near(top.direction, {std::sqrt(0.5f), std::sqrt(0.5f), 0}, 1e-4f));
 
   camera->viewport = {0, 0, 0, 1};  // nothing on screen: the ray along the view
   const engine::Ray none = eng().render().ScreenPointToRay(camera, {10, 10, 0});
-  EXPECT_TRUE(Near(none.origin, {0, 0, 0}));
-  EXPECT_TRUE(Near(none.direction, {1, 0, 0}));
+  EXPECT_TRUE(Near(none.origin, {0, 0, 0}, 1e-4f));
+  EXPECT_TRUE(Near(none.direction, {1, 0, 0}, 1e-4f));
 }
 
 // Script code makes a ray through the middle of the screen, reads it, and casts it.
@@ -84,18 +80,18 @@ TEST_F(CameraRaysTest, AScriptCastsTheRayOfItsCamera) {
   const uint32_t value = script().Alloc(sizeof(unity::Ray));
   *script().Ref<unity::Ray>(value) = ray;
   EXPECT_TRUE(Near(Host(script().Call<unity::Vector3>(Function("UnityEngine.Ray::get_origin"), value)),
-                   {0, 0, -9.5f}));
+                   {0, 0, -9.5f}, 1e-4f));
   EXPECT_TRUE(Near(
       Host(script().Call<unity::Vector3>(Function("UnityEngine.Ray::get_direction"), value)),
-      {0, 0, 1}));
+      {0, 0, 1}, 1e-4f));
   EXPECT_TRUE(Near(
       Host(script().Call<unity::Vector3>(Function("UnityEngine.Ray::GetPoint(float)"), value, 4.0f)),
-      {0, 0, -5.5f}));
+      {0, 0, -5.5f}, 1e-4f));
 
   const uint32_t viewport_ray = Function("UnityEngine.Camera::ViewportPointToRay(Vector3)");
   const auto edge =
       script().Call<unity::Ray>(viewport_ray, own_camera, unity::Vector3{0.5f, 1.0f, 0.f});
-  EXPECT_TRUE(Near(Host(edge.direction), {0, std::sqrt(0.5f), std::sqrt(0.5f)}));
+  EXPECT_TRUE(Near(Host(edge.direction), {0, std::sqrt(0.5f), std::sqrt(0.5f)}, 1e-4f));
 
   const uint32_t cast = Function("UnityEngine.Physics::Raycast(Ray,RaycastHit&,float)");
   const uint32_t hit = script().Alloc(sizeof(unity::RaycastHit));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "vector_near.h"
 #include "script/value_types.h"
 
 namespace engine_test {
@@ -11,11 +12,6 @@ namespace {
 using engine::CharacterController;
 using engine::Vec3;
 
-bool Near(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
-  return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
-         std::fabs(a.z - b.z) < tolerance;
-}
-Vec3 Host(const unity::Vector3& v) { return {v.x, v.y, v.z}; }
 
 class CharacterControllerTest : public EngineTest {
  protected:
@@ -67,8 +63,8 @@ TEST_F(CharacterControllerTest, AMoveStopsAtWhatItMeetsAndSaysWhere) {
     EXPECT_EQ(eng().physics().Move(*walker, c.motion), c.flags) << c.what;
     EXPECT_EQ(walker->collision_flags, c.flags) << c.what;
     EXPECT_EQ(walker->is_grounded, (c.flags & CharacterController::kBelow) != 0) << c.what;
-    EXPECT_TRUE(Near(Foot(walker), c.foot_after)) << c.what;
-    EXPECT_TRUE(Near(walker->velocity, (c.foot_after - c.foot) * 2.0f)) << c.what;
+    EXPECT_TRUE(Near(Foot(walker), c.foot_after, 1e-3f)) << c.what;
+    EXPECT_TRUE(Near(walker->velocity, (c.foot_after - c.foot) * 2.0f, 1e-3f)) << c.what;
     walker->game_object->active_self = false;
   }
 }
@@ -78,7 +74,7 @@ TEST_F(CharacterControllerTest, TriggersAndTheControllersOwnCollidersAreNoObstac
   CharacterController* walker = Controller({0, 1, 0});
   eng().physics().AddBoxCollider(walker->game_object, {}, {3, 3, 3});
   EXPECT_EQ(eng().physics().Move(*walker, {0, -2, 0}), 0);
-  EXPECT_TRUE(Near(Foot(walker), {0, -1, 0}));
+  EXPECT_TRUE(Near(Foot(walker), {0, -1, 0}, 1e-3f));
 }
 
 // Each round of these tests is built 100 apart along x, out of reach of the others.
@@ -97,7 +93,7 @@ TEST_F(CharacterControllerTest, AStandingControllerStepsOntoLedgesNoHigherThanIt
     const int32_t flags = eng().physics().Move(*walker, {2, -0.3f, 0});
     if (c.climbs) {
       EXPECT_EQ(flags, CharacterController::kBelow) << c.ledge;
-      EXPECT_TRUE(Near(Foot(walker), {x + 2, c.ledge, 0})) << c.ledge;
+      EXPECT_TRUE(Near(Foot(walker), {x + 2, c.ledge, 0}, 1e-3f)) << c.ledge;
     } else {
       EXPECT_EQ(flags, CharacterController::kSides | CharacterController::kBelow) << c.ledge;
       EXPECT_NEAR(Foot(walker).x, x + 1, 0.05f) << "held back by the ledge's face";
@@ -153,9 +149,9 @@ TEST_F(CharacterControllerTest, ScriptsMoveTheControllerAndReadEachContactDuring
   EXPECT_EQ(read("get_collider"), floor->wrapper);
   EXPECT_EQ(read("get_gameObject"), floor->game_object->wrapper);
   EXPECT_EQ(read("get_transform"), floor->game_object->transform->wrapper);
-  EXPECT_TRUE(Near(vector("get_point"), {0, 0, 0}));
-  EXPECT_TRUE(Near(vector("get_normal"), {0, 1, 0}));
-  EXPECT_TRUE(Near(vector("get_moveDirection"), {0, -1, 0}));
+  EXPECT_TRUE(Near(vector("get_point"), {0, 0, 0}, 1e-3f));
+  EXPECT_TRUE(Near(vector("get_normal"), {0, 1, 0}, 1e-3f));
+  EXPECT_TRUE(Near(vector("get_moveDirection"), {0, -1, 0}, 1e-3f));
   EXPECT_FLOAT_EQ(script().Call<float>(Function("UnityEngine.ControllerColliderHit::get_moveLength"), hit),
                   2.0f);
   EXPECT_TRUE(script().Call<bool>(Function("UnityEngine.CharacterController::get_isGrounded"),

@@ -36,7 +36,7 @@ class MathTest : public EngineTest {
   }
 };
 
-engine::Vec3 Host(const Vec3Value& v) { return {v.x, v.y, v.z}; }
+using engine_test::Host;
 engine::Quat Host(const QuatValue& q) { return {q.x, q.y, q.z, q.w}; }
 // Two rotations that turn every vector alike (q and -q are the same rotation).
 testing::AssertionResult SameRotation(engine::Quat a, engine::Quat b) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "vector_near.h"
 #include "script/value_types.h"
 
 namespace engine_test {
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr float kDt = 0.02f;
 
-bool Near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-  return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
-         std::fabs(a.z - b.z) < tolerance;
-}
 
 class RigidBodiesTest : public EngineTest {
  protected:
@@ -56,9 +53,9 @@ TEST_F(RigidBodiesTest, OneFixedStepMovesEachKindOfBody) {
     b->drag = c.drag;
     b->velocity = c.velocity;
     eng().physics().StepBodies(kDt);
-    EXPECT_TRUE(Near(b->velocity, c.velocity_after)) << c.what;
+    EXPECT_TRUE(Near(b->velocity, c.velocity_after, 1e-4f)) << c.what;
     const Vec3 moved = c.kinematic ? Vec3{} : c.velocity_after * kDt;
-    EXPECT_TRUE(Near(At(b), Vec3{1, 2, 3} + moved)) << c.what;
+    EXPECT_TRUE(Near(At(b), Vec3{1, 2, 3} + moved, 1e-4f)) << c.what;
   }
 }
 
@@ -104,7 +101,7 @@ TEST_F(RigidBodiesTest, ASpringJointPullsTheConnectedBodyBeyondItsMaximumDistanc
   crate->mass = 2;
   eng().physics().Connect(*joint, crate);
   EXPECT_EQ(joint->connected_body, crate->wrapper);
-  EXPECT_TRUE(Near(joint->connected_anchor, {-3, 0, 0})) << "the joint's anchor as the crate sees it";
+  EXPECT_TRUE(Near(joint->connected_anchor, {-3, 0, 0}, 1e-4f)) << "the joint's anchor as the crate sees it";
 
   eng().physics().StepBodies(kDt);
   EXPECT_EQ(crate->velocity, (Vec3{})) << "the two points start together";
@@ -133,7 +130,7 @@ TEST_F(RigidBodiesTest, TheDamperResistsTheBodiesPartingAndActsOnBothFreeBodies)
   engine::SpringJoint* joint = eng().physics().AddSpringJoint(a->game_object);
   joint->anchor = {0, 0, 1};
   eng().physics().Connect(*joint, b);
-  EXPECT_TRUE(Near(joint->connected_anchor, {0, 0, -1}));
+  EXPECT_TRUE(Near(joint->connected_anchor, {0, 0, -1}, 1e-4f));
   b->game_object->transform->local_position = {0, 0, 3};  // stretched by 1
   joint->spring = 0;
   joint->damper = 4;
@@ -189,7 +186,7 @@ TEST_F(RigidBodiesTest, ScriptsAddBodiesByNameFindThemThroughARayAndJoinThem) {
   script().Call(connect, joint, crate->wrapper);
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.Joint::get_connectedBody"), joint),
             crate->wrapper);
-  EXPECT_TRUE(Near(spring->connected_anchor, {0, 0, -5}));
+  EXPECT_TRUE(Near(spring->connected_anchor, {0, 0, -5}, 1e-4f));
   script().Call(connect, joint, 0u);
   EXPECT_EQ(spring->connected_body, 0u);
   EXPECT_THROW(script().Call(connect, joint, carrier), managed::ManagedException)
@@ -242,7 +239,7 @@ position = [0, 1, 0]
   EXPECT_EQ(joint->spring, 25.0f);
   EXPECT_EQ(joint->max_distance, 0.5f);
   EXPECT_EQ(joint->connected_body, body->wrapper);
-  EXPECT_TRUE(Near(joint->connected_anchor, {0, 2, 0})) << "placed after the crate was";
+  EXPECT_TRUE(Near(joint->connected_anchor, {0, 2, 0}, 1e-4f)) << "placed after the crate was";
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace {
 using Vec3Value = unity::Vector3;
 using QuatValue = unity::Quaternion;
 
-engine::Vec3 Host(const Vec3Value& v) { return {v.x, v.y, v.z}; }
 Vec3Value Guest(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 QuatValue Guest(engine::Quat q) { return {q.x, q.y, q.z, q.w}; }
 
@@ -231,22 +230,23 @@ TEST_F(TransformOperationsTest, DestroyAfterADelayWaitsForTheGameTime) {
     EXPECT_FALSE(eng().scene().IsAlive(wrapper)) << c.delay;
   }
   // The delay runs in game time: a stopped clock keeps the object.
-  engine::GameObject* kept = eng().scene().CreateGameObject("kept");
-  script().Call(destroy_after, kept->wrapper, 0.05f);
+  // Only wrappers are kept: a destroyed object's record is freed.
+  const uint32_t kept = eng().scene().CreateGameObject("kept")->wrapper;
+  script().Call(destroy_after, kept, 0.05f);
   eng().time().time_scale = 0.0f;
   for (int i = 0; i < 5; ++i) Step(0.1f);
-  EXPECT_TRUE(eng().scene().IsAlive(kept->wrapper));
+  EXPECT_TRUE(eng().scene().IsAlive(kept));
   eng().time().time_scale = 1.0f;
   Step(0.1f);
-  EXPECT_FALSE(eng().scene().IsAlive(kept->wrapper));
+  EXPECT_FALSE(eng().scene().IsAlive(kept));
   // Null, and an object destroyed before its time, are no fault.
   script().Call(destroy_after, 0u, 1.0f);
-  engine::GameObject* early = eng().scene().CreateGameObject("early");
-  script().Call(destroy_after, early->wrapper, 0.15f);
-  eng().scene().Destroy(early->wrapper);
+  const uint32_t early = eng().scene().CreateGameObject("early")->wrapper;
+  script().Call(destroy_after, early, 0.15f);
+  eng().scene().Destroy(early);
   Step(0.1f);
   Step(0.1f);
-  EXPECT_FALSE(eng().scene().IsAlive(early->wrapper));
+  EXPECT_FALSE(eng().scene().IsAlive(early));
 }
 
 TEST_F(TransformOperationsTest, LogWithAContextObjectWritesTheMessage) {

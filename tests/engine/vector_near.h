@@ -7,8 +7,12 @@
 #include <string>
 
 #include "player/engine/engine_math.h"
+#include "script/value_types.h"
 
 namespace engine_test {
+
+// An engine value read back from guest memory as a host vector.
+inline engine::Vec3 Host(const unity::Vector3& v) { return {v.x, v.y, v.z}; }
 
 inline std::string Show(engine::Vec3 v) {
   return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);

@@ -1,4 +1,5 @@
-// UnityEngine.Component: its transform, its object's components, renderer and collider.
+// UnityEngine.Component: its transform, its object's components, renderer and collider, and
+// messages to its object.
 #include "unity_engine.h"
 
 uint32_t Component_get_transform(Frame&, uint32_t self) {
@@ -23,4 +24,12 @@ uint32_t Component_get_camera(Frame&, uint32_t self) {
 
 uint32_t Component_get_rigidbody(Frame&, uint32_t self) {
   return Wrap(FirstComponentOf<engine::Rigidbody>(*NeedComponent(self).game_object));
+}
+
+void Component_SendMessage(Frame& f, uint32_t self, StringRef message) {
+  GameObject_SendMessage(f, self, message);
+}
+
+void Component_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options) {
+  GameObject_SendMessageOptions(f, self, message, options);
 }

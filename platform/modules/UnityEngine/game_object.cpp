@@ -70,8 +70,16 @@ uint32_t GameObject_get_renderer(Frame&, uint32_t self) {
   return FirstRenderer(NeedGameObject(self));
 }
 
+// Without options a receiver is required.
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message) {
-  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message), &f.ctx());
+  GameObject_SendMessageOptions(f, self, message,
+                                static_cast<int32_t>(engine::SendMessageOptions::kRequireReceiver));
+}
+
+// A game object's message, or a component's (sent to its game object).
+void GameObject_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options) {
+  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message),
+                                  static_cast<engine::SendMessageOptions>(options), &f.ctx());
 }
 
 uint32_t GameObject_Find(Frame&, StringRef name) {

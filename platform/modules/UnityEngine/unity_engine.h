@@ -157,7 +157,10 @@ uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type);
 // AddComponent by a class name: a component kind's name ("Rigidbody"), or a class's name in full
 // or without "UnityEngine."; an unknown name logs an error and adds nothing (null).
 uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type);
+// A message to every script behaviour of the object that has its method; without options one is
+// required (an error line when none has it), options 1 requires none.
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message);
+void GameObject_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 uint32_t GameObject_Find(Frame& f, StringRef name);
 // A new game object at the scene's root ("new GameObject(name)": the engine makes the wrapper).
 uint32_t GameObject_Create(Frame& f, StringRef name);
@@ -180,6 +183,9 @@ uint32_t Component_get_collider(Frame& f, uint32_t self);
 uint32_t Component_get_camera(Frame& f, uint32_t self);
 // The rigid body of the component's object; null when none.
 uint32_t Component_get_rigidbody(Frame& f, uint32_t self);
+// The messages of the component's game object.
+void Component_SendMessage(Frame& f, uint32_t self, StringRef message);
+void Component_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -223,6 +229,9 @@ Matrix4x4 Transform_get_localToWorldMatrix(Frame& f, uint32_t self);
 // --- UnityEngine.Behaviour, UnityEngine.MonoBehaviour (behaviour.cpp) ---
 void Behaviour_set_enabled(Frame& f, uint32_t self, bool value);
 uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerator);
+uint32_t MonoBehaviour_StartCoroutineByName(Frame& f, uint32_t self, StringRef method);
+uint32_t MonoBehaviour_StartCoroutineByNameWithArgument(Frame& f, uint32_t self, StringRef method,
+                                                        uint32_t argument);
 void MonoBehaviour_StopAllCoroutines(Frame& f, uint32_t self);
 void MonoBehaviour_Invoke(Frame& f, uint32_t self, StringRef method, float delay);
 void MonoBehaviour_InvokeRepeating(Frame& f, uint32_t self, StringRef method, float delay,
@@ -374,6 +383,24 @@ bool Input_GetButtonDown(Frame& f, StringRef name);
 bool Input_GetButtonUp(Frame& f, StringRef name);
 bool Input_GetButton(Frame& f, StringRef name);
 float Input_GetAxis(Frame& f, StringRef name);
+// Keys by key code (the mouse buttons are the codes 323 to 329 too), mouse buttons (0 left,
+// 1 right, 2 middle), the mouse position in screen pixels from the bottom left, and the reset of
+// every button, key and axis for the rest of the frame.
+bool Input_GetKey(Frame& f, int32_t key);
+bool Input_GetKeyDown(Frame& f, int32_t key);
+bool Input_GetKeyUp(Frame& f, int32_t key);
+bool Input_GetMouseButton(Frame& f, int32_t button);
+bool Input_GetMouseButtonDown(Frame& f, int32_t button);
+bool Input_GetMouseButtonUp(Frame& f, int32_t button);
+Vector3 Input_get_mousePosition(Frame& f);
+void Input_ResetInputAxes(Frame& f);
+// This frame's touches: their count and one by index (an index outside them raises the argument
+// exception); a touch's properties (self is its address).
+int32_t Input_get_touchCount(Frame& f);
+Touch Input_GetTouch(Frame& f, int32_t index);
+int32_t Touch_get_fingerId(Frame& f, uint32_t self);
+Vector2 Touch_get_position(Frame& f, uint32_t self);
+int32_t Touch_get_phase(Frame& f, uint32_t self);  // engine::TouchPhase
 
 // --- UnityEngine.Time (time.cpp) ---
 void Time_set_fixedDeltaTime(Frame& f, float value);  // a positive step only
@@ -401,6 +428,7 @@ void Random_set_seed(Frame& f, int32_t seed);
 // --- UnityEngine.Application, UnityEngine.Resources (application.cpp) ---
 void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
+int32_t Application_get_platform(Frame& f);  // the engine's platform identifier
 uint32_t Resources_Load(Frame& f, StringRef name);
 
 // --- UnityEngine.Animation, AnimationState, AnimationClip, AnimationCurve (animation.cpp) ---

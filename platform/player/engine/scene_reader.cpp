@@ -2,6 +2,7 @@
 // docs/scene-format.md, every key known, every value typed by the component kinds' properties
 // and the class lists' fields, every reference resolved within the file or to a prefab. The
 // first fault ends the reading with one error naming the file and the line.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "player/engine/engine.h"
 #include "player/engine/scene_data.h"
 #include "player/managed/class.h"
+#include "rex/toml_limits.h"
 
 namespace engine {
 
@@ -885,6 +887,14 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
 std::unique_ptr<SceneData> SceneData::Parse(std::string_view text,
                                             const std::filesystem::path& file, Kind kind,
                                             const PrefabSource& prefabs, SceneError* error) {
+  size_t key_start = 0;
+  if (rex::LongestDottedKey(text, &key_start) > rex::kMaxDottedKeyParts) {
+    const auto line = static_cast<uint32_t>(
+        std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(key_start), '\n') + 1);
+    *error = {file, line,
+              fmt::format("a key of more than {} dotted parts", rex::kMaxDottedKeyParts)};
+    return nullptr;
+  }
   toml::table root;
   try {
     root = toml::parse(text, file.string());

@@ -7,7 +7,7 @@
 //   audio()    audio sources and clips, the music control (audio.h)
 //   text()     the text component and its layout (text.h)
 //   render()   cameras, renderers, materials, the framebuffer, debug drawing (rendering.h)
-//   input()    the pads (input.h)
+//   input()    the pads, keys, mouse and touches (input.h)
 //   time()     frame and fixed-step time (time.h)
 //   scenes()   scenes by name and the resources registry (scenes.h)
 //
@@ -37,6 +37,9 @@
 #include "rex/logging.h"
 
 namespace engine {
+
+// The engine's identifier of the platform it runs on (Application.platform): the console's.
+inline constexpr int32_t kConsolePlatform = 10;
 
 class ENGINE_API Engine {
  public:
@@ -83,10 +86,15 @@ class ENGINE_API Engine {
   bool debug_build() const { return debug_build_; }
   void set_debug_build(bool on) { debug_build_ = on; }
 
+  // The platform identifier the engine reports (kConsolePlatform unless a test sets another).
+  int32_t platform() const { return platform_; }
+  void set_platform(int32_t id) { platform_ = id; }
+
  private:
   uint8_t* base_;
   PPCContext* default_ctx_ = nullptr;
   bool debug_build_ = false;
+  int32_t platform_ = kConsolePlatform;
   // In the order they are made: each may use those above it.
   Time time_;
   Input input_;
