@@ -365,8 +365,8 @@ TEST_F(InputSourceTest, OutOfRangeSlotsRaise) {
   for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Source(slot), InitialSource(slot));
 }
 
-// A reset source is a fresh human source in the alternate layout; initialSources and the button
-// names of GetButtonName stay those of construction.
+// A reset source is a fresh human source in the alternate layout; initialSources stays that of
+// construction, and GetButtonName answers with the names the reset source reads its buttons by.
 TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   const gref<InputSource> before = Source(0);
   before->buttonState.buttons = 0x7;
@@ -381,9 +381,10 @@ TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   script().Call(fn::InputSourceRegistry_ResetSource, Registry(), 2);
   EXPECT_EQ(EntryName(Source(2), 4), "Pad2_RightThumb");
   EXPECT_EQ(EntryName(Source(2), 5), "Pad2_LeftShoulder");
-  EXPECT_EQ(ButtonName(0, 0x10), "LeftShoulder");
-  EXPECT_EQ(ButtonName(0, 0x20), "RightShoulder");
-  EXPECT_EQ(ButtonName(2, 0x20), "Pad2_RightShoulder");
+  EXPECT_EQ(ButtonName(0, 0x10), "RightThumb");
+  EXPECT_EQ(ButtonName(0, 0x20), "LeftShoulder");
+  EXPECT_EQ(ButtonName(2, 0x20), "Pad2_LeftShoulder");
+  EXPECT_EQ(ButtonName(1, 0x20), "Pad1_RightShoulder") << "a slot not reset: construction names";
   EXPECT_EQ(ButtonName(1, 0x40), "Pad1_Start");
   for (int32_t bit : {0, 0x3, 0x100, 0x1000, -1}) EXPECT_EQ(ButtonName(1, bit), "<null>") << bit;
 }
