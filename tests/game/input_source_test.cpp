@@ -499,3 +499,27 @@ TEST_F(InputSourceTest, SuspendedBackBit) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The input module's two constant queries.
+TEST_F(InputSourceTest, TheConstantQueriesAnswerEightAndTwo) {
+  EXPECT_EQ(script().Call<int32_t>(fn::ButtonMapTable_EntryCount), 8);
+  EXPECT_EQ(script().Call<int32_t>(fn::ButtonMapTable_LayoutCount), 2);
+}
+
+// The registry's per-frame driver, on an object of the scene: the frame loop rebuilds the words.
+TEST_F(InputSourceTest, TheUpdaterRebuildsTheWordsEveryFrame) {
+  engine::GameObject* round = MakeObject("Round");
+  AddBehaviour(round, "InputSourceUpdater");
+  SetButtons(0, 0x4000);  // the pad's X: entry 0, bit 0x1
+  EndFrame();
+  EXPECT_EQ(Buttons(0) & 0x1, 0x1);
+  SetButtons(0, 0);
+  EndFrame();
+  EXPECT_EQ(Buttons(0) & 0x1, 0);
+}
+
+}  // namespace
+}  // namespace game_test
