@@ -114,10 +114,10 @@ void StartHop(Frame& f, gref<PlayerInputController> self, int32_t direction,
       f, stub::Component_get_transform(f, self->rayOrigin.get().address));
   const bool ray_hit = fn::RayQueryHelpers_RaycastMask4000(f, origin, displacement,
                                                            SlotFloat(f, kPicBlockerRayLength));
-  const bool refused =
-      !ray_hit && stub::CentralManager_GetMode(f, Manager(f)) == kPicMoveRefusedMode &&
-      stub::CentralManager_AnyPlayerBlocked(f, Manager(f), displacement.x, displacement.y,
-                                            displacement.z);
+  const bool refused = !ray_hit &&
+                       stub::CentralManager_GetMode(f, Manager(f)) == kPicMoveRefusedMode &&
+                       stub::CentralManager_AnyPlayerBlocked(f, Manager(f), displacement.x,
+                                                             displacement.y, displacement.z);
   if (!ray_hit && !refused) {
     self->hopping = true;
     self->hopDisplacement = displacement;
@@ -187,16 +187,17 @@ void HopFrame(Frame& f, gref<PlayerInputController> self, int32_t buttons) {
     stub::PlayerCharacter_ResetPosition(f, self->playerCharacter);  // the hop was cut
   }
   // Strict tests: a NaN progress fails both and the hop goes on.
-  const bool ends =
-      (stub::CentralManager_GetSwitchA(f, Manager(f)) && self->hopProgress > self->hopCutProgress) ||
-      self->hopProgress > SlotFloat(f, kPicHopEndThreshold);
+  const bool ends = (stub::CentralManager_GetSwitchA(f, Manager(f)) &&
+                     self->hopProgress > self->hopCutProgress) ||
+                    self->hopProgress > SlotFloat(f, kPicHopEndThreshold);
   if (!ends) {
     Translate(f, self, Scaled(self->hopDisplacement, script::Widen(step)));
     ShowMeshPart(f, self);
     return;
   }
-  const double ahead = (script::Widen(SlotFloat(f, kPicHopLength)) -
-                        script::Widen(self->hopProgress)) + script::Widen(step);
+  const double ahead =
+      (script::Widen(SlotFloat(f, kPicHopLength)) - script::Widen(self->hopProgress)) +
+      script::Widen(step);
   Translate(f, self, Scaled(self->hopDisplacement, ahead));
   self->hopProgress = SlotFloat(f, kPicHopEndProgress);
   self->hopping = false;
@@ -231,8 +232,9 @@ void PlayerInputController_InputUpdate(Frame& f, gref<PlayerInputController> sel
 }
 
 // A direction pressed during a hop in no-death mode. The press disarms in every case; the hop's
-// own direction (that of its start or of its last turn) ignores it, its opposite stops the hop where it is, any other direction
-// turns the hop and carries the progress made so far over onto the new direction.
+// own direction (that of its start or of its last turn) ignores it, its opposite stops the hop
+// where it is, any other direction turns the hop and carries the progress made so far over onto the
+// new direction.
 bool PlayerInputController_RedirectHop(Frame& f, gref<PlayerInputController> self,
                                        int32_t direction, int32_t opposite, Vector3 displacement,
                                        float yaw) {
@@ -253,7 +255,8 @@ bool PlayerInputController_RedirectHop(Frame& f, gref<PlayerInputController> sel
   }
   fn::PlayerInputController_HaltCharacter(f, self);
   if (Present(f, self->model.get().address)) {
-    SetModelRotation(f, self, Vector3{SlotFloat(f, kPicTurnPitch), yaw, SlotFloat(f, kPicTurnRoll)});
+    SetModelRotation(f, self,
+                     Vector3{SlotFloat(f, kPicTurnPitch), yaw, SlotFloat(f, kPicTurnRoll)});
   }
   self->hopDisplacement = displacement;
   self->currentDirection = direction;

@@ -86,7 +86,8 @@ void SwipeInput_ComputeDirection(Frame& f, gref<SwipeInput> self, unity::Vector2
     self->swipeState = 1;
   } else {
     self->swipeState = 0;
-    self->swipeDirection = unity::Vector2{SlotFloat(f, kSwipeFallback), SlotFloat(f, kSwipeFallback + 1)};
+    self->swipeDirection =
+        unity::Vector2{SlotFloat(f, kSwipeFallback), SlotFloat(f, kSwipeFallback + 1)};
   }
 }
 

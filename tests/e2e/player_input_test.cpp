@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iterator>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -74,8 +74,7 @@ class PlayerInputRun : public ::testing::Test {
       unset.push_back("ZANDREL_VISIBILITY_TRACE");
     }
     auto child = std::make_unique<ChildProcess>(
-        kExe, std::vector<std::string>{"--game_data_root=" + (dir_ / "data").string()}, env,
-        unset);
+        kExe, std::vector<std::string>{"--game_data_root=" + (dir_ / "data").string()}, env, unset);
     EXPECT_TRUE(child->WaitForOutput("Presenting ", kTimeout)) << child->output();
     return child;
   }
@@ -145,7 +144,8 @@ TEST_F(PlayerInputRun, AHopButtonMovesTheCharacterAlongItsForwardStep) {
   EXPECT_EQ(later.x, 0.0f);
   EXPECT_EQ(later.y, 0.0f);
   Stop(*child);
-  for (const char* tag : {"ZAND_VIS", "ZAND_STATE", "ZAND_MODEL", "ZAND_ENABLED", "ZAND_RENDERER"}) {
+  for (const char* tag :
+       {"ZAND_VIS", "ZAND_STATE", "ZAND_MODEL", "ZAND_ENABLED", "ZAND_RENDERER"}) {
     EXPECT_EQ(Occurrences(child->output(), tag), 0u) << tag;
   }
 }
@@ -178,7 +178,8 @@ TEST_F(PlayerInputRun, TheTracedRunWritesItsLinesWithinTheirCaps) {
   const std::regex enabled_line("ZAND_ENABLED object=[0-9A-F]{8} value=1");
   EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), enabled_line),
                           std::sregex_iterator()),
-            12) << "the swapper is enabled";
+            12)
+      << "the swapper is enabled";
   std::map<std::string, size_t> per_renderer;
   const std::regex renderer_line("ZAND_RENDERER lr=(8807C868|8807C8A8) object=([0-9A-F]{8}) ");
   for (auto it = std::sregex_iterator(out.begin(), out.end(), renderer_line);

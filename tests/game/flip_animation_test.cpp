@@ -1,13 +1,14 @@
 // FlipAnimation through its guest entries: when a flip is due (strictly after the interval), the
 // order of its two renderer calls, the phases, the clock restart without a flip, and a missing
 // renderer.
+#include "flip_animation.h"
+
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "behaviour_fixture.h"
 #include "engine_stubs.h"
-#include "flip_animation.h"
 #include "player/managed/exception.h"
 #include "player/scripting/stub_calls.h"
 
@@ -95,9 +96,10 @@ TEST_F(FlipAnimationTest, ThePhasesAlternateFirstObjectFirst) {
       switches.emplace_back(c.arguments.at(0).word(), c.arguments.at(1).word());
     }
   }
-  EXPECT_EQ(switches, (std::vector<std::pair<uint32_t, uint32_t>>{
-                          {first_renderer_->wrapper, 1}, {second_renderer_->wrapper, 0},
-                          {first_renderer_->wrapper, 0}, {second_renderer_->wrapper, 1}}));
+  EXPECT_EQ(switches, (std::vector<std::pair<uint32_t, uint32_t>>{{first_renderer_->wrapper, 1},
+                                                                  {second_renderer_->wrapper, 0},
+                                                                  {first_renderer_->wrapper, 0},
+                                                                  {second_renderer_->wrapper, 1}}));
   EXPECT_EQ(flip_->phase.get(), 0);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
 }

@@ -129,8 +129,8 @@ TEST_F(InputUpdateTest, ABlockedHopIsCutOnEveryFrameUntilItEnds) {
   pic_->blocked = true;
   Hopping(0.0f);
   for (int i = 0; i < 5; ++i) Frame(0, 0.3f);  // 0.3 0.6 0.9 1.2: cut on the frames past 0.5
-  EXPECT_EQ(calls_, (std::vector<std::string>{"Halt", "Cut", "Halt", "Cut", "Halt", "Cut",
-                                              "Halt", "Landed"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Halt", "Cut", "Halt", "Cut", "Halt", "Cut", "Halt",
+                                              "Landed"}));
   EXPECT_TRUE(pic_->blocked) << "it survives the end of the hop";
 }
 
@@ -265,7 +265,7 @@ TEST_F(InputUpdateTest, NoDeathModeHopsInEveryDirectionWithTheButtonHeld) {
     engine::Vec3 hop;
   };
   const Case cases[] = {
-      {0, kBack, {0, 0, -1}}, {0, kForward, {0, 0, 1}}, {2, kMinusSide, {-1, 0, 0}},
+      {0, kBack, {0, 0, -1}},    {0, kForward, {0, 0, 1}}, {2, kMinusSide, {-1, 0, 0}},
       {3, kPlusSide, {1, 0, 0}}, {1, kForward, {0, 0, 1}},
   };
   NoDeath(true);

@@ -1,12 +1,13 @@
 // SwipeInput through its guest entries on the engine's own mouse and touches: the direction
 // classes of a drag, the bit in the word and its clearing, the one-shot state and direction, and
 // the touch path of the touch platforms.
+#include "swipe_input.h"
+
 #include <cmath>
 #include <vector>
 
 #include "engine_game_fixture.h"
 #include "player/engine/engine.h"
-#include "swipe_input.h"
 
 namespace game_test {
 namespace {
@@ -92,8 +93,7 @@ TEST_F(SwipeInputTest, StateAndDirectionAreTakenOnce) {
   EXPECT_EQ(Word(), 0x2000) << "taking the state leaves the word";
   const unity::Vector2 d = script().Call<unity::Vector2>(fn::SwipeInput_TakeDirection, Swipe());
   EXPECT_EQ(d.y.get(), 1.0f);
-  const unity::Vector2 again =
-      script().Call<unity::Vector2>(fn::SwipeInput_TakeDirection, Swipe());
+  const unity::Vector2 again = script().Call<unity::Vector2>(fn::SwipeInput_TakeDirection, Swipe());
   EXPECT_EQ(again.x.get(), 0.0f);
   EXPECT_EQ(again.y.get(), 0.0f) << "the reset direction";
   MouseDrag({70, 20, 0}, {70, 100, 0});
@@ -106,8 +106,8 @@ TEST_F(SwipeInputTest, TouchPlatformsFollowTheFirstTouchOnly) {
   for (int32_t platform : {8, 11}) {
     SCOPED_TRACE(platform);
     eng().set_platform(platform);
-    eng().input().SetTouches({Touch(100, 50, engine::TouchPhase::kBegan),
-                              Touch(0, 0, engine::TouchPhase::kEnded, 1)});
+    eng().input().SetTouches(
+        {Touch(100, 50, engine::TouchPhase::kBegan), Touch(0, 0, engine::TouchPhase::kEnded, 1)});
     Update();
     EXPECT_EQ(Swipe()->swipeStart.x.get(), 100.0f);
     EXPECT_EQ(Word(), 0) << "the second finger's end is not looked at";

@@ -2,12 +2,12 @@
 // character's methods, and the traces of the enabled-flag query and renderer setter stubs. The
 // switch is read once per process, so the traced cases run in child processes with
 // ZANDREL_VISIBILITY_TRACE set; this process runs with it unset and sees no line.
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "behaviour_fixture.h"
 #include "central_manager.h"
@@ -61,13 +61,13 @@ TEST_F(VisibilityTraceTest, DISABLED_MeshSwapSetLinesWithinTheirCaps) {
   EXPECT_NE(first[0].find(fmt::format("object={:08X} ", swapper.address)), std::string::npos);
   EXPECT_NE(first[0].find(" f1=0.75 "), std::string::npos) << first[0];
   // Its first field words: the parts array at +16, the index shown at +20 (0 before the call).
-  EXPECT_NE(first[0].find(fmt::format("fields16..40={:08X},00000000,",
-                                      swapper->parts.get().address)),
-            std::string::npos)
+  EXPECT_NE(
+      first[0].find(fmt::format("fields16..40={:08X},00000000,", swapper->parts.get().address)),
+      std::string::npos)
       << first[0];
   EXPECT_EQ(script().logs().matching("ZAND_ENABLED"),
-            (std::vector<std::string>{fmt::format("ZAND_ENABLED object={:08X} value=1",
-                                                  swapper.address)}));
+            (std::vector<std::string>{
+                fmt::format("ZAND_ENABLED object={:08X} value=1", swapper.address)}));
   const auto instance = [&](uint32_t renderer) { return script().Read<uint32_t>(renderer + 8); };
   EXPECT_EQ(script().logs().matching("ZAND_RENDERER"),
             (std::vector<std::string>{
@@ -84,11 +84,13 @@ TEST_F(VisibilityTraceTest, DISABLED_MeshSwapSetLinesWithinTheirCaps) {
   EXPECT_EQ(Lines("ZAND_VIS MeshSwapSet"), 24u);
   EXPECT_EQ(Lines("ZAND_ENABLED"), 12u);
   for (uint32_t r : renderers_) {
-    EXPECT_EQ(script().logs().matching(fmt::format("ZAND_RENDERER lr=8807C8A8 object={:08X}", r))
-                      .size() +
-                  script().logs().matching(fmt::format("ZAND_RENDERER lr=8807C868 object={:08X}", r))
-                      .size(),
-              16u);
+    EXPECT_EQ(
+        script().logs().matching(fmt::format("ZAND_RENDERER lr=8807C8A8 object={:08X}", r)).size() +
+            script()
+                .logs()
+                .matching(fmt::format("ZAND_RENDERER lr=8807C868 object={:08X}", r))
+                .size(),
+        16u);
   }
   EXPECT_EQ(swapper->currentIndex.get(), 1) << "the capped calls still run";
 
@@ -97,8 +99,10 @@ TEST_F(VisibilityTraceTest, DISABLED_MeshSwapSetLinesWithinTheirCaps) {
   eng().scene().FindAs<engine::Behaviour>(other.address)->enabled = false;
   Set(other, 0.75f);
   EXPECT_EQ(script().logs().matching(fmt::format("ZAND_VIS MeshSwapSet lr=")).size(), 25u);
-  EXPECT_EQ(script().logs().matching(fmt::format("ZAND_ENABLED object={:08X} value=0",
-                                                 other.address)).size(),
+  EXPECT_EQ(script()
+                .logs()
+                .matching(fmt::format("ZAND_ENABLED object={:08X} value=0", other.address))
+                .size(),
             1u);
   EXPECT_EQ(Lines("ZAND_RENDERER"), 32u);
 }
@@ -183,15 +187,14 @@ TEST_F(VisibilityTraceTest, SwitchedOffTheWrappersOnlyRunTheirMethods) {
 
 TEST(VisibilityTrace, TracedCallsInAProcessWithTheSwitchOn) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  for (const char* test : {"DISABLED_MeshSwapSetLinesWithinTheirCaps",
-                           "DISABLED_OtherCallSitesAndTwinsWriteNothing",
-                           "DISABLED_StateLinesOfACharacterAndItsModel"}) {
+  for (const char* test :
+       {"DISABLED_MeshSwapSetLinesWithinTheirCaps", "DISABLED_OtherCallSitesAndTwinsWriteNothing",
+        "DISABLED_StateLinesOfACharacterAndItsModel"}) {
     SCOPED_TRACE(test);
-    testing_support::ChildProcess child(
-        self,
-        {"--gtest_also_run_disabled_tests",
-         std::string("--gtest_filter=VisibilityTraceTest.") + test},
-        {{"ZANDREL_VISIBILITY_TRACE", ""}});
+    testing_support::ChildProcess child(self,
+                                        {"--gtest_also_run_disabled_tests",
+                                         std::string("--gtest_filter=VisibilityTraceTest.") + test},
+                                        {{"ZANDREL_VISIBILITY_TRACE", ""}});
     EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 0) << child.output();
     EXPECT_NE(child.output().find("[  PASSED  ] 1 test."), std::string::npos) << child.output();
   }
