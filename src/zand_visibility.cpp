@@ -15,9 +15,6 @@
 // one local human player before the method runs. The correction is always on; the visibility
 // trace only adds a line with the counts. The twin entry 0x880A99C4 runs the method uncorrected.
 #include <map>
-#include <mutex>
-#include <string_view>
-#include <utility>
 
 #include "central_manager.h"
 #include "engine_stubs.h"
@@ -25,6 +22,7 @@
 #include "mesh_swapper.h"
 #include "patch_support.h"
 #include "player_character.h"
+#include "zand_visibility.h"
 
 ZANDREL_PATCHES_FOR(kAssemblyCSharp);
 
@@ -38,14 +36,11 @@ constexpr uint32_t kHumanCountOffset = 0xB0;
 
 // --- The visibility trace ---
 
-constexpr uint32_t kTraceLinesPerKey = 24;
 constexpr uint32_t kEnabledLinesPerObject = 12;
 constexpr uint32_t kRendererLinesPerRenderer = 16;
 
-// Fields read (decimal 16 to 40 of a traced object; 24, 36 and 104 of a character; 24 of its
-// input controller; 8 of a renderer).
-constexpr uint32_t kFirstFieldOffset = 0x10;
-constexpr uint32_t kTracedFieldCount = 7;
+// Fields read (decimal 24, 36 and 104 of a character; 24 of its input controller; 8 of a
+// renderer).
 constexpr uint32_t kPivotOffset = 0x18;
 constexpr uint32_t kControllerOffset = 0x24;
 constexpr uint32_t kPlayerIndexOffset = 0x68;
@@ -59,54 +54,8 @@ constexpr uint32_t kTransformPosition = 0x89200DD0;
 constexpr uint32_t kTransformScale = 0x89201680;
 constexpr uint32_t kRendererEnabled = 0x823C32A8;
 
-// The seven field words of a traced object, read only when a line is formatted; zeros for no
-// object.
-struct TracedFields {
-  uint8_t* base;
-  uint32_t object;
-};
-
-}  // namespace
-
-template <>
-struct fmt::formatter<TracedFields> : fmt::formatter<std::string_view> {
-  auto format(const TracedFields& fields, fmt::format_context& out) const {
-    auto it = out.out();
-    for (uint32_t i = 0; i < kTracedFieldCount; ++i) {
-      const uint32_t word =
-          fields.object == 0
-              ? 0u
-              : zandrel::patch::GuestU32(fields.base, fields.object + kFirstFieldOffset + 4 * i);
-      if (i != 0) *it++ = ',';
-      it = fmt::format_to(it, "{:08X}", word);
-    }
-    return it;
-  }
-};
-
-namespace {
-
 using zandrel::patch::Low32;
-
-// The call line of a traced method, under its cap per (label, object); the count goes on rising
-// past the cap. One mutex guards the table from the look-up to the end of the line.
-[[gnu::noinline]] void TraceCounted(const char* label, const PPCContext& ctx, uint8_t* base) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string_view, uint32_t>, uint32_t> counts;
-  const uint32_t object = Low32(ctx.r3);
-  const std::lock_guard<std::mutex> lock(mutex);
-  const uint32_t count = ++counts[{label, object}];
-  if (count > kTraceLinesPerKey) return;
-  ZANDREL_LOG_INFO(
-      "ZAND_VIS {} lr={:08X} object={:08X} r4={:08X} r5={:08X} f1={} fields16..40={}", label,
-      static_cast<uint32_t>(ctx.lr), object, Low32(ctx.r4), Low32(ctx.r5), ctx.f1.f64,
-      TracedFields{base, object});
-}
-
-inline void Trace(const char* label, const PPCContext& ctx, uint8_t* base) {
-  if (!zandrel::patch::VisibilityTraceOn()) return;
-  TraceCounted(label, ctx, base);
-}
+using zandrel::visibility::Trace;
 
 // A transform's position or scale through a nested call; false when the engine is not there.
 bool TransformVector(const PPCContext& ctx, uint8_t* base, uint32_t getter, uint32_t transform,
