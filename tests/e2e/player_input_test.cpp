@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,16 +173,16 @@ TEST_F(PlayerInputRun, TheTracedRunWritesItsLinesWithinTheirCaps) {
   // part 0 is switched off and on again while the progress stays below one half).
   EXPECT_EQ(Occurrences(out, "ZAND_VIS MeshSwapSet "), 24u);
   EXPECT_EQ(Occurrences(out, "ZAND_ENABLED object="), 12u);
-  const std::regex enabled_line("ZAND_ENABLED object=[0-9A-F]{8} value=1");
-  EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), enabled_line),
-                          std::sregex_iterator()),
-            12)
-      << "the swapper is enabled";
+  EXPECT_EQ(Occurrences(out, " value=1\n"), 12u) << "the swapper is enabled";
+  // Lines per renderer (the object after each tag), from both of MeshSwapSet's call sites.
   std::map<std::string, size_t> per_renderer;
-  const std::regex renderer_line("ZAND_RENDERER lr=(8807C868|8807C8A8) object=([0-9A-F]{8}) ");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), renderer_line);
-       it != std::sregex_iterator(); ++it) {
-    ++per_renderer[(*it)[2]];
+  const std::string tag = "ZAND_RENDERER lr=";
+  for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1)) {
+    const std::string lr = out.substr(at + tag.size(), 8);
+    EXPECT_TRUE(lr == "8807C868" || lr == "8807C8A8") << lr;
+    const size_t object = out.find(" object=", at);
+    ASSERT_NE(object, std::string::npos);
+    ++per_renderer[out.substr(object + 8, 8)];
   }
   ASSERT_FALSE(per_renderer.empty()) << out;
   for (const auto& [renderer, lines] : per_renderer) EXPECT_LE(lines, 16u) << renderer;
