@@ -199,12 +199,7 @@ void PlayerCharacter_Start(Frame& f, gref<PlayerCharacter> self) {
   stub::CentralManager_RegisterSceneObject(f, Manager(f),
                                            Action(f, self, kPcRegistrationMethod).address);
 
-  const uint32_t camera = stub::Camera_get_main(f);
-  const uint32_t rig_holder = stub::Transform_get_parent(
-      f, stub::Transform_get_parent(f, TransformOf(f, camera)));
-  const gref<CameraRig> rig(ComponentOn(f, GameObjectOf(f, rig_holder), kClassCameraRig));
-  if (!rig) managed::ThrowNullReference();
-  self->savedCameraValue = rig->targetC.get();
+  self->savedCameraValue = RigOf(f)->targetC.get();
 
   self->tunedComponent = gref<Object>(ComponentBeside(f, self.address, kClassAudioSource));
   stub::AudioSource_set_volume(f, self->tunedComponent.get().address, SlotFloat(f, kPcTunedVolume));

@@ -34,15 +34,6 @@ void RunOnTimer(Frame& f, gref<PlayerCharacter> self, uint32_t delay_slot, uint3
   stub::Object_DestroyAfter(f, timer, SlotFloat(f, life_slot));
 }
 
-gref<CameraRig> RigOf(Frame& f) {
-  const uint32_t camera = stub::Camera_get_main(f);
-  const uint32_t holder = stub::Transform_get_parent(
-      f, stub::Transform_get_parent(f, TransformOf(f, camera)));
-  const gref<CameraRig> rig(ComponentOn(f, GameObjectOf(f, holder), kClassCameraRig));
-  if (!rig) managed::ThrowNullReference();
-  return rig;
-}
-
 void SetRigSetting(gref<CameraRig> rig, float value) {
   const gref<CameraRigSettings> settings = rig->settings;
   if (!settings) managed::ThrowNullReference();
@@ -254,8 +245,8 @@ void PlayerCharacter_ShowValuePopup(Frame& f, gref<PlayerCharacter> self, gref<O
   self->linkedObject = gref<Object>(copy);
   const uint32_t label = ComponentOn(f, copy, kClassTextMesh);
   stub::TextMesh_set_text(f, label, stub::Int32_ToString(f, f.AllocValue(be<int32_t>(value))));
-  stub::Transform_set_rotation(f, TransformOf(f, label),
-                               stub::Transform_get_rotation(f, TransformOf(f, self->markerObject.get().address)));
+  const uint32_t marker = ObjectTransform(f, self->markerObject.get().address);
+  stub::Transform_set_rotation(f, TransformOf(f, label), stub::Transform_get_rotation(f, marker));
   const gref<TrackerC> tracker(ComponentOn(f, copy, kClassTrackerC));
   if (!tracker) managed::ThrowNullReference();
   const gref<TrackerHelper> helper = tracker->helper;

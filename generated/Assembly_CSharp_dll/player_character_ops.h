@@ -3,6 +3,7 @@
 // character's own methods, and the strategy's eight operations.
 #pragma once
 
+#include "camera_rig.h"
 #include "central_manager.h"
 #include "class_library_stubs.h"
 #include "effect_settings.h"
@@ -97,6 +98,17 @@ void ForOtherSlots(Frame& f, gref<PlayerCharacter> self, F&& call) {
     if (static_cast<int32_t>(slot) == self->playerIndex.get()) continue;
     call(static_cast<int32_t>(slot));
   }
+}
+
+// The camera rig: the rig component on the object two transform levels above the main camera
+// (the camera fetched afresh; a missing rig raises the null-reference exception).
+inline gref<CameraRig> RigOf(Frame& f) {
+  const uint32_t camera = stub::Camera_get_main(f);
+  const uint32_t holder = stub::Transform_get_parent(
+      f, stub::Transform_get_parent(f, TransformOf(f, camera)));
+  const gref<CameraRig> rig(ComponentOn(f, GameObjectOf(f, holder), kClassCameraRig));
+  if (!rig) managed::ThrowNullReference();
+  return rig;
 }
 
 // The effect settings component's first field.

@@ -1,7 +1,8 @@
 // A player character on its game object in a booted runtime with an engine: the character and its
 // input controller, the camera rig above the main camera, stand-ins for the classes of the game
-// that are not built yet, doubles for the engine operations the engine stand-in does not have
-// yet, and a test-only strategy whose eight operations note their calls.
+// that are not built yet, doubles that note the engine's animation states, placed copies,
+// rotations, moves, context log lines and delayed destroys (so a test sets a clip's length and
+// reads what was asked), and a test-only strategy whose eight operations note their calls.
 #pragma once
 
 #include <cmath>
@@ -134,7 +135,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
       if (n == 0) return Vector3{0, 0, 0};
       return Vector3{float(v.x / n), float(v.y / n), float(v.z / n)};
     });
-    script().BindStub(stub::Input_ResetInputAxes, [this] { ++input_resets_; });
     script().BindStub(stub::Object_DestroyAfter, [this](uint32_t object, float delay) {
       delayed_destroys_.emplace_back(object, delay);
     });
@@ -209,6 +209,20 @@ class PlayerCharacterFixture : public BehaviourFixture {
 
   void SetMode(int32_t mode) { Manager()->mode = mode; }
 
+  // The character started as player slot 1 of `players` in mode 1, with the test-only strategy
+  // and its manager record; the slots the manager is told have finished are noted in finished_.
+  void StartAsSlotOne(int32_t players) {
+    pic_->playerIndex = 1;
+    SetMode(1);
+    Start();
+    UseNoteStrategy();
+    Manager()->playerCount = players;
+    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1,
+                  gref<Object>(player_->wrapper));
+    script().BindStub(stub::CentralManager_PlayerFinished,
+                      [this](uint32_t, int32_t slot) { finished_.push_back(slot); });
+  }
+
   // A strategy of a test-only class whose eight operations note "<operation>" in order;
   // HandleDeath also runs `on_death_` when set.
   gref<PlayerCharacterStrategy> NoteStrategy() {
@@ -272,8 +286,8 @@ class PlayerCharacterFixture : public BehaviourFixture {
   std::vector<float> levels_;
   std::vector<std::string> strategy_calls_;
   std::vector<uint32_t> strategy_args_;
+  std::vector<int32_t> finished_;
   std::function<void(uint32_t)> on_death_;
-  int input_resets_ = 0;
   int history_resets_ = 0;
   bool claim_ = true;
 };

@@ -28,16 +28,25 @@ class PlayerCharacterTest : public PlayerCharacterFixture {
  protected:
   ClassHandle ClassOfStrategy() { return managed::ClassOf(pc_->strategy.get().address); }
   float Slotf(uint32_t slot) { return SlotFloatValue(slot); }
-  // The delay of the newest timer on the character's object.
-  float LastTimerDelay() {
-    float delay = std::numeric_limits<float>::quiet_NaN();
+  // The newest timer on the character's object (null when it has none).
+  gref<TimedComponent> LastTimer() {
+    gref<TimedComponent> last;
     for (engine::Component* c : player_->components) {
       auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
       if (b && managed::ClassOf(b->wrapper) == Slot(kClassTimedComponent)) {
-        delay = script().Read<float>(b->wrapper + 0x20);
+        last = gref<TimedComponent>(b->wrapper);
       }
     }
-    return delay;
+    return last;
+  }
+  float LastTimerDelay() {
+    const gref<TimedComponent> timer = LastTimer();
+    return timer ? timer->TimeLeft.get() : std::numeric_limits<float>::quiet_NaN();
+  }
+  // The method the newest timer's action runs (0 when there is no timer).
+  uint32_t LastTimerMethod() {
+    const gref<TimedComponent> timer = LastTimer();
+    return timer && timer->OnDone.get() ? timer->OnDone->method.get() : 0u;
   }
   int TimerCount() {
     int n = 0;
@@ -199,13 +208,7 @@ class PlayerDeathTest : public PlayerCharacterTest {
   void SetUp() override {
     PlayerCharacterTest::SetUp();
     if (HasFatalFailure()) return;
-    pic_->playerIndex = 1;
-    SetMode(1);
-    Start();
-    UseNoteStrategy();
-    Manager()->playerCount = 2;
-    script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1, gref<Object>(player_->wrapper));
-    script().BindStub(stub::CentralManager_PlayerFinished, [this](uint32_t, int32_t) { ++finished_; });
+    StartAsSlotOne(2);
   }
   void SetLives(int32_t lives) { script().Call(fn::CentralManager_SetLives, Manager(), 1, lives); }
   uint32_t Lives() { return script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), 1); }
@@ -213,7 +216,6 @@ class PlayerDeathTest : public PlayerCharacterTest {
     return script().Call<int32_t>(fn::CentralManager_GetPlayerCounter, Manager(),
                                   kPcDeathStatistic, 1);
   }
-  int finished_ = 0;
 };
 
 TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
@@ -240,7 +242,7 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
     SetLives(c.lives);
     SetMode(c.mode);
     const int32_t deaths = Deaths();
-    const int finished = finished_;
+    const size_t finished = finished_.size();
     eng().scene().SetWorldPosition(player_->transform, {9, 9, 9});
     pic_->hopRate = 1.0f;
     script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
@@ -248,7 +250,7 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
     EXPECT_TRUE(pc_->outOfPlay);
     EXPECT_EQ(Deaths(), deaths + 1);
     EXPECT_EQ(Lives(), c.lives_after);
-    EXPECT_EQ(finished_ != finished, c.final_death);
+    EXPECT_EQ(finished_.size() != finished, c.final_death);
     // Placed at the respawn point with its start-up hop rate, whatever the outcome.
     const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
     EXPECT_EQ(p.x, 3.0f);
@@ -362,6 +364,112 @@ TEST_F(PlayerCharacterTest, OnRespawnSchedulesTheRespawnAfterItsDelay) {
   EXPECT_FALSE(flag_->computerFlag);
   EXPECT_EQ(TimerCount(), 1);
   EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
+}
+
+TEST_F(PlayerCharacterTest, ARespawnWhoseEffectCopyIsNoGameObjectStillSchedulesItsFollowUp) {
+  Start();
+  player_->transform->local_scale = {2, 2, 2};
+  // The effect source is a component: its copy is a component, not a game object. A source
+  // object without settings comes after it.
+  engine::GameObject* holder = MakeObject("EffectHolder", false);
+  const uint32_t component_source = AddBehaviour(holder, "Tests.EffectSettings");
+  engine::GameObject* bare = MakeObject("BareEffect", false);
+  for (const uint32_t source : {component_source, bare->wrapper}) {
+    SCOPED_TRACE(source);
+    const int timers = TimerCount();
+    pc_->effectObjectB = gref<Object>(source);
+    script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+    EXPECT_EQ(TimerCount(), timers + 1);
+    EXPECT_EQ(LastTimerDelay(), Slotf(kPcEffectRespawnDelay));
+    EXPECT_EQ(LastTimerMethod(), Slot(kPcPostRespawnMethod));
+    EXPECT_EQ(player_->transform->local_scale.x, Slotf(kPcRestoreScale));
+  }
+  ASSERT_EQ(instantiated_at_.size(), 2u);
+  EXPECT_EQ(instantiated_at_[0].second.x, 3.0f);  // at the respawn point
+  // The copy with a game object is switched on.
+  EXPECT_TRUE(eng().scene().FindGameObject(instantiated_at_[1].first)->active_self);
+}
+
+class PlayerReEnableTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    Start();
+    for (uint32_t i = 0; i < 5; ++i) pc_->modeValues->set(i, 11 + static_cast<int32_t>(i));
+    hop_ = AddBehaviour(model_, "Tests.Animation");
+    pic_->hopAnimation = gref<Object>(hop_);
+  }
+  void SetDownState() {
+    pc_->livesLeft = -7;
+    pc_->dying = true;
+    pc_->outOfPlay = true;
+    pc_->hasContact = true;
+  }
+  uint32_t hop_ = 0;
+};
+
+TEST_F(PlayerReEnableTest, TheLivesComeFromTheTableIndexOrElementZeroInModeSix) {
+  struct Case {
+    int32_t mode;
+    int32_t table_index;
+    int32_t lives;  // 0: the index is outside the table
+  };
+  const Case cases[] = {{6, 3, 11}, {6, -1, 11}, {6, 9, 11}, {1, 0, 11}, {1, 2, 13},
+                        {4, 4, 15}, {1, 5, 0},   {1, -1, 0}, {2, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.table_index);
+    SetMode(c.mode);
+    Manager()->sceneTableIndex = c.table_index;
+    SetDownState();
+    if (c.lives == 0) {
+      // Nothing changes before the failed read.
+      EXPECT_EQ(RaisedKind([&] { script().Call(fn::PlayerCharacter_ReEnable, pc_); }),
+                ExceptionKind::kIndexOutOfRange);
+      EXPECT_EQ(pc_->livesLeft.get(), -7);
+      EXPECT_TRUE(pc_->dying);
+      EXPECT_TRUE(pc_->outOfPlay);
+      EXPECT_TRUE(pc_->hasContact);
+      continue;
+    }
+    script().Call(fn::PlayerCharacter_ReEnable, pc_);
+    EXPECT_EQ(pc_->livesLeft.get(), c.lives);
+    EXPECT_FALSE(pc_->dying);
+    EXPECT_FALSE(pc_->outOfPlay);
+    EXPECT_FALSE(pc_->hasContact);
+  }
+}
+
+TEST_F(PlayerReEnableTest, ReEnableAfterRespawnAnimGivesThePlayableLookBack) {
+  engine::GameObject* holder = Child("BodyHolder");
+  engine::GameObject* body = Child("BodyModel", holder);
+  pc_->bodyAnimation = gref<Object>(AddBehaviour(body, "Tests.Animation"));
+  engine::GameObject* alt = Child("AltModel", holder);
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  engine::Renderer* model_renderer = nullptr;
+  for (engine::Component* c : model_->components) {
+    if (auto* r = dynamic_cast<engine::Renderer*>(c)) model_renderer = r;
+  }
+  ASSERT_TRUE(model_renderer);
+
+  script().Call(fn::PlayerCharacter_RespawnAnim, pc_);
+  EXPECT_FALSE(eng().scene().FindAs<engine::ScriptBehaviour>(pic_.address)->enabled);
+  EXPECT_FALSE(model_renderer->enabled);
+  EXPECT_TRUE(body->active_self);
+
+  pc_->fadeValue = 5.0f;
+  script().Call(fn::PlayerCharacter_ReEnable, pc_);
+  EXPECT_TRUE(eng().scene().FindAs<engine::ScriptBehaviour>(pic_.address)->enabled);
+  EXPECT_TRUE(model_renderer->enabled);
+  EXPECT_FALSE(body->active_self);
+  EXPECT_FALSE(alt->active_self);
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcReEnableBodySpeed));  // the body object was shown
+  EXPECT_EQ(State(hop_, SlotText(kPcResetClip)).plays, 1);
+
+  // With the body object hidden already, its speed stays.
+  pc_->fadeValue = 5.0f;
+  script().Call(fn::PlayerCharacter_ReEnable, pc_);
+  EXPECT_EQ(pc_->fadeValue.get(), 5.0f);
 }
 
 // --- Board row, flags, held action ---
@@ -507,6 +615,107 @@ TEST_F(PlayerMarkerTest, TheModeMarkerFollowsTheStageValue) {
   }
 }
 
+// --- The value pop-up ---
+
+class PlayerPopupTest : public PlayerMarkerTest {
+ protected:
+  void SetUp() override {
+    PlayerMarkerTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The marker: a label, a tracker with a helper of its own, and a scale component.
+    marker_ = MakeObject("Popup", false);
+    marker_->transform->local_scale = {0.5f, 0.5f, 0.5f};
+    eng().text().Add(marker_);
+    const gref<TrackerC> tracker(AddBehaviour(marker_, "Tests.TrackerC"));
+    const gref<TrackerHelper> helper(AddBehaviour(marker_, "TrackerHelper"));
+    helper->Waypoints = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Transform", {0u}));
+    tracker->helper = helper;
+    AddBehaviour(marker_, "Tests.PopupScaler");
+    pc_->markerObject = gref<Object>(marker_->wrapper);
+    target_ = MakeObject("Target");
+  }
+  engine::GameObject* Popup() {
+    return eng().scene().FindGameObject(pc_->linkedObject.get().address);
+  }
+  template <typename T>
+  gref<T> PopupComponent(uint32_t class_slot) {
+    engine::Component* c = eng().scene().GetComponent(Popup(), Slot(class_slot));
+    return gref<T>(c ? c->wrapper : 0u);
+  }
+  void Show(int32_t value, float duration) {
+    script().Call(fn::PlayerCharacter_ShowValuePopup, pc_, gref<Object>(target_->wrapper), value,
+                  duration);
+  }
+  engine::GameObject* marker_ = nullptr;
+  engine::GameObject* target_ = nullptr;
+};
+
+TEST_F(PlayerPopupTest, ThePopupShowsTheValueAtItsFixedHeight) {
+  struct Case {
+    int32_t value;
+    const char* text;
+    engine::Vec3 at;
+  };
+  const Case cases[] = {{250, "250", {1, 0, 2}}, {-42, "-42", {-3, 7, 4}}, {0, "0", {0, -5, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    eng().scene().SetWorldPosition(player_->transform, c.at);
+    Show(c.value, 1.25f);
+    ASSERT_TRUE(Popup());
+    const engine::TextMesh* label = eng().text().TextOf(Popup());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, c.text);
+    const engine::Vec3 p = eng().scene().WorldPosition(Popup()->transform);
+    EXPECT_EQ(p.x, c.at.x);
+    EXPECT_EQ(p.y, Slotf(kPcPopupHeight));  // not above the character: the same for everyone
+    EXPECT_EQ(p.z, c.at.z);
+    // The tracker's helper follows the target; the scaler grows from the copy's scale.
+    const gref<TrackerC> tracker = PopupComponent<TrackerC>(kClassTrackerC);
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(tracker->helper->Waypoints->at(0).address, target_->transform->wrapper);
+    const gref<PopupScaler> scaler = PopupComponent<PopupScaler>(kClassPopupScaler);
+    ASSERT_TRUE(scaler);
+    EXPECT_EQ(scaler->startScale.get(), 0.5f);
+    EXPECT_EQ(scaler->targetScale.get(), static_cast<float>(0.5 * Slotf(kPcPopupScaleFactor)));
+    ASSERT_FALSE(delayed_destroys_.empty());
+    EXPECT_EQ(delayed_destroys_.back(), std::make_pair(scaler.address, 1.25f));
+    EXPECT_EQ(LastTimerDelay(), 1.25f);
+    EXPECT_EQ(LastTimerMethod(), Slot(kPcPopupEndMethod));
+  }
+}
+
+TEST_F(PlayerPopupTest, ASecondPopupReplacesTheLinkAndHasItsOwnEnd) {
+  Show(1, 2.0f);
+  const uint32_t first = pc_->linkedObject.get().address;
+  Show(2, 3.0f);
+  EXPECT_NE(pc_->linkedObject.get().address, first);
+  EXPECT_TRUE(eng().scene().FindGameObject(first));  // the first is left as it is
+  EXPECT_EQ(TimerCount(), 2);
+  ASSERT_EQ(delayed_destroys_.size(), 2u);
+  EXPECT_EQ(delayed_destroys_[0].second, 2.0f);
+  EXPECT_EQ(delayed_destroys_[1].second, 3.0f);
+}
+
+TEST_F(PlayerPopupTest, TheEndTakesTheMarkersScaleAndAttachesTheOwnHelper) {
+  Show(5, 1.0f);
+  Popup()->transform->local_scale = {3, 3, 3};
+  marker_->transform->local_scale = {0.75f, 0.75f, 0.75f};
+  script().Call(fn::PlayerCharacter_LinkPopupTracker, pc_);
+  EXPECT_EQ(Popup()->transform->local_scale.y, 0.75f);
+  ASSERT_EQ(attached_.size(), 1u);
+  EXPECT_EQ(attached_[0].first, PopupComponent<TrackerC>(kClassTrackerC).address);
+  EXPECT_EQ(attached_[0].second, helper_.address);
+
+  // Without a helper on the character only the scale is copied.
+  eng().scene().Destroy(helper_.address);
+  Step();
+  Popup()->transform->local_scale = {3, 3, 3};
+  script().Call(fn::PlayerCharacter_LinkPopupTracker, pc_);
+  EXPECT_EQ(Popup()->transform->local_scale.y, 0.75f);
+  EXPECT_EQ(attached_.size(), 1u);
+}
+
 TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   MarkerPrefab(SlotText(kPcLifeMarkerName));
   const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
@@ -538,6 +747,27 @@ TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   EXPECT_EQ(pc_->livesLeft.get(), 1);
   EXPECT_EQ(attached_.size(), 1u);
   EXPECT_EQ(history_resets_, 2);
+}
+
+TEST_F(PlayerMarkerTest, EachSpotlightCostsOneLifeDownToZero) {
+  MarkerPrefab(SlotText(kPcLifeMarkerName));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  (void)effect;
+  Start();
+  struct Case {
+    int32_t before;
+    int32_t after;
+  };
+  const Case cases[] = {{3, 2}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    pc_->livesLeft = c.before;
+    const size_t markers = attached_.size();
+    script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+    script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+    EXPECT_EQ(pc_->livesLeft.get(), c.after);
+    EXPECT_EQ(attached_.size(), markers + 1);  // the life marker shows all the same
+  }
 }
 
 TEST_F(PlayerMarkerTest, ASpotlightWithoutTheScreenEffectLeavesTheRig) {
