@@ -104,12 +104,9 @@ bool SideStep(Frame& f, gref<PlayerInputController> self, int32_t d) {
 // A hop in the chosen direction, unless the blocker ray hits or the manager refuses it in its
 // mode 4; either way the controller is disarmed.
 //
-// The hop's direction becomes the current direction that a mid-hop press is compared with. Were
-// it left at the last turn's direction, a hop started opposite to that direction would be
-// reversed on its first frame whenever its button is still held (as it usually is), so that in
-// no-death mode that direction could never be taken.
-void StartHop(Frame& f, gref<PlayerInputController> self, int32_t direction,
-              const Vector3& displacement) {
+// The current direction that a mid-hop press is compared with stays that of the last turn: in
+// no-death mode a hop whose button is still held on its first frame is redirected against it.
+void StartHop(Frame& f, gref<PlayerInputController> self, const Vector3& displacement) {
   const Vector3 origin = stub::Transform_get_position(
       f, stub::Component_get_transform(f, self->rayOrigin.get().address));
   const bool ray_hit = fn::RayQueryHelpers_RaycastMask4000(f, origin, displacement,
@@ -121,7 +118,6 @@ void StartHop(Frame& f, gref<PlayerInputController> self, int32_t direction,
   if (!ray_hit && !refused) {
     self->hopping = true;
     self->hopDisplacement = displacement;
-    self->currentDirection = direction;
     const uint32_t animation = self->hopAnimation.get().address;
     if (Present(f, animation)) {
       const StringRef clip = SlotString(f, kPicHopClip);
@@ -144,19 +140,17 @@ void IdleFrame(Frame& f, gref<PlayerInputController> self, int32_t buttons) {
   fn::PlayerInputController_CheckLanding(f, self);
   Vector3 displacement{0.0f, 0.0f, 0.0f};
   bool chosen = false;
-  int32_t direction = 0;
   for (int32_t d = 0; d < kPicDirectionCount; ++d) {
     if ((MaskOf(self, d) & buttons) == 0) continue;
     displacement = DisplacementOf(self, d);
     chosen = true;
-    direction = d;
     if (Present(f, self->model.get().address)) {
       SetModelRotation(f, self, script::SlotVector3(f, kPicStartOrientation + 3 * d));
     }
     if (d >= 2 && SideStep(f, self, d)) return;
     break;
   }
-  if (buttons != 0 && self->armed && chosen) StartHop(f, self, direction, displacement);
+  if (buttons != 0 && self->armed && chosen) StartHop(f, self, displacement);
   if (buttons != 0 && self->requireRelease) return;
   self->armed = true;
 }

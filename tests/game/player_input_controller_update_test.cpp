@@ -257,16 +257,20 @@ TEST_F(InputUpdateTest, NoDeathModeTurnsAndReversesAHopInFlight) {
   }
 }
 
-// A hop records its direction, so that its own button, still held on its first frames, leaves
-// it going: every direction can be hopped in no-death mode, the opposite of the last one too.
-TEST_F(InputUpdateTest, NoDeathModeHopsInEveryDirectionWithTheButtonHeld) {
+// A hop whose own button is still held on its first frame is redirected against the last turn's
+// direction: the same direction leaves it going, its opposite reverses it at once (the character
+// does not move), any other turns it onto its own direction, which becomes the current one.
+TEST_F(InputUpdateTest, NoDeathModeHeldButtonOnTheFirstFrameOfAHop) {
   struct Case {
     int32_t last_direction, press;
-    engine::Vec3 hop;
+    bool lands;
+    int32_t current_after;
+    engine::Vec3 moved;
   };
   const Case cases[] = {
-      {0, kBack, {0, 0, -1}},    {0, kForward, {0, 0, 1}}, {2, kMinusSide, {-1, 0, 0}},
-      {3, kPlusSide, {1, 0, 0}}, {1, kForward, {0, 0, 1}},
+      {0, kForward, true, 0, {0, 0, 1}},     {0, kBack, false, 0, {0, 0, 0}},
+      {2, kMinusSide, false, 2, {0, 0, 0}},  {1, kForward, false, 1, {0, 0, 0}},
+      {0, kPlusSide, true, 2, {1, 0, 0}},    {1, kMinusSide, true, 3, {-1, 0, 0}},
   };
   NoDeath(true);
   for (const Case& c : cases) {
@@ -275,12 +279,14 @@ TEST_F(InputUpdateTest, NoDeathModeHopsInEveryDirectionWithTheButtonHeld) {
     calls_.clear();
     pic_->currentDirection = c.last_direction;
     pic_->armed = true;
-    for (int i = 0; i < 4; ++i) Frame(c.press, 0.2f);  // ends past the cut point, 0.5
+    // A hop ends past the cut point, 0.5; a turning frame adds no progress.
+    for (int i = 0; i < 5; ++i) Frame(c.press, 0.2f);
     EXPECT_FALSE(pic_->hopping);
-    EXPECT_EQ(Count("Landed"), 1);
+    EXPECT_EQ(Count("Landed"), c.lands ? 1 : 0);
+    EXPECT_EQ(pic_->currentDirection.get(), c.current_after);
     const engine::Vec3 moved = Moved();
-    EXPECT_NEAR(moved.x, c.hop.x, 1e-6);
-    EXPECT_NEAR(moved.z, c.hop.z, 1e-6);
+    EXPECT_NEAR(moved.x, c.moved.x, 1e-6);
+    EXPECT_NEAR(moved.z, c.moved.z, 1e-6);
   }
 }
 
