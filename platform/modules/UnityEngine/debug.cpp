@@ -20,6 +20,11 @@ void Debug_LogError(Frame& f, uint32_t message) {
   LogObject(f, engine::ScriptLogLevel::kError, message);
 }
 
+// MonoBehaviour.print: the behaviour's own road to the log, as Debug.Log.
+void MonoBehaviour_print(Frame& f, uint32_t message) {
+  LogObject(f, engine::ScriptLogLevel::kInfo, message);
+}
+
 void Debug_DrawRay(Frame&, Vector3 start, Vector3 direction, Colour colour) {
   const engine::Vec3 from = FromGuest(start);
   Current().render().debug_lines().push_back(

@@ -230,6 +230,7 @@ void Time_set_timeScale(Frame& f, float value);       // not below 0
 void Debug_Log(Frame& f, uint32_t message);
 void Debug_LogWarning(Frame& f, uint32_t message);
 void Debug_LogError(Frame& f, uint32_t message);
+void MonoBehaviour_print(Frame& f, uint32_t message);
 // The debug drawing (kept for the frame).
 void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, Colour colour);
 void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, Colour colour);
@@ -244,6 +245,7 @@ void Random_set_seed(Frame& f, int32_t seed);
 // --- UnityEngine.Application, UnityEngine.Resources (application.cpp) ---
 void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
+bool Application_CanStreamedLevelBeLoaded(Frame& f, StringRef name);
 uint32_t Resources_Load(Frame& f, StringRef name);
 
 // --- The value types' operations and Mathf (math.cpp) ---
