@@ -31,7 +31,11 @@ Images& Shared() {
 void BM_ResolveIndirectFunction(benchmark::State& state) {
   Shared();
   uint32_t target = 0x82000000 + 13 * 0x00400000 + 0x10400;  // the last image searched
-  for (auto _ : state) benchmark::DoNotOptimize(rex::runtime::ResolveIndirectFunction(target));
+  for (auto _ : state) {
+    // The target escapes every iteration: the lookup is made anew from the address.
+    benchmark::DoNotOptimize(target);
+    benchmark::DoNotOptimize(rex::runtime::ResolveIndirectFunction(target));
+  }
 }
 BENCHMARK(BM_ResolveIndirectFunction);
 

@@ -1,93 +1,131 @@
-// Cost of a script-to-script call through a module call stub: the caller's frame, the stub's load
-// of its target from the module's global offset table, the two indirect-function resolutions, and
-// the callee's adapter and frame. A direct call to the callee's entry is measured beside it.
+// Cost of script-to-script calls as the script libraries make them, from inside a method's frame:
+// through a module call stub (the caller's argument set-up and LR, the resolution of the stub's
+// address, the stub's read of its target from the module's global offset table, the resolution of
+// the target, the callee's adapter and frame), directly by the callee's entry, and by the entry of
+// a method a traced patch is bound over while its switch is off. The callees are methods of a
+// script library built for the benchmark (bench/calls), loaded and registered as the runtime
+// loads every module library, so the code measured is the code the build makes for the game's
+// libraries. A method that itself makes one of the calls is measured as well: its entry, its frame
+// and the call.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "adder.h"
+#include "patch_support.h"
+#include "player/scripting/stub_calls.h"
 #include "rex/memory.h"
+#include "rex/module.h"
+#include "rex/os.h"
 #include "rex/runtime/function_dispatcher.h"
 #include "script/frame.h"
-#include "script/guest.h"
-#include "script/method.h"
-#include "script/stub.h"
 
 namespace {
 
-// One module: image, code range, the table at the start of its image, three functions.
-constexpr uint32_t kImageBase = 0x88060000;
-constexpr uint32_t kImageSize = 0x40000;
-constexpr uint32_t kCodeBase = 0x88070000;
-constexpr uint32_t kCodeSize = 0x20000;
-constexpr uint32_t kTable = 0x88061000;
-constexpr uint32_t kCallerViaStub = 0x88070100;
-constexpr uint32_t kCallerDirect = 0x88070110;
-constexpr uint32_t kCallee = 0x88070200;
-constexpr uint32_t kStub = 0x88070800;
-constexpr uint32_t kStubSlot = 3;
+// The guest address the measured calls are made from (a method of the library that is not listed:
+// the frame only needs an address of its own).
+constexpr uint32_t kCallerAddress = kBenchCalls.image.code_base + 0x1000;
+constexpr uint32_t kStackSize = 0x10000;
 
-int32_t Callee(script::Frame& f, int32_t a, int32_t b) { return a + b; }
-int32_t CallerViaStub(script::Frame& f, int32_t a, int32_t b) {
-  return f.Call<int32_t>(kStub, a, b);
-}
-int32_t CallerDirect(script::Frame& f, int32_t a, int32_t b) {
-  return f.Call<int32_t>(kCallee, a, b);
-}
-
-void CalleeEntry(PPCContext& ctx, uint8_t* base) {
-  script::Method<kCodeBase, kCallee, &Callee>::Entry(ctx, base);
-}
-void CallerViaStubEntry(PPCContext& ctx, uint8_t* base) {
-  script::Method<kCodeBase, kCallerViaStub, &CallerViaStub>::Entry(ctx, base);
-}
-void CallerDirectEntry(PPCContext& ctx, uint8_t* base) {
-  script::Method<kCodeBase, kCallerDirect, &CallerDirect>::Entry(ctx, base);
-}
-void StubEntry(PPCContext& ctx, uint8_t* base) { script::StubBody<kStubSlot>(ctx, base); }
-
-struct Module {
+struct BenchLibrary {
   rex::memory::Memory memory;
   rex::runtime::FunctionDispatcher dispatcher{&memory};
-  uint32_t stack_top = 0;
-  Module() {
+  rex::os::ModuleHandle library;
+  PPCContext ctx{};
+  std::unique_ptr<script::Frame> frame;
+  std::string error;
+
+  BenchLibrary() {
     memory.Initialize();
-    memory.LookupHeap(kImageBase)->AllocFixed(kImageBase, kImageSize);
-    // The first word of the code range points at the table; the stub's slot holds the callee.
-    script::Store<uint32_t>(kCodeBase, kTable);
-    script::Store<uint32_t>(kTable + 4 * kStubSlot, kCallee);
-    dispatcher.InitializeFunctionTable(kCodeBase, kCodeSize, kImageBase, kImageSize, true);
-    dispatcher.SetFunction(kCallerViaStub, &CallerViaStubEntry);
-    dispatcher.SetFunction(kCallerDirect, &CallerDirectEntry);
-    dispatcher.SetFunction(kCallee, &CalleeEntry);
-    dispatcher.SetFunction(kStub, &StubEntry);
     rex::runtime::SetActiveDispatcher(&dispatcher);
-    const uint32_t stack = memory.SystemHeapAlloc(0x10000, 0x10000);
-    stack_top = stack + 0x10000 - 0x100;
+    const rex::ModuleImage& image = kBenchCalls.image;
+    memory.LookupHeap(image.image_base)->AllocFixed(image.image_base, image.image_size);
+    // The module library, registered as the runtime registers one: its table placed behind its
+    // image, every function of its list bound.
+    library = rex::os::LoadModule(ZANDREL_BENCH_LIBRARY, &error);
+    if (!library) return;
+    auto image_info = reinterpret_cast<ReXModuleGetImageInfoFn>(
+        rex::os::GetExport(library, "ReXModule_GetImageInfo"));
+    if (!image_info) {
+      error = "the library has no ReXModule_GetImageInfo";
+      return;
+    }
+    const rex::PPCImageInfo* info = image_info();
+    if (!dispatcher.InitializeFunctionTable(info->code_base, info->code_size, info->image_base,
+                                            info->image_size, true)) {
+      error = "the library's function table cannot be placed";
+      return;
+    }
+    dispatcher.SetFunctions(info->function_table);
+    // What the module's image data and the scripting runtime's binding write: the table's address
+    // in the first code word, the stub's slot bound to its target.
+    script::Store<uint32_t>(image.code_base, kBenchCalls.table);
+    script::Store<uint32_t>(kBenchCalls.table + 4 * stub::Adder_Add.slot, fn::Adder_Add.address);
+    // The stubs are measured on their usual road: with the record of stub calls off.
+    if (scripting::g_stub_call_record_on.load()) {
+      error = "the record of stub calls is on";
+      return;
+    }
+    const uint32_t stack = memory.SystemHeapAlloc(kStackSize, kStackSize);
+    ctx.r1.u64 = stack + kStackSize - 0x100;
+    frame = std::make_unique<script::Frame>(ctx, memory.virtual_membase(), kCallerAddress,
+                                            image.code_base);
   }
 };
 
-Module& Shared() {
-  static Module module;
-  return module;
-}
-
-void RunCalls(benchmark::State& state, uint32_t caller) {
-  Module& module = Shared();
-  PPCContext ctx{};
-  ctx.r1.u64 = module.stack_top;
-  uint8_t* base = module.memory.virtual_membase();
-  PPCFunc* entry = rex::runtime::ResolveIndirectFunction(caller);
-  for (auto _ : state) {
-    ctx.r3.u64 = 20;
-    ctx.r4.u64 = 22;
-    entry(ctx, base);
-    benchmark::DoNotOptimize(ctx.r3.u64);
+BenchLibrary* Shared(benchmark::State& state) {
+  static BenchLibrary* library = new BenchLibrary();  // lives for the process
+  if (!library->frame) {
+    state.SkipWithError(library->error.c_str());
+    return nullptr;
   }
-  if (ctx.r3.u64 != 42) state.SkipWithError("the call returned a wrong sum");
+  return library;
 }
 
-void BM_ScriptCallThroughStub(benchmark::State& state) { RunCalls(state, kCallerViaStub); }
+// Runs calls of `callable` (a fn:: or stub:: of the library) from the caller's frame.
+template <typename Callable>
+void RunCalls(benchmark::State& state, const Callable& callable) {
+  BenchLibrary* library = Shared(state);
+  if (!library) return;
+  script::Frame& f = *library->frame;
+  int32_t a = 20;
+  int32_t sum = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    sum = callable(f, a, 22);
+    benchmark::DoNotOptimize(sum);
+  }
+  if (sum != 42) state.SkipWithError("the call returned a wrong sum");
+}
+
+void BM_ScriptCallThroughStub(benchmark::State& state) { RunCalls(state, stub::Adder_Add); }
 BENCHMARK(BM_ScriptCallThroughStub);
 
-void BM_ScriptCallDirect(benchmark::State& state) { RunCalls(state, kCallerDirect); }
+void BM_ScriptCallDirect(benchmark::State& state) { RunCalls(state, fn::Adder_Add); }
 BENCHMARK(BM_ScriptCallDirect);
+
+// The same call as BM_ScriptCallDirect, to a method a traced patch is bound over, with the
+// trace's switch off.
+void BM_ScriptCallTracedPatchOff(benchmark::State& state) {
+  if (zandrel::patch::VisibilityTraceOn()) {
+    state.SkipWithError("ZANDREL_VISIBILITY_TRACE is set: the switch is on");
+    return;
+  }
+  RunCalls(state, fn::Adder_AddTraced);
+}
+BENCHMARK(BM_ScriptCallTracedPatchOff);
+
+// A method whose body makes one call, entered by its entry: the call with the caller's own
+// adapter and frame around it.
+void BM_ScriptMethodCallingThroughStub(benchmark::State& state) {
+  RunCalls(state, fn::Adder_AddThroughStub);
+}
+BENCHMARK(BM_ScriptMethodCallingThroughStub);
+
+void BM_ScriptMethodCallingDirect(benchmark::State& state) {
+  RunCalls(state, fn::Adder_AddDirect);
+}
+BENCHMARK(BM_ScriptMethodCallingDirect);
 
 }  // namespace

@@ -7,6 +7,7 @@
 // library, which holds one copy of every function-local static below.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -44,9 +45,13 @@ inline rex::LogCategoryId CoreLog() {
 }  // namespace zandrel
 
 // Lines of the library in the "core" category, with their source location. The arguments are only
-// evaluated when the logger takes the line's level.
-#define ZANDREL_LOG_INFO(...) REX_LOG_INFO(::zandrel::CoreLog(), __VA_ARGS__)
-#define ZANDREL_LOG_WARN(...) REX_LOG_WARN(::zandrel::CoreLog(), __VA_ARGS__)
+// evaluated when the logger takes the line's level. The line is written by a function of its own,
+// kept out of the caller's code: a patch whose lines are behind a switch that is off runs without
+// the stack frame the formatting needs.
+#define ZANDREL_LOG_INFO(...) \
+  [&]() __attribute__((noinline, cold)) { REX_LOG_INFO(::zandrel::CoreLog(), __VA_ARGS__); }()
+#define ZANDREL_LOG_WARN(...) \
+  [&]() __attribute__((noinline, cold)) { REX_LOG_WARN(::zandrel::CoreLog(), __VA_ARGS__); }()
 
 namespace zandrel::patch {
 
@@ -120,13 +125,37 @@ class PatchCall : public script::NestedCall {
 // environment do not reach it.
 inline bool EnvironmentPresent(const char* name) { return std::getenv(name) != nullptr; }
 
+// The state of a switch. Once it is read, asking costs one load and a test, so that a patch
+// whose trace is off runs as the call it wraps; the first read is kept out of the caller's code.
+class Switch {
+ public:
+  explicit constexpr Switch(const char* variable) : variable_(variable) {}
+  bool on() {
+    const int8_t state = state_.load(std::memory_order_acquire);
+    if (state >= 0) [[likely]] return state != 0;
+    return ReadFirst();
+  }
+
+ private:
+  // Of threads reading at once, the first to write its reading decides it for all.
+  [[gnu::noinline, gnu::cold]] bool ReadFirst() {
+    int8_t unread = -1;
+    state_.compare_exchange_strong(unread, EnvironmentPresent(variable_) ? 1 : 0,
+                                   std::memory_order_acq_rel);
+    return state_.load(std::memory_order_acquire) != 0;
+  }
+
+  const char* variable_;
+  std::atomic<int8_t> state_{-1};  // -1: not read yet
+};
+
 inline bool VisibilityTraceOn() {
-  static const bool on = EnvironmentPresent("ZANDREL_VISIBILITY_TRACE");
-  return on;
+  static constinit Switch trace("ZANDREL_VISIBILITY_TRACE");
+  return trace.on();
 }
 inline bool MenuTraceOn() {
-  static const bool on = EnvironmentPresent("ZANDREL_MENU_TRACE");
-  return on;
+  static constinit Switch trace("ZANDREL_MENU_TRACE");
+  return trace.on();
 }
 
 }  // namespace zandrel::patch

@@ -6,6 +6,7 @@
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "i_round_object.h"
+#include "input_source_registry.h"
 #include "player/managed/box.h"
 #include "player/managed/exception.h"
 #include "player/managed/list.h"
@@ -92,6 +93,14 @@ inline void TimeOut(Frame& f, gref<CentralManager> m) { fn::CentralManager_Reque
 inline void GoalReached(Frame& f, gref<CentralManager> m) {
   fn::CentralManager_CompleteRound(f, m);
 }
+// The prepare-play service is the input-source registry: before play starts, at a reset to
+// defaults and when the in-game menu closes, it forgets every button word, so that no press made
+// before (or the press that closed the menu) reaches play. Its getter never answers null.
+inline void PreparePlay(Frame& f) {
+  const auto registry = stub::InputSourceRegistry_get_Instance(f);
+  stub::InputSourceRegistry_ClearButtons(f, RequiredObject(registry));
+}
+
 // The effect at three (or, timed, four) consecutive float constants of the class.
 inline void ShowEffectAt(Frame& f, gref<CentralManager> m, uint32_t first_slot) {
   fn::CentralManager_ShowEffectAt(f, m, SlotFloat(f, first_slot), SlotFloat(f, first_slot + 1),

@@ -7,7 +7,6 @@
 #include "completion_counter.h"
 #include "completion_layout.h"
 #include "engine_stubs.h"
-#include "input_source_registry.h"
 #include "named_object_collector.h"
 #include "player/managed/delegate.h"
 #include "player_character.h"
@@ -154,9 +153,7 @@ void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
 }
 
 void CentralManager_StartPlay(Frame& f, gref<CentralManager> self) {
-  // Input pressed before play must not count: the input registry forgets its buttons.
-  const auto registry = stub::InputSourceRegistry_get_Instance(f);
-  stub::InputSourceRegistry_ClearButtons(f, RequiredObject(registry));
+  PreparePlay(f);
   ShowEffectAt(f, self, kCmPlayStartEffect);
   // The unlock entry is played anew: its marked flag is cleared.
   if (const gref<UnlockEntry> unlock = self->scoreUnlock; unlock) unlock->achieved = false;
@@ -181,14 +178,18 @@ float CentralManager_GetTimeFactor(Frame&, gref<CentralManager> self) {
   return self->timeFactor;
 }
 
+// The per-slot operations skip a slot whose record has not been made yet (no player character
+// was bound there): the reset to defaults and the level progress run over every slot of the
+// player count, also before a level has bound them all.
 void CentralManager_AddTimeRemainingToPlayer(Frame& f, gref<CentralManager> self, int32_t slot) {
   if (!self->playerRecords) return;
-  const gref<PlayerRecord> r = Required(Record(self, slot));
+  const gref<PlayerRecord> r = Record(self, slot);
+  if (!r) return;
   const double total = static_cast<double>(r->floatValue.get());
   const float remaining = fn::CentralManager_GetTimeRemaining(f, self);
   r->floatValue = static_cast<float>(total + static_cast<double>(remaining));
 }
 
 void CentralManager_ResetPlayerLives(Frame&, gref<CentralManager> self, int32_t slot) {
-  Required(Record(self, slot))->lives = self->startLives.get();
+  if (const gref<PlayerRecord> r = Record(self, slot); r) r->lives = self->startLives.get();
 }

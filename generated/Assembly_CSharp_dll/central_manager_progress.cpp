@@ -12,7 +12,6 @@
 #include "completion_layout.h"
 #include "delayed_call.h"
 #include "engine_stubs.h"
-#include "in_game_menu.h"
 #include "input_source_registry.h"
 #include "leaderboards.h"
 #include "message_label.h"
@@ -201,8 +200,7 @@ void CentralManager_ResetToDefaults(Frame& f, gref<CentralManager> self) {
   self->scoreTarget = 0;
   self->sceneTableIndex = 0;
   self->levelCounter = 0;
-  const uint32_t menu = stub::InGameMenu_get_Instance(f);
-  stub::InGameMenu_ResumePlay(f, menu);
+  PreparePlay(f);
   self->flags = kInitialFlags;
 
   fn::CentralManager_SetHumanPlayers(f, self, 1);
@@ -285,21 +283,14 @@ void CentralManager_SelectSceneAndSchedule(Frame& f, gref<CentralManager> self, 
   stub::Object_DestroyAfter(f, holder, SlotFloat(f, kCmSelectHolderLifetime));
 }
 
-// A scene or mode without a name in its table (the menu scene 7 after a reset, mode 6) has no
-// entry set of its own: its name operation is skipped instead of failing the whole selection.
+// The names of the scene and the mode, each index-checked against its table: a scene or mode
+// without a name there (the menu scene 7 after a reset) raises the index-out-of-range exception
+// at its look-up, so that a selection for it is never half made silently.
 void CentralManager_SelectNamedEntries(Frame& f, gref<CentralManager> self) {
-  const auto has_name = [](gref<ArrayOf<StringRef>> names, int32_t index) {
-    if (!names) managed::ThrowNullReference();
-    return static_cast<uint32_t>(index) < names->length();
-  };
-  const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
-  if (has_name(self->textNamesB, scene)) {
-    stub::NamedEntryList_LoadSlots(f, self->namedEntries.get(), TextAt(self->textNamesB, scene));
-  }
-  const int32_t mode = stub::CentralManager_GetMode(f, self);
-  if (has_name(self->textNamesA, mode)) {
-    stub::NamedEntryList_LoadEntries(f, self->namedEntries.get(), TextAt(self->textNamesA, mode));
-  }
+  const StringRef scene_name = TextAt(self->textNamesB, fn::CentralManager_GetSceneIndex(f, self));
+  stub::NamedEntryList_LoadSlots(f, self->namedEntries.get(), scene_name);
+  const StringRef mode_name = TextAt(self->textNamesA, stub::CentralManager_GetMode(f, self));
+  stub::NamedEntryList_LoadEntries(f, self->namedEntries.get(), mode_name);
 }
 
 void CentralManager_BalanceScores(Frame& f, gref<CentralManager> self, int32_t) {

@@ -58,6 +58,11 @@ bool CentralManager_AllUnlocked(Frame& f, gref<CentralManager> self) {
   return all;
 }
 
+// The notice of a new unlock, which an unlock entry gives before it sets a bit that was not set
+// yet. The unlock itself is that bit of the settings record; the manager keeps nothing more of
+// it, and in particular no flag of the match.
+void CentralManager_OnNewUnlock(Frame&, gref<CentralManager>) {}
+
 // A completion marks unlockA while flag 0x40 is clear and unlockB while it is set; a mark stays.
 void CentralManager_MarkCompleted(Frame& f, gref<CentralManager> self) {
   if (self->settings.unlockA && self->settings.unlockB) return;

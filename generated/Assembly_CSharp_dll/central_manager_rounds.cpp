@@ -273,8 +273,10 @@ void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
   // The message line of the finished game goes away.
   fn::CentralManager_HideMessage(f, self);
   NotifyRoundObjects(f, ManagerStatics(f)->roundObjects, "Restart");
-  // The bonus steps start again from the first one.
-  fn::CentralManager_ResetBonusThresholds(f, self);
+  // The level's collectibles come back for the new game. (A restart runs whatever players the
+  // level has bound; the bonus thresholds, which need a record in every slot of the player count,
+  // are reset per record by the next round reset.)
+  fn::CentralManager_ResetCollectibles(f, self);
 
   self->finishedCount = 0;
   if (!self->scoreUnlock) self->roundStage = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-void Apply(Frame& f, gref<ArrayOf<gref<Object>>> table, gref<Object> target, int32_t index) {
+void Apply(Frame& f, gref<ArrayOf<gref<Object>>> table, gref<Renderer> target, int32_t index) {
   if (!stub::Object_op_Implicit(f, target)) return;
   uint32_t i = static_cast<uint32_t>(index);
   if (i > table->length() - 1u) i = 0;  // unsigned: negative indices are past the end too
@@ -23,11 +23,11 @@ void Apply(Frame& f, gref<ArrayOf<gref<Object>>> table, gref<Object> target, int
 void IndexedApplyTable_ctor(Frame&, gref<IndexedApplyTable>) {}
 
 // IndexedApplyTable::ApplyFirst / ApplySecond.
-void IndexedApplyTable_ApplyFirst(Frame& f, gref<IndexedApplyTable> self, gref<Object> target,
+void IndexedApplyTable_ApplyFirst(Frame& f, gref<IndexedApplyTable> self, gref<Renderer> target,
                                   int32_t index) {
   Apply(f, self->firstTable.get(), target, index);
 }
-void IndexedApplyTable_ApplySecond(Frame& f, gref<IndexedApplyTable> self, gref<Object> target,
+void IndexedApplyTable_ApplySecond(Frame& f, gref<IndexedApplyTable> self, gref<Renderer> target,
                                    int32_t index) {
   Apply(f, self->secondTable.get(), target, index);
 }

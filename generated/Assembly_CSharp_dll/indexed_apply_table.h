@@ -1,7 +1,10 @@
-// IndexedApplyTable: two tables of looks (materials) for the two-state triggers.
+// IndexedApplyTable: two tables of looks (materials) for the two-state triggers, which it gives
+// to a renderer as its shared material.
 #pragma once
 
 #include "library.h"
+
+struct Renderer;
 
 struct IndexedApplyTable {
   managed::EngineObject header;

@@ -9,7 +9,7 @@
 // slot n lies at 0x88100000 + 0x10 * n, except the two whose addresses the original fixes
 // (0x8810E844 and 0x8810F28C, engine_stubs.functions.inc). Blocks take the table from 0x010 up
 // and leave 0xE80-0xF2F free: the stubs of slots 0xE84 and 0xF28 would cover the fixed ones (the
-// list checks refuse a stub whose code covers another function). In use: 0x010-0x86F.
+// list checks refuse a stub whose code covers another function). In use: 0x010-0x85F.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

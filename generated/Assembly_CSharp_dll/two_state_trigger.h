@@ -5,11 +5,13 @@
 #include "library.h"
 
 struct CompletionCounter;
+struct IndexedApplyTable;
+struct Renderer;
 
 struct TwoStateTrigger {
   managed::EngineObject header;
-  bref<Object> target;              // 0x10: the object whose look is switched
-  bref<Object> looks;               // 0x14: IndexedApplyTable
+  bref<Renderer> target;            // 0x10: the renderer whose look (material) is switched
+  bref<IndexedApplyTable> looks;    // 0x14: its off and on looks
   bref<CompletionCounter> counter;  // 0x18: the scene's counter (game modes 6 and 7)
   be<int32_t> index;                // 0x1C: look entry; holder's number on the claim path
   bbool claimable;                  // 0x20

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The value the manager's new-unlock notification is handed (a manager that takes no argument
-// ignores it).
-constexpr int32_t kNewUnlockNotice = 1;
-
 // The manager's settings, which must exist to be read or written.
 SettingsRecord& Settings(gref<CentralManager> manager) {
   if (!manager) managed::ThrowNullReference();
@@ -92,7 +88,7 @@ bool UnlockEntry_MarkAndNotify(Frame& f, gref<UnlockEntry> self, uint32_t thresh
 void UnlockEntry_Mark(Frame& f, gref<UnlockEntry> self) {
   if (!fn::UnlockEntry_IsUnlocked(f, self)) {
     self->newlyUnlocked = true;
-    stub::CentralManager_SetFlag(f, fn::CentralManager_get_Instance(f), kNewUnlockNotice);
+    stub::CentralManager_OnNewUnlock(f, fn::CentralManager_get_Instance(f));
   }
   SettingsRecord& settings = Settings(fn::CentralManager_get_Instance(f));
   const int32_t bits = settings.unlockBits;

@@ -134,6 +134,70 @@ TEST_F(PhysicsTest, TheScriptRaycastFillsTheHitRecord) {
   EXPECT_FALSE(script().Call<bool>(check, GuestVector{0.f, 0.f, 2.f}, 0.6f, 0x8000));
 }
 
+// The unmasked cast sees every layer but the one ray casts ignore (2), and the record's
+// properties read what the cast wrote.
+TEST_F(PhysicsTest, TheUnmaskedRaycastSeesTheDefaultLayers) {
+  engine::Collider* ignored = Box("ignored", 2, {0, 0, 2});
+  engine::Collider* seen = Box("seen", 31, {0, 0, 4});
+  const uint32_t raycast = Function("UnityEngine.Physics::Raycast(Vector3,Vector3,RaycastHit&,float)");
+  const uint32_t record = script().Alloc(44);
+  ASSERT_TRUE(script().Call<bool>(raycast, GuestVector{0.f, 0.f, 0.f}, GuestVector{0.f, 0.f, 1.f},
+                                  record, 10.0f));
+  EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.RaycastHit::get_collider"), record),
+            seen->wrapper);
+  EXPECT_FLOAT_EQ(script().Call<float>(Function("UnityEngine.RaycastHit::get_distance"), record),
+                  3.5f);
+  const auto point =
+      script().Call<GuestVector>(Function("UnityEngine.RaycastHit::get_point"), record);
+  EXPECT_TRUE(Near({point.x, point.y, point.z}, {0, 0, 3.5f}));
+  EXPECT_FALSE(script().Call<bool>(raycast, GuestVector{0.f, 0.f, 0.f},
+                                   GuestVector{0.f, 0.f, 1.f}, record, 3.0f))
+      << "too short for the seen box; the ignored one does not count";
+  EXPECT_EQ(script().Read<uint32_t>(record + 0x28), 0u);
+  ignored->game_object->layer = 0;
+  ASSERT_TRUE(script().Call<bool>(raycast, GuestVector{0.f, 0.f, 0.f}, GuestVector{0.f, 0.f, 1.f},
+                                  record, 10.0f));
+  EXPECT_EQ(script().Read<uint32_t>(record + 0x28), ignored->wrapper);
+  EXPECT_THROW(script().Call<float>(Function("UnityEngine.RaycastHit::get_distance"), 0u),
+               managed::ManagedException);
+}
+
+// A collider's bounds are the world-aligned box around its world shape; the component finds its
+// object's first collider.
+TEST_F(PhysicsTest, ColliderBoundsFollowTheObject) {
+  engine::Collider* box = Box("box", 0, {1, 2, 3}, {2, 4, 6});
+  box->center = {0, 1, 0};
+  box->game_object->transform->local_rotation = engine::Quat::Euler(0, 90, 0);
+  box->game_object->transform->local_scale = {1, 2, 1};
+  engine::Collider* ball = Sphere("ball", 0, {0, 0, -5}, 1.5f);
+  ball->game_object->transform->local_scale = {1, 3, 2};
+  struct Case {
+    engine::Collider* collider;
+    Vec3 center, extents;
+  };
+  const Case cases[] = {
+      {box, {1, 4, 3}, {3, 4, 1}},  // turned: x and z swap; y doubled
+      {ball, {0, 0, -5}, {4.5f, 4.5f, 4.5f}},
+  };
+  const uint32_t bounds = Function("UnityEngine.Collider::get_bounds");
+  const uint32_t max = Function("UnityEngine.Bounds::get_max");
+  for (const Case& c : cases) {
+    const engine::Bounds b = eng().physics().WorldBounds(*c.collider);
+    EXPECT_TRUE(Near(b.center, c.center)) << c.collider->game_object->name;
+    EXPECT_TRUE(Near(b.extents, c.extents)) << c.collider->game_object->name;
+    const auto guest = script().Call<unity::Bounds>(bounds, c.collider->wrapper);
+    EXPECT_TRUE(Near({guest.center.x, guest.center.y, guest.center.z}, c.center));
+    const uint32_t value = script().Alloc(sizeof(unity::Bounds));
+    *script().Ref<unity::Bounds>(value) = guest;
+    const auto corner = script().Call<GuestVector>(max, value);
+    EXPECT_TRUE(Near({corner.x, corner.y, corner.z}, c.center + c.extents));
+  }
+  const uint32_t collider = Function("UnityEngine.Component::get_collider");
+  EXPECT_EQ(script().Call<uint32_t>(collider, box->game_object->transform->wrapper), box->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(collider, eng().scene().CreateGameObject("none")->transform->wrapper),
+            0u);
+}
+
 TEST_F(PhysicsTest, CollidersAreComponentsOfTheirClasses) {
   engine::GameObject* go = eng().scene().CreateGameObject("thing");
   const managed::ClassHandle box_class = managed::FindClass(engine::class_name::kBoxCollider);

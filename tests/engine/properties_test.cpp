@@ -91,10 +91,19 @@ engine::Renderer& NeedRenderer(uint32_t w) { return Record<engine::Renderer>(w);
 engine::Camera& NeedCamera(uint32_t w) { return Record<engine::Camera>(w); }
 engine::AudioSource& NeedAudioSource(uint32_t w) { return Record<engine::AudioSource>(w); }
 engine::AudioClip& NeedAudioClip(uint32_t w) { return Record<engine::AudioClip>(w); }
+engine::Animation& NeedAnimation(uint32_t w) { return Record<engine::Animation>(w); }
+engine::AnimationClip& NeedAnimationClip(uint32_t w) { return Record<engine::AnimationClip>(w); }
 engine::TextMesh& NeedTextMesh(uint32_t w) { return Record<engine::TextMesh>(w); }
 engine::Collider& NeedCollider(uint32_t w) { return Record<engine::Collider>(w); }
 engine::Collider& NeedBoxCollider(uint32_t w) { return Record<engine::Collider>(w); }
 engine::Collider& NeedSphereCollider(uint32_t w) { return Record<engine::Collider>(w); }
+engine::Rigidbody& NeedRigidbody(uint32_t w) { return Record<engine::Rigidbody>(w); }
+engine::Joint& NeedJoint(uint32_t w) { return Record<engine::Joint>(w); }
+engine::SpringJoint& NeedSpringJoint(uint32_t w) { return Record<engine::SpringJoint>(w); }
+engine::RenderTexture& NeedRenderTexture(uint32_t w) { return Record<engine::RenderTexture>(w); }
+engine::CharacterController& NeedCharacterController(uint32_t w) {
+  return Record<engine::CharacterController>(w);
+}
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
 engine::Rendering& CurrentRendering() { return g_engine->render(); }
@@ -194,6 +203,9 @@ class PropertiesTest : public EngineTest {
            return a->wrapper;
          }},
         {"AudioClip", [&] { return eng().audio().CreateClip("clip", 2.0f)->wrapper; }},
+        {"Animation", [&] { return eng().animations().AddAnimation(go)->wrapper; }},
+        {"AnimationClip",
+         [&] { return eng().animations().CreateClip("clip", 2.0f, engine::WrapMode::kLoop)->wrapper; }},
         {"TextMesh",
          [&] {
            auto* text = eng().text().Add(go);
@@ -203,6 +215,19 @@ class PropertiesTest : public EngineTest {
         {"Collider", [&] { return eng().physics().AddBoxCollider(go)->wrapper; }},
         {"BoxCollider", [&] { return eng().physics().AddBoxCollider(go)->wrapper; }},
         {"SphereCollider", [&] { return eng().physics().AddSphereCollider(go)->wrapper; }},
+        {"Rigidbody", [&] { return eng().physics().AddRigidbody(go)->wrapper; }},
+        {"Joint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
+        {"SpringJoint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
+        {"RenderTexture",
+         [&] { return eng().render().CreateRenderTexture(64, 32, 16, 0)->wrapper; }},
+        {"CharacterController",
+         [&] {
+           engine::CharacterController* c = eng().physics().AddCharacterController(go);
+           c->is_grounded = true;
+           c->velocity = {0.5f, -1, 2};
+           c->collision_flags = 5;
+           return c->wrapper;
+         }},
     };
     auto it = make.find(cls);
     if (it == make.end()) {

@@ -384,7 +384,13 @@ TEST_F(SceneDataTest, AFaultyFileGivesOneErrorAndLoadsNothing) {
     uint32_t line;
     const char* message;
   };
+  // The TOML library parses a dotted key one level per part: this many overflow its stack.
+  std::string deep_key = "[[object]]\nname = \"A\"\n";
+  for (int i = 0; i < 100000; ++i) deep_key += "a.";
+  deep_key += "b = 1\n";
   const Case cases[] = {
+      {"a key of too many dotted parts", deep_key.c_str(), "Scenes/Bad.scene.toml", 3,
+       "a key of more than 64 dotted parts"},
       {"unknown component",
        "[[object]]\nname = \"A\"\n\n  [[object.component]]\n  type = \"Lamp\"\n",
        "Scenes/Bad.scene.toml", 5, "unknown component type \"Lamp\""},

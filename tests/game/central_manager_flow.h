@@ -260,8 +260,6 @@ class CmFixture : public RecordingEngineFixture {
              [this](uint32_t, int32_t slot) { Note(fmt::format("SetTimedPlayer({})", slot)); });
     Redirect(fn::CentralManager_ResetPlayerLives,
              [this](uint32_t, int32_t slot) { Note(fmt::format("ResetPlayerLives({})", slot)); });
-    Redirect(fn::CentralManager_ResetBonusThresholds,
-             [this](uint32_t) { Note("ResetBonusThresholds"); });
   }
 
   // The effect, the mode cue and the two round ends reach classes of later issues: always doubles.

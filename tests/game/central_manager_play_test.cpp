@@ -406,9 +406,18 @@ TEST_F(CentralManagerPlayTest, PerSlotOperationsCheckTheSlot) {
         RaisedKind([&] { script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, slot); }),
         ExceptionKind::kIndexOutOfRange);
   }
-  // A slot without a record.
-  EXPECT_EQ(RaisedKind([&] { script().Call(fn::CentralManager_ResetPlayerLives, m_, 0); }),
-            ExceptionKind::kNullReference);
+  // A slot without a record is skipped: nothing raises, no other record changes.
+  r->lives = 1;
+  r->floatValue = 7.0f;
+  m_->timeRemaining = 12.5f;
+  for (const int32_t slot : {0, 1, 3}) {
+    SCOPED_TRACE(slot);
+    script().Call(fn::CentralManager_ResetPlayerLives, m_, slot);
+    script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, slot);
+    EXPECT_FALSE(RecordOf(static_cast<uint32_t>(slot)));
+  }
+  EXPECT_EQ(r->lives.get(), 1u);
+  EXPECT_EQ(r->floatValue.get(), 7.0f);
   // Without a record array the time is not added and nothing is raised.
   m_->playerRecords = gref<ArrayOf<gref<PlayerRecord>>>(0u);
   script().Call(fn::CentralManager_AddTimeRemainingToPlayer, m_, 0);

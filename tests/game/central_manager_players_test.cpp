@@ -1,5 +1,8 @@
 // CentralManager's player records, player-wide operations, player colours and per-player
 // objects, through their guest addresses.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "player_input_controller.h"
 #include "player_record.h"
 #include "player_trigger_set.h"
+#include "support/process.h"
 #include "two_state_trigger.h"
 
 namespace game_test {
@@ -263,6 +267,40 @@ TEST_F(CentralManagerPlayersTest, ApplyPlayerColourColoursTheFirstMaterialOfEach
   EXPECT_EQ(ColourOf(materials[1][0]), "0.5,0.25,1,1");
 }
 
+// Run by the test below in a child process with the visibility switch on: the colours the
+// manager sets through the engine's stub reach the host's trace of the material colour setter,
+// called from the engine's SetColor.
+TEST_F(CentralManagerPlayersTest, DISABLED_TracedPlayerColoursShowTheHostsColourLines) {
+  ASSERT_NE(std::getenv("ZANDREL_VISIBILITY_TRACE"), nullptr);
+  const std::vector<uint32_t> players = Players(2);
+  SetPaletteOf({{1, 0, 0, 1}, {0.5f, 0.25f, 1, 1}});
+  GiveModels(1, players[1], {2}, true);
+  Call(fn::CentralManager_ApplyPlayerColour, 1);
+  const auto materials = PartMaterials(players[1]);
+  ASSERT_EQ(materials.size(), 1u);
+  ASSERT_EQ(materials[0].size(), 2u);
+  EXPECT_EQ(ColourOf(materials[0][0]), "0.5,0.25,1,1") << "the setter ran";
+  const uint32_t set_color = scripting::FindFunction("UnityEngine.Material::SetColor(string,Color)");
+  ASSERT_NE(set_color, 0u);
+  EXPECT_EQ(script().logs().matching("ZAND_COLOR"),
+            (std::vector<std::string>{
+                fmt::format("ZAND_COLOR material={:08X} property=_Color lr={:08X} rgba=0.5,0.25,1,1",
+                            materials[0][0]->wrapper, set_color + 4),
+                fmt::format("ZAND_COLOR material={:08X} property=_Color lr={:08X} rgba=0,0,0,1",
+                            materials[0][1]->wrapper, set_color + 4)}));
+}
+
+TEST(CentralManagerPlayerColourTrace, ColoursSetByScriptCodeReachTheHostsTrace) {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  testing_support::ChildProcess child(
+      self,
+      {"--gtest_also_run_disabled_tests",
+       "--gtest_filter=CentralManagerPlayersTest.DISABLED_TracedPlayerColoursShowTheHostsColourLines"},
+      {{"ZANDREL_VISIBILITY_TRACE", "1"}});
+  EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 0) << child.output();
+  EXPECT_NE(child.output().find("[  PASSED  ] 1 test."), std::string::npos) << child.output();
+}
+
 TEST_F(CentralManagerPlayersTest, ApplyPlayerColourNeedsBothSwappers) {
   const std::vector<uint32_t> players = Players(1);
   SetPaletteOf({{1, 0, 0, 1}});
@@ -449,8 +487,8 @@ class CentralManagerPlayersTriggersTest : public CentralManagerPlayersTest {
     const uint32_t trigger =
         eng().scene().AddScript(go, Slot(kClassTwoStateTrigger), &script().ctx())->wrapper;
     const gref<TwoStateTrigger> t(trigger);
-    t->target = gref<Object>((*target)->wrapper);
-    t->looks = gref<Object>(table);
+    t->target = gref<Renderer>((*target)->wrapper);
+    t->looks = gref<IndexedApplyTable>(table);
     t->index = index;
     t->on = false;
     return trigger;

@@ -32,9 +32,6 @@ class CmProgressTest : public CmSetupFixture {
       RecordOf(static_cast<int32_t>(i))->score = scores[i];
     }
   }
-  void SetFloatSlot(uint32_t slot, float value) {
-    script().BindSlot(kModule, slot, std::bit_cast<uint32_t>(value));
-  }
 };
 
 // --- Accessors ---
@@ -197,7 +194,7 @@ TEST_F(CmProgressTest, ResetToDefaultsRestoresThePreviousScene) {
   EXPECT_EQ(manager_->levelCounter.get(), 0);
   EXPECT_FALSE(manager_->scoreUnlock);
   EXPECT_EQ(calls_, (std::vector<std::string>{
-                        "ResetPlayerLives(0)", "ResetPlayerLives(1)", "Menu.ResumePlay",
+                        "ResetPlayerLives(0)", "ResetPlayerLives(1)", "ClearButtons",
                         "HumanCount(1)", "Log(CentralManager: player count 1)", "SetUpMatch(5)",
                         "ResetAllSources",
                         fmt::format("Sound.SetMusicPitch({})", SlotFloatValue(kCmResetMusicPitch)),
@@ -292,27 +289,33 @@ TEST_F(CmProgressTest, SelectSceneAndScheduleClearsTheCollectorOutsideSceneSeven
   EXPECT_EQ(Cm<int32_t>(fn::CentralManager_GetSceneIndex), 4);
 }
 
-TEST_F(CmProgressTest, SelectNamedEntriesHandsTheSceneAndModeNames) {
+TEST_F(CmProgressTest, SelectNamedEntriesHandsTheNamesAndRaisesWithoutThem) {
   manager_->flags = 2 << 12;
   manager_->mode = 3;
   Cm(fn::CentralManager_SelectNamedEntries);
   EXPECT_EQ(calls_, (std::vector<std::string>{"LoadSlots(" + SlotText(kCmTextNamesB + 2) + ")",
                                               "LoadEntries(" + SlotText(kCmTextNamesA + 3) + ")"}));
-  // Scene 7, the index after a reset, and mode 6 have no entry names: only the operation that
-  // has a name runs, and nothing raises.
-  calls_.clear();
-  manager_->flags = 7 << 12;
-  Cm(fn::CentralManager_SelectNamedEntries);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadEntries(" + SlotText(kCmTextNamesA + 3) + ")"}));
-  calls_.clear();
-  manager_->flags = 1 << 12;
-  manager_->mode = 6;
-  Cm(fn::CentralManager_SelectNamedEntries);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadSlots(" + SlotText(kCmTextNamesB + 1) + ")"}));
-  calls_.clear();
-  manager_->flags = 7 << 12;
-  Cm(fn::CentralManager_SelectNamedEntries);
-  EXPECT_TRUE(calls_.empty());
+  // Scene 7, the index after a reset, has no entry names: the look-up raises before either name
+  // operation runs. A mode without names (6) raises after the scene's names were handed over.
+  struct Case {
+    int32_t scene, mode;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {7, 3, {}},
+      {7, 6, {}},
+      {1, 6, {"LoadSlots(" + SlotText(kCmTextNamesB + 1) + ")"}},
+      {6, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("scene {} mode {}", c.scene, c.mode));
+    calls_.clear();
+    manager_->flags = c.scene << 12;
+    manager_->mode = c.mode;
+    EXPECT_EQ(RaisedKind([&] { Cm(fn::CentralManager_SelectNamedEntries); }),
+              ExceptionKind::kIndexOutOfRange);
+    EXPECT_EQ(calls_, c.calls);
+  }
 }
 
 // --- Score balancing ---

@@ -457,6 +457,8 @@ TEST_F(CentralManagerRoundsTest, EndGameCompletionBitByKind) {
 TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   const std::vector<uint32_t> players = Players(4);
   script().Call(fn::CentralManager_RegisterRoundObject, manager_, NewRoundObject("a"));
+  script().Call(fn::CentralManager_RegisterCollectible, manager_, NewRoundObject("c"));
+  manager_->collectedCount = 5;
   manager_->startLives = 3;
   manager_->finishedCount = 2;
   manager_->roundStage = 4;
@@ -475,7 +477,7 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
           fmt::format("ShowEffectAt({},{},{},{})", SlotFloatValue(kCmRestartEffect),
                       SlotFloatValue(kCmRestartEffect + 1), SlotFloatValue(kCmRestartEffect + 2),
                       SlotFloatValue(kCmRestartEffect + 3)),
-          "Label.Hide", "a:Restart", "ResetBonusThresholds", "PC0.ReEnable", "PC1.ReEnable"}));
+          "Label.Hide", "a:Restart", "c:RoundReset", "PC0.ReEnable", "PC1.ReEnable"}));
   EXPECT_TRUE(eng().scene().FindGameObject(players[1])->active_self);
   EXPECT_EQ(RecordOf(0)->lives.get(), 3u);
   EXPECT_EQ(RecordOf(1)->lives.get(), 3u);
@@ -484,6 +486,7 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   EXPECT_EQ(manager_->finishedCount.get(), 0);
   EXPECT_EQ(manager_->roundStage.get(), 0);
   EXPECT_EQ(manager_->levelCounter.get(), 0);
+  EXPECT_EQ(manager_->collectedCount.get(), 0u);  // the collectibles start again
 }
 
 TEST_F(CentralManagerRoundsTest, IsOutOfPlayByGameState) {
@@ -637,7 +640,8 @@ TEST_F(CentralManagerMatchTest, FourPlayersFromLevelStartToRestart) {
   EXPECT_EQ(manager_->timeFactor.get(), SlotFloatValue(kCmInitialTimeFactor));
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(RecordOf(i)->lives.get(), 2u) << i;
-    EXPECT_EQ(RecordOf(i)->bonusThreshold.get(), 20000u) << i;  // the bonus steps start again
+    // The bonus steps start again at the next round reset, not at the restart.
+    EXPECT_EQ(RecordOf(i)->bonusThreshold.get(), 70000u) << i;
   }
   EXPECT_EQ(manager_->finishedCount.get(), 0);
   Run(fn::CentralManager_StartLevel);

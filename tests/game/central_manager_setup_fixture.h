@@ -19,7 +19,6 @@
 #include "delayed_call.h"
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
-#include "in_game_menu.h"
 #include "input_source_registry.h"
 #include "leaderboards.h"
 #include "mode_cues.h"
@@ -103,7 +102,7 @@ class CmSetupFixture : public RecordingEngineFixture {
   ClassHandle character_class_ = 0, controller_class_ = 0, pulse_class_ = 0, fader_class_ = 0,
               focus_class_ = 0;
   bool connected_[4] = {};
-  uint32_t sound_ = 0, registry_ = 0, menu_ = 0, focus_owner_ = 0;
+  uint32_t sound_ = 0, registry_ = 0, focus_owner_ = 0;
   gref<managed::Delegate> last_callback_;
 
  private:
@@ -111,7 +110,6 @@ class CmSetupFixture : public RecordingEngineFixture {
     auto& s = script();
     sound_ = s.Alloc(16);
     registry_ = s.Alloc(16);
-    menu_ = s.Alloc(16);
     const auto note = [this](std::string text) {
       return [this, text](uint32_t) { Note(text); };
     };
@@ -133,6 +131,9 @@ class CmSetupFixture : public RecordingEngineFixture {
     });
     script().BindStub(stub::InputSourceRegistry_ResetAllSources, [this](uint32_t r) {
       Note(r == registry_ ? "ResetAllSources" : "ResetAllSources elsewhere");
+    });
+    script().BindStub(stub::InputSourceRegistry_ClearButtons, [this](uint32_t r) {
+      Note(r == registry_ ? "ClearButtons" : "ClearButtons elsewhere");
     });
     script().BindStub(stub::CentralManager_ClearRegistries, note("ClearRegistries"));
     script().BindStub(stub::CentralManager_ResetLevelProgress, note("PrepareMatch"));
@@ -197,10 +198,6 @@ class CmSetupFixture : public RecordingEngineFixture {
                       [this](uint32_t, int32_t v) { Note(fmt::format("SetUpMatch({})", v)); });
     script().BindStub(stub::CentralManager_StartLevel, note("BeginLevel"));
     script().BindStub(stub::CentralManager_SetUpPlayers, note("LevelOperationB"));
-    script().BindStub(stub::InGameMenu_get_Instance, [this] { return menu_; });
-    script().BindStub(stub::InGameMenu_ResumePlay, [this](uint32_t m) {
-      Note(m == menu_ ? "Menu.ResumePlay" : "Menu.ResumePlay elsewhere");
-    });
     const auto fader_note = [this](uint32_t fader) {
       const gref<ScreenFader> v(fader);
       return fmt::format("{},{},{}", v->x.get(), v->y.get(), v->z.get());
@@ -230,8 +227,6 @@ class CmSetupFixture : public RecordingEngineFixture {
                       [this](uint32_t text) { Note("Log(" + script().ReadString(text) + ")"); });
     // The manager's operations of other topics.
     script().BindStub(stub::CentralManager_EndGame, note("EndGame"));
-    script().BindStub(stub::CentralManager_SetFlag,
-                      [this](uint32_t, int32_t v) { Note(fmt::format("OnNewUnlock({})", v)); });
     script().BindStub(stub::CentralManager_AllUnlocked, [](uint32_t) { return false; });
     Redirect(fn::CentralManager_EndGame, note("EndGame"));
     Redirect(fn::CentralManager_ApplyPlayerColour,

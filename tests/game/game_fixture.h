@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class GameFixture : public testing_support::ScriptFixture {
     return address ? script().Read<uint32_t>(address) : 0;
   }
   float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
+  // Gives a float constant of the library another value for this test.
+  void SetFloatSlot(uint32_t slot, float value) {
+    script().BindSlot(kModule, slot, std::bit_cast<uint32_t>(value));
+  }
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
 
   // A stand-in for a class of the game that is not built yet: a class of the test's own,

@@ -291,6 +291,34 @@ TEST_F(InputSourceTest, StickPairsFromTheNamedAxes) {
   EXPECT_EQ(Buttons(2), 0x300FF);
 }
 
+// Each of the eight stick tests compares its own axis with its own threshold: with eight distinct
+// thresholds, a value at a threshold sets nothing and one just beyond it sets that test's bit.
+TEST_F(InputSourceTest, EachStickTestHasItsOwnThreshold) {
+  FakeAxes();
+  struct Threshold {
+    const char* axis;  // slot 2's axis (number 3)
+    float value;
+    int32_t bit;
+  };
+  // c1..c8: S1 and S3 below, S1 and S3 above, S2 and S4 below, S2 and S4 above.
+  const Threshold thresholds[] = {
+      {"LeftStickY3", -0.1f, 0x4000}, {"DPadY3", -0.2f, 0x4000}, {"LeftStickY3", 0.3f, 0x8000},
+      {"DPadY3", 0.4f, 0x8000},       {"LeftStickX3", -0.5f, 0x1000}, {"DPadX3", -0.6f, 0x1000},
+      {"LeftStickX3", 0.7f, 0x2000},  {"DPadX3", 0.8f, 0x2000},
+  };
+  for (uint32_t k = 0; k < 8; ++k) SetFloatSlot(kIsStickThreshold + k, thresholds[k].value);
+  for (const Threshold& t : thresholds) {
+    SCOPED_TRACE(t.axis + std::string(" at ") + std::to_string(t.value));
+    const float beyond = t.value + (t.value < 0 ? -0.05f : 0.05f);
+    axes_ = {{t.axis, t.value}};
+    script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
+    EXPECT_EQ(Buttons(2), 0);
+    axes_ = {{t.axis, beyond}};
+    script().Call(fn::InputSourceRegistry_UpdateStickDirections, Registry(), 2);
+    EXPECT_EQ(Buttons(2), t.bit);
+  }
+}
+
 TEST_F(InputSourceTest, TriggerBits) {
   FakeAxes();
   const float nan = std::numeric_limits<float>::quiet_NaN();

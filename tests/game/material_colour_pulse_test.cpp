@@ -15,10 +15,6 @@ class MaterialColourPulseTest : public BehaviourFixture {
   void SetUp() override {
     BehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The engine's sine is not on the engine yet.
-    script().BindStub(stub::Mathf_Sin, [](float a) {
-      return static_cast<float>(std::sin(static_cast<double>(a)));
-    });
     object_ = MakeObject("player", false);
     own_ = AddRenderer(object_);
     engine::GameObject* child = MakeObject("player-child", false);

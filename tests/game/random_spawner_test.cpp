@@ -1,6 +1,6 @@
-// RandomSpawner with the engine's random value and range doubled and the instantiate at a
-// position and rotation recorded (not on the engine yet): the threshold, the spawn limit and the
-// draws on empty points.
+// RandomSpawner with the engine's random value and range doubled (to choose the draws) and the
+// engine's instantiate at a position and rotation: the threshold, the spawn limit and the draws
+// on empty points.
 #include <vector>
 
 #include "engine_stubs.h"
@@ -21,31 +21,30 @@ class RandomSpawnerTest : public LevelBehaviourFixture {
       ranges_.push_back(hi);
       return draws_.empty() ? lo : draws_[draw_++ % draws_.size()];
     });
-    script().BindStub(stub::Object_InstantiateAt,
-                      [this](uint32_t original, Vector3 p, Quaternion) {
-                        copies_.push_back({original, p.x});
-                        return 0u;
-                      });
     engine::GameObject* a = MakeObject("a");
     a->transform->local_position = {5, 0, 0};
     engine::GameObject* b = MakeObject("b");
     b->transform->local_position = {7, 0, 0};
+    b->transform->local_rotation = engine::Quat::Euler(0, 90, 0);
     spawner_->spawnPoints = gref<ArrayOf<gref<Object>>>(
         script().NewReferenceArray("UnityEngine.GameObject", {a->wrapper, 0, b->wrapper}));
     prefab_ = MakeObject("prefab", false)->wrapper;
     spawner_->prefab = gref<Object>(prefab_);
   }
   void Try() { script().Call(fn::RandomSpawner_TrySpawn, spawner_); }
-  struct Copy {
-    uint32_t original;
-    float x;
-  };
+  // The copies of the prefab in the scene.
+  std::vector<engine::GameObject*> Copies() {
+    std::vector<engine::GameObject*> out;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->name == "prefab(Clone)") out.push_back(go);
+    });
+    return out;
+  }
   gref<RandomSpawner> spawner_;
   float value_ = 1.0f;
   std::vector<int32_t> draws_;
   size_t draw_ = 0;
   std::vector<int32_t> ranges_;
-  std::vector<Copy> copies_;
   uint32_t prefab_ = 0;
 };
 
@@ -53,9 +52,10 @@ TEST_F(RandomSpawnerTest, DefaultSpawnsOnceAtTheFirstPresentPoint) {
   EXPECT_EQ(spawner_->maxSpawns.get(), 1u);
   draws_ = {1, 2, 0};
   for (int i = 0; i < 3; ++i) Try();
-  ASSERT_EQ(copies_.size(), 1u);  // the empty point 1 spawned nothing and did not count
-  EXPECT_EQ(copies_[0].original, prefab_);
-  EXPECT_EQ(copies_[0].x, 7.0f);
+  const auto copies = Copies();
+  ASSERT_EQ(copies.size(), 1u);  // the empty point 1 spawned nothing and did not count
+  EXPECT_EQ(copies[0]->transform->local_position.x, 7.0f);  // at point b, turned as b
+  EXPECT_NEAR(copies[0]->transform->local_rotation.EulerAngles().y, 90.0f, 1e-3f);
   EXPECT_EQ(spawner_->spawnCount.get(), 1u);
   EXPECT_EQ(ranges_, (std::vector<int32_t>{3, 3}));  // the third attempt stops at the limit
 }
@@ -67,7 +67,7 @@ TEST_F(RandomSpawnerTest, ThresholdAndLimits) {
   value_ = 1.0f;
   spawner_->maxSpawns = 0;
   Try();
-  EXPECT_TRUE(copies_.empty());
+  EXPECT_TRUE(Copies().empty());
   spawner_->maxSpawns = 5;
   spawner_->prefab = gref<Object>();
   Try();

@@ -1,9 +1,7 @@
 // The behaviours that move or turn their object every frame without game logic: BobbingMotion
 // (scaled phase, local y about the start), SteadyMover (scaled translation) and Spinner (frame
-// time rotation). The engine's sine, rotation and translation by three floats are doubled until
-// the engine has them.
+// time rotation), on the engine's sine, rotation and translation by three floats.
 #include <cmath>
-#include <vector>
 
 #include "bobbing_motion.h"
 #include "engine_stubs.h"
@@ -14,26 +12,7 @@
 namespace game_test {
 namespace {
 
-class SteadyMotionsTest : public LevelBehaviourFixture {
- protected:
-  void SetUp() override {
-    LevelBehaviourFixture::SetUp();
-    if (HasFatalFailure()) return;
-    script().BindStub(stub::Mathf_Sin, [](float a) {
-      return static_cast<float>(std::sin(static_cast<double>(a)));
-    });
-    auto record = [this](uint32_t self, float x, float y, float z) {
-      moves_.push_back({self, x, y, z});
-    };
-    script().BindStub(stub::Transform_RotateFloats, record);
-    script().BindStub(stub::Transform_TranslateFloats, record);
-  }
-  struct Move {
-    uint32_t transform;
-    float x, y, z;
-  };
-  std::vector<Move> moves_;
-};
+using SteadyMotionsTest = LevelBehaviourFixture;
 
 TEST_F(SteadyMotionsTest, BobbingFollowsTheScaledPhaseAboutTheStart) {
   const auto bob = Make<BobbingMotion>("BobbingMotion", false);
@@ -63,17 +42,20 @@ TEST_F(SteadyMotionsTest, SteadyMoverTranslatesByScaledSteps) {
   const auto mover = Make<SteadyMover>("SteadyMover", false);
   mover->direction = Vector3{1.0f, -2.0f, 0.5f};
   mover->speed = 4.0f;
+  // Turned a quarter about y, the object moves along its own axes.
+  holder_->transform->local_position = {1, 1, 1};
+  holder_->transform->local_rotation = engine::Quat::Euler(0, 90, 0);
   eng().time().delta_time = 0.25f;
   SetTimeFactor(0.5f);
   script().Call(fn::SteadyMover_Tick, mover);
-  SetTimeFactor(0.0f);
+  const engine::Vec3 moved = holder_->transform->local_position;
+  EXPECT_NEAR(moved.x, 1.25f, 1e-5f);  // own z (0.25) is world x
+  EXPECT_NEAR(moved.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(moved.z, 0.5f, 1e-5f);  // own x (0.5) is world -z
+  SetTimeFactor(0.0f);  // a time factor of 0 does not move
   script().Call(fn::SteadyMover_Tick, mover);
-  ASSERT_EQ(moves_.size(), 2u);
-  EXPECT_EQ(moves_[0].transform, holder_->transform->wrapper);
-  EXPECT_EQ(moves_[0].x, 0.5f);
-  EXPECT_EQ(moves_[0].y, -1.0f);
-  EXPECT_EQ(moves_[0].z, 0.25f);
-  EXPECT_EQ(moves_[1].x, 0.0f);  // a time factor of 0 does not move
+  EXPECT_EQ(holder_->transform->local_position.x, moved.x);
+  EXPECT_EQ(holder_->transform->local_position.z, moved.z);
   SetTimeFactor(3.0f);
   script().Call(fn::SteadyMover_NotifyManager, mover);
   EXPECT_EQ(TimeFactor(), SlotFloatValue(kSmManagerFactor));
@@ -85,11 +67,12 @@ TEST_F(SteadyMotionsTest, SpinnerTurnsAboutYByFrameTimeWhateverTheFactor) {
   spin->speed = -90.0f;
   SetTimeFactor(0.0f);
   eng().time().delta_time = 0.5f;
+  holder_->transform->local_rotation = engine::Quat::Euler(0, 30, 0);
   script().Call(fn::Spinner_Tick, spin);
-  ASSERT_EQ(moves_.size(), 1u);
-  EXPECT_EQ(moves_[0].x, SlotFloatValue(kSpTurnX));
-  EXPECT_EQ(moves_[0].y, -45.0f);
-  EXPECT_EQ(moves_[0].z, SlotFloatValue(kSpTurnZ));
+  const engine::Vec3 turned = holder_->transform->local_rotation.EulerAngles();
+  EXPECT_NEAR(turned.x, SlotFloatValue(kSpTurnX), 1e-3f);
+  EXPECT_NEAR(turned.y, 345.0f, 1e-3f);  // 30 - 45
+  EXPECT_NEAR(turned.z, SlotFloatValue(kSpTurnZ), 1e-3f);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // switches, set-up, the three contact paths (claim, visit mode, report) with the contact test,
 // the engine's trigger message and the debug volume. The neighbours it calls (the central
 // manager's operations, the apply table, the completion counter, the sound manager and the
-// character's hit) are recording doubles.
+// character's hit) are recording doubles, but for the tests of the looks the real apply table
+// gives to the target renderer.
 #include <string>
 #include <vector>
 
@@ -77,10 +78,11 @@ class TwoStateTriggerTest : public BehaviourFixture {
     eng().physics().AddBoxCollider(place_)->is_trigger = true;
     trigger_ = gref<TwoStateTrigger>(AddBehaviour(place_, "TwoStateTrigger"));
     ASSERT_TRUE(trigger_);
-    look_target_ = MakeObject("look")->wrapper;
-    table_ = MakeObject("table")->wrapper;  // stands for the indexed apply table
-    trigger_->target = gref<Object>(look_target_);
-    trigger_->looks = gref<Object>(table_);
+    look_target_ = AddRenderer(MakeObject("look"))->wrapper;
+    // An indexed apply table; its two operations are the recording doubles above.
+    table_ = AddBehaviour(MakeObject("table", false), "IndexedApplyTable");
+    trigger_->target = gref<Renderer>(look_target_);
+    trigger_->looks = gref<IndexedApplyTable>(table_);
   }
 
   void Bind(uint32_t slot, uint32_t address) { script().BindSlot(kModule, slot, address); }
@@ -97,6 +99,20 @@ class TwoStateTriggerTest : public BehaviourFixture {
   }
   void Contact(uint32_t collider) {
     script().Call(fn::TwoStateTrigger_HandleContact, trigger_, collider);
+  }
+  // A completion counter in the scene.
+  uint32_t SceneCounter() {
+    return eng().scene().AddScript(MakeObject("counter"), counter_class_, &script().ctx())->wrapper;
+  }
+  // What the completion of a place by player 3 leaves before its effect: index 1 with its off
+  // look, the point on the counter, the report and the completion sound.
+  void ExpectCompletedByPlayerThree(uint32_t counter) {
+    EXPECT_EQ(trigger_->index, 1);
+    EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
+    EXPECT_EQ(points_, std::vector<uint32_t>{counter});
+    EXPECT_EQ(reports_, (std::vector<Report>{{3, 0}}));
+    ASSERT_EQ(sounds_.size(), 1u);
+    EXPECT_EQ(sounds_[0].id, kTriggerCompletionSound);
   }
 
   // The effects parented to the trigger, with their local positions.
@@ -136,7 +152,7 @@ TEST_F(TwoStateTriggerTest, ResetClearsTheStateAndShowsOffLookZero) {
   EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 0}}));
 
   applies_.clear();
-  trigger_->looks = gref<Object>();
+  trigger_->looks = gref<IndexedApplyTable>();
   trigger_->index = 2;
   trigger_->on = true;
   script().Call(fn::TwoStateTrigger_Reset, trigger_);
@@ -165,15 +181,15 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
       {false, true, true, true, true, false},   {false, false, true, true, false, false},
       {false, true, false, true, false, true},  {false, true, true, false, false, true},
   };
-  const uint32_t dead = MakeObject("dead")->wrapper;
+  const uint32_t dead = AddRenderer(MakeObject("dead"))->wrapper;
   eng().scene().Destroy(dead);
   Step();
   for (const Case& c : cases) {
     applies_.clear();
     trigger_->on = c.was_on;
     trigger_->index = 2;
-    trigger_->target = gref<Object>(c.target ? look_target_ : dead);
-    trigger_->looks = gref<Object>(c.table ? table_ : 0u);
+    trigger_->target = gref<Renderer>(c.target ? look_target_ : dead);
+    trigger_->looks = gref<IndexedApplyTable>(c.table ? table_ : 0u);
     script().Call(c.switch_on ? fn::TwoStateTrigger_SwitchOn : fn::TwoStateTrigger_SwitchOff,
                   trigger_);
     EXPECT_EQ(static_cast<bool>(trigger_->on), c.now_on);
@@ -186,9 +202,7 @@ TEST_F(TwoStateTriggerTest, SwitchesChangeTheLookOnlyWithTargetAndTable) {
 }
 
 TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
-  engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter = SceneCounter();
   struct Case {
     int32_t mode;
     bool finds;
@@ -201,6 +215,20 @@ TEST_F(TwoStateTriggerTest, StartFindsTheCounterInTheCounterModesAndRegisters) {
     EXPECT_EQ(trigger_->counter.get().address, c.finds ? counter : 0u) << c.mode;
     EXPECT_EQ(registered_, std::vector<uint32_t>{trigger_.address});
   }
+}
+
+// The engine's look-up by type answering an object of another class: the cast raises and the
+// trigger is not registered.
+TEST_F(TwoStateTriggerTest, AFoundCounterOfAnotherClassRaisesInvalidCastAtStart) {
+  engine::GameObject* holder = MakeObject("not a counter");
+  const uint32_t other =
+      eng().scene().AddScript(holder, character_class_, &script().ctx())->wrapper;
+  script().BindStub(stub::Object_FindObjectOfType, [other](uint32_t) { return other; });
+  mode_ = 6;
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::TwoStateTrigger_SetUp, trigger_); }),
+            managed::ExceptionKind::kInvalidCast);
+  EXPECT_FALSE(trigger_->counter);
+  EXPECT_TRUE(registered_.empty()) << "nothing is registered then";
 }
 
 // With the central manager's own registry and mode: the started trigger is in the manager's
@@ -262,15 +290,25 @@ TEST_F(TwoStateTriggerTest, AClaimableTriggerThatIsOnIgnoresContacts) {
 
 TEST_F(TwoStateTriggerTest, AClaimEffectThatIsNoGameObjectRaisesAfterTheReport) {
   trigger_->claimable = true;
-  engine::GameObject* holder = MakeObject("not an object");
-  const uint32_t component =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
-  eng().scenes().RegisterResource(SlotText(kTstEffectName), component);
+  eng().scenes().RegisterResource(SlotText(kTstEffectName), SceneCounter());  // no game object
   const uint32_t collider = Character(0);
   EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(reports_, (std::vector<Report>{{1, 0}})) << "the report stays made";
   EXPECT_EQ(trigger_->index, 0) << "the index stays";
   EXPECT_TRUE(applies_.empty());
+}
+
+// The completion effect is the visit's last step: everything before it stays done.
+TEST_F(TwoStateTriggerTest, ACompletionEffectThatIsNoGameObjectRaisesAfterTheVisitCounts) {
+  mode_ = 6;
+  const uint32_t counter = SceneCounter();
+  trigger_->counter = gref<CompletionCounter>(counter);
+  eng().scenes().RegisterResource(SlotText(kTstEffectName), counter);
+  trigger_->index = 4;
+  const uint32_t collider = Character(2);
+  EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);
+  ExpectCompletedByPlayerThree(counter);
+  EXPECT_TRUE(Effects().empty());
 }
 
 TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
@@ -291,19 +329,12 @@ TEST_F(TwoStateTriggerTest, InVisitModeADangerousPlaceHitsEveryTime) {
 
 TEST_F(TwoStateTriggerTest, InVisitModeAPlaceIsCompletedOnceThenVisited) {
   mode_ = 6;
-  engine::GameObject* holder = MakeObject("counter");
-  const uint32_t counter =
-      eng().scene().AddScript(holder, counter_class_, &script().ctx())->wrapper;
+  const uint32_t counter = SceneCounter();
   trigger_->counter = gref<CompletionCounter>(counter);
   trigger_->index = 3;
   const uint32_t collider = Character(2);
   Contact(collider);
-  EXPECT_EQ(trigger_->index, 1);
-  EXPECT_EQ(applies_, (std::vector<Apply>{{false, table_, look_target_, 1}}));
-  EXPECT_EQ(points_, std::vector<uint32_t>{counter});
-  EXPECT_EQ(reports_, (std::vector<Report>{{3, 0}}));
-  ASSERT_EQ(sounds_.size(), 1u);
-  EXPECT_EQ(sounds_[0].id, kTriggerCompletionSound);
+  ExpectCompletedByPlayerThree(counter);
   EXPECT_EQ(Effects(), std::vector<engine::Vec3>{SlotVec(kTstCompletionOffset)});
   EXPECT_TRUE(hits_.empty());
 
@@ -378,6 +409,61 @@ TEST_F(TwoStateTriggerTest, TheEnginesTriggerMessageRunsTheHandler) {
   EXPECT_EQ(reports_, (std::vector<Report>{{4, 0}}));
   Step();  // staying inside sends no second enter
   EXPECT_EQ(reports_.size(), 1u);
+}
+
+// The trigger with the real indexed apply table: the looks end up as the target renderer's
+// shared material.
+class TwoStateTriggerLooksTest : public TwoStateTriggerTest {
+ protected:
+  void SetUp() override {
+    TwoStateTriggerTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const uint32_t slot :
+         {stub::IndexedApplyTable_ApplyFirst.slot, stub::IndexedApplyTable_ApplySecond.slot}) {
+      ASSERT_TRUE(scripting::ResetSlotForTest(kModule, slot));
+    }
+    const gref<IndexedApplyTable> table(table_);
+    table->firstTable = Looks("off", &off_);
+    table->secondTable = Looks("on", &on_);
+    renderer_ = RendererOf(look_target_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  // Three new looks named after their state and index.
+  gref<ArrayOf<gref<Object>>> Looks(const std::string& state, std::vector<uint32_t>* out) {
+    for (int i = 0; i < 3; ++i) {
+      out->push_back(eng().render().CreateMaterial(state + std::to_string(i))->wrapper);
+    }
+    return gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", *out));
+  }
+  uint32_t Look() { return LookOf(renderer_); }
+
+  engine::Renderer* renderer_ = nullptr;
+  std::vector<uint32_t> off_, on_;
+};
+
+TEST_F(TwoStateTriggerLooksTest, TheManagersOperationsShowTheirLooksOnTheTarget) {
+  trigger_->index = 2;
+  script().Call(fn::TwoStateTrigger_Reset, trigger_);
+  EXPECT_EQ(Look(), off_[0]);
+  script().Call(fn::TwoStateTrigger_Refresh, trigger_, 2);
+  EXPECT_EQ(Look(), off_[2]);
+  script().Call(fn::TwoStateTrigger_SwitchOn, trigger_);
+  EXPECT_EQ(Look(), on_[2]);
+  script().Call(fn::TwoStateTrigger_SwitchOff, trigger_);
+  EXPECT_EQ(Look(), off_[2]);
+  script().Call(fn::TwoStateTrigger_Refresh, trigger_, 7);  // past the end: entry 0
+  EXPECT_EQ(Look(), off_[0]);
+  EXPECT_TRUE(applies_.empty()) << "no double ran";
+}
+
+TEST_F(TwoStateTriggerLooksTest, AClaimShowsTheHoldersLook) {
+  trigger_->claimable = true;
+  Contact(Character(1));  // player 2, off look in this mode
+  EXPECT_EQ(Look(), off_[2]);
+  mode_ = 7;  // claims show the on look
+  Contact(Character(0));
+  EXPECT_EQ(Look(), on_[1]);
+  EXPECT_FALSE(trigger_->on);
 }
 
 TEST_F(TwoStateTriggerTest, TheDebugVolumeIsDrawnInTheClassColour) {

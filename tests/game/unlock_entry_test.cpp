@@ -6,6 +6,7 @@
 #include "awards.h"
 #include "central_manager.h"
 #include "game_fixture.h"
+#include "player/scripting/stub_calls.h"
 #include "unlock_entry.h"
 
 namespace game_test {
@@ -27,10 +28,8 @@ class UnlockEntryTest : public GameFixture {
       ++progress_calls_;
       return progress_value_;
     });
-    script().BindStub(stub::CentralManager_SetFlag, [this](uint32_t self, int32_t notice) {
-      EXPECT_EQ(notice, 1);
-      new_unlock_calls_.push_back(self);
-    });
+    script().BindStub(stub::CentralManager_OnNewUnlock,
+                      [this](uint32_t self) { new_unlock_calls_.push_back(self); });
     script().BindStub(stub::CentralManager_AllUnlocked, [this](uint32_t) {
       ++all_unlocked_calls_;
       return all_unlocked_;
@@ -160,6 +159,30 @@ TEST_F(UnlockEntryTest, TheLastOfTheTwentyBitsGrantsAwardNine) {
   script().Call(fn::UnlockEntry_Mark, entry);
   EXPECT_EQ(Bits(), 0x000FFFFFu);
   EXPECT_EQ(awards_, std::vector<int32_t>{kAllUnlockedAward});
+}
+
+// With the manager's own notice: a new unlock in a one-player game changes no flag of the match,
+// so the level starts that follow still see one player.
+TEST_F(UnlockEntryTest, TheNewUnlockNoticeLeavesTheManagersFlagsAlone) {
+  ASSERT_TRUE(scripting::FindFunction("CentralManager::OnNewUnlock"));
+  scripting::ResetSlotForTest(kModule, stub::CentralManager_OnNewUnlock.slot);
+  manager_->flags = 0x7004;  // scene 7, one player
+  const auto entry = NewEntry();
+  entry->bitIndex = 6;
+  scripting::StartStubCallRecord();
+  script().Call(fn::UnlockEntry_Mark, entry);
+  std::vector<std::vector<uint32_t>> notices;  // the notices' arguments
+  for (const scripting::StubCall& call : scripting::StopStubCallRecord()) {
+    if (call.symbol != "CentralManager::OnNewUnlock") continue;
+    notices.emplace_back();
+    for (const scripting::StubValue& v : call.arguments) notices.back().push_back(v.word());
+  }
+  EXPECT_EQ(notices, std::vector<std::vector<uint32_t>>{{manager_.address}})
+      << "one notice, to the manager, with no argument of its own";
+  EXPECT_EQ(manager_->flags.get(), 0x7004);
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_HasFlag1, manager_));
+  EXPECT_TRUE(entry->newlyUnlocked);
+  EXPECT_EQ(Bits(), 0x40u);
 }
 
 TEST_F(UnlockEntryTest, CheckFirstWithoutThresholdAsksNothing) {

@@ -247,8 +247,8 @@ template <typename R, typename... A>
 struct TypedDouble<R(A...)> {
   template <typename F>
   static ScriptRuntime::HostFunction Wrap(F function) {
-    return [function](PPCContext& ctx, uint8_t*) mutable {
-      script::abi::RunTyped<R, A...>(ctx, [&](auto&&... args) -> R {
+    return [function](PPCContext& ctx, uint8_t* base) mutable {
+      script::abi::RunTyped<R, A...>(ctx, base, [&](auto&&... args) -> R {
         if constexpr (std::is_void_v<R>) {
           function(Loosen(args)...);
         } else {

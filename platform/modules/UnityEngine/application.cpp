@@ -1,4 +1,5 @@
-// UnityEngine.Application and UnityEngine.Resources: scenes by name and resources by name.
+// UnityEngine.Application and UnityEngine.Resources: scenes by name, the platform identifier, and
+// resources by name.
 #include "unity_engine.h"
 
 void Application_LoadLevel(Frame&, StringRef name) {
@@ -14,6 +15,8 @@ StringRef Application_get_loadedLevelName(Frame&) {
 bool Application_CanStreamedLevelBeLoaded(Frame&, StringRef name) {
   return name && Current().scenes().HasScene(FromGuest(name));
 }
+
+int32_t Application_get_platform(Frame&) { return Current().platform(); }
 
 uint32_t Resources_Load(Frame&, StringRef name) {
   return Current().scenes().LoadResource(FromGuest(name));

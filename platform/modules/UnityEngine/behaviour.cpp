@@ -12,6 +12,19 @@ uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerat
   return enumerator;
 }
 
+// By the name of the coroutine method (a message method of the behaviour's class); the result
+// is the enumerator the method returned, or null when nothing was started.
+uint32_t MonoBehaviour_StartCoroutineByName(Frame& f, uint32_t self, StringRef method) {
+  return Current().scripts().StartCoroutine(&NeedScript(self), FromGuest(method), &f.ctx());
+}
+
+// The same with one argument for the method (a boxed value is passed as its value).
+uint32_t MonoBehaviour_StartCoroutineByNameWithArgument(Frame& f, uint32_t self, StringRef method,
+                                                        uint32_t argument) {
+  return Current().scripts().StartCoroutine(&NeedScript(self), FromGuest(method), &f.ctx(), true,
+                                            argument);
+}
+
 void MonoBehaviour_StopAllCoroutines(Frame&, uint32_t self) {
   Current().scripts().StopAllCoroutines(&NeedScript(self));
 }

@@ -1,4 +1,5 @@
-// UnityEngine.Camera: the main camera, every camera, the aspect and the pixel rectangle.
+// UnityEngine.Camera: the main camera, every camera, the aspect, the pixel rectangle and the rays
+// through points of the view.
 #include <vector>
 
 #include "unity_engine.h"
@@ -23,4 +24,15 @@ float Camera_get_aspect(Frame&, uint32_t self) {
 
 Rect Camera_get_pixelRect(Frame&, uint32_t self) {
   return ToGuest(Current().render().PixelRect(&NeedCamera(self)));
+}
+
+Ray Camera_ScreenPointToRay(Frame&, uint32_t self, Vector3 point) {
+  const engine::Ray ray = Current().render().ScreenPointToRay(&NeedCamera(self), FromGuest(point));
+  return {ToGuest(ray.origin), ToGuest(ray.direction)};
+}
+
+Ray Camera_ViewportPointToRay(Frame&, uint32_t self, Vector3 point) {
+  const engine::Ray ray =
+      Current().render().ViewportPointToRay(&NeedCamera(self), FromGuest(point));
+  return {ToGuest(ray.origin), ToGuest(ray.direction)};
 }

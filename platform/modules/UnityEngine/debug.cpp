@@ -25,6 +25,15 @@ void MonoBehaviour_print(Frame& f, uint32_t message) {
   LogObject(f, engine::ScriptLogLevel::kInfo, message);
 }
 
+// The context object only points the engine's console at an object; the line is the same.
+void Debug_LogContext(Frame& f, uint32_t message, uint32_t) { Debug_Log(f, message); }
+
+void Debug_LogWarningContext(Frame& f, uint32_t message, uint32_t) {
+  Debug_LogWarning(f, message);
+}
+
+void Debug_LogErrorContext(Frame& f, uint32_t message, uint32_t) { Debug_LogError(f, message); }
+
 void Debug_DrawRay(Frame&, Vector3 start, Vector3 direction, Colour colour) {
   const engine::Vec3 from = FromGuest(start);
   Current().render().debug_lines().push_back(

@@ -1,4 +1,5 @@
-// UnityEngine.GameObject: activity, tag comparison, layer, components by class and by name, the
+// UnityEngine.GameObject: activity, tag comparison, layer, components by class and by name (found
+// and added), the
 // renderer, messages, and the scene look-ups by name and by tag.
 #include <fmt/format.h>
 
@@ -48,12 +49,37 @@ uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type) {
   return Wrap(Current().scene().AddComponent(&NeedGameObject(self), type, &f.ctx()));
 }
 
+uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type) {
+  engine::GameObject& go = NeedGameObject(self);
+  const std::string name = FromGuest(type);
+  ClassHandle cls = 0;
+  if (const engine::ComponentKind* kind = engine::FindComponentKind(name)) {
+    cls = managed::FindClass(kind->class_name);
+  }
+  if (!cls) cls = managed::FindClass(name);
+  if (!cls) cls = managed::FindClass("UnityEngine." + name);
+  engine::Component* added = cls ? Current().scene().AddComponent(&go, cls, &f.ctx()) : nullptr;
+  if (!added) {
+    engine::LogFromScript(engine::ScriptLogLevel::kError,
+                          fmt::format("AddComponent: no component class \"{}\"", name));
+  }
+  return Wrap(added);
+}
+
 uint32_t GameObject_get_renderer(Frame&, uint32_t self) {
   return FirstRenderer(NeedGameObject(self));
 }
 
+// Without options a receiver is required.
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message) {
-  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message), &f.ctx());
+  GameObject_SendMessageOptions(f, self, message,
+                                static_cast<int32_t>(engine::SendMessageOptions::kRequireReceiver));
+}
+
+// A game object's message, or a component's (sent to its game object).
+void GameObject_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options) {
+  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message),
+                                  static_cast<engine::SendMessageOptions>(options), &f.ctx());
 }
 
 uint32_t GameObject_Find(Frame&, StringRef name) {

@@ -13,12 +13,17 @@
 //
 // A button went down in this frame when it is held now and was not when the previous frame ended,
 // and went up in the reverse case. A name that names nothing reads as released and as 0.
+//
+// Also the keys by key code, the mouse buttons (0 left, 1 right, 2 middle) and the mouse position,
+// the touches, and ResetInputAxes: every button, key and axis reads as released and 0 for the rest
+// of the frame.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "player/managed/exception.h"
 #include "player/managed/string.h"
 #include "unity_engine.h"
 
@@ -61,9 +66,9 @@ std::optional<ButtonRef> ButtonOf(StringRef name) {
 
 float Stick(int16_t v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
 
-const engine::PadState* Pad(int32_t slot) {
-  if (slot < 0 || static_cast<uint32_t>(slot) >= engine::kPadCount) return nullptr;
-  return &Current().input().pad(static_cast<uint32_t>(slot));
+std::optional<engine::PadState> Pad(int32_t slot) {
+  if (slot < 0 || static_cast<uint32_t>(slot) >= engine::kPadCount) return std::nullopt;
+  return Current().input().pad(static_cast<uint32_t>(slot));
 }
 float Trigger(uint8_t v) { return static_cast<float>(v) / 255.0f; }
 float DPad(uint16_t buttons, uint16_t negative, uint16_t positive) {
@@ -89,19 +94,19 @@ std::optional<float> AxisValue(const engine::PadState& pad, std::string_view axi
 // --- By pad slot ---
 
 int32_t Input_GetPadButtons(Frame&, int32_t slot) {
-  const engine::PadState* p = Pad(slot);
+  const std::optional<engine::PadState> p = Pad(slot);
   return p ? p->buttons : 0;
 }
 
 bool Input_GetPadButton(Frame&, int32_t slot, int32_t mask) {
-  const engine::PadState* p = Pad(slot);
+  const std::optional<engine::PadState> p = Pad(slot);
   return p && (p->buttons & static_cast<uint32_t>(mask)) != 0;
 }
 
 // Axes: 0 left stick x, 1 left stick y, 2 right stick x, 3 right stick y, 4 left trigger,
 // 5 right trigger; sticks from -1 to 1, triggers from 0 to 1.
 float Input_GetPadAxis(Frame&, int32_t slot, int32_t axis) {
-  const engine::PadState* p = Pad(slot);
+  const std::optional<engine::PadState> p = Pad(slot);
   if (!p) return 0.0f;
   switch (axis) {
     case 0: return Stick(p->thumb_lx);
@@ -115,7 +120,7 @@ float Input_GetPadAxis(Frame&, int32_t slot, int32_t axis) {
 }
 
 bool Input_IsPadConnected(Frame&, int32_t slot) {
-  const engine::PadState* p = Pad(slot);
+  const std::optional<engine::PadState> p = Pad(slot);
   return p && p->connected;
 }
 
@@ -152,3 +157,54 @@ float Input_GetAxis(Frame&, StringRef name) {
   return AxisValue(Current().input().pad(pad), std::string_view(text).substr(0, text.size() - 1))
       .value_or(0.0f);
 }
+
+// --- Keys, mouse and touches ---
+
+bool Input_GetKey(Frame&, int32_t key) { return Current().input().GetKey(key); }
+bool Input_GetKeyDown(Frame&, int32_t key) { return Current().input().GetKeyDown(key); }
+bool Input_GetKeyUp(Frame&, int32_t key) { return Current().input().GetKeyUp(key); }
+
+bool Input_GetMouseButton(Frame&, int32_t button) {
+  return Current().input().GetMouseButton(button);
+}
+bool Input_GetMouseButtonDown(Frame&, int32_t button) {
+  return Current().input().GetMouseButtonDown(button);
+}
+bool Input_GetMouseButtonUp(Frame&, int32_t button) {
+  return Current().input().GetMouseButtonUp(button);
+}
+
+Vector3 Input_get_mousePosition(Frame&) { return ToGuest(Current().input().mouse_position()); }
+
+void Input_ResetInputAxes(Frame&) { Current().input().ResetInputAxes(); }
+
+int32_t Input_get_touchCount(Frame&) {
+  return static_cast<int32_t>(Current().input().touches().size());
+}
+
+// A touch by its index among this frame's touches; an index outside them raises the argument
+// exception.
+Touch Input_GetTouch(Frame&, int32_t index) {
+  const std::vector<engine::TouchState>& touches = Current().input().touches();
+  if (index < 0 || static_cast<size_t>(index) >= touches.size()) {
+    managed::Throw(managed::ExceptionKind::kArgument);
+  }
+  const engine::TouchState& t = touches[static_cast<size_t>(index)];
+  Touch out{};
+  out.fingerId = t.finger_id;
+  out.position = {t.x, t.y};
+  out.deltaPosition = {t.delta_x, t.delta_y};
+  out.deltaTime = t.delta_time;
+  out.tapCount = t.tap_count;
+  out.phase = static_cast<int32_t>(t.phase);
+  return out;
+}
+
+// UnityEngine.Touch's properties (self is the address of the touch).
+int32_t Touch_get_fingerId(Frame&, uint32_t self) {
+  return script::abi::ReadValue<Touch>(self).fingerId;
+}
+Vector2 Touch_get_position(Frame&, uint32_t self) {
+  return script::abi::ReadValue<Touch>(self).position;
+}
+int32_t Touch_get_phase(Frame&, uint32_t self) { return script::abi::ReadValue<Touch>(self).phase; }

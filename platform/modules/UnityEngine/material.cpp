@@ -1,10 +1,15 @@
 // UnityEngine.Material: named colour, float and vector properties.
 #include <string>
 
+#include "player/console_functions.h"
 #include "unity_engine.h"
 
-void Material_SetColor(Frame&, uint32_t self, StringRef name, Colour value) {
-  NeedMaterial(self).colors.insert_or_assign(FromGuest(name), FromGuest(value));
+// The colour is set by the console player's material colour setter, called through the function
+// table as the engine calls it, so that a hook bound over that setter (the host's colour trace)
+// sees every colour script code sets. r5 is the address of the colour's copy on this frame.
+void Material_SetColor(Frame& f, uint32_t self, StringRef name, Colour value) {
+  NeedMaterial(self);
+  f.CallAt(f.address() + 4, player::kMaterialColorSetter, self, name, f.AllocValue(value));
 }
 
 Colour Material_GetColor(Frame&, uint32_t self, StringRef name) {

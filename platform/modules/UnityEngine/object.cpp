@@ -1,5 +1,6 @@
 // UnityEngine.Object: the truth test and equality of engine objects, names, instance ids,
-// Destroy, Instantiate, DontDestroyOnLoad and the look-ups of objects by type.
+// Destroy (at once or after a delay), Instantiate (in place or at a pose), DontDestroyOnLoad and
+// the look-ups of objects by type.
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/managed/string.h"
@@ -37,8 +38,17 @@ int32_t Object_GetInstanceID(Frame&, uint32_t self) {
 
 void Object_Destroy(Frame&, uint32_t object) { Current().scene().Destroy(object); }
 
+void Object_DestroyAfter(Frame&, uint32_t object, float delay) {
+  Current().scene().DestroyAfter(object, delay);
+}
+
 uint32_t Object_Instantiate(Frame& f, uint32_t original) {
   return Current().scene().Instantiate(original, &f.ctx());
+}
+
+uint32_t Object_InstantiateAt(Frame& f, uint32_t original, Vector3 position, Quaternion rotation) {
+  const engine::Scene::Pose pose{FromGuest(position), FromGuest(rotation)};
+  return Current().scene().Instantiate(original, &f.ctx(), true, &pose);
 }
 
 void Object_DontDestroyOnLoad(Frame&, uint32_t object) {

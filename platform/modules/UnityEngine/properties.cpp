@@ -24,7 +24,7 @@ template <typename E, typename G>
 void Assign(E& field, const G& value) {
   if constexpr (std::is_same_v<E, G>) {
     field = value;
-  } else if constexpr (std::is_arithmetic_v<E> && std::is_arithmetic_v<G>) {
+  } else if constexpr ((std::is_arithmetic_v<E> || std::is_enum_v<E>) && std::is_arithmetic_v<G>) {
     field = static_cast<E>(value);
   } else {
     field = FromGuest(value);

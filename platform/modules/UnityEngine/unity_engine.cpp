@@ -57,6 +57,17 @@ engine::AudioSource& NeedAudioSource(uint32_t wrapper) {
 engine::AudioClip& NeedAudioClip(uint32_t wrapper) { return Need<engine::AudioClip>(wrapper); }
 engine::TextMesh& NeedTextMesh(uint32_t wrapper) { return Need<engine::TextMesh>(wrapper); }
 engine::Collider& NeedCollider(uint32_t wrapper) { return Need<engine::Collider>(wrapper); }
+engine::Rigidbody& NeedRigidbody(uint32_t wrapper) { return Need<engine::Rigidbody>(wrapper); }
+engine::Joint& NeedJoint(uint32_t wrapper) { return Need<engine::Joint>(wrapper); }
+engine::SpringJoint& NeedSpringJoint(uint32_t wrapper) {
+  return Need<engine::SpringJoint>(wrapper);
+}
+engine::RenderTexture& NeedRenderTexture(uint32_t wrapper) {
+  return Need<engine::RenderTexture>(wrapper);
+}
+engine::CharacterController& NeedCharacterController(uint32_t wrapper) {
+  return Need<engine::CharacterController>(wrapper);
+}
 engine::Collider& NeedBoxCollider(uint32_t wrapper) {
   return NeedShape(wrapper, engine::ColliderShape::kBox);
 }
@@ -66,15 +77,6 @@ engine::Collider& NeedSphereCollider(uint32_t wrapper) {
 
 std::string FromGuest(StringRef text) { return text ? managed::ToUtf8(text) : std::string(); }
 StringRef ToGuest(const std::string& text) { return managed::NewStringUtf8(text); }
-
-uint32_t FirstRenderer(const engine::GameObject& go) {
-  for (const engine::Component* c : go.components) {
-    if (const auto* r = dynamic_cast<const engine::Renderer*>(c); r && !r->destroy_pending) {
-      return r->wrapper;
-    }
-  }
-  return 0;
-}
 
 uint32_t WrapperArray(ClassHandle element_class, const std::vector<uint32_t>& wrappers) {
   const uint32_t array = managed::NewArray(element_class, static_cast<int32_t>(wrappers.size()));

@@ -51,6 +51,20 @@ inline Rect ToGuest(engine::Rect r) { return {r.x, r.y, r.width, r.height}; }
 inline engine::Rect FromGuest(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 inline Vector4 ToGuest(engine::Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 inline engine::Vec4 FromGuest(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+inline Matrix4x4 ToGuest(const engine::Mat4& m) {
+  Matrix4x4 out;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) out.m[c][r] = m.m[r][c];
+  }
+  return out;
+}
+inline engine::Mat4 FromGuest(const Matrix4x4& m) {
+  engine::Mat4 out;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) out.m[r][c] = m.m[c][r];
+  }
+  return out;
+}
 
 // Texts: a null string reads as empty.
 std::string FromGuest(StringRef text);
@@ -83,8 +97,23 @@ engine::Collider& NeedCollider(uint32_t wrapper);
 // A collider of one shape; raises the invalid-cast exception for the other shape.
 engine::Collider& NeedBoxCollider(uint32_t wrapper);
 engine::Collider& NeedSphereCollider(uint32_t wrapper);
+engine::Rigidbody& NeedRigidbody(uint32_t wrapper);
+engine::Joint& NeedJoint(uint32_t wrapper);
+engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
+engine::CharacterController& NeedCharacterController(uint32_t wrapper);
+engine::RenderTexture& NeedRenderTexture(uint32_t wrapper);
+// The first live component of the object of record type T (null when none).
+template <typename T>
+T* FirstComponentOf(const engine::GameObject& go) {
+  for (engine::Component* c : go.components) {
+    if (auto* found = dynamic_cast<T*>(c); found && !found->destroy_pending) return found;
+  }
+  return nullptr;
+}
 // The first renderer among the object's components (0 when none).
-uint32_t FirstRenderer(const engine::GameObject& go);
+inline uint32_t FirstRenderer(const engine::GameObject& go) {
+  return Wrap(FirstComponentOf<engine::Renderer>(go));
+}
 // A new array of the class holding the wrappers, in order.
 uint32_t WrapperArray(ClassHandle element_class, const std::vector<uint32_t>& wrappers);
 
@@ -105,6 +134,10 @@ void Object_set_name(Frame& f, uint32_t self, StringRef name);
 int32_t Object_GetInstanceID(Frame& f, uint32_t self);
 void Object_Destroy(Frame& f, uint32_t object);
 uint32_t Object_Instantiate(Frame& f, uint32_t original);
+// Destroy once `delay` seconds of game time have passed (at once, at the frame's end, for none).
+void Object_DestroyAfter(Frame& f, uint32_t object, float delay);
+// The copy placed at a world position and rotation (its root has no parent).
+uint32_t Object_InstantiateAt(Frame& f, uint32_t original, Vector3 position, Quaternion rotation);
 void Object_DontDestroyOnLoad(Frame& f, uint32_t object);
 uint32_t Object_FindObjectsOfType(Frame& f, ClassHandle type);
 // The first live object of the class (or a class derived from it), in creation order; null when
@@ -121,7 +154,13 @@ uint32_t GameObject_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first component whose class (or a base) has the name, with or without its namespace.
 uint32_t GameObject_GetComponentByName(Frame& f, uint32_t self, StringRef type);
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type);
+// AddComponent by a class name: a component kind's name ("Rigidbody"), or a class's name in full
+// or without "UnityEngine."; an unknown name logs an error and adds nothing (null).
+uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type);
+// A message to every script behaviour of the object that has its method; without options one is
+// required (an error line when none has it), options 1 requires none.
 void GameObject_SendMessage(Frame& f, uint32_t self, StringRef message);
+void GameObject_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 uint32_t GameObject_Find(Frame& f, StringRef name);
 // A new game object at the scene's root ("new GameObject(name)": the engine makes the wrapper).
 uint32_t GameObject_Create(Frame& f, StringRef name);
@@ -138,6 +177,15 @@ uint32_t Component_get_transform(Frame& f, uint32_t self);
 uint32_t Component_GetComponent(Frame& f, uint32_t self, ClassHandle type);
 // The first renderer of the component's object; null when it has none.
 uint32_t Component_get_renderer(Frame& f, uint32_t self);
+// The first collider (a character controller too) of the component's object; null when none.
+uint32_t Component_get_collider(Frame& f, uint32_t self);
+// The first camera of the component's object; null when none.
+uint32_t Component_get_camera(Frame& f, uint32_t self);
+// The rigid body of the component's object; null when none.
+uint32_t Component_get_rigidbody(Frame& f, uint32_t self);
+// The messages of the component's game object.
+void Component_SendMessage(Frame& f, uint32_t self, StringRef message);
+void Component_SendMessageOptions(Frame& f, uint32_t self, StringRef message, int32_t options);
 
 // --- UnityEngine.Transform (transform.cpp) ---
 Vector3 Transform_get_position(Frame& f, uint32_t self);
@@ -150,10 +198,40 @@ void Transform_SetParent(Frame& f, uint32_t self, uint32_t parent, bool keep_wor
 uint32_t Transform_get_root(Frame& f, uint32_t self);
 int32_t Transform_get_childCount(Frame& f, uint32_t self);
 uint32_t Transform_GetChild(Frame& f, uint32_t self, int32_t index);
+// Rotate and Translate without a space work in the transform's own (Space: 0 world, 1 self);
+// a translation along the own axes is not scaled. LookAt does nothing for a target at the
+// transform's own position; Euler angles read back in 0..360.
+void Transform_Rotate(Frame& f, uint32_t self, Vector3 euler_angles);
+void Transform_RotateSpace(Frame& f, uint32_t self, Vector3 euler_angles, int32_t space);
+void Transform_RotateFloats(Frame& f, uint32_t self, float x, float y, float z);
+void Transform_RotateAxis(Frame& f, uint32_t self, Vector3 axis, float angle);
+void Transform_RotateAround(Frame& f, uint32_t self, Vector3 point, Vector3 axis, float angle);
+void Transform_Translate(Frame& f, uint32_t self, Vector3 translation);
+void Transform_TranslateSpace(Frame& f, uint32_t self, Vector3 translation, int32_t space);
+void Transform_TranslateFloats(Frame& f, uint32_t self, float x, float y, float z);
+void Transform_LookAt(Frame& f, uint32_t self, uint32_t target);
+void Transform_LookAtPoint(Frame& f, uint32_t self, Vector3 point);
+void Transform_LookAtPointUp(Frame& f, uint32_t self, Vector3 point, Vector3 up);
+void Transform_DetachChildren(Frame& f, uint32_t self);
+Vector3 Transform_get_eulerAngles(Frame& f, uint32_t self);
+void Transform_set_eulerAngles(Frame& f, uint32_t self, Vector3 value);
+Vector3 Transform_get_localEulerAngles(Frame& f, uint32_t self);
+void Transform_set_localEulerAngles(Frame& f, uint32_t self, Vector3 value);
+Vector3 Transform_get_forward(Frame& f, uint32_t self);
+Vector3 Transform_get_right(Frame& f, uint32_t self);
+Vector3 Transform_get_up(Frame& f, uint32_t self);
+Vector3 Transform_TransformPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Transform_TransformDirection(Frame& f, uint32_t self, Vector3 direction);
+Vector3 Transform_InverseTransformPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Transform_InverseTransformDirection(Frame& f, uint32_t self, Vector3 direction);
+Matrix4x4 Transform_get_localToWorldMatrix(Frame& f, uint32_t self);
 
 // --- UnityEngine.Behaviour, UnityEngine.MonoBehaviour (behaviour.cpp) ---
 void Behaviour_set_enabled(Frame& f, uint32_t self, bool value);
 uint32_t MonoBehaviour_StartCoroutine(Frame& f, uint32_t self, uint32_t enumerator);
+uint32_t MonoBehaviour_StartCoroutineByName(Frame& f, uint32_t self, StringRef method);
+uint32_t MonoBehaviour_StartCoroutineByNameWithArgument(Frame& f, uint32_t self, StringRef method,
+                                                        uint32_t argument);
 void MonoBehaviour_StopAllCoroutines(Frame& f, uint32_t self);
 void MonoBehaviour_Invoke(Frame& f, uint32_t self, StringRef method, float delay);
 void MonoBehaviour_InvokeRepeating(Frame& f, uint32_t self, StringRef method, float delay,
@@ -185,15 +263,99 @@ uint32_t Camera_get_main(Frame& f);
 uint32_t Camera_get_allCameras(Frame& f);
 float Camera_get_aspect(Frame& f, uint32_t self);
 Rect Camera_get_pixelRect(Frame& f, uint32_t self);
+// Rays through a point of the view (engine::Rendering::ScreenPointToRay, ViewportPointToRay).
+Ray Camera_ScreenPointToRay(Frame& f, uint32_t self, Vector3 point);
+Ray Camera_ViewportPointToRay(Frame& f, uint32_t self, Vector3 point);
 
-// --- UnityEngine.Physics, the colliders (physics.cpp) ---
+// --- UnityEngine.Ray (ray.cpp): `self` is the address of the value ---
+Vector3 Ray_get_origin(Frame& f, uint32_t self);
+Vector3 Ray_get_direction(Frame& f, uint32_t self);
+Vector3 Ray_GetPoint(Frame& f, uint32_t self, float distance);  // origin + direction * distance
+// The constructor normalises the direction.
+void Ray_ctor(Frame& f, uint32_t self, Vector3 origin, Vector3 direction);
+
+// --- UnityEngine.Physics, the colliders, the hit record (physics.cpp) ---
 // Ray casts write the whole record (zero where nothing was hit); a null record with a hit raises
-// the null-reference exception. Masks select layers by bit.
+// the null-reference exception. Masks select layers by bit; a cast without one sees every layer
+// but layer 2 (engine::kDefaultRaycastLayers).
 bool Physics_Raycast(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit, float distance,
                      int32_t mask);
+bool Physics_RaycastUnmasked(Frame& f, Vector3 origin, Vector3 direction, uint32_t hit,
+                             float distance);
+bool Physics_RaycastRay(Frame& f, Ray ray, uint32_t hit, float distance);  // unmasked
 bool Physics_RaycastNoHit(Frame& f, Vector3 origin, Vector3 direction, float distance,
                           int32_t mask);
 bool Physics_CheckSphere(Frame& f, Vector3 point, float radius, int32_t mask);
+// Properties of a hit record: `self` is the address of the value.
+Vector3 RaycastHit_get_point(Frame& f, uint32_t self);
+float RaycastHit_get_distance(Frame& f, uint32_t self);
+uint32_t RaycastHit_get_collider(Frame& f, uint32_t self);
+// The body the hit collider moves with (engine::Physics::AttachedBody); null when none.
+uint32_t RaycastHit_get_rigidbody(Frame& f, uint32_t self);
+// The world-aligned box around the collider's world shape.
+Bounds Collider_get_bounds(Frame& f, uint32_t self);
+
+// --- UnityEngine.Joint (joint.cpp; the other properties are plain) ---
+// Joins the body (null: none) by engine::Physics::Connect; a dead body raises the null-reference
+// exception.
+void Joint_set_connectedBody(Frame& f, uint32_t self, uint32_t body);
+
+// --- UnityEngine.RenderTexture, Shader, the cameras' targets and replacement shaders, the
+// materials' textures and passes (render_texture.cpp) ---
+// "new RenderTexture(width, height, depth[, format])": the engine makes the wrapper. A negative
+// size counts as 0.
+uint32_t RenderTexture_New(Frame& f, int32_t width, int32_t height, int32_t depth);
+uint32_t RenderTexture_NewWithFormat(Frame& f, int32_t width, int32_t height, int32_t depth,
+                                     int32_t format);
+// Makes the pixels (true); Release frees them; IsCreated tells.
+bool RenderTexture_Create(Frame& f, uint32_t self);
+void RenderTexture_Release(Frame& f, uint32_t self);
+bool RenderTexture_IsCreated(Frame& f, uint32_t self);
+// The pool (engine::Rendering::GetTemporary, ReleaseTemporary); a null or dead texture given back
+// logs a warning.
+uint32_t RenderTexture_GetTemporary(Frame& f, int32_t width, int32_t height, int32_t depth);
+void RenderTexture_ReleaseTemporary(Frame& f, uint32_t texture);
+// The shader of the name; null when none has it.
+uint32_t Shader_Find(Frame& f, StringRef name);
+// A null shader means none (as ResetReplacementShader).
+void Camera_SetReplacementShader(Frame& f, uint32_t self, uint32_t shader, StringRef tag);
+void Camera_ResetReplacementShader(Frame& f, uint32_t self);
+// The camera's render texture (null: the screen); a dead texture reads as null. Setting anything
+// but a render texture or null raises the invalid-cast exception.
+uint32_t Camera_get_targetTexture(Frame& f, uint32_t self);
+void Camera_set_targetTexture(Frame& f, uint32_t self, uint32_t texture);
+// "new Material(source)": a material from a shader's source text.
+uint32_t Material_Create(Frame& f, StringRef source);
+// A texture property by name (null clears it); a dead texture reads as null.
+void Material_SetTexture(Frame& f, uint32_t self, StringRef name, uint32_t texture);
+uint32_t Material_GetTexture(Frame& f, uint32_t self, StringRef name);
+int32_t Material_get_passCount(Frame& f, uint32_t self);
+// Selects the pass for the immediate drawing that follows; false for a pass it does not have.
+bool Material_SetPass(Frame& f, uint32_t self, int32_t pass);
+
+// --- UnityEngine.GL (gl.cpp): immediate drawing, recorded in the draw log ---
+void GL_PushMatrix(Frame& f);
+void GL_PopMatrix(Frame& f);
+void GL_LoadOrtho(Frame& f);
+void GL_Begin(Frame& f, int32_t mode);
+void GL_Vertex3(Frame& f, float x, float y, float z);
+void GL_End(Frame& f);
+
+// --- UnityEngine.CharacterController, ControllerColliderHit (character_controller.cpp; the
+// controller's other properties are plain) ---
+// Moves by engine::Physics::Move; its OnControllerColliderHit messages run before it returns.
+// Returns the collision flags.
+int32_t CharacterController_Move(Frame& f, uint32_t self, Vector3 motion);
+// The contact record's parts; a null record raises the null-reference exception. The game
+// object and transform are the touched collider's.
+uint32_t ControllerColliderHit_get_controller(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_collider(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_gameObject(Frame& f, uint32_t self);
+uint32_t ControllerColliderHit_get_transform(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_point(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_normal(Frame& f, uint32_t self);
+Vector3 ControllerColliderHit_get_moveDirection(Frame& f, uint32_t self);
+float ControllerColliderHit_get_moveLength(Frame& f, uint32_t self);
 
 // --- UnityEngine.AudioSource, AudioClip, ConsoleMusic (audio.cpp) ---
 // Addresses 0x8912D000 (AudioSource), 0x8912E000 (AudioClip), 0x8912F000 (ConsoleMusic), 0x10
@@ -221,6 +383,24 @@ bool Input_GetButtonDown(Frame& f, StringRef name);
 bool Input_GetButtonUp(Frame& f, StringRef name);
 bool Input_GetButton(Frame& f, StringRef name);
 float Input_GetAxis(Frame& f, StringRef name);
+// Keys by key code (the mouse buttons are the codes 323 to 329 too), mouse buttons (0 left,
+// 1 right, 2 middle), the mouse position in screen pixels from the bottom left, and the reset of
+// every button, key and axis for the rest of the frame.
+bool Input_GetKey(Frame& f, int32_t key);
+bool Input_GetKeyDown(Frame& f, int32_t key);
+bool Input_GetKeyUp(Frame& f, int32_t key);
+bool Input_GetMouseButton(Frame& f, int32_t button);
+bool Input_GetMouseButtonDown(Frame& f, int32_t button);
+bool Input_GetMouseButtonUp(Frame& f, int32_t button);
+Vector3 Input_get_mousePosition(Frame& f);
+void Input_ResetInputAxes(Frame& f);
+// This frame's touches: their count and one by index (an index outside them raises the argument
+// exception); a touch's properties (self is its address).
+int32_t Input_get_touchCount(Frame& f);
+Touch Input_GetTouch(Frame& f, int32_t index);
+int32_t Touch_get_fingerId(Frame& f, uint32_t self);
+Vector2 Touch_get_position(Frame& f, uint32_t self);
+int32_t Touch_get_phase(Frame& f, uint32_t self);  // engine::TouchPhase
 
 // --- UnityEngine.Time (time.cpp) ---
 void Time_set_fixedDeltaTime(Frame& f, float value);  // a positive step only
@@ -231,6 +411,10 @@ void Debug_Log(Frame& f, uint32_t message);
 void Debug_LogWarning(Frame& f, uint32_t message);
 void Debug_LogError(Frame& f, uint32_t message);
 void MonoBehaviour_print(Frame& f, uint32_t message);
+// The same lines with a context object (which the log line does not show).
+void Debug_LogContext(Frame& f, uint32_t message, uint32_t context);
+void Debug_LogWarningContext(Frame& f, uint32_t message, uint32_t context);
+void Debug_LogErrorContext(Frame& f, uint32_t message, uint32_t context);
 // The debug drawing (kept for the frame).
 void Debug_DrawRay(Frame& f, Vector3 start, Vector3 direction, Colour colour);
 void Debug_DrawLine(Frame& f, Vector3 start, Vector3 end, Colour colour);
@@ -246,22 +430,167 @@ void Random_set_seed(Frame& f, int32_t seed);
 void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
 bool Application_CanStreamedLevelBeLoaded(Frame& f, StringRef name);
+int32_t Application_get_platform(Frame& f);  // the engine's platform identifier
 uint32_t Resources_Load(Frame& f, StringRef name);
 
-// --- The value types' operations and Mathf (math.cpp) ---
-// A rotation from Euler angles in degrees (z, then x, then y, as the engine composes them).
+// --- UnityEngine.Animation, AnimationState, AnimationClip, AnimationCurve (animation.cpp) ---
+// An AnimationState object names its state by the component's instance id and the state's
+// index; an AnimationCurve object holds its keys as an array of Keyframe values.
+struct AnimationStateLayout {
+  managed::Object header;
+  be<int32_t> animation;  // +0x08
+  be<uint32_t> index;     // +0x0C
+};
+static_assert(sizeof(AnimationStateLayout) == 0x10);
+struct AnimationCurveLayout {
+  managed::Object header;
+  be<uint32_t> keys;  // +0x08: Keyframe[]
+  be<uint32_t> pad;
+};
+static_assert(sizeof(AnimationCurveLayout) == 0x10);
+engine::Animation& NeedAnimation(uint32_t wrapper);
+engine::AnimationClip& NeedAnimationClip(uint32_t wrapper);
+// A state of a live component; raises the null-reference exception otherwise.
+engine::AnimationState& NeedAnimationState(uint32_t wrapper);
+// The first animation component of the object (0 when none).
+uint32_t Component_get_animation(Frame& f, uint32_t self);
+uint32_t GameObject_get_animation(Frame& f, uint32_t self);
+// The state of the clip of that name (null when the component has no such clip).
+uint32_t Animation_get_Item(Frame& f, uint32_t self, StringRef name);
+// Play returns false when there is no such clip (or, unnamed, no default clip).
+bool Animation_Play(Frame& f, uint32_t self);
+bool Animation_PlayNamed(Frame& f, uint32_t self, StringRef name);
+void Animation_Stop(Frame& f, uint32_t self);
+void Animation_StopNamed(Frame& f, uint32_t self, StringRef name);
+bool Animation_get_isPlaying(Frame& f, uint32_t self);
+bool Animation_IsPlaying(Frame& f, uint32_t self, StringRef name);
+void Animation_CrossFade(Frame& f, uint32_t self, StringRef name);  // the default fade length
+void Animation_CrossFadeLength(Frame& f, uint32_t self, StringRef name, float fade_length);
+float AnimationState_get_length(Frame& f, uint32_t self);  // its clip's
+uint32_t AnimationState_get_clip(Frame& f, uint32_t self);
+// A state's fields (its wrap mode an engine WrapMode value).
+float AnimationState_get_speed(Frame& f, uint32_t self);
+void AnimationState_set_speed(Frame& f, uint32_t self, float value);
+float AnimationState_get_time(Frame& f, uint32_t self);
+void AnimationState_set_time(Frame& f, uint32_t self, float value);
+float AnimationState_get_weight(Frame& f, uint32_t self);
+void AnimationState_set_weight(Frame& f, uint32_t self, float value);
+int32_t AnimationState_get_wrapMode(Frame& f, uint32_t self);
+void AnimationState_set_wrapMode(Frame& f, uint32_t self, int32_t value);
+bool AnimationState_get_enabled(Frame& f, uint32_t self);
+void AnimationState_set_enabled(Frame& f, uint32_t self, bool value);
+StringRef AnimationState_get_name(Frame& f, uint32_t self);
+void Keyframe_ctor(Frame& f, uint32_t self, float time, float value);  // flat tangents
+void Keyframe_ctorTangents(Frame& f, uint32_t self, float time, float value, float in_tangent,
+                           float out_tangent);
+void AnimationCurve_ctor(Frame& f, uint32_t self, uint32_t keys);
+float AnimationCurve_Evaluate(Frame& f, uint32_t self, float time);
+
+// --- UnityEngine.Quaternion (quaternion.cpp) ---
+// Rotations from Euler angles in degrees apply z, then x, then y, as the engine composes them.
+// Instance members (get_eulerAngles) take the address of the value.
+Quaternion Quaternion_get_identity(Frame& f);
 Quaternion Quaternion_Euler(Frame& f, Vector3 angles);
-// Mathf.Clamp of ints and Mathf.RoundToInt (halves to even, saturating).
+Quaternion Quaternion_EulerFloats(Frame& f, float x, float y, float z);
+Quaternion Quaternion_AngleAxis(Frame& f, float angle, Vector3 axis);
+Quaternion Quaternion_FromToRotation(Frame& f, Vector3 from, Vector3 to);
+// Along `forward` with the y axis up (or `up`); no rotation for a zero `forward`.
+Quaternion Quaternion_LookRotation(Frame& f, Vector3 forward);
+Quaternion Quaternion_LookRotationUp(Frame& f, Vector3 forward, Vector3 up);
+Quaternion Quaternion_Slerp(Frame& f, Quaternion a, Quaternion b, float t);  // t clamped to 0..1
+Quaternion Quaternion_Inverse(Frame& f, Quaternion q);
+Quaternion Quaternion_op_Multiply(Frame& f, Quaternion a, Quaternion b);     // a after b
+Vector3 Quaternion_op_MultiplyVector(Frame& f, Quaternion q, Vector3 v);     // v turned by q
+Vector3 Quaternion_get_eulerAngles(Frame& f, uint32_t self);                 // each 0..360
+
+// --- UnityEngine.Mathf (mathf.cpp) ---
+// Mathf.Clamp of ints and floats, RoundToInt (halves to even, saturating), the elementary
+// functions, Lerp and LerpAngle (t clamped to 0..1; LerpAngle the shorter way round), Repeat
+// (t wrapped into 0..length), and the damped smoothing of a value or an angle over the frame
+// time, with the velocity at the address `velocity` read and written back.
 int32_t Mathf_ClampInt(Frame& f, int32_t value, int32_t min, int32_t max);
 int32_t Mathf_RoundToInt(Frame& f, float value);
 float Mathf_ClampFloat(Frame& f, float value, float min, float max);
+float Mathf_Clamp01(Frame& f, float value);
+float Mathf_Abs(Frame& f, float value);
+float Mathf_Min(Frame& f, float a, float b);
+float Mathf_Max(Frame& f, float a, float b);
+float Mathf_Pow(Frame& f, float value, float power);
+float Mathf_Sqrt(Frame& f, float value);
+float Mathf_Sin(Frame& f, float radians);
+float Mathf_Cos(Frame& f, float radians);
+float Mathf_Asin(Frame& f, float value);
+float Mathf_Lerp(Frame& f, float a, float b, float t);
+float Mathf_LerpAngle(Frame& f, float a, float b, float t);
+float Mathf_Repeat(Frame& f, float t, float length);
+float Mathf_SmoothDamp(Frame& f, float current, float target, uint32_t velocity, float smooth_time);
+float Mathf_SmoothDampAngle(Frame& f, float current, float target, uint32_t velocity,
+                            float smooth_time, float max_speed);
+
+// --- UnityEngine.Vector3 (vector3.cpp) ---
+// == and != are the engine's approximate comparison; a vector shorter than 1e-5 normalises to
+// zero. Instance members take the address of the value (Normalize() changes it there).
+Vector3 Vector3_get_zero(Frame& f);
 Vector3 Vector3_get_one(Frame& f);
+Vector3 Vector3_get_up(Frame& f);
+Vector3 Vector3_get_down(Frame& f);
+Vector3 Vector3_get_right(Frame& f);
+Vector3 Vector3_get_left(Frame& f);
+Vector3 Vector3_get_forward(Frame& f);
+Vector3 Vector3_get_back(Frame& f);
+Vector3 Vector3_op_Addition(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_op_Subtraction(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_op_UnaryNegation(Frame& f, Vector3 a);
+Vector3 Vector3_op_MultiplyVectorFloat(Frame& f, Vector3 a, float s);
+Vector3 Vector3_op_MultiplyFloatVector(Frame& f, float s, Vector3 a);
+Vector3 Vector3_op_Division(Frame& f, Vector3 a, float s);
+bool Vector3_op_Equality(Frame& f, Vector3 a, Vector3 b);
+bool Vector3_op_Inequality(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_NormalizeStatic(Frame& f, Vector3 v);
+Vector3 Vector3_get_normalized(Frame& f, uint32_t self);
+void Vector3_Normalize(Frame& f, uint32_t self);
+float Vector3_get_magnitude(Frame& f, uint32_t self);
+float Vector3_get_sqrMagnitude(Frame& f, uint32_t self);
+float Vector3_Dot(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_Cross(Frame& f, Vector3 a, Vector3 b);
+Vector3 Vector3_Scale(Frame& f, Vector3 a, Vector3 b);
+float Vector3_Distance(Frame& f, Vector3 a, Vector3 b);
+float Vector3_Angle(Frame& f, Vector3 from, Vector3 to);  // degrees; 0 for a zero vector
+Vector3 Vector3_Project(Frame& f, Vector3 v, Vector3 on_normal);
+Vector3 Vector3_Lerp(Frame& f, Vector3 a, Vector3 b, float t);
+Vector3 Vector3_Slerp(Frame& f, Vector3 a, Vector3 b, float t);
+Vector3 Vector3_RotateTowards(Frame& f, Vector3 current, Vector3 target, float max_radians,
+                              float max_length);
+
+// --- UnityEngine.Vector2 (vector2.cpp) ---
+Vector2 Vector2_op_Subtraction(Frame& f, Vector2 a, Vector2 b);
+Vector2 Vector2_get_normalized(Frame& f, uint32_t self);
+
+// --- UnityEngine.Color (color.cpp) ---
 Colour Color_get_white(Frame& f);
 Colour Color_get_black(Frame& f);
+Colour Color_get_red(Frame& f);
+Colour Color_get_green(Frame& f);
+Colour Color_get_blue(Frame& f);
+Colour Color_get_yellow(Frame& f);
+Colour Color_get_cyan(Frame& f);
+Colour Color_get_magenta(Frame& f);
+Colour Color_get_gray(Frame& f);
+Colour Color_get_grey(Frame& f);
+Colour Color_get_clear(Frame& f);
+Colour Color_op_Multiply(Frame& f, Colour a, Colour b);  // component by component
+
+// --- UnityEngine.Matrix4x4 (matrix4x4.cpp): `self` is the address of the value ---
+Vector3 Matrix4x4_MultiplyPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Matrix4x4_MultiplyPoint3x4(Frame& f, uint32_t self, Vector3 point);
+Vector3 Matrix4x4_MultiplyVector(Frame& f, uint32_t self, Vector3 direction);
+
+// --- UnityEngine.Bounds (math.cpp) ---
 // Instance properties of a Bounds value: `self` is the address of the value.
 Vector3 Bounds_get_size(Frame& f, uint32_t self);
 Vector3 Bounds_get_center(Frame& f, uint32_t self);
 Vector3 Bounds_get_extents(Frame& f, uint32_t self);
+Vector3 Bounds_get_max(Frame& f, uint32_t self);  // centre + extents
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

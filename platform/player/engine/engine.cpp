@@ -41,6 +41,7 @@ Engine::Engine(uint8_t* base, uint32_t width, uint32_t height)
       scripts_(*this),
       physics_(*this),
       audio_(*this),
+      animations_(*this),
       text_(*this),
       render_(*this, width, height),
       scenes_(*this) {}
@@ -62,6 +63,7 @@ void Engine::Step(PPCContext& ctx, float dt) {
   bool first_fixed_step = true;
   while (time_.TakeFixedStep()) {
     scripts_.RunFrameMessage("FixedUpdate", ctx);
+    physics_.StepBodies(time_.fixed_delta_time);
     if (first_fixed_step) {
       first_fixed_step = false;
       scripts_.ResumeAfterFixedStep(waiting, ctx);
@@ -75,10 +77,13 @@ void Engine::Step(PPCContext& ctx, float dt) {
   scripts_.RunFrameMessage("Update", ctx);
   scripts_.RunTimedCalls(ctx);
   scripts_.ResumeNextFrame(waiting, ctx);
+  animations_.Advance(time_.delta_time);
   scripts_.RunFrameMessage("LateUpdate", ctx);
 
   render_.Render();
+  render_.CheckTemporaries();
 
+  scene_.QueueDueDestructions(time_.time);
   if (scene_.DestroyQueued(&ctx)) scripts_.EndOrphanedCoroutines();
   scenes_.LoadPending(&ctx);
   input_.EndFrame();

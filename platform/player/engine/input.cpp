@@ -23,4 +23,44 @@ void Input::Poll(rex::input::InputSystem* input) {
   }
 }
 
+namespace {
+
+PadState Released(const PadState& pad) {
+  PadState released;
+  released.connected = pad.connected;
+  return released;
+}
+
+}  // namespace
+
+PadState Input::pad(uint32_t slot) const {
+  const PadState& p = pads_[slot % kPadCount];
+  return reset_ ? Released(p) : p;
+}
+
+PadState Input::previous_pad(uint32_t slot) const {
+  const PadState& p = previous_pads_[slot % kPadCount];
+  return reset_ ? Released(p) : p;
+}
+
+void Input::SetKey(int32_t code, bool held) {
+  if (code >= 0 && code < kKeyCodeCount) keys_.set(static_cast<size_t>(code), held);
+}
+
+bool Input::GetKey(int32_t code) const { return !reset_ && Held(keys_, code); }
+
+bool Input::GetKeyDown(int32_t code) const {
+  return !reset_ && Held(keys_, code) && !Held(previous_keys_, code);
+}
+
+bool Input::GetKeyUp(int32_t code) const {
+  return !reset_ && !Held(keys_, code) && Held(previous_keys_, code);
+}
+
+void Input::EndFrame() {
+  previous_pads_ = pads_;
+  previous_keys_ = keys_;
+  reset_ = false;
+}
+
 }  // namespace engine

@@ -20,7 +20,7 @@ bool IsRemappedField(const managed::FieldDesc& field) {
 
 }  // namespace
 
-uint32_t Scene::Instantiate(uint32_t original, PPCContext* ctx, bool awaken) {
+uint32_t Scene::Instantiate(uint32_t original, PPCContext* ctx, bool awaken, const Pose* pose) {
   SceneObject* o = Find(original);
   if (!o) return 0;
   if (auto* m = dynamic_cast<Material*>(o)) return engine_.render().CopyMaterial(*m)->wrapper;
@@ -41,8 +41,8 @@ uint32_t Scene::Instantiate(uint32_t original, PPCContext* ctx, bool awaken) {
     remap[node->transform->wrapper] = copy->transform->wrapper;
     Transform* t = copy->transform;
     if (node == source) {
-      t->local_position = WorldPosition(node->transform);
-      t->local_rotation = WorldRotation(node->transform);
+      t->local_position = pose ? pose->position : WorldPosition(node->transform);
+      t->local_rotation = pose ? pose->rotation : WorldRotation(node->transform);
       t->local_scale = WorldScale(node->transform);
     } else {
       t->local_position = node->transform->local_position;

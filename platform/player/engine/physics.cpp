@@ -3,135 +3,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
+#include "physics_shapes.h"
 #include "player/engine/engine.h"
 
 namespace engine {
 
 namespace {
 
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Length(Vec3 v) { return std::sqrt(Dot(v, v)); }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
+using physics_shapes::ClosestPoint;
+using physics_shapes::Length;
+using physics_shapes::Overlap;
+using physics_shapes::RayEnters;
+using physics_shapes::ShapeOf;
+using physics_shapes::WorldShape;
 
 bool OnLayers(const GameObject* go, uint32_t mask) {
   const uint32_t layer = static_cast<uint32_t>(go->layer) & 31u;
   return ((mask >> layer) & 1u) != 0;
-}
-
-}  // namespace
-
-// A collider's shape in world space: a box with its rotation and half extents, or a sphere.
-struct WorldShape {
-  ColliderShape shape;
-  Vec3 center;
-  Quat rotation;
-  Vec3 half;     // box
-  float radius;  // sphere
-};
-
-namespace {
-
-WorldShape ShapeOf(const Scene& e, const Collider& c) {
-  const Transform* t = c.game_object->transform;
-  const Vec3 scale = e.WorldScale(t);
-  const Quat rotation = e.WorldRotation(t);
-  WorldShape s{c.shape, e.WorldPosition(t) + rotation.Rotate(c.center * scale), rotation, {}, 0};
-  if (c.shape == ColliderShape::kBox) {
-    s.half = Abs(c.size * scale) * 0.5f;
-  } else {
-    s.radius = std::fabs(c.radius) * MaxComponent(Abs(scale));
-  }
-  return s;
-}
-
-// The point of the shape nearest to p (p itself when inside).
-Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
-  if (s.shape == ColliderShape::kSphere) {
-    const Vec3 d = p - s.center;
-    const float len = Length(d);
-    if (len <= s.radius) return p;
-    return s.center + d * (s.radius / len);
-  }
-  const Vec3 local = s.rotation.Inverse().Rotate(p - s.center);
-  const Vec3 clamped{std::clamp(local.x, -s.half.x, s.half.x),
-                     std::clamp(local.y, -s.half.y, s.half.y),
-                     std::clamp(local.z, -s.half.z, s.half.z)};
-  return s.center + s.rotation.Rotate(clamped);
-}
-
-// Entry distance of a ray (unit direction) into the shape and the normal there; false when the
-// ray misses, or starts inside the shape.
-bool RayEnters(const WorldShape& s, Vec3 origin, Vec3 dir, float* t_out, Vec3* normal_out) {
-  if (s.shape == ColliderShape::kSphere) {
-    const Vec3 m = origin - s.center;
-    const float b = Dot(m, dir);
-    const float c = Dot(m, m) - s.radius * s.radius;
-    if (c <= 0.0f) return false;  // inside
-    if (b > 0.0f) return false;   // outside and pointing away
-    const float disc = b * b - c;
-    if (disc < 0.0f) return false;
-    const float t = -b - std::sqrt(disc);
-    const Vec3 n = (origin + dir * t) - s.center;
-    const float len = Length(n);
-    *t_out = t;
-    *normal_out = len > 0.0f ? n * (1.0f / len) : Vec3{0, 1, 0};
-    return true;
-  }
-  const Quat inverse = s.rotation.Inverse();
-  const Vec3 o = inverse.Rotate(origin - s.center);
-  const Vec3 d = inverse.Rotate(dir);
-  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, hs[3] = {s.half.x, s.half.y, s.half.z};
-  float t_near = -std::numeric_limits<float>::infinity();
-  float t_far = std::numeric_limits<float>::infinity();
-  int axis = -1;
-  float sign = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    if (ds[i] == 0.0f) {
-      if (os[i] < -hs[i] || os[i] > hs[i]) return false;
-      continue;
-    }
-    float t1 = (-hs[i] - os[i]) / ds[i], t2 = (hs[i] - os[i]) / ds[i];
-    float face = -1.0f;
-    if (t1 > t2) {
-      std::swap(t1, t2);
-      face = 1.0f;
-    }
-    if (t1 > t_near) {
-      t_near = t1;
-      axis = i;
-      sign = face;
-    }
-    t_far = std::min(t_far, t2);
-    if (t_near > t_far) return false;
-  }
-  if (axis < 0 || t_near < 0.0f) return false;  // inside (or a degenerate box)
-  Vec3 n{};
-  if (axis == 0) n.x = sign;
-  if (axis == 1) n.y = sign;
-  if (axis == 2) n.z = sign;
-  *t_out = t_near;
-  *normal_out = s.rotation.Rotate(n);
-  return true;
-}
-
-bool Overlap(const WorldShape& a, const WorldShape& b) {
-  if (a.shape == ColliderShape::kSphere) {
-    const Vec3 q = ClosestPoint(b, a.center);
-    return Length(q - a.center) <= a.radius;
-  }
-  if (b.shape == ColliderShape::kSphere) return Overlap(b, a);
-  // Two boxes: their world-aligned bounds overlap (exact for unrotated boxes).
-  auto extent = [](const WorldShape& s) {
-    const Vec3 ax = s.rotation.Rotate({s.half.x, 0, 0}), ay = s.rotation.Rotate({0, s.half.y, 0}),
-               az = s.rotation.Rotate({0, 0, s.half.z});
-    return Abs(ax) + Abs(ay) + Abs(az);
-  };
-  const Vec3 ea = extent(a), eb = extent(b), d = Abs(a.center - b.center);
-  return d.x <= ea.x + eb.x && d.y <= ea.y + eb.y && d.z <= ea.z + eb.z;
 }
 
 // The two collider kinds share one record type; each makes its own shape. Instantiate copies the
@@ -191,6 +81,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t 
   });
   if (found && hit) *hit = best;
   return found;
+}
+
+Bounds Physics::WorldBounds(const Collider& collider) const {
+  return physics_shapes::BoundsOf(ShapeOf(engine_.scene(), collider));
 }
 
 bool Physics::CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const {

@@ -97,6 +97,8 @@ Rendering::Rendering(Engine& engine, uint32_t width, uint32_t height) : engine_(
   RequireClass(class_name::kCamera);
   RequireClass(class_name::kRenderer);
   RequireClass(class_name::kMaterial);
+  RequireClass(class_name::kRenderTexture);
+  RequireClass(class_name::kShader);
   framebuffer_.Resize(width, height);
 }
 
@@ -144,9 +146,15 @@ std::vector<Camera*> Rendering::Cameras() const {
   return cameras;
 }
 
+RenderTexture* Rendering::TargetOf(const Camera* camera) const {
+  return camera->target_texture ? engine_.scene().FindAs<RenderTexture>(camera->target_texture)
+                                : nullptr;
+}
+
 Rect Rendering::PixelRect(const Camera* camera) const {
-  const float w = static_cast<float>(framebuffer_.width);
-  const float h = static_cast<float>(framebuffer_.height);
+  const RenderTexture* target = TargetOf(camera);
+  const float w = static_cast<float>(target ? target->width : framebuffer_.width);
+  const float h = static_cast<float>(target ? target->height : framebuffer_.height);
   const Rect& v = camera->viewport;
   return {v.x * w, v.y * h, v.width * w, v.height * h};
 }
@@ -154,6 +162,35 @@ Rect Rendering::PixelRect(const Camera* camera) const {
 float Rendering::Aspect(const Camera* camera) const {
   const Rect r = PixelRect(camera);
   return r.height == 0.0f ? 0.0f : r.width / r.height;
+}
+
+Ray Rendering::ViewportPointToRay(const Camera* camera, Vec3 point) const {
+  const Scene& scene = engine_.scene();
+  const Transform* eye = camera->game_object->transform;
+  const Quat rotation = scene.WorldRotation(eye);
+  const Vec3 position = scene.WorldPosition(eye);
+  const float aspect = Aspect(camera);
+  const float x = point.x * 2.0f - 1.0f, y = point.y * 2.0f - 1.0f;
+  if (camera->orthographic) {
+    const float half = camera->orthographic_size;
+    const Vec3 local{x * half * aspect, y * half, camera->near_clip};
+    return {position + rotation.Rotate(local), rotation.Rotate({0, 0, 1})};
+  }
+  const float half = std::tan(camera->field_of_view * 3.14159265358979f / 360.0f);
+  const Vec3 local{x * half * aspect, y * half, 1.0f};
+  const float length = std::sqrt(local.x * local.x + local.y * local.y + 1.0f);
+  return {position + rotation.Rotate(local * camera->near_clip),
+          rotation.Rotate(local * (1.0f / length))};
+}
+
+Ray Rendering::ScreenPointToRay(const Camera* camera, Vec3 point) const {
+  const Rect r = PixelRect(camera);
+  if (!(r.width > 0.0f && r.height > 0.0f)) {
+    const Transform* eye = camera->game_object->transform;
+    return {engine_.scene().WorldPosition(eye),
+            engine_.scene().WorldRotation(eye).Rotate({0, 0, 1})};
+  }
+  return ViewportPointToRay(camera, {(point.x - r.x) / r.width, (point.y - r.y) / r.height, 0});
 }
 
 namespace {
@@ -194,7 +231,8 @@ void FillRect(Framebuffer& fb, Rect area, const Rect& clip, Color c, bool blend)
 
 }  // namespace
 
-void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels) {
+void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels,
+                             Framebuffer& into) {
   const Scene& scene = engine_.scene();
   const Transform* t = renderer->game_object->transform;
   const Transform* eye = camera->game_object->transform;
@@ -225,9 +263,11 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   record.renderer = renderer->wrapper;
   record.camera = camera->wrapper;
   record.material = Snapshot(material);
-  record.target = {0, pixels};
+  if (!camera->replacement_shader.empty()) record.material.shader = camera->replacement_shader;
+  const RenderTexture* target = TargetOf(camera);
+  record.target = {target ? target->wrapper : 0u, pixels};
   RecordDraw(std::move(record));
-  FillRect(framebuffer_, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
+  FillRect(into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
 }
 
 void Rendering::BeginFrame(uint32_t frame) {
@@ -256,11 +296,18 @@ void Rendering::Render() {
     if (r->enabled && engine_.scene().ActiveInHierarchy(r->game_object)) renderers.push_back(r);
   });
   for (const Camera* camera : Cameras()) {
+    // A camera with a render texture draws into the texture's surface instead of the screen.
+    RenderTexture* target = TargetOf(camera);
+    if (target) CreateSurface(*target);
+    Framebuffer& into = target ? target->surface : framebuffer_;
     const Rect pixels = PixelRect(camera);
-    FillRect(framebuffer_, pixels, screen, camera->clear_color, false);
+    const Rect whole = target ? Rect{0, 0, static_cast<float>(target->width),
+                                     static_cast<float>(target->height)}
+                              : screen;
+    FillRect(into, pixels, whole, camera->clear_color, false);
     for (const Renderer* r : renderers) {
       const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
-      if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels);
+      if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels, into);
     }
   }
 }

@@ -231,6 +231,24 @@ void Scene::Destroy(uint32_t wrapper) {
   destroy_queue_.push_back(wrapper);
 }
 
+void Scene::DestroyAfter(uint32_t wrapper, float delay) {
+  SceneObject* o = Find(wrapper);
+  if (!o) return;
+  if (!(delay > 0.0f)) {
+    Destroy(wrapper);
+    return;
+  }
+  delayed_destructions_.push_back({o->id, engine_.time().time + delay});
+}
+
+void Scene::QueueDueDestructions(float now) {
+  std::erase_if(delayed_destructions_, [&](const DelayedDestruction& d) {
+    if (d.due > now) return false;
+    if (SceneObject* o = FindById(d.id)) Destroy(o->wrapper);
+    return true;
+  });
+}
+
 void Scene::DontDestroyOnLoad(uint32_t wrapper) {
   if (GameObject* go = FindGameObject(wrapper)) {
     Root(go->transform)->game_object->dont_destroy_on_load = true;

@@ -71,12 +71,19 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
   for (const StagedAudioClip& staged : data.audio_clips()) {
     made.audio_clips.push_back(engine.audio().CreateClip(staged.name, staged.length)->wrapper);
   }
+  for (const StagedAnimationClip& staged : data.animation_clips()) {
+    made.animation_clips.push_back(
+        engine.animations()
+            .CreateClip(staged.name, staged.length, static_cast<WrapMode>(staged.wrap_mode))
+            ->wrapper);
+  }
 
   auto resolve = [&](const StagedTarget& target) -> uint32_t {
     switch (target.kind) {
       case StagedTarget::Kind::kNull: return 0;
       case StagedTarget::Kind::kMaterial: return made.materials[target.index];
       case StagedTarget::Kind::kAudioClip: return made.audio_clips[target.index];
+      case StagedTarget::Kind::kAnimationClip: return made.animation_clips[target.index];
       case StagedTarget::Kind::kObject: break;
     }
     const uint32_t object = target.prefab ? prefabs(*target.prefab) : made.objects[target.index];

@@ -2,6 +2,7 @@
 // docs/scene-format.md, every key known, every value typed by the component kinds' properties
 // and the class lists' fields, every reference resolved within the file or to a prefab. The
 // first fault ends the reading with one error naming the file and the line.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "player/engine/engine.h"
 #include "player/engine/scene_data.h"
 #include "player/managed/class.h"
+#include "rex/toml_limits.h"
 
 namespace engine {
 
@@ -117,6 +119,7 @@ class SceneReader {
   bool Declare(const toml::table& table, size_t index);
   bool ReadMaterial(const toml::table& table);
   bool ReadAudioClip(const toml::table& table);
+  bool ReadAnimationClip(const toml::table& table);
   bool ReadObject(const toml::table& table, StagedObject& object, size_t index);
   bool ReadComponent(const toml::table& table, StagedComponent& c);
   bool ReadProperty(const toml::node& node, const ComponentProperty& property, StagedProperty* out);
@@ -247,7 +250,7 @@ bool SceneReader::ColorValue(const toml::node& node, const char* what, Color* ou
 // --- The file ---
 
 bool SceneReader::Read(const toml::table& root) {
-  std::set<std::string_view> sections = {"material", "audio_clip", "object"};
+  std::set<std::string_view> sections = {"material", "audio_clip", "animation_clip", "object"};
   if (out_.kind_ == SceneData::Kind::kScene) sections.insert("resources");
   if (!CheckKeys(root, sections, out_.kind_ == SceneData::Kind::kScene ? "a scene" : "a prefab")) {
     return false;
@@ -264,8 +267,9 @@ bool SceneReader::Read(const toml::table& root) {
     }
     return true;
   };
-  std::vector<const toml::table*> materials, clips, objects;
+  std::vector<const toml::table*> materials, clips, animation_clips, objects;
   if (!tables("material", "material", &materials) || !tables("audio_clip", "audio clip", &clips) ||
+      !tables("animation_clip", "animation clip", &animation_clips) ||
       !tables("object", "object", &objects)) {
     return false;
   }
@@ -274,6 +278,9 @@ bool SceneReader::Read(const toml::table& root) {
   }
   for (const toml::table* t : clips) {
     if (!ReadAudioClip(*t)) return false;
+  }
+  for (const toml::table* t : animation_clips) {
+    if (!ReadAnimationClip(*t)) return false;
   }
   // First every object's id and components, so that references may point anywhere in the file.
   out_.objects_.resize(objects.size());
@@ -363,6 +370,29 @@ bool SceneReader::ReadAudioClip(const toml::table& table) {
   }
   ids_[clip.id] = {StagedTarget::Kind::kAudioClip, out_.audio_clips_.size()};
   out_.audio_clips_.push_back(std::move(clip));
+  return true;
+}
+
+bool SceneReader::ReadAnimationClip(const toml::table& table) {
+  if (!CheckKeys(table, {"id", "name", "length", "wrap_mode"}, "an animation clip")) return false;
+  StagedAnimationClip clip;
+  if (!IdAndName(table, "an animation clip", &clip.id, &clip.name)) return false;
+  if (const toml::node* n = table.get("length")) {
+    double length = 0;
+    if (!Number(*n, "length", &length)) return false;
+    if (length < 0) return Fail(*n, "length is not negative");
+    clip.length = static_cast<float>(length);
+  }
+  if (const toml::node* n = table.get("wrap_mode")) {
+    int64_t mode = 0;
+    if (!Integer(*n, "wrap_mode", 0, 8, &mode)) return false;
+    if (mode != 0 && mode != 1 && mode != 2 && mode != 4 && mode != 8) {
+      return Fail(*n, "wrap_mode is 0, 1, 2, 4 or 8");
+    }
+    clip.wrap_mode = static_cast<int32_t>(mode);
+  }
+  ids_[clip.id] = {StagedTarget::Kind::kAnimationClip, out_.animation_clips_.size()};
+  out_.animation_clips_.push_back(std::move(clip));
   return true;
 }
 
@@ -811,9 +841,11 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
                             what, TypeOfNode(node)));
   }
 
-  if (out->kind == StagedTarget::Kind::kMaterial || out->kind == StagedTarget::Kind::kAudioClip) {
-    const char* cls_name =
-        out->kind == StagedTarget::Kind::kMaterial ? class_name::kMaterial : class_name::kAudioClip;
+  if (out->kind == StagedTarget::Kind::kMaterial || out->kind == StagedTarget::Kind::kAudioClip ||
+      out->kind == StagedTarget::Kind::kAnimationClip) {
+    const char* cls_name = out->kind == StagedTarget::Kind::kMaterial    ? class_name::kMaterial
+                           : out->kind == StagedTarget::Kind::kAudioClip ? class_name::kAudioClip
+                                                                         : class_name::kAnimationClip;
     if (!managed::DerivesFrom(RequireClass(cls_name), wanted)) {
       return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name, cls_name));
     }
@@ -855,6 +887,14 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
 std::unique_ptr<SceneData> SceneData::Parse(std::string_view text,
                                             const std::filesystem::path& file, Kind kind,
                                             const PrefabSource& prefabs, SceneError* error) {
+  size_t key_start = 0;
+  if (rex::LongestDottedKey(text, &key_start) > rex::kMaxDottedKeyParts) {
+    const auto line = static_cast<uint32_t>(
+        std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(key_start), '\n') + 1);
+    *error = {file, line,
+              fmt::format("a key of more than {} dotted parts", rex::kMaxDottedKeyParts)};
+    return nullptr;
+  }
   toml::table root;
   try {
     root = toml::parse(text, file.string());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "player/engine/engine.h"
+#include "player/managed/box.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "rex/logging.h"
@@ -48,6 +49,16 @@ int Scripts::SendMessage(GameObject* go, std::string_view message, PPCContext* c
     if (auto* b = dynamic_cast<ScriptBehaviour*>(c); b && engine_.scene().Find(b->wrapper)) {
       if (InvokeMessage(b, message, ctx, has_argument, argument)) ++count;
     }
+  }
+  return count;
+}
+
+int Scripts::SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
+                         PPCContext* ctx) {
+  const int count = SendMessage(go, message, ctx);
+  if (count == 0 && go && options == SendMessageOptions::kRequireReceiver) {
+    REX_LOG_ERROR(EngineLogCategory(), "SendMessage {} has no receiver (object {})", message,
+                  go->name);
   }
   return count;
 }
@@ -111,6 +122,90 @@ void Scripts::StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCCon
   Coroutine co{owner, owner->id, enumerator, false, false, 0};
   StepCoroutine(co, ctx);
   if (!co.done) coroutines_.push_back(co);
+}
+
+namespace {
+
+// One argument of a method called by name, where its parameter travels: a boxed single or
+// double in f1, a boxed value of up to 8 bytes in r4 (integers widened by their sign), a larger
+// boxed value by the address of a copy on the frame's stack, anything else (null too) as the
+// reference in r4.
+struct Argument {
+  bool in_fpr = false;
+  double fpr = 0.0;
+  uint64_t gpr = 0;
+};
+
+Argument ArgumentOf(script::Frame& frame, uint32_t object) {
+  Argument arg{false, 0.0, object};
+  if (object == 0) return arg;
+  const managed::ClassInfo& info = managed::ClassInfoOf(managed::ClassOf(object));
+  if (!info.is_value_type()) return arg;
+  const managed::Builtins& b = managed::builtins();
+  const uint32_t value = object + managed::kBoxedValueOffset;
+  if (info.handle == b.single || info.handle == b.double_type) {
+    arg.in_fpr = true;
+    arg.fpr = info.handle == b.single ? static_cast<double>(script::Load<float>(value))
+                                      : script::Load<double>(value);
+  } else if (info.value_size > 8) {
+    const uint32_t copy = frame.Alloc(info.value_size);
+    for (uint32_t i = 0; i < info.value_size; ++i) {
+      script::Store<uint8_t>(copy + i, script::Load<uint8_t>(value + i));
+    }
+    arg.gpr = copy;
+  } else {
+    const bool is_signed = info.handle == b.sbyte || info.handle == b.int16 ||
+                           info.handle == b.int32 || info.handle == b.int64;
+    int64_t word = 0;
+    switch (info.value_size) {
+      case 1: word = is_signed ? script::Load<int8_t>(value) : script::Load<uint8_t>(value); break;
+      case 2:
+        word = is_signed ? script::Load<int16_t>(value) : script::Load<uint16_t>(value);
+        break;
+      case 4:
+        word = is_signed ? script::Load<int32_t>(value) : script::Load<uint32_t>(value);
+        break;
+      default: word = script::Load<int64_t>(value); break;
+    }
+    arg.gpr = static_cast<uint64_t>(word);
+  }
+  return arg;
+}
+
+}  // namespace
+
+uint32_t Scripts::StartCoroutine(ScriptBehaviour* owner, std::string_view method, PPCContext* ctx,
+                                 bool has_argument, uint32_t argument) {
+  if (!owner) return 0;
+  const uint32_t target = managed::MessageMethodOf(owner->cls, method);
+  if (target == 0) {
+    REX_LOG_ERROR(EngineLogCategory(), "Coroutine {} not found in {}", method,
+                  managed::ClassInfoOf(owner->cls).name);
+    return 0;
+  }
+  PPCContext* c = engine_.Ctx(ctx);
+  if (!c) {
+    REX_LOG_ERROR(EngineLogCategory(), "No guest thread to start coroutine {} of {}", method,
+                  managed::ClassInfoOf(owner->cls).name);
+    return 0;
+  }
+  uint32_t enumerator = 0;
+  try {
+    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    if (!has_argument) {
+      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper);
+    } else if (const Argument arg = ArgumentOf(frame, argument); arg.in_fpr) {
+      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper, arg.fpr);
+    } else {
+      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper, arg.gpr);
+    }
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
+                  managed::ClassInfoOf(owner->cls).name, method, owner->wrapper);
+    return 0;
+  }
+  StartCoroutine(owner, enumerator, c);
+  return enumerator;
 }
 
 void Scripts::StopAllCoroutines(ScriptBehaviour* owner) {

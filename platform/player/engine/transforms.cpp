@@ -43,6 +43,56 @@ Transform* Scene::Root(Transform* t) const {
   return t;
 }
 
+Mat4 Scene::LocalToWorld(const Transform* t) const {
+  return Mat4::TRS(WorldPosition(t), WorldRotation(t), WorldScale(t));
+}
+
+Vec3 Scene::TransformPoint(const Transform* t, Vec3 p) const {
+  return WorldPosition(t) + WorldRotation(t).Rotate(WorldScale(t) * p);
+}
+
+Vec3 Scene::InverseTransformPoint(const Transform* t, Vec3 p) const {
+  const Vec3 s = WorldScale(t);
+  const Vec3 v = WorldRotation(t).Inverse().Rotate(p - WorldPosition(t));
+  return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
+}
+
+void Scene::Rotate(Transform* t, Vec3 euler_degrees, bool self_space) {
+  const Quat turn = Quat::Euler(euler_degrees);
+  if (self_space) {
+    t->local_rotation = (t->local_rotation * turn).Normalized();
+  } else {
+    SetWorldRotation(t, (turn * WorldRotation(t)).Normalized());
+  }
+}
+
+void Scene::RotateAxis(Transform* t, Vec3 axis, float angle, bool self_space) {
+  const Vec3 world_axis = self_space ? TransformDirection(t, axis) : axis;
+  SetWorldRotation(t, (Quat::AngleAxis(angle, world_axis) * WorldRotation(t)).Normalized());
+}
+
+void Scene::RotateAround(Transform* t, Vec3 point, Vec3 axis, float angle) {
+  const Quat turn = Quat::AngleAxis(angle, axis);
+  SetWorldPosition(t, point + turn.Rotate(WorldPosition(t) - point));
+  SetWorldRotation(t, (turn * WorldRotation(t)).Normalized());
+}
+
+void Scene::Translate(Transform* t, Vec3 translation, bool self_space) {
+  const Vec3 step = self_space ? TransformDirection(t, translation) : translation;
+  SetWorldPosition(t, WorldPosition(t) + step);
+}
+
+void Scene::LookAt(Transform* t, Vec3 target, Vec3 up) {
+  const Vec3 forward = target - WorldPosition(t);
+  if (forward.Normalized() == Vec3{}) return;
+  SetWorldRotation(t, Quat::LookRotation(forward, up));
+}
+
+void Scene::DetachChildren(Transform* t) {
+  const std::vector<Transform*> children = t->children;
+  for (Transform* child : children) SetParent(child, nullptr);
+}
+
 void Scene::SetParent(Transform* child, Transform* parent, bool keep_world) {
   if (!child || child->parent == parent) return;
   for (Transform* p = parent; p; p = p->parent) {

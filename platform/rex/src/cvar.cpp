@@ -11,6 +11,7 @@
 
 #include "rex/filesystem.h"
 #include "rex/logging.h"
+#include "rex/toml_limits.h"
 
 REX_DEFINE_string(game_data_root, "", "Folder holding the console title's data (default.xex).")
 REX_DEFINE_string(user_data_root, "",
@@ -274,70 +275,6 @@ void ApplyConfigTable(const toml::table& table, const std::filesystem::path& pat
   }
 }
 
-// The TOML library parses a dotted key recursively, one level per part, so a key of some
-// thousands of parts overflows the stack. No configuration needs more than a few.
-constexpr size_t kMaxDottedKeyParts = 64;
-
-// The largest number of parts a dotted key of the text has: runs of bare or quoted parts joined
-// by dots, outside comments. Values count too where they look alike (a float is two parts), which
-// only ever overstates the depth of a key.
-size_t LongestDottedRun(std::string_view text) {
-  size_t longest = 0;
-  size_t parts = 0;       // parts of the current run
-  bool open_dot = false;  // the run ends in a dot that waits for its next part
-  auto end_run = [&] {
-    parts = 0;
-    open_dot = false;
-  };
-  auto add_part = [&] {
-    parts = open_dot ? parts + 1 : 1;
-    open_dot = false;
-    longest = std::max(longest, parts);
-  };
-  auto is_bare = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+' ||
-           c == ':' || static_cast<unsigned char>(c) >= 0x80;
-  };
-  for (size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t') {
-      ++i;
-    } else if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '.') {
-      if (parts == 0 || open_dot) end_run();
-      else open_dot = true;
-      ++i;
-    } else if (c == '"' || c == '\'') {
-      // A string: one part. Three quotes open a string that may span lines.
-      const bool triple = text.substr(i, 3) == std::string_view(c == '"' ? "\"\"\"" : "'''");
-      const std::string_view close = triple ? text.substr(i, 3) : text.substr(i, 1);
-      size_t j = i + close.size();
-      bool closed = false;
-      while (j < text.size() && !closed) {
-        if (text.compare(j, close.size(), close) == 0) {
-          closed = true;
-        } else if (!triple && text[j] == '\n') {
-          break;  // an unterminated string ends with its line
-        } else {
-          j += (c == '"' && text[j] == '\\') ? 2 : 1;  // an escape takes the next character
-        }
-      }
-      if (!open_dot && parts > 0) end_run();
-      add_part();
-      i = closed ? j + close.size() : std::min(j, text.size());
-    } else if (is_bare(c)) {
-      if (!open_dot && parts > 0) end_run();
-      while (i < text.size() && is_bare(text[i])) ++i;
-      add_part();
-    } else {
-      end_run();  // = [ ] { } , line ends and anything else end a key
-      ++i;
-    }
-  }
-  return longest;
-}
-
 }  // namespace
 
 std::map<std::string, std::string> LoadConfigFile(const std::filesystem::path& path) {
@@ -348,7 +285,7 @@ std::map<std::string, std::string> LoadConfigFile(const std::filesystem::path& p
     return log_levels;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (LongestDottedRun(text) > kMaxDottedKeyParts) {
+  if (LongestDottedKey(text) > kMaxDottedKeyParts) {
     REX_CORE_ERROR("Config {} could not be read: a key of more than {} dotted parts",
                    path.string(), kMaxDottedKeyParts);
     return log_levels;

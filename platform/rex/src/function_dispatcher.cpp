@@ -27,10 +27,7 @@ constexpr uintptr_t kRangeTag = 1;
 constexpr uint32_t kPageMask = (1u << FunctionDispatcher::kPageShift) - 1;
 
 std::atomic<FunctionDispatcher*> g_active_dispatcher{nullptr};
-// The active dispatcher's directory; an empty one while none is active, so that a lookup never
-// needs to test for its absence.
 const FunctionDispatcher::Directory g_empty_directory;
-std::atomic<const FunctionDispatcher::Directory*> g_active_directory{&g_empty_directory};
 
 PPCFunc* LoadSlot(const uint8_t* slot, bool atomic) {
   uint64_t value;
@@ -51,38 +48,43 @@ void StoreSlot(uint8_t* slot, PPCFunc* host, bool atomic) {
   }
 }
 
-// The range that answers for an address (and, through `whole_page`, the slot of a page that lies
-// wholly inside an aligned range), or null.
+// The range a tagged page word names for an address (a byte map names one per byte), or null.
+const FunctionDispatcher::Range* RangeOf(uintptr_t word, uint32_t address) {
+  const auto* range = reinterpret_cast<const FunctionDispatcher::Range*>(word & ~kRangeTag);
+  return range->bytes ? range->bytes[address & kPageMask] : range;
+}
+
+// The range that answers for an address (and, through `page_slots`, the slot of the first byte
+// of a page that lies wholly inside an aligned range), or null.
 struct Found {
   const FunctionDispatcher::Range* range = nullptr;
   uint8_t* page_slots = nullptr;
 };
 
-__attribute__((always_inline)) inline Found Find(const FunctionDispatcher::Directory& directory,
-                                                 uint32_t address) {
+Found Find(const FunctionDispatcher::Directory& directory, uint32_t address) {
   const uintptr_t word =
       directory.words[address >> FunctionDispatcher::kPageShift].load(std::memory_order_acquire);
   if ((word & kRangeTag) == 0) return {nullptr, reinterpret_cast<uint8_t*>(word)};
-  const auto* range = reinterpret_cast<const FunctionDispatcher::Range*>(word & ~kRangeTag);
-  if (range->bytes) range = range->bytes[address & kPageMask];
-  return {range, nullptr};
+  return {RangeOf(word, address), nullptr};
 }
 
-__attribute__((always_inline)) inline PPCFunc* Lookup(const FunctionDispatcher::Directory& directory,
-                                                     uint32_t address) {
-  const Found found = Find(directory, address);
-  if (found.page_slots) {
-    if (address & 3) return nullptr;
-    return LoadSlot(found.page_slots + (address & kPageMask) * 2, true);
-  }
-  const FunctionDispatcher::Range* range = found.range;
+}  // namespace
+
+namespace detail {
+
+std::atomic<const FunctionDispatcher::Directory*> g_active_directory{&g_empty_directory};
+
+PPCFunc* LookupInRange(uint32_t guest_address, uintptr_t word) {
+  const FunctionDispatcher::Range* range = RangeOf(word, guest_address);
   if (!range) return nullptr;
-  const uint32_t offset = address - range->code_base;
+  const uint32_t offset = guest_address - range->code_base;
   if (offset >= range->code_size || offset % 4 != 0) return nullptr;
   return LoadSlot(range->slots + uint64_t{offset} * 2, range->atomic_slots);
 }
 
-}  // namespace
+}  // namespace detail
+
+using detail::g_active_directory;
 
 FunctionDispatcher::FunctionDispatcher(memory::Memory* memory)
     : memory_(memory), directory_(std::make_unique<Directory>()) {}
@@ -220,7 +222,7 @@ size_t FunctionDispatcher::SetFunctions(const PPCFuncMapping* table) {
 }
 
 PPCFunc* FunctionDispatcher::GetFunction(uint32_t guest_address) const {
-  return Lookup(*directory_, guest_address);
+  return detail::Lookup(*directory_, guest_address);
 }
 
 std::vector<FunctionDispatcher::TableInfo> FunctionDispatcher::tables() const {
@@ -228,10 +230,6 @@ std::vector<FunctionDispatcher::TableInfo> FunctionDispatcher::tables() const {
   std::vector<TableInfo> out;
   for (const Range* r : ranges_) out.push_back({r->code_base, r->code_size, r->table_address});
   return out;
-}
-
-PPCFunc* ResolveIndirectFunction(uint32_t guest_address) {
-  return Lookup(*g_active_directory.load(std::memory_order_acquire), guest_address);
 }
 
 void SetActiveDispatcher(FunctionDispatcher* dispatcher) {

@@ -43,6 +43,7 @@ constexpr uint32_t kAotSymbolLookup = 0x824F4600;
 constexpr uint32_t kCodeMetadataLookup = 0x824F7658;
 constexpr uint32_t kAssertionReport = 0x8297B450;
 constexpr uint32_t kExitPath = 0x82966B68;
+constexpr uint32_t kMaterialColorSetter = 0x823C1D88;
 
 // The assertion level of a failed condition the program goes on after.
 constexpr uint32_t kAssertionLevelError = 1;

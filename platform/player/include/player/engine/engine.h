@@ -7,7 +7,7 @@
 //   audio()    audio sources and clips, the music control (audio.h)
 //   text()     the text component and its layout (text.h)
 //   render()   cameras, renderers, materials, the framebuffer, debug drawing (rendering.h)
-//   input()    the pads (input.h)
+//   input()    the pads, keys, mouse and touches (input.h)
 //   time()     frame and fixed-step time (time.h)
 //   scenes()   scenes by name and the resources registry (scenes.h)
 //
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "player/engine/animation.h"
 #include "player/engine/audio.h"
 #include "player/engine/component_kinds.h"
 #include "player/engine/input.h"
@@ -36,6 +37,9 @@
 #include "rex/logging.h"
 
 namespace engine {
+
+// The engine's identifier of the platform it runs on (Application.platform): the console's.
+inline constexpr int32_t kConsolePlatform = 10;
 
 class ENGINE_API Engine {
  public:
@@ -54,6 +58,8 @@ class ENGINE_API Engine {
   const Physics& physics() const { return physics_; }
   Audio& audio() { return audio_; }
   const Audio& audio() const { return audio_; }
+  Animations& animations() { return animations_; }
+  const Animations& animations() const { return animations_; }
   Text& text() { return text_; }
   const Text& text() const { return text_; }
   Rendering& render() { return render_; }
@@ -66,9 +72,10 @@ class ENGINE_API Engine {
   const Scenes& scenes() const { return scenes_; }
 
   // One frame of dt seconds (real time; scaled by the time scale): Start for behaviours that
-  // have not started, the fixed steps due, trigger contacts, Update, Invoke calls and
-  // coroutines, LateUpdate, the drawing of the frame, then the deferred destroys and a pending
-  // scene load.
+  // have not started, the fixed steps due (FixedUpdate, then the rigid bodies), trigger
+  // contacts, Update, Invoke calls and coroutines, the animations, LateUpdate, the drawing of the
+  // frame, then the deferred destroys (those of Destroy with a delay that are due included) and a
+  // pending scene load.
   void Step(PPCContext& ctx, float dt);
 
   // The guest context messages run on when a caller gives none (set by Step).
@@ -79,10 +86,15 @@ class ENGINE_API Engine {
   bool debug_build() const { return debug_build_; }
   void set_debug_build(bool on) { debug_build_ = on; }
 
+  // The platform identifier the engine reports (kConsolePlatform unless a test sets another).
+  int32_t platform() const { return platform_; }
+  void set_platform(int32_t id) { platform_ = id; }
+
  private:
   uint8_t* base_;
   PPCContext* default_ctx_ = nullptr;
   bool debug_build_ = false;
+  int32_t platform_ = kConsolePlatform;
   // In the order they are made: each may use those above it.
   Time time_;
   Input input_;
@@ -90,6 +102,7 @@ class ENGINE_API Engine {
   Scripts scripts_;
   Physics physics_;
   Audio audio_;
+  Animations animations_;
   Text text_;
   Rendering render_;
   Scenes scenes_;

@@ -91,11 +91,44 @@ class ENGINE_API Scene {
   void SetWorldPosition(Transform* t, Vec3 p);
   void SetWorldRotation(Transform* t, Quat q);
   Transform* Root(Transform* t) const;
+  // The transform's own axes in world space (unit vectors of its rotation).
+  Vec3 Forward(const Transform* t) const { return WorldRotation(t).Rotate({0, 0, 1}); }
+  Vec3 Right(const Transform* t) const { return WorldRotation(t).Rotate({1, 0, 0}); }
+  Vec3 Up(const Transform* t) const { return WorldRotation(t).Rotate({0, 1, 0}); }
+  // Local space to world space: a point with scale, rotation and position; a direction with the
+  // rotation alone.
+  Mat4 LocalToWorld(const Transform* t) const;
+  Vec3 TransformPoint(const Transform* t, Vec3 p) const;
+  Vec3 TransformDirection(const Transform* t, Vec3 d) const { return WorldRotation(t).Rotate(d); }
+  Vec3 InverseTransformPoint(const Transform* t, Vec3 p) const;
+  Vec3 InverseTransformDirection(const Transform* t, Vec3 d) const {
+    return WorldRotation(t).Inverse().Rotate(d);
+  }
+  // Turns the transform by Euler angles in degrees (z, then x, then y), about its own axes
+  // (`self_space`) or the world's.
+  void Rotate(Transform* t, Vec3 euler_degrees, bool self_space = true);
+  // Turns the transform by `angle` degrees about `axis`, given in its own or in world space.
+  void RotateAxis(Transform* t, Vec3 axis, float angle, bool self_space = true);
+  // Turns the transform by `angle` degrees about the world axis through `point`, moving it round.
+  void RotateAround(Transform* t, Vec3 point, Vec3 axis, float angle);
+  // Moves the transform by `translation`, along its own axes (`self_space`, unscaled) or the
+  // world's.
+  void Translate(Transform* t, Vec3 translation, bool self_space = true);
+  // Turns the transform so that its forward axis points at `target` and its up axis lies toward
+  // `up`; nothing when the target is where the transform is.
+  void LookAt(Transform* t, Vec3 target, Vec3 up = {0, 1, 0});
+  // Unparents every child of the transform, keeping their world values.
+  void DetachChildren(Transform* t);
 
   // --- Destroy, instantiate (instantiate.cpp) ---
 
   // Destroy at the end of the frame (a game object with its components and children).
   void Destroy(uint32_t wrapper);
+  // Destroy at the end of the first frame whose game time has reached now + delay (this frame's
+  // end for a delay that is not positive). An object already destroyed by then stays so.
+  void DestroyAfter(uint32_t wrapper, float delay);
+  // Queues the delayed destructions that are due at game time `now`.
+  void QueueDueDestructions(float now);
   void DontDestroyOnLoad(uint32_t wrapper);
   // Destroys what Destroy queued, as the frame ends; true when anything went.
   bool DestroyQueued(PPCContext* ctx);
@@ -108,8 +141,14 @@ class ENGINE_API Scene {
   // the original tree (the game objects, their transforms and components) is made to hold that
   // object's copy; references to anything else, and fields of other types, stay as copied.
   // A material is copied alone. The copy's behaviours awaken (unless awaken is false). Returns
-  // the copy's wrapper (0 for a dead one).
-  uint32_t Instantiate(uint32_t original, PPCContext* ctx = nullptr, bool awaken = true);
+  // the copy's wrapper (0 for a dead one). With a pose, the copy's root stands at that world
+  // position and rotation (before its behaviours awaken) instead of the original's.
+  struct Pose {
+    Vec3 position{};
+    Quat rotation{};
+  };
+  uint32_t Instantiate(uint32_t original, PPCContext* ctx = nullptr, bool awaken = true,
+                       const Pose* pose = nullptr);
 
   // --- Queries ---
 
@@ -148,6 +187,11 @@ class ENGINE_API Scene {
   std::unordered_map<uint32_t, InstanceId> wrappers_;  // wrapper guest address -> live object
   std::vector<InstanceId> order_;                      // creation order of every object ever made
   std::vector<uint32_t> destroy_queue_;
+  struct DelayedDestruction {
+    InstanceId id;
+    float due;  // game time
+  };
+  std::vector<DelayedDestruction> delayed_destructions_;
   ClassHandle game_object_cls_ = 0, transform_cls_ = 0, mono_behaviour_cls_ = 0;
 };
 

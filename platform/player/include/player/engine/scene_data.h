@@ -36,9 +36,10 @@ struct ENGINE_API SceneError {
 class SceneData;
 
 // Where a reference of the file points: an object of this file or a prefab's root (the object
-// itself or its first component of a class), a material or an audio clip of this file, or null.
+// itself or its first component of a class), a material, an audio clip or an animation clip of
+// this file, or null.
 struct StagedTarget {
-  enum class Kind : uint8_t { kNull, kObject, kMaterial, kAudioClip };
+  enum class Kind : uint8_t { kNull, kObject, kMaterial, kAudioClip, kAnimationClip };
   Kind kind = Kind::kNull;
   const SceneData* prefab = nullptr;  // kObject: the prefab whose root it is; null: this file
   size_t index = 0;                   // the object, material or clip of this file
@@ -107,6 +108,12 @@ struct StagedAudioClip {
   float length = 1.0f;
 };
 
+struct StagedAnimationClip {
+  std::string id, name;
+  float length = 1.0f;
+  int32_t wrap_mode = 0;  // a WrapMode value (player/engine/animation.h)
+};
+
 // A scene or prefab file, read and checked.
 class ENGINE_API SceneData {
  public:
@@ -127,6 +134,7 @@ class ENGINE_API SceneData {
   const std::vector<StagedObject>& objects() const { return objects_; }
   const std::vector<StagedMaterial>& materials() const { return materials_; }
   const std::vector<StagedAudioClip>& audio_clips() const { return audio_clips_; }
+  const std::vector<StagedAnimationClip>& animation_clips() const { return animation_clips_; }
   const std::vector<std::pair<std::string, StagedTarget>>& resources() const { return resources_; }
 
  private:
@@ -136,6 +144,7 @@ class ENGINE_API SceneData {
   std::vector<StagedObject> objects_;  // in the file's order; a prefab's root first
   std::vector<StagedMaterial> materials_;
   std::vector<StagedAudioClip> audio_clips_;
+  std::vector<StagedAnimationClip> animation_clips_;
   std::vector<std::pair<std::string, StagedTarget>> resources_;
 };
 
@@ -144,6 +153,7 @@ struct MadeScene {
   std::vector<uint32_t> objects;
   std::vector<uint32_t> materials;
   std::vector<uint32_t> audio_clips;
+  std::vector<uint32_t> animation_clips;
 };
 
 // The made root object of a prefab (made once, as an asset).

@@ -18,6 +18,9 @@ namespace engine {
 
 class Engine;
 
+// Whether a message sent by script code needs a behaviour that has its method.
+enum class SendMessageOptions : int32_t { kRequireReceiver = 0, kDontRequireReceiver = 1 };
+
 class ENGINE_API Scripts {
  public:
   explicit Scripts(Engine& engine);
@@ -28,12 +31,23 @@ class ENGINE_API Scripts {
   // integer argument in r4 when has_argument. Returns how many behaviours had the method.
   int SendMessage(GameObject* go, std::string_view message, PPCContext* ctx = nullptr,
                   bool has_argument = false, uint32_t argument = 0);
+  // The same as script code sends it: with kRequireReceiver, a message that no behaviour of the
+  // object has is an error line in "engine" (the behaviours run all the same).
+  int SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
+                  PPCContext* ctx);
   // Invokes one message of one behaviour if its class has it. True when it had the method.
   bool InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx = nullptr,
                      bool has_argument = false, uint32_t argument = 0);
 
   // Starts a coroutine: runs its first step at once.
   void StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx = nullptr);
+  // Starts a coroutine by the name of its method: runs the behaviour's message method of that
+  // name (with one argument when has_argument: a boxed value is unboxed into the register its
+  // type travels in, any other object is passed as it is) and starts the enumerator it returns.
+  // Returns that enumerator; 0 (and an error line) when the class has no such method, and 0
+  // when the method raised or returned null.
+  uint32_t StartCoroutine(ScriptBehaviour* owner, std::string_view method, PPCContext* ctx,
+                          bool has_argument = false, uint32_t argument = 0);
   void StopAllCoroutines(ScriptBehaviour* owner);
   size_t RunningCoroutines() const;
   // Invoke by name after a delay in seconds of game time; repeat > 0 repeats at that rate.

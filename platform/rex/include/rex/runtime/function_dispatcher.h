@@ -84,9 +84,35 @@ class FunctionDispatcher {
   std::vector<std::unique_ptr<const Range*[]>> byte_maps_;
 };
 
+namespace detail {
+// The active dispatcher's directory; an empty one while none is active, so that a lookup never
+// needs to test for its absence.
+extern std::atomic<const FunctionDispatcher::Directory*> g_active_directory;
+// The lookup of an address whose page's word names a range record (Directory).
+PPCFunc* LookupInRange(uint32_t guest_address, uintptr_t word);
+
+// The host function bound at a guest address in a directory, or null.
+[[gnu::always_inline]] inline PPCFunc* Lookup(const FunctionDispatcher::Directory& directory,
+                                              uint32_t guest_address) {
+  const uintptr_t word = directory.words[guest_address >> FunctionDispatcher::kPageShift].load(
+      std::memory_order_acquire);
+  if (word & 1) [[unlikely]] return LookupInRange(guest_address, word);
+  if (word == 0 || (guest_address & 3) != 0) return nullptr;
+  // A page wholly inside one aligned range: its word is the host address of the slot of the
+  // page's first byte, and its slots are read atomically.
+  const uintptr_t offset = guest_address & ((uint32_t{1} << FunctionDispatcher::kPageShift) - 1);
+  return reinterpret_cast<PPCFunc*>(
+      __atomic_load_n(reinterpret_cast<const uint64_t*>(word + offset * 2), __ATOMIC_RELAXED));
+}
+}  // namespace detail
+
 // The host function bound at a guest address in the current runtime's tables, or null when nothing
-// is registered there.
-PPCFunc* ResolveIndirectFunction(uint32_t guest_address);
+// is registered there. Inline: every guest call passes here, and an address on a page that lies
+// inside one table costs three loads (the directory, the page's word, the slot).
+inline PPCFunc* ResolveIndirectFunction(uint32_t guest_address) {
+  return detail::Lookup(*detail::g_active_directory.load(std::memory_order_acquire),
+                        guest_address);
+}
 
 // The dispatcher ResolveIndirectFunction consults (set by the runtime while it exists).
 void SetActiveDispatcher(FunctionDispatcher* dispatcher);

@@ -132,11 +132,25 @@ template <typename T>
 void WriteValue(uint32_t address, const T& value) {
   std::memcpy(Host(address), &value, sizeof(T));
 }
+// The same in the guest memory of a call (see Load(base, address)).
+template <typename T>
+T ReadValue(uint8_t* base, uint32_t address) {
+  T value;
+  std::memcpy(&value, rex::memory::TranslateVirtual(base, address), sizeof(T));
+  return value;
+}
+template <typename T>
+void WriteValue(uint8_t* base, uint32_t address, const T& value) {
+  std::memcpy(rex::memory::TranslateVirtual(base, address), &value, sizeof(T));
+}
+
+// The marshalling below runs on every call into a typed function: it is inlined into the
+// adapter, which then reads each parameter straight from its register slot.
 
 // A parameter of a typed function as the calling convention brings it: from its register, or
 // from the caller's copy whose address the register holds.
 template <typename T>
-T ReadArgument(PPCContext& ctx, int reg) {
+[[gnu::always_inline]] inline T ReadArgument(PPCContext& ctx, uint8_t* base, int reg) {
   using U = std::remove_cvref_t<T>;
   constexpr Kind kind = KindOf<U>();
   if constexpr (kind == Kind::kGpr) {
@@ -146,20 +160,24 @@ T ReadArgument(PPCContext& ctx, int reg) {
   } else if constexpr (kind == Kind::kSmallValue) {
     return UnpackSmall<U>(Gpr(ctx, reg));
   } else {
-    return ReadValue<U>(static_cast<uint32_t>(Gpr(ctx, reg)));
+    return ReadValue<U>(base, static_cast<uint32_t>(Gpr(ctx, reg)));
   }
 }
 
 // Every parameter of a typed function R(A...), read from the context by its register plan.
+template <typename R, typename... A, size_t... I>
+[[gnu::always_inline]] inline std::tuple<std::remove_cvref_t<A>...> ReadArgumentsOf(
+    PPCContext& ctx, uint8_t* base, std::index_sequence<I...>) {
+  constexpr auto plan = RegisterPlan<ReturnsInBuffer<R>(), A...>();
+  return {ReadArgument<A>(ctx, base, plan[I])...};
+}
 template <typename R, typename... A>
-std::tuple<std::remove_cvref_t<A>...> ReadArguments(PPCContext& ctx) {
+[[gnu::always_inline]] inline std::tuple<std::remove_cvref_t<A>...> ReadArguments(PPCContext& ctx,
+                                                                                  uint8_t* base) {
   if constexpr (sizeof...(A) == 0) {
     return {};
   } else {
-    constexpr auto plan = RegisterPlan<ReturnsInBuffer<R>(), A...>();
-    return [&]<size_t... I>(std::index_sequence<I...>) {
-      return std::tuple<std::remove_cvref_t<A>...>{ReadArgument<A>(ctx, plan[I])...};
-    }(std::index_sequence_for<A...>{});
+    return ReadArgumentsOf<R, A...>(ctx, base, std::index_sequence_for<A...>{});
   }
 }
 
@@ -167,9 +185,10 @@ std::tuple<std::remove_cvref_t<A>...> ReadArguments(PPCContext& ctx) {
 // passed in r3 (whose address comes back in r3), a float in f1 (a single-precision result is
 // rounded to single precision before it is widened), anything else in r3.
 template <typename R>
-void WriteResult(PPCContext& ctx, uint32_t buffer, const R& result) {
+[[gnu::always_inline]] inline void WriteResult(PPCContext& ctx, uint8_t* base, uint32_t buffer,
+                                   const R& result) {
   if constexpr (ReturnsInBuffer<R>()) {
-    WriteValue(buffer, result);
+    WriteValue(base, buffer, result);
     ctx.r3.u64 = buffer;
   } else if constexpr (KindOf<R>() == Kind::kFpr) {
     ctx.f1.f64 = static_cast<double>(result);
@@ -178,17 +197,17 @@ void WriteResult(PPCContext& ctx, uint32_t buffer, const R& result) {
   }
 }
 
-// Runs a typed function R(A...) on a context: its arguments from the registers, its result back.
-// `call` receives the arguments.
+// Runs a typed function R(A...) on a context and the guest memory of the call: its arguments from
+// the registers, its result back. `call` receives the arguments.
 template <typename R, typename... A, typename F>
-void RunTyped(PPCContext& ctx, F&& call) {
+[[gnu::always_inline]] inline void RunTyped(PPCContext& ctx, uint8_t* base, F&& call) {
   const uint32_t buffer = static_cast<uint32_t>(ctx.r3.u64);
-  auto args = ReadArguments<R, A...>(ctx);
+  auto args = ReadArguments<R, A...>(ctx, base);
   if constexpr (std::is_void_v<R>) {
     std::apply(call, args);
   } else {
     R result = std::apply(call, args);
-    WriteResult<R>(ctx, buffer, result);
+    WriteResult<R>(ctx, base, buffer, result);
   }
 }
 

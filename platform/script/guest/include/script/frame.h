@@ -33,9 +33,9 @@ class Frame {
   Frame(PPCContext& ctx, uint8_t* base, uint32_t address, uint32_t module_code_base)
       : ctx_(ctx), base_(base), address_(address), saved_r1_(ctx.r1.u64), saved_r30_(ctx.r30.u64) {
     uint32_t sp = static_cast<uint32_t>(saved_r1_) - kFrameSize;
-    Store<uint32_t>(sp, static_cast<uint32_t>(saved_r1_));
+    Store<uint32_t>(base_, sp, static_cast<uint32_t>(saved_r1_));
     ctx_.r1.u64 = sp;
-    ctx_.r30.u64 = Load<uint32_t>(module_code_base);
+    ctx_.r30.u64 = Load<uint32_t>(base_, module_code_base);
   }
   ~Frame() {
     ctx_.r1.u64 = saved_r1_;
@@ -58,14 +58,14 @@ class Frame {
     uint32_t sp = static_cast<uint32_t>(ctx_.r1.u64);
     uint32_t block = (sp - size) & ~(align - 1);
     uint32_t new_sp = (block - 0x10) & ~0xFu;  // keep the callee's save words clear of the block
-    Store<uint32_t>(new_sp, sp);
+    Store<uint32_t>(base_, new_sp, sp);
     ctx_.r1.u64 = new_sp;
     return block;
   }
   template <typename T>
   uint32_t AllocValue(const T& value) {
     uint32_t a = Alloc(sizeof(T), alignof(T) < 4 ? 4 : alignof(T));
-    abi::WriteValue(a, value);
+    abi::WriteValue(base_, a, value);
     return a;
   }
 
@@ -104,7 +104,7 @@ class Frame {
     if constexpr (std::is_void_v<R>) {
       return;
     } else if constexpr (kBuffer) {
-      return abi::ReadValue<R>(buffer);
+      return abi::ReadValue<R>(base_, buffer);
     } else if constexpr (abi::KindOf<R>() == abi::Kind::kFpr) {
       return static_cast<R>(ctx_.f1.f64);
     } else {

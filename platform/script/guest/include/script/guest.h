@@ -26,6 +26,16 @@ template <typename T>
 inline void Store(uint32_t address, T value) {
   rex::store_be<T>(Host(address), value);
 }
+// The same in the guest memory of a call: `base` is the host pointer of guest address 0 that every
+// translated function is handed (no look-up of the memory in use).
+template <typename T>
+inline T Load(uint8_t* base, uint32_t address) {
+  return rex::load_be<T>(rex::memory::TranslateVirtual(base, address));
+}
+template <typename T>
+inline void Store(uint8_t* base, uint32_t address, T value) {
+  rex::store_be<T>(rex::memory::TranslateVirtual(base, address), value);
+}
 
 // A typed guest reference: a 32-bit guest address, 0 being null. T is the layout struct of what
 // it points at (a struct of be<> fields). Field addresses wrap in 32 bits.

@@ -5,7 +5,6 @@
 // the calling convention (script/abi.h), runs the method in a Frame and writes the result back.
 #pragma once
 
-#include <optional>
 #include <tuple>
 
 #include "script/frame.h"
@@ -21,10 +20,11 @@ struct Method<CodeBase, Address, Fn> {
                 "too many arguments for registers");
 
   static void Entry(PPCContext& ctx, uint8_t* base) {
-    std::optional<Frame> frame;
-    abi::RunTyped<R, A...>(ctx, [&](auto&&... a) -> R {
-      frame.emplace(ctx, base, Address, CodeBase);
-      return Fn(*frame, std::forward<decltype(a)>(a)...);
+    abi::RunTyped<R, A...>(ctx, base, [&](auto&&... a) __attribute__((always_inline)) -> R {
+      // The arguments are read before the frame lowers r1; the frame ends when the method
+      // returns or an exception leaves it, and the result is written after it.
+      Frame frame(ctx, base, Address, CodeBase);
+      return Fn(frame, std::forward<decltype(a)>(a)...);
     });
   }
 };

@@ -25,6 +25,12 @@ struct Vector3 {
 };
 GUEST_SIZE(Vector3, 12);
 
+// UnityEngine.Vector2 (8 bytes: travels in a register).
+struct Vector2 {
+  be<float> x, y;
+};
+GUEST_SIZE(Vector2, 8);
+
 // UnityEngine.Vector4.
 struct Vector4 {
   be<float> x, y, z, w;
@@ -55,6 +61,45 @@ struct Bounds {
   Vector3 extents;
 };
 GUEST_SIZE(Bounds, 24);
+
+// UnityEngine.Ray: an origin and a unit direction.
+struct Ray {
+  Vector3 origin;     // 0x00
+  Vector3 direction;  // 0x0C
+};
+GUEST_FIELD(Ray, direction, 0x0C);
+GUEST_SIZE(Ray, 24);
+
+// UnityEngine.Matrix4x4: sixteen floats by column (m00, m10, m20, m30, m01, ...); m[c][r] is the
+// entry of row r and column c.
+struct Matrix4x4 {
+  be<float> m[4][4];
+};
+GUEST_SIZE(Matrix4x4, 64);
+
+// UnityEngine.Keyframe: one key of an animation curve.
+struct Keyframe {
+  be<float> time;        // 0x00
+  be<float> value;       // 0x04
+  be<float> inTangent;   // 0x08
+  be<float> outTangent;  // 0x0C
+};
+GUEST_FIELD(Keyframe, outTangent, 0x0C);
+GUEST_SIZE(Keyframe, 16);
+
+// UnityEngine.Touch: one finger on a touch screen, as Input.GetTouch reports it.
+struct Touch {
+  be<int32_t> fingerId;   // 0x00
+  Vector2 position;       // 0x04: screen pixels
+  Vector2 deltaPosition;  // 0x0C: since the previous frame
+  be<float> deltaTime;    // 0x14
+  be<int32_t> tapCount;   // 0x18
+  be<int32_t> phase;      // 0x1C: TouchPhase (0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled)
+};
+GUEST_FIELD(Touch, position, 0x04);
+GUEST_FIELD(Touch, deltaPosition, 0x0C);
+GUEST_FIELD(Touch, phase, 0x1C);
+GUEST_SIZE(Touch, 32);
 
 // UnityEngine.RaycastHit, filled by the physics ray cast (an out argument is its address).
 struct RaycastHit {

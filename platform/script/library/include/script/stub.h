@@ -41,7 +41,8 @@ scripting::StubValue RegisterValue(PPCContext& ctx, int reg) {
 // for a stub whose signature is not known, void), makes it and writes down its result.
 template <typename Signature>
 struct RecordedCall {
-  static void Run(uint32_t slot, PPCFunc* fn, PPCContext& ctx, uint8_t* base) {
+  [[gnu::noinline, gnu::cold]] static void Run(uint32_t slot, PPCFunc* fn, PPCContext& ctx,
+                                               uint8_t* base) {
     const size_t call =
         scripting::RecordStubCallStart(static_cast<uint32_t>(ctx.r30.u64), slot,
                                        static_cast<uint32_t>(ctx.lr), nullptr, 0);
@@ -52,7 +53,8 @@ struct RecordedCall {
 
 template <typename R, typename... A>
 struct RecordedCall<R(A...)> {
-  static void Run(uint32_t slot, PPCFunc* fn, PPCContext& ctx, uint8_t* base) {
+  [[gnu::noinline, gnu::cold]] static void Run(uint32_t slot, PPCFunc* fn, PPCContext& ctx,
+                                               uint8_t* base) {
     constexpr bool kBuffer = abi::kReturnsInBuffer<R>;
     scripting::StubValue args[sizeof...(A) + 1];
     if constexpr (sizeof...(A) > 0) {
@@ -79,11 +81,12 @@ struct RecordedCall<R(A...)> {
 }  // namespace detail
 
 // The body of the call stub of a table slot, for a target of the given signature (void: not
-// known).
+// known). While the record is off it reads the slot, resolves the target and jumps to it; the
+// recording is kept out of that road.
 template <uint32_t Slot, typename Signature = void>
 void StubBody(PPCContext& ctx, uint8_t* base) {
   const uint32_t got = static_cast<uint32_t>(ctx.r30.u64);
-  const uint32_t target = Load<uint32_t>(got + 4 * Slot);
+  const uint32_t target = Load<uint32_t>(base, got + 4 * Slot);
   ctx.ctr = target;
   PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
   if (!fn) UnresolvedTarget(target, static_cast<uint32_t>(ctx.lr));
