@@ -7,7 +7,6 @@
 #include "behaviour_cycler.h"
 #include "button_renderer_switch.h"
 #include "level_behaviour_fixture.h"
-#include "player/engine/input.h"
 
 namespace game_test {
 namespace {
@@ -37,16 +36,6 @@ class BehaviourCyclerTest : public LevelBehaviourFixture {
     Step();  // ResetCycle
     return cycler_;
   }
-  void Release(uint16_t mask) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.buttons = mask;
-    eng().input().SetPad(0, pad);
-    Step();
-    pad.buttons = 0;
-    eng().input().SetPad(0, pad);
-    Step();
-  }
   // Which behaviours are enabled, as "110".
   std::string Enabled() {
     std::string out;
@@ -75,7 +64,7 @@ TEST_F(BehaviourCyclerTest, CyclesWithAndWithoutTheThird) {
     EXPECT_EQ(Enabled(), c.third ? "100" : "101");
     EXPECT_EQ(cycler_->state.get(), 0);
     for (size_t i = 0; i < c.after.size(); ++i) {
-      Release(kSecondMask);
+      PressAndRelease(kSecondMask);
       EXPECT_EQ(Enabled(), c.after[i]) << c.third << " " << i;
       EXPECT_EQ(cycler_->state.get(), c.states[i]) << c.third << " " << i;
     }
@@ -87,11 +76,11 @@ TEST_F(BehaviourCyclerTest, AStateOutsideTheCycleSwitchesNothing) {
   Make(true);
   for (const int32_t odd : {3, -1}) {
     cycler_->state = odd;
-    Release(kSecondMask);
+    PressAndRelease(kSecondMask);
     EXPECT_EQ(Enabled(), "100") << odd;
     EXPECT_EQ(cycler_->state.get(), 0) << odd;
   }
-  Release(kOtherMask);  // another button: nothing
+  PressAndRelease(kOtherMask);  // another button: nothing
   EXPECT_EQ(cycler_->state.get(), 0);
 }
 

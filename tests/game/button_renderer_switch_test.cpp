@@ -3,7 +3,6 @@
 // remembered, and on platform 9 the second button name is watched.
 #include "button_renderer_switch.h"
 #include "level_behaviour_fixture.h"
-#include "player/engine/input.h"
 
 namespace game_test {
 namespace {
@@ -27,17 +26,6 @@ class ButtonRendererSwitchTest : public LevelBehaviourFixture {
     s->visible = visible;
     Step();  // ChooseButton
     return s;
-  }
-  // A press in one frame and the release in the next.
-  void PressAndRelease(uint16_t mask) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.buttons = mask;
-    eng().input().SetPad(0, pad);
-    Step();
-    pad.buttons = 0;
-    eng().input().SetPad(0, pad);
-    Step();
   }
   engine::GameObject* target_ = nullptr;
   engine::Renderer* renderer_ = nullptr;

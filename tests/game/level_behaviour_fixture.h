@@ -9,6 +9,7 @@
 #include "central_manager.h"
 #include "input_source.h"
 #include "input_source_registry.h"
+#include "player/engine/input.h"
 
 namespace game_test {
 
@@ -32,6 +33,17 @@ class LevelBehaviourFixture : public BehaviourFixture {
     script().Call(fn::CentralManager_SetTimeFactor, Manager(), factor);
   }
   float TimeFactor() { return Manager()->timeFactor; }
+  // Pad 0's buttons of the mask pressed for one frame and released in the next.
+  void PressAndRelease(uint16_t mask) {
+    engine::PadState pad;
+    pad.connected = true;
+    pad.buttons = mask;
+    eng().input().SetPad(0, pad);
+    Step();
+    pad.buttons = 0;
+    eng().input().SetPad(0, pad);
+    Step();
+  }
 
   engine::GameObject* holder_ = nullptr;
 };
