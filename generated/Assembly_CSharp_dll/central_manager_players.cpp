@@ -4,7 +4,7 @@
 
 #include "central_manager.h"
 #include "class_library_stubs.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "engine_stubs.h"
 #include "mesh_swapper.h"
 #include "player_character.h"
@@ -154,7 +154,7 @@ bool CentralManager_AnyPlayerBlocked(Frame& f, gref<CentralManager> self, float 
   return false;
 }
 
-// --- Colours and per-player objects (MeshSwapper, PlayerInputController, ColourPulseBehaviour) ---
+// --- Colours and per-player objects (MeshSwapper, PlayerInputController, MaterialColourPulse) ---
 
 void CentralManager_SetPalette(Frame& f, gref<CentralManager> self, Array<Colour> colours) {
   self->playerColours = colours;
@@ -218,7 +218,7 @@ void CentralManager_RestorePlayerColours(Frame& f, gref<CentralManager> self, in
 
 void CentralManager_TogglePlayerHighlight(Frame& f, gref<CentralManager> self, int32_t slot) {
   const uint32_t player_object = PlayerObject(self, slot);
-  const uint32_t highlight = Component(f, player_object, kClassColourPulseBehaviour);
+  const uint32_t highlight = Component(f, player_object, kClassMaterialColourPulse);
   if (NotNull(f, highlight)) {
     const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
     // The first notification puts the player colour back (scenes 5 and 6), the second the
@@ -231,16 +231,16 @@ void CentralManager_TogglePlayerHighlight(Frame& f, gref<CentralManager> self, i
     stub::Object_Destroy(f, highlight);
     return;
   }
-  const gref<ColourPulseBehaviour> pulse(
-      stub::GameObject_AddComponent(f, player_object, SlotClass(f, kClassColourPulseBehaviour)));
+  const gref<MaterialColourPulse> pulse(
+      stub::GameObject_AddComponent(f, player_object, SlotClass(f, kClassMaterialColourPulse)));
   if (!pulse) managed::ThrowNullReference();
   pulse->propertyName = SlotString(f, kCmColourProperty);
-  pulse->colour = CentralManager_GetPlayerColour(f, self, slot);
+  pulse->baseColour = CentralManager_GetPlayerColour(f, self, slot);
   pulse->pulseRed = true;
   pulse->pulseGreen = true;
   pulse->pulseBlue = true;
-  pulse->pulseAlpha = true;
-  pulse->rate = SlotFloat(f, kCmHighlightRate);
+  pulse->towardTarget = true;
+  pulse->pulseRate = SlotFloat(f, kCmHighlightRate);
 }
 
 void CentralManager_ReversePlayerControls(Frame& f, gref<CentralManager> self, int32_t slot) {

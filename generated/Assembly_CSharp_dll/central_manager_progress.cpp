@@ -7,7 +7,7 @@
 #include "camera_rig.h"
 #include "central_manager.h"
 #include "class_library_stubs.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "completion_counter.h"
 #include "completion_layout.h"
 #include "delayed_call.h"
@@ -98,13 +98,13 @@ uint32_t CentralManager_GetActiveCharacterObject(Frame& f, gref<CentralManager> 
 
 void CentralManager_MarkPlayer(Frame& f, gref<CentralManager> self, int32_t player) {
   const uint32_t object = CharacterObjectOf(self, player);
-  const gref<ColourPulseBehaviour> highlight(
-      stub::GameObject_AddComponent(f, object, SlotClass(f, kClassColourPulseBehaviour)));
+  const gref<MaterialColourPulse> highlight(
+      stub::GameObject_AddComponent(f, object, SlotClass(f, kClassMaterialColourPulse)));
   if (!highlight) managed::ThrowNullReference();
   highlight->propertyName = SlotString(f, kCmColourProperty);
   const gref<ArrayOf<Colour>> colours = self->playerColours;
   if (!colours) managed::ThrowNullReference();
-  highlight->colour = colours->at(static_cast<uint32_t>(player));
+  highlight->baseColour = colours->at(static_cast<uint32_t>(player));
   highlight->pulseRed = true;
   highlight->pulseGreen = true;
   highlight->pulseBlue = true;
@@ -117,7 +117,7 @@ void CentralManager_MarkPlayer(Frame& f, gref<CentralManager> self, int32_t play
 void CentralManager_UnmarkPlayer(Frame& f, gref<CentralManager> self, int32_t player) {
   const uint32_t object = CharacterObjectOf(self, player);
   const uint32_t controller = Component(f, object, kClassPlayerInputController);
-  const uint32_t highlight = Component(f, object, kClassColourPulseBehaviour);
+  const uint32_t highlight = Component(f, object, kClassMaterialColourPulse);
   const int32_t scene = fn::CentralManager_GetSceneIndex(f, self);
   if (scene == 6 || scene == 5) {
     fn::CentralManager_ApplyPlayerColour(f, self, player);

@@ -3,13 +3,17 @@
 // (two_state_trigger.h), and two fragments of the library's lists (two_state_trigger.functions.inc,
 // two_state_trigger.classes.inc), which functions.inc and classes.inc include in order.
 //
-// Image 0x88060000 + 0xF0000, code 0x88070000 + 0xB0000. The global offset table lies at
-// 0x88061000, before the code, with room for 0x1FE0 slots (its address is the first code word).
-// Each fragment gives its slots from its own FN_BLOCK; slot 0 is never given. The call stub of
-// slot n lies at 0x88100000 + 0x10 * n, except the two whose addresses the original fixes
-// (0x8810E844 and 0x8810F28C, engine_stubs.functions.inc). Blocks take the table from 0x010 up
-// and leave 0xE80-0xF2F free: the stubs of slots 0xE84 and 0xF28 would cover the fixed ones (the
-// list checks refuse a stub whose code covers another function). In use: 0x010-0x85F.
+// Image 0x88060000 + 0xF0000, code 0x88070000 + 0xC0000. The global offset table lies at
+// 0x88061000, before the code, with room for 0x3000 slots (its address is the first code word);
+// the stubs of all of them end at 0x88130000, inside the code. (The table could grow to 0x3C00
+// slots before it met the code.) Each fragment gives its slots from its own FN_BLOCK; slot 0 is
+// never given. The call stub of slot n lies at 0x88100000 + 0x10 * n, except the two whose
+// addresses the original fixes (0x8810E844 and 0x8810F28C, engine_stubs.functions.inc). Blocks
+// take the table from 0x010 up and leave 0xE80-0xF2F free: the stubs of slots 0xE84 and 0xF28
+// would cover the fixed ones (the list checks refuse a stub whose code covers another function),
+// and 0x2FE0-0x2FFF, whose stubs' places (0x8812FE00 up, the last 0x200 bytes of the code)
+// hold the module's init code and the export thunks (data/xex). In use: 0x010-0x85F, and the
+// level behaviours' blocks from 0x2000.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks
@@ -21,9 +25,9 @@
 
 inline constexpr script::Library kAssemblyCSharp{.name = "Assembly-CSharp",
                                                  .image = {.code_base = 0x88070000,
-                                                           .code_size = 0xB0000,
+                                                           .code_size = 0xC0000,
                                                            .image_base = 0x88060000,
                                                            .image_size = 0xF0000},
                                                  .table = 0x88061000,
-                                                 .table_slots = 0x1FE0,
+                                                 .table_slots = 0x3000,
                                                  .stub_base = 0x88100000};

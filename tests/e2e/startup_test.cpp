@@ -33,7 +33,7 @@ TEST_P(Startup, RunsUntilAskedToCloseAndExitsCleanly) {
   for (const char* line : {"ZandrelRecomp starting", "  Game directory: ",
                            "Installed ReXGlue 0.10.1 packed-module table compatibility fix",
                            "Packed-module table: image 82000000+00BC0000, code 821F0000+0086D12C, table 8A000000+10FA258",
-                           "Packed-module table: image 88060000+000F0000, code 88070000+000B0000",
+                           "Packed-module table: image 88060000+000F0000, code 88070000+000C0000",
                            "APP_ICON applied embedded Zandrel icon"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "engine_fixture.h"
+#include "player/engine/effects.h"
 #include "script/guest.h"
 #include "script/value_types.h"
 
@@ -103,6 +104,9 @@ engine::SpringJoint& NeedSpringJoint(uint32_t w) { return Record<engine::SpringJ
 engine::RenderTexture& NeedRenderTexture(uint32_t w) { return Record<engine::RenderTexture>(w); }
 engine::CharacterController& NeedCharacterController(uint32_t w) {
   return Record<engine::CharacterController>(w);
+}
+engine::ParticleSystem& NeedParticleSystem(uint32_t w) {
+  return Record<engine::ParticleSystem>(w);
 }
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
@@ -220,6 +224,12 @@ class PropertiesTest : public EngineTest {
         {"SpringJoint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
         {"RenderTexture",
          [&] { return eng().render().CreateRenderTexture(64, 32, 16, 0)->wrapper; }},
+        {"ParticleSystem",
+         [&] {
+           engine::ParticleSystem* p = engine::AddParticleSystem(eng(), go);
+           p->duration = 2.5f;
+           return p->wrapper;
+         }},
         {"CharacterController",
          [&] {
            engine::CharacterController* c = eng().physics().AddCharacterController(go);

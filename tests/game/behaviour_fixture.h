@@ -11,7 +11,7 @@
 
 namespace game_test {
 
-class BehaviourFixture : public EngineGameFixture {
+class BehaviourFixture : public RecordingEngineFixture {
  protected:
   // A renderer with a material of its own holding the colour property `_Color`.
   engine::Renderer* AddRenderer(engine::GameObject* go) {

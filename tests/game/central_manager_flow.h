@@ -14,7 +14,7 @@
 
 #include "awards.h"
 #include "central_manager.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "completion_counter.h"
 #include "delayed_call.h"
 #include "engine_game_fixture.h"
@@ -49,7 +49,7 @@ class CmFixture : public RecordingEngineFixture {
     character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
     controller_class_ = StandInClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
     swapper_class_ = Slot(kClassMeshSwapper);
-    pulse_class_ = Slot(kClassColourPulseBehaviour);
+    pulse_class_ = Slot(kClassMaterialColourPulse);
     flag_class_ = StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", 0x34);
     renderer_class_ = engine::ManagedClass<engine::Renderer>();
     round_class_ = RoundObjectClass("Tests.RoundListener");

@@ -8,7 +8,7 @@
 
 #include "central_manager.h"
 #include "central_manager_flow.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "engine_stubs.h"
 #include "indexed_apply_table.h"
 #include "level_assets.h"
@@ -360,11 +360,11 @@ TEST_F(CentralManagerPlayersTest, TogglePlayerHighlightAddsThenRemoves) {
     ASSERT_NE(pulse, nullptr);
     // The wrapper outlives the engine's record of the destroyed behaviour.
     const uint32_t pulse_wrapper = pulse->wrapper;
-    const gref<ColourPulseBehaviour> p(pulse_wrapper);
+    const gref<MaterialColourPulse> p(pulse_wrapper);
     EXPECT_EQ(script().ReadString(p->propertyName.get().address), SlotText(kCmColourProperty));
-    EXPECT_EQ(ColourText(p->colour), "0,0,1,0.5");
-    EXPECT_TRUE(p->pulseRed && p->pulseGreen && p->pulseBlue && p->pulseAlpha);
-    EXPECT_EQ(p->rate.get(), SlotFloatValue(kCmHighlightRate));
+    EXPECT_EQ(ColourText(p->baseColour), "0,0,1,0.5");
+    EXPECT_TRUE(p->pulseRed && p->pulseGreen && p->pulseBlue && p->towardTarget);
+    EXPECT_EQ(p->pulseRate.get(), SlotFloatValue(kCmHighlightRate));
     EXPECT_EQ(calls_, std::vector<std::string>{});
 
     Call(fn::CentralManager_TogglePlayerHighlight, 2);

@@ -8,7 +8,7 @@
 #include "camera_focus.h"
 #include "central_manager.h"
 #include "central_manager_setup_fixture.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "completion_counter.h"
 #include "completion_layout.h"
 #include "message_label.h"
@@ -95,14 +95,17 @@ TEST_F(CmProgressTest, MarkThenUnmarkSwitchesTheControllerAndTheHighlight) {
     Cm(fn::CentralManager_MarkPlayer, 2);
     const uint32_t pulse = ComponentOf(player, pulse_class_);
     ASSERT_NE(pulse, 0u);
-    const gref<ColourPulseBehaviour> h(pulse);
+    const gref<MaterialColourPulse> h(pulse);
     EXPECT_EQ(script().ReadString(h->propertyName.get().address), SlotText(kCmColourProperty));
     const Colour expected = manager_->playerColours.get()->at(2);
-    EXPECT_EQ(h->colour.r.get(), expected.r.get());
-    EXPECT_EQ(h->colour.a.get(), expected.a.get());
+    EXPECT_EQ(h->baseColour.r.get(), expected.r.get());
+    EXPECT_EQ(h->baseColour.a.get(), expected.a.get());
     EXPECT_TRUE(h->pulseRed);
     EXPECT_TRUE(h->pulseGreen);
     EXPECT_TRUE(h->pulseBlue);
+    // Not written by the mark: what the behaviour's constructor gave.
+    EXPECT_FALSE(h->towardTarget);
+    EXPECT_EQ(h->pulseRate.get(), SlotFloatValue(kMcpDefaultRate));
     engine::ScriptBehaviour* controller = ScriptOf(player, controller_class_);
     EXPECT_FALSE(controller->enabled);
     EXPECT_EQ(calls_, (std::vector<std::string>{"ClearInput(Player2)"}));

@@ -15,7 +15,7 @@
 #include "camera_focus.h"
 #include "camera_rig.h"
 #include "central_manager.h"
-#include "colour_pulse_behaviour.h"
+#include "material_colour_pulse.h"
 #include "delayed_call.h"
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
@@ -47,7 +47,7 @@ class CmSetupFixture : public RecordingEngineFixture {
     if (HasFatalFailure()) return;
     character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
     controller_class_ = StandInClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
-    pulse_class_ = Slot(kClassColourPulseBehaviour);
+    pulse_class_ = Slot(kClassMaterialColourPulse);
     fader_class_ = StandInClass(kClassScreenFader, "ScreenFader", 0x28);
     focus_class_ = StandInClass(kClassCameraFocus, "CameraFocus", 0x1C);
 

@@ -669,7 +669,7 @@ constexpr AssetImage kAssetImages[] = {
     {"default.xex", 0x82000000, 0xBC0000, 0x821F0000, 0x86D12C, 0x821F1000},
     {"Media/Managed/assembly-csharp-firstpass.dll.xex", 0x88000000, 0x60000, 0x88010000, 0x40000,
      0},
-    {"Media/Managed/assembly-csharp.dll.xex", 0x88060000, 0xF0000, 0x88070000, 0xB0000, 0},
+    {"Media/Managed/assembly-csharp.dll.xex", 0x88060000, 0xF0000, 0x88070000, 0xC0000, 0},
     {"Media/Managed/assembly-unityscript-firstpass.dll.xex", 0x88150000, 0x80000, 0x88160000,
      0x60000, 0},
     {"Media/Managed/assembly-unityscript.dll.xex", 0x881D0000, 0x30000, 0x881E0000, 0x18000, 0},

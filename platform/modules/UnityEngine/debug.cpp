@@ -20,6 +20,11 @@ void Debug_LogError(Frame& f, uint32_t message) {
   LogObject(f, engine::ScriptLogLevel::kError, message);
 }
 
+// MonoBehaviour.print: the behaviour's own road to the log, as Debug.Log.
+void MonoBehaviour_print(Frame& f, uint32_t message) {
+  LogObject(f, engine::ScriptLogLevel::kInfo, message);
+}
+
 // The context object only points the engine's console at an object; the line is the same.
 void Debug_LogContext(Frame& f, uint32_t message, uint32_t) { Debug_Log(f, message); }
 

@@ -124,6 +124,11 @@ Vector3 Transform_get_forward(Frame&, uint32_t self) {
   return ToGuest(Current().scene().Forward(&NeedTransform(self)));
 }
 
+void Transform_set_forward(Frame&, uint32_t self, Vector3 value) {
+  engine::Scene& scene = Current().scene();
+  scene.SetWorldRotation(&NeedTransform(self), engine::Quat::LookRotation(FromGuest(value)));
+}
+
 Vector3 Transform_get_right(Frame&, uint32_t self) {
   return ToGuest(Current().scene().Right(&NeedTransform(self)));
 }

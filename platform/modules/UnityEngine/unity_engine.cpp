@@ -54,6 +54,9 @@ engine::Material& NeedMaterial(uint32_t wrapper) { return Need<engine::Material>
 engine::AudioSource& NeedAudioSource(uint32_t wrapper) {
   return Need<engine::AudioSource>(wrapper);
 }
+engine::ParticleSystem& NeedParticleSystem(uint32_t wrapper) {
+  return Need<engine::ParticleSystem>(wrapper);
+}
 engine::AudioClip& NeedAudioClip(uint32_t wrapper) { return Need<engine::AudioClip>(wrapper); }
 engine::TextMesh& NeedTextMesh(uint32_t wrapper) { return Need<engine::TextMesh>(wrapper); }
 engine::Collider& NeedCollider(uint32_t wrapper) { return Need<engine::Collider>(wrapper); }

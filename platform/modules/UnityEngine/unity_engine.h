@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console_storage.h"  // the console storage operations
+#include "player/engine/effects.h"
 #include "player/engine/engine.h"
 #include "player/managed/managed.h"
 #include "script/method.h"
@@ -91,6 +92,7 @@ engine::Camera& NeedCamera(uint32_t wrapper);
 engine::Renderer& NeedRenderer(uint32_t wrapper);
 engine::Material& NeedMaterial(uint32_t wrapper);
 engine::AudioSource& NeedAudioSource(uint32_t wrapper);
+engine::ParticleSystem& NeedParticleSystem(uint32_t wrapper);
 engine::AudioClip& NeedAudioClip(uint32_t wrapper);
 engine::TextMesh& NeedTextMesh(uint32_t wrapper);
 engine::Collider& NeedCollider(uint32_t wrapper);
@@ -218,6 +220,8 @@ void Transform_set_eulerAngles(Frame& f, uint32_t self, Vector3 value);
 Vector3 Transform_get_localEulerAngles(Frame& f, uint32_t self);
 void Transform_set_localEulerAngles(Frame& f, uint32_t self, Vector3 value);
 Vector3 Transform_get_forward(Frame& f, uint32_t self);
+// Turns the transform so that its forward axis points along `value` (its up toward the world's).
+void Transform_set_forward(Frame& f, uint32_t self, Vector3 value);
 Vector3 Transform_get_right(Frame& f, uint32_t self);
 Vector3 Transform_get_up(Frame& f, uint32_t self);
 Vector3 Transform_TransformPoint(Frame& f, uint32_t self, Vector3 point);
@@ -410,6 +414,7 @@ void Time_set_timeScale(Frame& f, float value);       // not below 0
 void Debug_Log(Frame& f, uint32_t message);
 void Debug_LogWarning(Frame& f, uint32_t message);
 void Debug_LogError(Frame& f, uint32_t message);
+void MonoBehaviour_print(Frame& f, uint32_t message);
 // The same lines with a context object (which the log line does not show).
 void Debug_LogContext(Frame& f, uint32_t message, uint32_t context);
 void Debug_LogWarningContext(Frame& f, uint32_t message, uint32_t context);
@@ -428,6 +433,7 @@ void Random_set_seed(Frame& f, int32_t seed);
 // --- UnityEngine.Application, UnityEngine.Resources (application.cpp) ---
 void Application_LoadLevel(Frame& f, StringRef name);
 StringRef Application_get_loadedLevelName(Frame& f);
+bool Application_CanStreamedLevelBeLoaded(Frame& f, StringRef name);
 int32_t Application_get_platform(Frame& f);  // the engine's platform identifier
 uint32_t Resources_Load(Frame& f, StringRef name);
 

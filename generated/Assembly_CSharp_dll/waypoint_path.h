@@ -1,0 +1,23 @@
+// WaypointPath: an ordered list of waypoint markers and the speed and arrival distance that a
+// mover on the path takes over. Callers keep their own index and step it through StepIndex.
+#pragma once
+
+#include "library.h"
+
+struct WaypointPath {
+  managed::EngineObject header;
+  bref<ArrayOf<gref<Object>>> Waypoints;  // 0x10: the markers in path order
+  be<float> Speed;                        // 0x14
+  bbool Reverse;                          // 0x18: StepIndex walks backward
+  uint8_t pad19[3];                       // 0x19
+  be<float> ArrivalDistance;              // 0x1C
+};
+GUEST_FIELD(WaypointPath, Waypoints, 0x10);
+GUEST_FIELD(WaypointPath, Speed, 0x14);
+GUEST_FIELD(WaypointPath, Reverse, 0x18);
+GUEST_FIELD(WaypointPath, ArrivalDistance, 0x1C);
+GUEST_SIZE(WaypointPath, 0x20);
+
+#define FN_LIBRARY kAssemblyCSharp
+#define FN_FRAGMENT "waypoint_path.functions.inc"
+#include "script/fragment.h"
