@@ -18,6 +18,7 @@ GUEST_FIELD(ButtonMapTable, sourceIndex, 0x18);
 GUEST_SIZE(ButtonMapTable, 0x1C);
 
 constexpr int32_t kButtonMapEntries = 8;
+constexpr int32_t kButtonMapLayouts = 2;  // the constructor layout and the alternate one
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "button_map_table.functions.inc"

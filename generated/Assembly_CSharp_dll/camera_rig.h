@@ -1,6 +1,7 @@
-// CameraRig: the camera rig above the main camera. Not built yet: the singleton the central
-// manager asks for the focus owner, and the targets and settings the player character's
-// spotlight points at itself.
+// CameraRig: the camera rig above the main camera: the singleton the central manager asks for the
+// focus owner, and the targets and settings the player character's spotlight points at itself.
+// Its class is registered with these fields (a scene's camera rig carries one); no operation of
+// its own is built yet.
 #pragma once
 
 #include "library.h"

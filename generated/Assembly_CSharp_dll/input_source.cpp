@@ -59,6 +59,10 @@ void ButtonMapTable_RemapNames(Frame& f, gref<ButtonMapTable> self, gref<Object>
   }
 }
 
+// The two constant queries of the input module: eight entries per table, two name layouts.
+int32_t ButtonMapTable_EntryCount(Frame&) { return kButtonMapEntries; }
+int32_t ButtonMapTable_LayoutCount(Frame&) { return kButtonMapLayouts; }
+
 // InputSource::.ctor: the button map table for the slot, then the slot as sourceIndex.
 void InputSource_ctor(Frame& f, gref<InputSource> self, int32_t slot) {
   fn::ButtonMapTable_ctor(f, self, slot);

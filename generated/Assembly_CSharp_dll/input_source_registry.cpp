@@ -193,11 +193,12 @@ int32_t InputSourceRegistry_SuspendedBackBit(Frame& f, gref<InputSourceRegistry>
   return self->sources.get()->at(static_cast<uint32_t>(slot))->buttonState.buttons & kBackBit;
 }
 
-// The name of the first entry carrying the bit, in the source made for the slot at construction
-// (whatever the slot holds now); null when no entry carries it.
+// The name of the first entry carrying the bit, in the slot's current source: the names its
+// buttons are read by, also after a reset has given it the alternate layout (the match set-up
+// resets every human slot). Null when no entry carries the bit.
 StringRef InputSourceRegistry_GetButtonName(Frame&, gref<InputSourceRegistry> self, int32_t slot,
                                             int32_t bit) {
-  gref<InputSource> source = self->initialSources.get()->at(static_cast<uint32_t>(slot));
+  gref<InputSource> source = self->sources.get()->at(static_cast<uint32_t>(slot));
   const auto entries = source->entries.get();
   for (uint32_t j = 0; j < entries->length(); ++j) {
     gref<ButtonMapEntry> entry = entries->at(j);

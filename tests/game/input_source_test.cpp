@@ -365,8 +365,8 @@ TEST_F(InputSourceTest, OutOfRangeSlotsRaise) {
   for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Source(slot), InitialSource(slot));
 }
 
-// A reset source is a fresh human source in the alternate layout; initialSources and the button
-// names of GetButtonName stay those of construction.
+// A reset source is a fresh human source in the alternate layout; initialSources stays that of
+// construction, and GetButtonName answers with the names the reset source reads its buttons by.
 TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   const gref<InputSource> before = Source(0);
   before->buttonState.buttons = 0x7;
@@ -381,9 +381,10 @@ TEST_F(InputSourceTest, ResetSourceMakesAFreshSourceInTheAlternateLayout) {
   script().Call(fn::InputSourceRegistry_ResetSource, Registry(), 2);
   EXPECT_EQ(EntryName(Source(2), 4), "Pad2_RightThumb");
   EXPECT_EQ(EntryName(Source(2), 5), "Pad2_LeftShoulder");
-  EXPECT_EQ(ButtonName(0, 0x10), "LeftShoulder");
-  EXPECT_EQ(ButtonName(0, 0x20), "RightShoulder");
-  EXPECT_EQ(ButtonName(2, 0x20), "Pad2_RightShoulder");
+  EXPECT_EQ(ButtonName(0, 0x10), "RightThumb");
+  EXPECT_EQ(ButtonName(0, 0x20), "LeftShoulder");
+  EXPECT_EQ(ButtonName(2, 0x20), "Pad2_LeftShoulder");
+  EXPECT_EQ(ButtonName(1, 0x20), "Pad1_RightShoulder") << "a slot not reset: construction names";
   EXPECT_EQ(ButtonName(1, 0x40), "Pad1_Start");
   for (int32_t bit : {0, 0x3, 0x100, 0x1000, -1}) EXPECT_EQ(ButtonName(1, bit), "<null>") << bit;
 }
@@ -494,6 +495,30 @@ TEST_F(InputSourceTest, SuspendedBackBit) {
   EXPECT_EQ(back(1), 0x8);
   EXPECT_EQ(back(2), 0);
   EXPECT_EQ(RaisedKind([&] { back(9); }), ExceptionKind::kIndexOutOfRange);
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The input module's two constant queries.
+TEST_F(InputSourceTest, TheConstantQueriesAnswerEightAndTwo) {
+  EXPECT_EQ(script().Call<int32_t>(fn::ButtonMapTable_EntryCount), 8);
+  EXPECT_EQ(script().Call<int32_t>(fn::ButtonMapTable_LayoutCount), 2);
+}
+
+// The registry's per-frame driver, on an object of the scene: the frame loop rebuilds the words.
+TEST_F(InputSourceTest, TheUpdaterRebuildsTheWordsEveryFrame) {
+  engine::GameObject* round = MakeObject("Round");
+  AddBehaviour(round, "InputSourceUpdater");
+  SetButtons(0, 0x4000);  // the pad's X: entry 0, bit 0x1
+  EndFrame();
+  EXPECT_EQ(Buttons(0) & 0x1, 0x1);
+  SetButtons(0, 0);
+  EndFrame();
+  EXPECT_EQ(Buttons(0) & 0x1, 0);
 }
 
 }  // namespace

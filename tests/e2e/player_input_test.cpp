@@ -1,0 +1,192 @@
+// Runs the built program headless on a game data root whose first scene is a small stand-in board
+// with one human player (tests/e2e/data/hop_board), drives it through the test command file and
+// reads the player's position back through the scene probe: a hop button moves the character
+// along its forward step. With ZANDREL_VISIBILITY_TRACE set the same run writes the visibility,
+// enabled-flag and renderer trace lines within their caps; without it, none.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+
+const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
+constexpr auto kTimeout = std::chrono::seconds(30);
+constexpr const char* kButtonX = "4000";  // the pad's X: bit 0x1 of the word, direction 0
+
+struct Position {
+  float x = 0, y = 0, z = 0;
+};
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+class PlayerInputRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zandrel-hop-board-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    const fs::path assets = ZANDREL_ASSETS_DIR;
+    fs::create_directories(dir_ / "data" / "Media" / "Scenes");
+    fs::copy_file(assets / "default.xex", dir_ / "data" / "default.xex");
+    fs::copy(assets / "Media" / "Managed", dir_ / "data" / "Media" / "Managed",
+             fs::copy_options::recursive);
+    fs::copy_file(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/hop_board/Title.scene.toml",
+                  dir_ / "data" / "Media" / "Scenes" / "Title.scene.toml");
+    commands_ = dir_ / "commands.txt";
+    Command("0");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Replaces the file as a whole, so that the program never reads half a word.
+  void Command(const std::string& word) {
+    const fs::path next = dir_ / "commands.next";
+    std::ofstream(next) << word << "\n";
+    fs::rename(next, commands_);
+  }
+  std::unique_ptr<ChildProcess> Start(bool trace) {
+    std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
+                                              {"ZANDREL_TEST_INPUT", commands_.string()}};
+    std::vector<std::string> unset = {"ZANDREL_DUMP_MODULES", "DISPLAY", "WAYLAND_DISPLAY",
+                                      "ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"};
+    if (trace) {
+      env["ZANDREL_VISIBILITY_TRACE"] = "";
+    } else {
+      unset.push_back("ZANDREL_VISIBILITY_TRACE");
+    }
+    auto child = std::make_unique<ChildProcess>(
+        kExe, std::vector<std::string>{"--game_data_root=" + (dir_ / "data").string()}, env, unset);
+    EXPECT_TRUE(child->WaitForOutput("Presenting ", kTimeout)) << child->output();
+    return child;
+  }
+  // The player's position in the n-th scene probe (n from 1), which this asks for.
+  Position Probe(ChildProcess& child, size_t n) {
+    Command("scene_probe");
+    const std::string line = " name=Player pos=";
+    const auto end = std::chrono::steady_clock::now() + kTimeout;
+    while (Occurrences(child.output(), line) < n && std::chrono::steady_clock::now() < end &&
+           child.running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The probe runs once per appearance of its word: the next one needs a word in between,
+    // which the program reads at its next poll of the file (every 20 ms at most).
+    Command("0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string out = child.output();
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+      at = out.find(line, i == 0 ? 0 : at + 1);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "no probe " << n << "\n" << out;
+        return {};
+      }
+    }
+    Position p;
+    EXPECT_EQ(std::sscanf(out.c_str() + at + line.size(), "%f,%f,%f", &p.x, &p.y, &p.z), 3);
+    return p;
+  }
+  // Presses the pad's X for a moment: the hop starts in the first frame that sees it.
+  void Hop(ChildProcess& child) {
+    Command(kButtonX);
+    ASSERT_TRUE(child.WaitForOutput(std::string("TEST_INPUT buttons=") + kButtonX, kTimeout));
+    Command("0");
+    ASSERT_TRUE(child.WaitForOutput("TEST_INPUT buttons=0000", kTimeout));
+  }
+  void Stop(ChildProcess& child) {
+    Command("stop_test");
+    EXPECT_EQ(child.Wait(kTimeout), 0) << child.output();
+  }
+  // A probe at least `probes` later than the last one whose position has moved past z0.
+  Position MovedBeyond(ChildProcess& child, size_t* probes, float z0) {
+    Position p;
+    for (int i = 0; i < 50; ++i) {
+      p = Probe(child, ++*probes);
+      if (p.z > z0) break;
+    }
+    return p;
+  }
+
+  fs::path dir_, commands_;
+};
+
+TEST_F(PlayerInputRun, AHopButtonMovesTheCharacterAlongItsForwardStep) {
+  auto child = Start(false);
+  size_t probes = 0;
+  const Position before = Probe(*child, ++probes);
+  EXPECT_EQ(before.z, 0.0f);
+  Hop(*child);
+  // The stand-in's hop is slow (20 seconds), so that every probe sees it under way: the
+  // character moves along +z only, and on.
+  const Position first = MovedBeyond(*child, &probes, 0.0f);
+  const Position later = MovedBeyond(*child, &probes, first.z);
+  EXPECT_GT(first.z, 0.0f);
+  EXPECT_GT(later.z, first.z);
+  EXPECT_LT(later.z, 1.0f) << "the hop is one forward step long";
+  EXPECT_EQ(later.x, 0.0f);
+  EXPECT_EQ(later.y, 0.0f);
+  Stop(*child);
+  for (const char* tag :
+       {"ZAND_VIS", "ZAND_STATE", "ZAND_MODEL", "ZAND_ENABLED", "ZAND_RENDERER"}) {
+    EXPECT_EQ(Occurrences(child->output(), tag), 0u) << tag;
+  }
+}
+
+TEST_F(PlayerInputRun, TheTracedRunWritesItsLinesWithinTheirCaps) {
+  auto child = Start(true);
+  size_t probes = 0;
+  Probe(*child, ++probes);
+  Hop(*child);
+  const Position first = MovedBeyond(*child, &probes, 0.0f);
+  // Every cap reached (the call lines' is reached last), then further frames of the hop.
+  const auto end = std::chrono::steady_clock::now() + kTimeout;
+  while (Occurrences(child->output(), "ZAND_VIS MeshSwapSet ") < 24 &&
+         std::chrono::steady_clock::now() < end && child->running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const Position later = MovedBeyond(*child, &probes, first.z);
+  MovedBeyond(*child, &probes, later.z);
+  Stop(*child);
+  const std::string out = child->output();
+
+  // Once per wrapped call that asks for them: the character starts once.
+  EXPECT_EQ(Occurrences(out, "ZAND_VIS Start "), 1u);
+  EXPECT_EQ(Occurrences(out, "ZAND_STATE Start "), 1u);
+  EXPECT_EQ(Occurrences(out, "ZAND_MODEL Start "), 1u);
+  // MeshSwapSet runs every frame of the hop: its lines stop at their caps (one swapper, whose
+  // part 0 is switched off and on again while the progress stays below one half).
+  EXPECT_EQ(Occurrences(out, "ZAND_VIS MeshSwapSet "), 24u);
+  EXPECT_EQ(Occurrences(out, "ZAND_ENABLED object="), 12u);
+  EXPECT_EQ(Occurrences(out, " value=1\n"), 12u) << "the swapper is enabled";
+  // Lines per renderer (the object after each tag), from both of MeshSwapSet's call sites.
+  std::map<std::string, size_t> per_renderer;
+  const std::string tag = "ZAND_RENDERER lr=";
+  for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1)) {
+    const std::string lr = out.substr(at + tag.size(), 8);
+    EXPECT_TRUE(lr == "8807C868" || lr == "8807C8A8") << lr;
+    const size_t object = out.find(" object=", at);
+    ASSERT_NE(object, std::string::npos);
+    ++per_renderer[out.substr(object + 8, 8)];
+  }
+  ASSERT_FALSE(per_renderer.empty()) << out;
+  for (const auto& [renderer, lines] : per_renderer) EXPECT_LE(lines, 16u) << renderer;
+  EXPECT_EQ(per_renderer.begin()->second, 16u);
+}
+
+}  // namespace
