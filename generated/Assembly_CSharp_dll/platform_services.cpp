@@ -4,6 +4,7 @@
 // behaviour on the second one.
 #include "platform_services.h"
 
+#include "central_manager.h"
 #include "engine_stubs.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
@@ -60,4 +61,17 @@ void PlatformServices_PrepareStorage(Frame& f, gref<PlatformServices> self) {
   const gref<SaveStorage> storage = self->storage;
   if (!storage) managed::ThrowNullReference();
   stub::SaveStorage_Prepare(f, storage);
+}
+
+// The award goes to the console for the first player's controller (read afresh from the central
+// manager).
+void PlatformServices_Award(Frame& f, gref<PlatformServices>, int32_t id) {
+  const int32_t controller =
+      fn::CentralManager_GetFirstSlotController(f, stub::CentralManager_get_Instance(f));
+  stub::ConsoleAwards_Award(f, controller, id);
+}
+
+// The value request of the platform's presence object, with the value and 0.
+void PlatformServices_ForwardValue(Frame& f, gref<PlatformServices>, int32_t value) {
+  stub::ConsolePresence_RequestValue(f, stub::ConsolePresence_get_Current(f), value, 0);
 }

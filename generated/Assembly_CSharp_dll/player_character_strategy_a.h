@@ -1,5 +1,8 @@
-// PlayerCharacterStrategyA: the rules of game mode 2: rushes and props. Its operations are not
-// built yet; the character casts its strategy to this class for two of them.
+// PlayerCharacterStrategyA: the rules of game mode 2: a bonus gives its value, an item starts a
+// timed rush (faster hops, the rush hop sound, a quieter effects channel, the aura shown, a marker
+// on the board), a goal gives the character a prop for a while, and a death puts the character's
+// linked object back at a random column. The character casts its strategy to this class to call
+// IsAuraOn and EndRush.
 #pragma once
 
 #include "player_character_strategy.h"
@@ -12,6 +15,11 @@ struct PlayerCharacterStrategyA {
 GUEST_FIELD(PlayerCharacterStrategyA, prop, 0x0C);
 GUEST_FIELD(PlayerCharacterStrategyA, aura, 0x10);
 GUEST_SIZE(PlayerCharacterStrategyA, 0x14);
+
+constexpr int32_t kStrategyARushHopSound = 20;
+constexpr int32_t kStrategyAHopSoundBase = 16;  // a player's own hop sound: index + 16
+constexpr int32_t kStrategyAColumns[2] = {-5, 5};  // the linked object's column: [-5, 5)
+constexpr int32_t kStrategyADepthChoices = 2;
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_character_strategy_a.functions.inc"

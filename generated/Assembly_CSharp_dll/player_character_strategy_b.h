@@ -1,5 +1,6 @@
-// PlayerCharacterStrategyB: the rules of game mode 1 and of every mode outside 0 to 6: row points
-// and timed goals. Its operations are not built yet.
+// PlayerCharacterStrategyB: the rules of game mode 1 and of every mode outside 0 to 6: 100 points
+// for every new row, 500 for a bonus, one carried item, goals with an item bonus, a time bonus
+// and two awards for the first player, and the round timer set back after goals and restarts.
 #pragma once
 
 #include "player_character_strategy.h"
@@ -10,6 +11,12 @@ struct PlayerCharacterStrategyB {
 };
 GUEST_FIELD(PlayerCharacterStrategyB, effect, 0x0C);
 GUEST_SIZE(PlayerCharacterStrategyB, 0x10);
+
+constexpr int32_t kStrategyBGoalAward = 6;
+constexpr int32_t kStrategyBItemAward = 8;
+constexpr int32_t kStrategyBNoItemBonusMode = 2;
+constexpr int32_t kStrategyBItemAwardMode = 1;
+constexpr int32_t kStrategyBTimeBonusFactor = 10;
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_character_strategy_b.functions.inc"

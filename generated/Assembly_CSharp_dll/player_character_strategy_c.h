@@ -1,5 +1,5 @@
-// PlayerCharacterStrategyC: the rules of game mode 5: one item at a time. Its operations are not
-// built yet.
+// PlayerCharacterStrategyC: the rules of game mode 5: one item at a time, a bonus gives its value
+// and shows the bonus mesh, and a goal earns one point and sends the character to its respawn.
 #pragma once
 
 #include "player_character_strategy.h"
@@ -10,6 +10,8 @@ struct PlayerCharacterStrategyC {
 };
 GUEST_FIELD(PlayerCharacterStrategyC, effect, 0x0C);
 GUEST_SIZE(PlayerCharacterStrategyC, 0x10);
+
+constexpr int32_t kStrategyCGoalPoints = 1;
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_character_strategy_c.functions.inc"

@@ -1,5 +1,6 @@
-// PlayerCharacterStrategyE: the rules of game mode 3: one item to a goal. Its operations are not
-// built yet.
+// PlayerCharacterStrategyE: the rules of game mode 3: a bonus gives its value and shows the bonus
+// mesh, an item can be taken while the character carries none, every goal earns 500 points and
+// sends the character to its respawn, and a death removes the character's marker and is reported.
 #pragma once
 
 #include "player_character_strategy.h"

@@ -1,5 +1,6 @@
-// PlayerCharacterStrategyF: the rules of game mode 4: lives by slot and moving spawn points. Its
-// operations are not built yet.
+// PlayerCharacterStrategyF: the rules of game mode 4: 100 points for every new row, 500 for a bonus,
+// one carried item, award 10 at every goal, lives by slot number, and spawn points put back at
+// their start and shifted by the slot's side (the odd side further along x by the stage).
 #pragma once
 
 #include "player_character_strategy.h"
@@ -12,6 +13,9 @@ struct PlayerCharacterStrategyF {
 GUEST_FIELD(PlayerCharacterStrategyF, effect, 0x0C);
 GUEST_FIELD(PlayerCharacterStrategyF, startPosition, 0x10);
 GUEST_SIZE(PlayerCharacterStrategyF, 0x1C);
+
+constexpr int32_t kStrategyFGoalAward = 10;
+constexpr int32_t kStrategyFStageStep = 3;  // the odd side's x per stage
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_character_strategy_f.functions.inc"

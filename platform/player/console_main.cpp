@@ -11,6 +11,7 @@
 #include "player/engine/engine.h"
 #include "player/screen.h"
 #include "player/scripting/scripting_runtime.h"
+#include "player/awards/console_awards.h"
 #include "player/storage/console_storage.h"
 #include "rex/graphics/graphics_system.h"
 #include "rex/input/input.h"
@@ -121,6 +122,11 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
       runtime->paths().user_data_root.empty() ? std::filesystem::path()
                                               : runtime->paths().user_data_root / "storage");
   storage::SetCurrentStorage(&console_storage);
+  // The players' awards are kept below the user-data root too, so that later runs see them.
+  awards::ConsoleAwards console_awards(runtime->paths().user_data_root.empty()
+                                           ? std::filesystem::path()
+                                           : runtime->paths().user_data_root / "awards");
+  awards::SetCurrentAwards(&console_awards);
   scene_engine.scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   bool presented = false;
   auto last = std::chrono::steady_clock::now();
@@ -143,6 +149,7 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     next += std::chrono::milliseconds(16);
     std::this_thread::sleep_until(next);
   }
+  awards::SetCurrentAwards(nullptr);
   storage::SetCurrentStorage(nullptr);
   engine::SetCurrentEngine(nullptr);
   ctx.r3.u64 = 0;

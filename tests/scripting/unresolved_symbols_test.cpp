@@ -86,16 +86,16 @@ TEST_F(UnresolvedAtBoot, TheBootLeavesExactlyTheListedSymbolsUnresolved) {
 // symbol nothing brings.
 TEST_F(UnresolvedAtBoot, ABoundSymbolAndANewOneBothShowInTheDifference) {
   const SymbolSet list = ReadList(kListPath);
-  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "Awards::Grant"}));
-  // Awards::Grant bound, as its class's module would bind it.
-  ASSERT_NE(script().AddTypedDouble<void(int32_t)>([](int32_t) {}, "Awards::Grant"), 0u);
+  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "FontSet::Apply"}));
+  // FontSet::Apply bound, as its class's module would bind it.
+  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "FontSet::Apply"), 0u);
   SymbolSet boot = Unresolved();
-  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "Awards::Grant"}));
-  boot.emplace("assembly-csharp.dll.xex", "Awards::Grnat");
+  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "FontSet::Apply"}));
+  boot.emplace("assembly-csharp.dll.xex", "FontSet::Aplpy");
 
   const Difference d = Compare(boot, list);
-  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex Awards::Grant"}));
-  EXPECT_EQ(d.unlisted, (std::vector<std::string>{"assembly-csharp.dll.xex Awards::Grnat"}));
+  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex FontSet::Apply"}));
+  EXPECT_EQ(d.unlisted, (std::vector<std::string>{"assembly-csharp.dll.xex FontSet::Aplpy"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "console_awards.h"   // the console award request
 #include "console_storage.h"  // the console storage operations
 #include "player/engine/effects.h"
 #include "player/engine/engine.h"
