@@ -1,5 +1,6 @@
-// PlayerCharacterStrategyD: the rules of game modes 0 and 6: carry up to three items and deliver
-// them. Its operations are not built yet.
+// PlayerCharacterStrategyD: the rules of game modes 0 and 6: carry up to three items, deliver them
+// at a goal for points with an award object tinted in the player's colour, and drop them at a
+// death for the level's item spawner to put back.
 #pragma once
 
 #include "player_character_strategy.h"
@@ -16,6 +17,7 @@ GUEST_FIELD(PlayerCharacterStrategyD, awardPoints, 0x14);
 GUEST_SIZE(PlayerCharacterStrategyD, 0x18);
 
 constexpr int32_t kStrategyDAwardCount = 3;  // deliveries of 1, 2 or 3 items
+constexpr int32_t kStrategyDItemLimit = 3;
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_character_strategy_d.functions.inc"

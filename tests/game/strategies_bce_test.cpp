@@ -67,16 +67,7 @@ TEST_F(StrategiesTest, ItemHandOvers) {
                                     << " carried " << c.carried);
     Fresh();
     StartIn(c.mode, 0, c.with_effect);
-    if (c.with_effect) effect_->itemCount = c.carried;
-    engine::GameObject* item = Handed(SlotText(kStrategyItemName));
-    HandOver(item);
-    EXPECT_EQ(Sounds(), c.sounds);
-    EXPECT_EQ(item->destroy_pending, c.taken);
-    EXPECT_EQ(ItemsTaken(), c.taken ? 1 : 0);
-    if (c.with_effect) {
-      EXPECT_EQ(Carried(), c.carried + (c.taken ? 1 : 0));
-    }
-    EXPECT_EQ(Score(), 0u);
+    ExpectItemHandOver(c.with_effect, c.carried, c.sounds, c.taken, SlotText(kStrategyItemName));
   }
 }
 

@@ -75,6 +75,22 @@ class StrategyFixture : public PlayerCharacterFixture {
     return ids;
   }
 
+  // An item handed to the started character that carries `carried` (with an effect): the sounds,
+  // whether the item was taken (destroyed and counted), the items carried afterwards, no points.
+  void ExpectItemHandOver(bool with_effect, int32_t carried, const std::vector<int32_t>& sounds,
+                          bool taken, const std::string& item_name) {
+    if (with_effect) effect_->itemCount = carried;
+    engine::GameObject* item = Handed(item_name);
+    HandOver(item);
+    EXPECT_EQ(Sounds(), sounds);
+    EXPECT_EQ(item->destroy_pending, taken);
+    EXPECT_EQ(ItemsTaken(), taken ? 1 : 0);
+    if (with_effect) {
+      EXPECT_EQ(Carried(), carried + (taken ? 1 : 0));
+    }
+    EXPECT_EQ(Score(), 0u);
+  }
+
   // The timers on the character's object: their delays and the methods they run.
   std::vector<std::pair<float, uint32_t>> Timers() {
     std::vector<std::pair<float, uint32_t>> timers;
