@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,27 +77,35 @@ class PlayerInputRun : public ::testing::Test {
     EXPECT_TRUE(child->WaitForOutput("Presenting ", kTimeout)) << child->output();
     return child;
   }
-  // The player's position in the n-th scene probe (n from 1), which this asks for.
+  // The player's position in the n-th scene probe (n from 1), which this asks for. The probe runs
+  // once per appearance of its word, so each request is followed by another word; a program that
+  // polls the file less often than this writes (a slow build) can miss that word and so the next
+  // request: the request is then made again until the probe shows.
   Position Probe(ChildProcess& child, size_t n) {
-    Command("scene_probe");
     const std::string line = " name=Player pos=";
+    // Always a new probe, also after a repeated request made more than were asked for.
+    n = std::max(n, Occurrences(child.output(), line) + 1);
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (Occurrences(child.output(), line) < n && std::chrono::steady_clock::now() < end &&
            child.running()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Command("scene_probe");
+      const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (Occurrences(child.output(), line) < n && std::chrono::steady_clock::now() < retry &&
+             child.running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      Command("0");
+      if (Occurrences(child.output(), line) < n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
     }
-    // The probe runs once per appearance of its word: the next one needs a word in between,
-    // which the program reads at its next poll of the file (every 20 ms at most).
-    Command("0");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string out = child.output();
-    size_t at = 0;
-    for (size_t i = 0; i < n; ++i) {
-      at = out.find(line, i == 0 ? 0 : at + 1);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << "no probe " << n << "\n" << out;
-        return {};
-      }
+    // The last probe: a repeated request can have made more than n.
+    const size_t at = out.rfind(line);
+    if (Occurrences(out, line) < n || at == std::string::npos) {
+      ADD_FAILURE() << "no probe " << n << "\n" << out;
+      return {};
     }
     Position p;
     EXPECT_EQ(std::sscanf(out.c_str() + at + line.size(), "%f,%f,%f", &p.x, &p.y, &p.z), 3);
