@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::Occurrences;
 
 const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
 constexpr auto kTimeout = std::chrono::seconds(30);
@@ -30,12 +31,6 @@ constexpr const char* kButtonX = "4000";  // the pad's X: bit 0x1 of the word, d
 struct Position {
   float x = 0, y = 0, z = 0;
 };
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 class PlayerInputRun : public ::testing::Test {
  protected:
@@ -56,12 +51,7 @@ class PlayerInputRun : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Replaces the file as a whole, so that the program never reads half a word.
-  void Command(const std::string& word) {
-    const fs::path next = dir_ / "commands.next";
-    std::ofstream(next) << word << "\n";
-    fs::rename(next, commands_);
-  }
+  void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
   std::unique_ptr<ChildProcess> Start(bool trace) {
     std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
                                               {"ZANDREL_TEST_INPUT", commands_.string()}};
