@@ -18,7 +18,8 @@
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks
 // and their twins) the list line gives it; every other method has an address of ours, in a range
-// of the class's own (0x88071000 TimedComponent ... 0x880F9000 PlatformServices), 0x80 apart.
+// of the class's own (0x88071000 TimedComponent ... 0x880F9000 PlatformServices, 0x880FA000
+// LevelStartSetup, 0x880FA800 TimedSelfHide), 0x80 apart.
 #pragma once
 
 #include "ZandrelRecomp_pch.h"
