@@ -1,12 +1,14 @@
 // Awards and the platform services' award path: Grant logs its number and passes the next one on
 // to the console for the first player's controller, the console records an award once per player,
-// and what was granted survives a restart of the program over the same user-data folder.
+// what was granted survives a restart of the program over the same user-data folder, and a
+// submitted value reaches the console's presence object.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "awards.h"
 #include "central_manager.h"
+#include "console_presence.h"
 #include "platform_services.h"
 #include "player/awards/console_awards.h"
 #include "storage_fixture.h"
@@ -91,18 +93,26 @@ TEST_F(AwardsTest, InstanceIsMadeOnceAndSubmitForwardsTheValueUnchanged) {
   EXPECT_EQ(managed::ClassOf(first.address), Slot(kClassAwards));
   EXPECT_EQ(script().Call<gref<Awards>>(fn::Awards_get_Instance).address, first.address);
 
-  // The platform's presence object is not stood in: its two operations are doubled here.
-  const uint32_t presence = script().Alloc(16);
-  std::vector<std::vector<int32_t>> requests;
-  script().BindStub(stub::ConsolePresence_get_Current, [presence] { return presence; });
-  script().BindStub(stub::ConsolePresence_RequestValue,
-                    [&](uint32_t self, int32_t value, int32_t extra) {
-                      EXPECT_EQ(self, presence);
-                      requests.push_back({value, extra});
-                    });
-  for (int32_t value : {0, 42, -7}) script().Call(fn::Awards_Submit, first, value);
-  EXPECT_EQ(requests, (std::vector<std::vector<int32_t>>{{0, 0}, {42, 0}, {-7, 0}}));
+  // Each value reaches the console's one presence object as the request (value, 0).
+  const uint32_t current = scripting::FindFunction("UnityEngine.ConsolePresence::get_Current");
+  ASSERT_NE(current, 0u);
+  const gref<unity::ConsolePresence> presence(script().Call<uint32_t>(current));
+  ASSERT_TRUE(presence);
+  for (int32_t value : {42, -7, 0}) {
+    script().Call(fn::Awards_Submit, first, value);
+    EXPECT_EQ(presence->value.get(), value);
+    EXPECT_EQ(presence->extra.get(), 0);
+  }
+  EXPECT_EQ(presence->requests.get(), 3);
+  EXPECT_EQ(script().Call<uint32_t>(current), presence.address);
   EXPECT_EQ(messages_, (std::vector<std::string>(3, "Awards: value submitted")));
+}
+
+TEST_F(AwardsTest, AValueRequestWithoutThePresenceObjectRaises) {
+  const uint32_t request = scripting::FindFunction("UnityEngine.ConsolePresence::RequestValue");
+  ASSERT_NE(request, 0u);
+  EXPECT_EQ(RaisedKind([&] { script().Call(request, 0u, 5, 0); }),
+            managed::ExceptionKind::kNullReference);
 }
 
 TEST(ConsoleAwardsTest, RefusesWithoutARootOrAValidController) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console_awards.h"   // the console award request
+#include "console_presence.h"  // the console's presence object
 #include "console_storage.h"  // the console storage operations
 #include "player/engine/effects.h"
 #include "player/engine/engine.h"
