@@ -3,9 +3,11 @@
 // exception that unwinds through a patch.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 
 #include "player/managed/exception.h"
 #include "player/scripting/scripting_runtime.h"
+#include "rex/runtime/function_dispatcher.h"
 #include "scripting/scripting_test_modules.h"
 
 namespace scripting_tests {
@@ -86,6 +88,44 @@ TEST_F(ScriptCalls, StubCallsSetTheReturnAddressInsideTheCaller) {
   EXPECT_EQ(seen.r30, addr::kTestTable);
   EXPECT_EQ(seen.r3, 11u);
   EXPECT_EQ(seen.r4, 22u);
+}
+
+// A stub's target on a page that a code range covers only in part is resolved through its range
+// record, off the stub's usual road; the call reaches it as one on a whole page does.
+void SubtractOnAPartPage(PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 = static_cast<uint32_t>(ctx.r3.u64) - static_cast<uint32_t>(ctx.r4.u64);
+}
+constexpr uint32_t kPartPageCode = 0x89F80000;  // 0x100 bytes: the rest of its page is empty
+constexpr uint32_t kPartPageCodeSize = 0x100;
+
+TEST_F(ScriptCalls, AStubReachesATargetOnAPageACodeRangeCoversInPart) {
+  rex::runtime::FunctionDispatcher* dispatcher = rex::runtime::active_dispatcher();
+  ASSERT_NE(dispatcher, nullptr);
+  ASSERT_TRUE(dispatcher->InitializeFunctionTable(kPartPageCode, kPartPageCodeSize, kPartPageCode,
+                                                  kPartPageCodeSize, true));
+  const uint32_t target = kPartPageCode + 0x40;
+  ASSERT_TRUE(dispatcher->SetFunction(target, &SubtractOnAPartPage));
+  script().BindSlot("scripting_test", "Zandrel.Tests.Math::Add", target);
+  EXPECT_EQ(script().Call<int32_t>(addr::kAddViaStub, 50, 8), 42);
+  EXPECT_EQ(static_cast<uint32_t>(script().ctx().ctr), target);
+}
+
+// A stub whose slot names an address nothing is bound at ends the process with a line that
+// names the target: inside a code range, on a page no range touches, and misaligned.
+TEST_F(ScriptCalls, AStubToAnAddressNothingIsBoundAtEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  rex::runtime::FunctionDispatcher* dispatcher = rex::runtime::active_dispatcher();
+  ASSERT_NE(dispatcher, nullptr);
+  ASSERT_TRUE(dispatcher->InitializeFunctionTable(kPartPageCode, kPartPageCodeSize, kPartPageCode,
+                                                  kPartPageCodeSize, true));
+  const uint32_t targets[] = {kPartPageCode + 0x44, 0x12340000u, scripting::kTestDoubleCodeBase + 2};
+  for (const uint32_t target : targets) {
+    SCOPED_TRACE(target);
+    script().BindSlot("scripting_test", "Zandrel.Tests.Math::Add", target);
+    char line[64];
+    std::snprintf(line, sizeof(line), "Unresolved call target %08X", target);
+    EXPECT_DEATH(script().Call<int32_t>(addr::kAddViaStub, 1, 2), line);
+  }
 }
 
 // Every road to a patched address runs the patch; the twin entry a few bytes before it runs the

@@ -91,18 +91,42 @@ extern std::atomic<const FunctionDispatcher::Directory*> g_active_directory;
 // The lookup of an address whose page's word names a range record (Directory).
 PPCFunc* LookupInRange(uint32_t guest_address, uintptr_t word);
 
-// The host function bound at a guest address in a directory, or null.
-[[gnu::always_inline]] inline PPCFunc* Lookup(const FunctionDispatcher::Directory& directory,
-                                              uint32_t guest_address) {
-  const uintptr_t word = directory.words[guest_address >> FunctionDispatcher::kPageShift].load(
-      std::memory_order_acquire);
-  if (word & 1) [[unlikely]] return LookupInRange(guest_address, word);
-  if (word == 0 || (guest_address & 3) != 0) return nullptr;
-  // A page wholly inside one aligned range: its word is the host address of the slot of the
-  // page's first byte, and its slots are read atomically.
+// The host function bound at an instruction-aligned guest address of a page whose word is a
+// slot address (a page wholly inside one aligned range): its slots are read atomically.
+[[gnu::always_inline]] inline PPCFunc* LookupInPage(uintptr_t word, uint32_t guest_address) {
   const uintptr_t offset = guest_address & ((uint32_t{1} << FunctionDispatcher::kPageShift) - 1);
   return reinterpret_cast<PPCFunc*>(
       __atomic_load_n(reinterpret_cast<const uint64_t*>(word + offset * 2), __ATOMIC_RELAXED));
+}
+
+// The word of a guest address's page in a directory.
+[[gnu::always_inline]] inline uintptr_t PageWord(const FunctionDispatcher::Directory& directory,
+                                                 uint32_t guest_address) {
+  return directory.words[guest_address >> FunctionDispatcher::kPageShift].load(
+      std::memory_order_acquire);
+}
+
+// The host function bound at a guest address in a directory, or null.
+[[gnu::always_inline]] inline PPCFunc* Lookup(const FunctionDispatcher::Directory& directory,
+                                              uint32_t guest_address) {
+  const uintptr_t word = PageWord(directory, guest_address);
+  // A slot address is 8-byte aligned, a range word has its low bit set: one test of the low two
+  // bits of both keeps range words and misaligned addresses off the usual road.
+  if (((word | guest_address) & 3) == 0 && word != 0) [[likely]] {
+    return LookupInPage(word, guest_address);
+  }
+  if (word & 1) return LookupInRange(guest_address, word);
+  return nullptr;
+}
+
+// The usual road of Lookup alone: the host function at an address on a page wholly inside one
+// aligned range, or null for every other address (one that Lookup may still resolve, through
+// its range record). For callers that take every other address on a road of their own.
+[[gnu::always_inline]] inline PPCFunc* LookupUsual(const FunctionDispatcher::Directory& directory,
+                                                   uint32_t guest_address) {
+  const uintptr_t word = PageWord(directory, guest_address);
+  if (((word | guest_address) & 3) != 0 || word == 0) return nullptr;
+  return LookupInPage(word, guest_address);
 }
 }  // namespace detail
 

@@ -24,17 +24,17 @@ struct Target {
 
 class Frame {
  public:
-  // Size of the frame every method takes on the guest stack (back chain and save area).
+  // Size of the frame every method takes on the guest stack (its save area). The frames keep no
+  // back chain: nothing in the port walks the guest stack, and a frame gives r1 back from the
+  // value it saved.
   static constexpr uint32_t kFrameSize = 0x80;
 
-  // Lowers r1 by the method's frame (storing the back chain) and points r30 at the module's
+  // Lowers r1 by the method's frame and points r30 at the module's
   // global offset table, whose address is the first word of the module's code range. Both come
   // back when the frame ends, also when an exception leaves the method.
   Frame(PPCContext& ctx, uint8_t* base, uint32_t address, uint32_t module_code_base)
       : ctx_(ctx), base_(base), address_(address), saved_r1_(ctx.r1.u64), saved_r30_(ctx.r30.u64) {
-    uint32_t sp = static_cast<uint32_t>(saved_r1_) - kFrameSize;
-    Store<uint32_t>(base_, sp, static_cast<uint32_t>(saved_r1_));
-    ctx_.r1.u64 = sp;
+    ctx_.r1.u64 = static_cast<uint32_t>(saved_r1_) - kFrameSize;
     ctx_.r30.u64 = Load<uint32_t>(base_, module_code_base);
   }
   ~Frame() {
@@ -58,7 +58,6 @@ class Frame {
     uint32_t sp = static_cast<uint32_t>(ctx_.r1.u64);
     uint32_t block = (sp - size) & ~(align - 1);
     uint32_t new_sp = (block - 0x10) & ~0xFu;  // keep the callee's save words clear of the block
-    Store<uint32_t>(base_, new_sp, sp);
     ctx_.r1.u64 = new_sp;
     return block;
   }

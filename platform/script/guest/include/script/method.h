@@ -6,6 +6,8 @@
 #pragma once
 
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "script/frame.h"
 
@@ -20,12 +22,21 @@ struct Method<CodeBase, Address, Fn> {
                 "too many arguments for registers");
 
   static void Entry(PPCContext& ctx, uint8_t* base) {
-    abi::RunTyped<R, A...>(ctx, base, [&](auto&&... a) __attribute__((always_inline)) -> R {
-      // The arguments are read before the frame lowers r1; the frame ends when the method
-      // returns or an exception leaves it, and the result is written after it.
-      Frame frame(ctx, base, Address, CodeBase);
+    // abi::RunTyped's steps, with the result written from the frame's own fields, so that the
+    // frame is all the entry keeps across the method's call. The arguments are read before the
+    // frame lowers r1; the frame ends when the method returns or an exception leaves it.
+    const uint32_t buffer = static_cast<uint32_t>(ctx.r3.u64);
+    auto args = abi::ReadArguments<R, A...>(ctx, base);
+    Frame frame(ctx, base, Address, CodeBase);
+    auto call = [&](auto&&... a) __attribute__((always_inline)) -> R {
       return Fn(frame, std::forward<decltype(a)>(a)...);
-    });
+    };
+    if constexpr (std::is_void_v<R>) {
+      std::apply(call, args);
+    } else {
+      const R result = std::apply(call, args);
+      abi::WriteResult<R>(frame.ctx(), frame.base(), buffer, result);
+    }
   }
 };
 

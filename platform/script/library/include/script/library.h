@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "rex/memory.h"
 #include "rex/module.h"
 
 namespace script {
@@ -26,9 +27,12 @@ struct Library {
   uint32_t stub_base;    // where the call stub of slot 0 would lie
 
   constexpr uint32_t StubAddress(uint32_t slot) const { return stub_base + 0x10u * slot; }
-  // The table lies inside the image and before the code; every stub has room in the code range.
+  // The table lies inside the image, before the code and below the guest space's high range
+  // (where a guest address is not base + address: the stubs read the table without that test);
+  // every stub has room in the code range.
   constexpr bool TableFits() const {
     return table >= image.image_base + 4 && uint64_t{table} + 4ull * table_slots <= image.code_base &&
+           uint64_t{table} + 4ull * table_slots <= rex::memory::kHighRangeStart &&
            stub_base > image.code_base &&
            uint64_t{stub_base} + 0x10ull * table_slots <= uint64_t{image.code_base} + image.code_size;
   }

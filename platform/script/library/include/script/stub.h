@@ -78,23 +78,40 @@ struct RecordedCall<R(A...)> {
   }
 };
 
-}  // namespace detail
-
-// The body of the call stub of a table slot, for a target of the given signature (void: not
-// known). While the record is off it reads the slot, resolves the target and jumps to it; the
-// recording is kept out of that road.
-template <uint32_t Slot, typename Signature = void>
-void StubBody(PPCContext& ctx, uint8_t* base) {
-  const uint32_t got = static_cast<uint32_t>(ctx.r30.u64);
-  const uint32_t target = Load<uint32_t>(base, got + 4 * Slot);
-  ctx.ctr = target;
+// A stub's road for everything but the usual call: a target on a page that is not wholly inside
+// one table, an unresolvable target (which ends the process), and a call while the record is on.
+// Out of line and cold, so that the usual road keeps no registers and ends in a jump.
+[[gnu::noinline, gnu::cold]] inline void StubCallOffTheUsualRoad(
+    PPCContext& ctx, uint8_t* base, uint32_t target, uint32_t slot,
+    void (*recorded)(uint32_t, PPCFunc*, PPCContext&, uint8_t*)) {
   PPCFunc* fn = rex::runtime::ResolveIndirectFunction(target);
   if (!fn) UnresolvedTarget(target, static_cast<uint32_t>(ctx.lr));
-  if (scripting::g_stub_call_record_on.load(std::memory_order_relaxed)) [[unlikely]] {
-    detail::RecordedCall<Signature>::Run(Slot, fn, ctx, base);
+  if (scripting::g_stub_call_record_on.load(std::memory_order_relaxed)) {
+    recorded(slot, fn, ctx, base);
     return;
   }
   fn(ctx, base);
+}
+
+}  // namespace detail
+
+// The body of the call stub of a table slot, for a target of the given signature (void: not
+// known). It reads the slot, puts the target in CTR, resolves it and jumps to it; a target off
+// the resolver's usual road, an unresolvable one and the record of calls take the cold road.
+template <uint32_t Slot, typename Signature = void>
+void StubBody(PPCContext& ctx, uint8_t* base) {
+  // r30 holds the calling module's table, which lies below the high range (Library::TableFits):
+  // its words are at base + address.
+  const uint32_t got = static_cast<uint32_t>(ctx.r30.u64);
+  const uint32_t target = rex::load_be<uint32_t>(base + static_cast<uint32_t>(got + 4 * Slot));
+  ctx.ctr = target;
+  PPCFunc* fn = rex::runtime::detail::LookupUsual(
+      *rex::runtime::detail::g_active_directory.load(std::memory_order_acquire), target);
+  if (fn && !scripting::g_stub_call_record_on.load(std::memory_order_relaxed)) [[likely]] {
+    fn(ctx, base);
+    return;
+  }
+  detail::StubCallOffTheUsualRoad(ctx, base, target, Slot, &detail::RecordedCall<Signature>::Run);
 }
 
 }  // namespace script
