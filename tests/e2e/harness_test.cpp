@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::Occurrences;
 
 const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
 const std::vector<std::string> kNoOtherVariables = {"ZANDREL_DUMP_MODULES", "DISPLAY",
@@ -33,12 +34,6 @@ std::string LineFrom(const std::string& out, const std::string& text) {
   const size_t at = out.find(text);
   if (at == std::string::npos) return {};
   return out.substr(at, out.find('\n', at) - at);
-}
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
 }
 
 // Waits until the child's output holds the text at least `count` times.
@@ -83,12 +78,7 @@ class Harness : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Replaces the file as a whole, so that the program never reads half a word.
-  void Command(const std::string& word) {
-    const fs::path next = dir_ / "commands.next";
-    std::ofstream(next) << word << "\n";
-    fs::rename(next, commands_);
-  }
+  void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
   fs::path BitmapPath() const { return fs::path(commands_.string() + ".bmp"); }
   // Reads the capture and checks its headers against the frame size in the log line.
   Bitmap ReadCapture(int32_t width, int32_t height) {

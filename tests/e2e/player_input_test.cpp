@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::Occurrences;
 
 const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
 constexpr auto kTimeout = std::chrono::seconds(30);
@@ -29,12 +31,6 @@ constexpr const char* kButtonX = "4000";  // the pad's X: bit 0x1 of the word, d
 struct Position {
   float x = 0, y = 0, z = 0;
 };
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 class PlayerInputRun : public ::testing::Test {
  protected:
@@ -55,12 +51,7 @@ class PlayerInputRun : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Replaces the file as a whole, so that the program never reads half a word.
-  void Command(const std::string& word) {
-    const fs::path next = dir_ / "commands.next";
-    std::ofstream(next) << word << "\n";
-    fs::rename(next, commands_);
-  }
+  void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
   std::unique_ptr<ChildProcess> Start(bool trace) {
     std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
                                               {"ZANDREL_TEST_INPUT", commands_.string()}};
@@ -76,27 +67,35 @@ class PlayerInputRun : public ::testing::Test {
     EXPECT_TRUE(child->WaitForOutput("Presenting ", kTimeout)) << child->output();
     return child;
   }
-  // The player's position in the n-th scene probe (n from 1), which this asks for.
+  // The player's position in the n-th scene probe (n from 1), which this asks for. The probe runs
+  // once per appearance of its word, so each request is followed by another word; a program that
+  // polls the file less often than this writes (a slow build) can miss that word and so the next
+  // request: the request is then made again until the probe shows.
   Position Probe(ChildProcess& child, size_t n) {
-    Command("scene_probe");
     const std::string line = " name=Player pos=";
+    // Always a new probe, also after a repeated request made more than were asked for.
+    n = std::max(n, Occurrences(child.output(), line) + 1);
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (Occurrences(child.output(), line) < n && std::chrono::steady_clock::now() < end &&
            child.running()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Command("scene_probe");
+      const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (Occurrences(child.output(), line) < n && std::chrono::steady_clock::now() < retry &&
+             child.running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      Command("0");
+      if (Occurrences(child.output(), line) < n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
     }
-    // The probe runs once per appearance of its word: the next one needs a word in between,
-    // which the program reads at its next poll of the file (every 20 ms at most).
-    Command("0");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string out = child.output();
-    size_t at = 0;
-    for (size_t i = 0; i < n; ++i) {
-      at = out.find(line, i == 0 ? 0 : at + 1);
-      if (at == std::string::npos) {
-        ADD_FAILURE() << "no probe " << n << "\n" << out;
-        return {};
-      }
+    // The last probe: a repeated request can have made more than n.
+    const size_t at = out.rfind(line);
+    if (Occurrences(out, line) < n || at == std::string::npos) {
+      ADD_FAILURE() << "no probe " << n << "\n" << out;
+      return {};
     }
     Position p;
     EXPECT_EQ(std::sscanf(out.c_str() + at + line.size(), "%f,%f,%f", &p.x, &p.y, &p.z), 3);

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::Occurrences;
 
 const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
 const std::map<std::string, std::string> kHeadless = {{"SDL_VIDEODRIVER", "dummy"}};
@@ -54,12 +55,6 @@ TEST_P(Startup, RunsUntilAskedToCloseAndExitsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, Startup, ::testing::Values(SIGTERM, SIGINT));
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 // The console player's boot reaches the host's hooks over the scripting runtime's functions: for
 // each of the thirteen modules its two AOT exports by name, the code metadata of its code and the

@@ -112,4 +112,17 @@ void ChildProcess::Signal(int signal) {
   if (pid_ > 0 && !exited_) kill(pid_, signal);
 }
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+void WriteCommandWord(const std::filesystem::path& command_file, const std::string& word) {
+  std::filesystem::path next = command_file;
+  next.replace_extension(".next");
+  std::ofstream(next) << word << "\n";
+  std::filesystem::rename(next, command_file);
+}
+
 }  // namespace testing_support

@@ -36,4 +36,11 @@ class ChildProcess {
   std::filesystem::path output_file_;
 };
 
+// How often `what` stands in `text` (overlapping occurrences counted).
+size_t Occurrences(const std::string& text, const std::string& what);
+
+// Writes a word to the program's test command file, replacing the file as a whole (through a
+// temporary beside it) so that the program never reads half a word.
+void WriteCommandWord(const std::filesystem::path& command_file, const std::string& word);
+
 }  // namespace testing_support
