@@ -26,7 +26,7 @@ namespace {
 
 using Notes = std::vector<std::string>;
 
-class LevelTriggersTest : public BehaviourFixture {
+class PlayerTriggersTest : public BehaviourFixture {
  protected:
   void SetUp() override {
     BehaviourFixture::SetUp();
@@ -92,7 +92,7 @@ struct Member {
   Notes open_notes;
 };
 
-class LevelTriggersFamilyTest : public LevelTriggersTest {
+class PlayerTriggersFamilyTest : public PlayerTriggersTest {
  protected:
   // A fresh member on an object named "trigger" with its gate open or shut.
   uint32_t Make(const Member& m, bool open) {
@@ -134,7 +134,7 @@ class LevelTriggersFamilyTest : public LevelTriggersTest {
   engine::GameObject* handover_ = nullptr;
 };
 
-TEST_F(LevelTriggersFamilyTest, ATaggedCharacterMeetsEachMembersOutcomeOnlyThroughAnOpenGate) {
+TEST_F(PlayerTriggersFamilyTest, ATaggedCharacterMeetsEachMembersOutcomeOnlyThroughAnOpenGate) {
   for (const Member& m : Members()) {
     SCOPED_TRACE(m.name);
     calls_.clear();
@@ -147,7 +147,7 @@ TEST_F(LevelTriggersFamilyTest, ATaggedCharacterMeetsEachMembersOutcomeOnlyThrou
   }
 }
 
-TEST_F(LevelTriggersFamilyTest, OtherEntrantsAreIgnoredAndALookalikeRaisesInvalidCast) {
+TEST_F(PlayerTriggersFamilyTest, OtherEntrantsAreIgnoredAndALookalikeRaisesInvalidCast) {
   for (const Member& m : Members()) {
     SCOPED_TRACE(m.name);
     for (bool open : {true, false}) {
@@ -170,7 +170,7 @@ TEST_F(LevelTriggersFamilyTest, OtherEntrantsAreIgnoredAndALookalikeRaisesInvali
 }
 
 // Every member reads the tag of the entering collider's game object, never the collider's own.
-TEST_F(LevelTriggersFamilyTest, EveryMemberReadsTheGameObjectsTag) {
+TEST_F(PlayerTriggersFamilyTest, EveryMemberReadsTheGameObjectsTag) {
   for (const Member& m : Members()) {
     SCOPED_TRACE(m.name);
     const uint32_t trigger = Make(m, true);
@@ -186,7 +186,7 @@ TEST_F(LevelTriggersFamilyTest, EveryMemberReadsTheGameObjectsTag) {
 }
 
 // The gates that belong to one member only.
-TEST_F(LevelTriggersTest, AnOpenGoalBayStartsNoSecondContact) {
+TEST_F(PlayerTriggersTest, AnOpenGoalBayStartsNoSecondContact) {
   const gref<GoalBay> bay(AddBehaviour(MakeObject("bay", false), "GoalBay"));
   const uint32_t collider = Character("hero", SlotText(kPlayerTag));
   character_->hasContact = true;
@@ -194,7 +194,7 @@ TEST_F(LevelTriggersTest, AnOpenGoalBayStartsNoSecondContact) {
   EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(LevelTriggersTest, AnOwnedHazardPassesOverACharacterOutOfPlayAndWithoutAVolume) {
+TEST_F(PlayerTriggersTest, AnOwnedHazardPassesOverACharacterOutOfPlayAndWithoutAVolume) {
   engine::GameObject* go = MakeObject("hazard", false);
   const gref<OwnedHazard> hazard(AddBehaviour(go, "OwnedHazard"));
   const uint32_t collider = Character("hero", SlotText(kPlayerTag));
@@ -210,7 +210,7 @@ TEST_F(LevelTriggersTest, AnOwnedHazardPassesOverACharacterOutOfPlayAndWithoutAV
   EXPECT_EQ(calls_, (Notes{"count 0 3 1", "sound 14 on none", "hit hero by hazard"}));
 }
 
-TEST_F(LevelTriggersTest, TheOwnedHazardsSoundPlaysOnTheCharactersEmitter) {
+TEST_F(PlayerTriggersTest, TheOwnedHazardsSoundPlaysOnTheCharactersEmitter) {
   engine::GameObject* go = MakeObject("hazard", false);
   eng().physics().AddBoxCollider(go);
   const gref<OwnedHazard> hazard(AddBehaviour(go, "OwnedHazard"));
@@ -222,7 +222,7 @@ TEST_F(LevelTriggersTest, TheOwnedHazardsSoundPlaysOnTheCharactersEmitter) {
   EXPECT_EQ(CallsOf("sound"), Notes{"sound 14 on emitter"});
 }
 
-TEST_F(LevelTriggersTest, AStrategyContactTriggerHandsTheSameObjectToEveryCharacter) {
+TEST_F(PlayerTriggersTest, AStrategyContactTriggerHandsTheSameObjectToEveryCharacter) {
   const gref<StrategyContactTrigger> trigger(
       AddBehaviour(MakeObject("trigger", false), "StrategyContactTrigger"));
   EXPECT_EQ(script().ReadString(trigger->contactTag.get().address), SlotText(kPlayerTag));
@@ -246,7 +246,7 @@ TEST_F(LevelTriggersTest, AStrategyContactTriggerHandsTheSameObjectToEveryCharac
   EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(LevelTriggersTest, NotifyLinkedResetsTheLinkedRoundObjectAndNothingWithoutOne) {
+TEST_F(PlayerTriggersTest, NotifyLinkedResetsTheLinkedRoundObjectAndNothingWithoutOne) {
   const gref<StrategyContactTrigger> trigger(
       AddBehaviour(MakeObject("trigger", false), "StrategyContactTrigger"));
   script().Call(fn::StrategyContactTrigger_NotifyLinked, trigger);
@@ -256,7 +256,7 @@ TEST_F(LevelTriggersTest, NotifyLinkedResetsTheLinkedRoundObjectAndNothingWithou
   EXPECT_EQ(calls_, Notes{"item:RoundReset"});
 }
 
-TEST_F(LevelTriggersTest, TheEnginesTriggerMessageReachesTheOwnedHazard) {
+TEST_F(PlayerTriggersTest, TheEnginesTriggerMessageReachesTheOwnedHazard) {
   engine::GameObject* go = MakeObject("hazard");
   eng().physics().AddBoxCollider(go)->is_trigger = true;
   AddBehaviour(go, "OwnedHazard");
