@@ -48,17 +48,29 @@ class ContactFixture : public BehaviourFixture {
     return eng().physics().AddSphereCollider(go)->wrapper;
   }
   uint32_t EnteringCharacter(engine::Vec3 at = {}) { return Entering(PlayerTagText(), true, at); }
-  // A tagged object whose component under the character type name is of another class.
-  uint32_t EnteringImpostor() {
+  // A tagged object with a collider and a component of the class; returns the collider and
+  // leaves the component in last_component_.
+  uint32_t EnteringWith(const std::string& tag, ClassHandle component_class) {
+    const uint32_t collider = Entering(tag, false);
+    last_component_ = eng()
+                          .scene()
+                          .AddScript(eng().scene().FindGameObject(collider), component_class,
+                                     &script().ctx())
+                          ->wrapper;
+    return collider;
+  }
+  // A class of another name space that a look-up by the bare type name finds as well.
+  static ClassHandle LookalikeClass(const std::string& type_name) {
     managed::ClassDesc desc;
-    desc.name = "Lookalike." + SlotText(kCharacterTypeName);
+    desc.name = "Lookalike." + type_name;
     desc.base_name = "UnityEngine.MonoBehaviour";
     desc.instance_size = 0x80;
-    if (lookalike_class_ == 0) lookalike_class_ = managed::RegisterClass(desc);
-    engine::GameObject* go = MakeObject("impostor");
-    go->tag = PlayerTagText();
-    eng().scene().AddScript(go, lookalike_class_, &script().ctx());
-    return eng().physics().AddBoxCollider(go)->wrapper;
+    return managed::RegisterClass(desc);
+  }
+  // A tagged object whose component under the character type name is of another class.
+  uint32_t EnteringImpostor() {
+    if (lookalike_class_ == 0) lookalike_class_ = LookalikeClass(SlotText(kCharacterTypeName));
+    return EnteringWith(PlayerTagText(), lookalike_class_);
   }
   // The collider's own tag answered apart from its object's (the engine's component getter is
   // replaced): how a test tells which of the two a trigger reads.
@@ -75,7 +87,7 @@ class ContactFixture : public BehaviourFixture {
 
   static constexpr uint32_t kSoundManager = 0x50D0;
   ClassHandle character_class_ = 0, lookalike_class_ = 0;
-  uint32_t last_character_ = 0;
+  uint32_t last_character_ = 0, last_component_ = 0;
 };
 
 }  // namespace game_test
