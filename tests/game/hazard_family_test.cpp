@@ -144,6 +144,31 @@ TEST_F(HazardFamilyTest, EveryEntryOfEveryCharacterHits) {
   }
 }
 
+// The engine's trigger message runs each member's handler, once per entry (a pop-up hazard pops
+// in its first frame here).
+TEST_F(HazardFamilyTest, TheEnginesTriggerMessageRunsTheHandler) {
+  for (const Member& m : Members()) {
+    calls_.clear();
+    const uint32_t hazard = Hazard(m);
+    if (std::string(m.name) == "PopUpHazard") {
+      gref<PopUpHazard>(hazard)->popDelay = 0;
+      gref<PopUpHazard>(hazard)->upTime = 100;
+    }
+    engine::GameObject* walker =
+        eng().scene().FindGameObject(EnteringCharacter({20, 0, 0}));
+    Step();
+    EXPECT_TRUE(calls_.empty()) << m.name;
+    walker->transform->local_position = {4, 0, 2.5f};
+    Step();
+    Step();
+    EXPECT_EQ(CallsOf("Hit("), std::vector<std::string>{HitNote(last_character_, hazard_object_)})
+        << m.name;
+    walker->transform->local_position = {40, 0, 0};
+    eng().scene().Destroy(hazard_object_);
+    Step();
+  }
+}
+
 // --- PopUpHazard ---
 
 // Frames of at most 0.25 s: the engine's frame time has a ceiling of its own.
