@@ -297,6 +297,19 @@ TEST_F(PickupTriggerTest, ATaggedEntryNotifiesOnceAndRemovesThePickup) {
   EXPECT_FALSE(Alive(sibling_)) << "the pickup's other children go with it";
 }
 
+TEST_F(PickupTriggerTest, TheEnginesTriggerMessageTakesThePickup) {
+  eng().physics().AddBoxCollider(eng().scene().FindGameObject(trigger_))->is_trigger = true;
+  engine::GameObject* collector = eng().scene().FindGameObject(Collector());
+  collector->transform->local_position = {20, 0, 0};
+  Step();
+  EXPECT_TRUE(calls_.empty());
+  collector->transform->local_position = {0, 0, 0.5f};
+  Step();
+  Step();
+  EXPECT_EQ(calls_, std::vector<std::string>{fmt::format("Notify({})", receiver_)});
+  EXPECT_FALSE(Alive(pickup_));
+}
+
 // The destruction waits for the frame's end: a second collector in the same frame finds the
 // pickup taken.
 TEST_F(PickupTriggerTest, ASecondEntryBeforeTheRemovalTakesNothing) {
