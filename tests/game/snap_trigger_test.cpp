@@ -110,13 +110,14 @@ TEST_F(SnapTriggerTest, AnotherTagOrAMissingTargetMovesNothing) {
       {"no target", "Snappable", false, false},
       {"a destroyed target", "Snappable", true, true},
   };
+  const uint32_t target = target_->transform->wrapper;  // the wrapper outlives the object
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.target_destroyed) {
       eng().scene().Destroy(target_->wrapper);
       Step();
     }
-    trigger_->snapTarget = gref<Object>(c.target_set ? target_->transform->wrapper : 0u);
+    trigger_->snapTarget = gref<Object>(c.target_set ? target : 0u);
     engine::GameObject* character = CharacterObject(c.tag);
     engine::GameObject* box = MakeObject("box");
     box->tag = c.tag;
