@@ -27,6 +27,7 @@ class CarryItemTest : public ContactFixture {
     object_ = MakeObject("item");
     object_->transform->local_position = {0, 1, 4};
     eng().physics().AddBoxCollider(object_)->is_trigger = true;
+    object_wrapper_ = object_->wrapper;
     item_ = gref<CarryItem>(AddBehaviour(object_, "CarryItem"));
     ASSERT_TRUE(item_);
     item_->minX = -5;
@@ -35,7 +36,8 @@ class CarryItemTest : public ContactFixture {
   }
 
   engine::Vec3 At() const { return object_->transform->local_position; }
-  bool Alive() { return eng().scene().IsAlive(object_->wrapper); }
+  // By the wrapper: the engine frees a destroyed object's record.
+  bool Alive() { return eng().scene().IsAlive(object_wrapper_); }
   // A tagged object (a carrier to be) at the position; returns its collider.
   uint32_t Tagged(engine::Vec3 at, const std::string& tag = {}) {
     return Entering(tag.empty() ? PlayerTagText() : tag, false, at);
@@ -51,6 +53,7 @@ class CarryItemTest : public ContactFixture {
   ClassHandle receiver_class_ = 0;
   std::vector<uint32_t> notified_;
   engine::GameObject* object_ = nullptr;
+  uint32_t object_wrapper_ = 0;
   gref<CarryItem> item_;
 };
 
@@ -83,6 +86,7 @@ TEST_F(CarryItemTest, AtOrBeyondABoundTheDriftingItemIsReleased) {
   };
   for (const Case& c : cases) {
     engine::GameObject* go = MakeObject("item");
+    const uint32_t wrapper = go->wrapper;
     go->transform->local_position = {c.x, 0, 0};
     const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
     item->minX = c.min_x;
@@ -91,9 +95,9 @@ TEST_F(CarryItemTest, AtOrBeyondABoundTheDriftingItemIsReleased) {
     factor_ = c.factor;
     Step(0.1f);
     Step();
-    EXPECT_EQ(!eng().scene().IsAlive(go->wrapper), c.released) << c.x << " in " << c.min_x
-                                                                << ".." << c.max_x;
-    if (eng().scene().IsAlive(go->wrapper)) eng().scene().Destroy(go->wrapper);
+    EXPECT_EQ(!eng().scene().IsAlive(wrapper), c.released)
+        << c.x << " in " << c.min_x << ".." << c.max_x;
+    if (eng().scene().IsAlive(wrapper)) eng().scene().Destroy(wrapper);
   }
 }
 
@@ -173,6 +177,7 @@ TEST_F(CarryItemTest, ADestroyedCarrierLeavesItDriftingUntilTheNextTaggedContact
 TEST_F(CarryItemTest, TheGameStatesZeroAndThreeEndTheItem) {
   for (const int32_t state : {0, 1, 2, 3, 4}) {
     engine::GameObject* go = MakeObject("item");
+    const uint32_t wrapper = go->wrapper;
     const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
     item->minX = -5;
     item->maxX = 5;
@@ -181,10 +186,10 @@ TEST_F(CarryItemTest, TheGameStatesZeroAndThreeEndTheItem) {
     Step(0.1f);
     Step();
     const bool ended = state == 0 || state == 3;
-    EXPECT_EQ(!eng().scene().IsAlive(go->wrapper), ended) << state;
+    EXPECT_EQ(!eng().scene().IsAlive(wrapper), ended) << state;
     if (!ended) {
       EXPECT_EQ(go->transform->local_position, (engine::Vec3{1, RideHeight(), 0})) << state;
-      eng().scene().Destroy(go->wrapper);
+      eng().scene().Destroy(wrapper);
     }
   }
 }
@@ -215,13 +220,13 @@ TEST_F(CarryItemTest, ACarrierWithoutAReceiverRaisesAndKeepsTheItem) {
 // Without a carrier the notifying release, and the discard always, only release.
 TEST_F(CarryItemTest, DiscardAndANotifyingReleaseWithoutCarrierOnlyRelease) {
   for (const auto& release : {fn::CarryItem_NotifyAndRelease, fn::CarryItem_Discard}) {
-    engine::GameObject* go = MakeObject("item");
-    const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
+    const uint32_t wrapper = MakeObject("item")->wrapper;
+    const gref<CarryItem> item(AddBehaviour(eng().scene().FindGameObject(wrapper), "CarryItem"));
     item->minX = -5;
     item->maxX = 5;
     script().Call(release, item);
     Step();
-    EXPECT_FALSE(eng().scene().IsAlive(go->wrapper));
+    EXPECT_FALSE(eng().scene().IsAlive(wrapper));
   }
   EXPECT_TRUE(notified_.empty());
 }

@@ -181,6 +181,7 @@ class PopUpHazardTest : public ContactFixture {
     object_ = MakeObject("pop-up");
     object_->transform->local_position = {2, 0, 5};
     eng().physics().AddBoxCollider(object_)->is_trigger = true;
+    object_wrapper_ = object_->wrapper;
     hazard_ = gref<PopUpHazard>(AddBehaviour(object_, "PopUpHazard"));
     ASSERT_TRUE(hazard_);
     hazard_->popDistance = 2;
@@ -189,10 +190,12 @@ class PopUpHazardTest : public ContactFixture {
     hazard_->popDirection = Vector3{0, 1, 0};
   }
   engine::Vec3 At() const { return object_->transform->local_position; }
-  bool Alive() { return eng().scene().IsAlive(object_->wrapper); }
+  // By the wrapper: the engine frees a destroyed object's record.
+  bool Alive() { return eng().scene().IsAlive(object_wrapper_); }
 
   float factor_ = 1;
   engine::GameObject* object_ = nullptr;
+  uint32_t object_wrapper_ = 0;
   gref<PopUpHazard> hazard_;
 };
 

@@ -266,6 +266,8 @@ class PickupTriggerTest : public ContactFixture {
     eng().scene().SetParent(sibling_->transform, pickup_->transform);
     eng().scene().SetParent(volume->transform, pickup_->transform);
     trigger_ = AddBehaviour(volume, "PickupTrigger");
+    pickup_wrapper_ = pickup_->wrapper;
+    sibling_wrapper_ = sibling_->wrapper;
   }
   // A tagged collector with a receiver (receiver_); returns its collider.
   uint32_t Collector(const std::string& tag = {}) {
@@ -276,10 +278,11 @@ class PickupTriggerTest : public ContactFixture {
   void Contact(uint32_t trigger, uint32_t collider) {
     script().Call(fn::PickupTrigger_HandleContact, trigger, collider);
   }
-  bool Alive(engine::GameObject* go) { return eng().scene().IsAlive(go->wrapper); }
+  // By the wrapper: the engine frees a destroyed object's record.
+  bool Alive(uint32_t wrapper) { return eng().scene().IsAlive(wrapper); }
 
   ClassHandle receiver_class_ = 0;
-  uint32_t receiver_ = 0, trigger_ = 0;
+  uint32_t receiver_ = 0, trigger_ = 0, pickup_wrapper_ = 0, sibling_wrapper_ = 0;
   engine::GameObject* pickup_ = nullptr;
   engine::GameObject* sibling_ = nullptr;
 };
@@ -288,13 +291,13 @@ TEST_F(PickupTriggerTest, ATaggedEntryNotifiesOnceAndRemovesThePickup) {
   Contact(trigger_, Collector("Untagged"));
   Step();
   EXPECT_TRUE(calls_.empty());
-  EXPECT_TRUE(Alive(pickup_));
+  EXPECT_TRUE(Alive(pickup_wrapper_));
 
   Contact(trigger_, Collector());
   EXPECT_EQ(calls_, std::vector<std::string>{fmt::format("Notify({})", receiver_)});
   Step();
-  EXPECT_FALSE(Alive(pickup_));
-  EXPECT_FALSE(Alive(sibling_)) << "the pickup's other children go with it";
+  EXPECT_FALSE(Alive(pickup_wrapper_));
+  EXPECT_FALSE(Alive(sibling_wrapper_)) << "the pickup's other children go with it";
 }
 
 TEST_F(PickupTriggerTest, TheEnginesTriggerMessageTakesThePickup) {
@@ -307,7 +310,7 @@ TEST_F(PickupTriggerTest, TheEnginesTriggerMessageTakesThePickup) {
   Step();
   Step();
   EXPECT_EQ(calls_, std::vector<std::string>{fmt::format("Notify({})", receiver_)});
-  EXPECT_FALSE(Alive(pickup_));
+  EXPECT_FALSE(Alive(pickup_wrapper_));
 }
 
 // The destruction waits for the frame's end: a second collector in the same frame finds the
@@ -324,7 +327,7 @@ TEST_F(PickupTriggerTest, ACollectorWithoutAReceiverRaisesAndLeavesThePickup) {
   EXPECT_EQ(RaisedKind([&] { Contact(trigger_, bare); }),
             managed::ExceptionKind::kNullReference);
   Step();
-  EXPECT_TRUE(Alive(pickup_));
+  EXPECT_TRUE(Alive(pickup_wrapper_));
   Contact(trigger_, Collector());
   EXPECT_EQ(calls_.size(), 1u) << "it can still be taken";
 }
