@@ -1,0 +1,420 @@
+// BoardBehaviour on engine objects: construction and the class initialiser, start and reset by
+// mode, the special copy's removal, the listener handlers with the board's per-frame update,
+// the cell search tables, spawn cycle C as a frame sequence with scripted draws, and the
+// class-wide spawners and removal counts.
+#include <deque>
+#include <vector>
+
+#include "board_behaviour.h"
+#include "central_manager.h"
+#include "engine_stubs.h"
+#include "level_behaviour_fixture.h"
+#include "named_entry_list.h"
+#include "player/engine/physics.h"
+#include "player_character.h"
+
+namespace game_test {
+namespace {
+
+class BoardBehaviourTest : public LevelBehaviourFixture {
+ protected:
+  void SetUp() override {
+    LevelBehaviourFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // The random source answers the scripted draws in order, then the lower bound.
+    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
+      ranges_.push_back({lo, hi});
+      if (draws_.empty()) return lo;
+      const int32_t d = draws_.front();
+      draws_.pop_front();
+      return d;
+    });
+    script().BindStub(stub::Random_RangeFloat, [this](float lo, float) {
+      if (float_draws_.empty()) return lo;
+      const float d = float_draws_.front();
+      float_draws_.pop_front();
+      return d;
+    });
+    regular_ = MakeObject("regular");
+    special_ = MakeObject("special");
+    regular_->transform->local_position = {0, 0.25f, 0};
+    gref<ArrayOf<gref<Object>>> slots = Manager()->namedEntries.get()->Slots.get();
+    slots->set(1, gref<Object>(regular_->wrapper));
+    slots->set(2, gref<Object>(special_->wrapper));
+    board_ = Make<BoardBehaviour>("BoardBehaviour");
+    words_ = managed::NewArray<int32_t>(2);
+    eng().audio().AddSource(holder_);
+  }
+  gref<BoardBehaviourStatics> S() {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassBoardBehaviour));
+    return gref<BoardBehaviourStatics>(managed::StaticFields(Slot(kClassBoardBehaviour)));
+  }
+  void SetMode(int32_t mode) { Manager()->mode = mode; }
+  void Start() { script().Call(fn::BoardBehaviour_Start, board_); }
+  void Reset() { script().Call(fn::BoardBehaviour_ResetBoard, board_); }
+  engine::GameObject* Anchor(float z, bool active = true) {
+    engine::GameObject* a = MakeObject("anchor", active);
+    a->tag = SlotText(kBbAnchorTag);
+    a->transform->local_position = {2, 0, z};
+    return a;
+  }
+  std::vector<engine::GameObject*> Copies(const std::string& of) {
+    std::vector<engine::GameObject*> out;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->name == of + "(Clone)" && !go->destroy_pending) out.push_back(go);
+    });
+    return out;
+  }
+  bool Alive(uint32_t wrapper) {
+    auto* go = eng().scene().FindAs<engine::GameObject>(wrapper);
+    return go != nullptr && !go->destroy_pending;
+  }
+  int Bodies(engine::GameObject* go) {
+    int n = 0;
+    for (auto* c : go->components) {
+      if (dynamic_cast<engine::Rigidbody*>(c) != nullptr && !c->destroy_pending) ++n;
+    }
+    return n;
+  }
+  // Column c holds a live object (or none).
+  void Take(int32_t c) {
+    board_->spawnedByColumn.get()->set(static_cast<uint32_t>(c),
+                                       gref<Object>(MakeObject("taken")->wrapper));
+  }
+  // Reference arguments: two words of a managed int array (elements from +16).
+  uint32_t Word(int i) { return words_.address + 16 + 4 * static_cast<uint32_t>(i); }
+  int32_t Cell(int32_t column, float* z = nullptr) {
+    words_->set(0, column);
+    const Vector3 p = script().Call<Vector3>(fn::BoardBehaviour_CellPosition, board_, Word(0), 3);
+    if (z) *z = p.z;
+    return words_->at(0);
+  }
+  Vector3 AtAnchor(int32_t& column, int32_t& anchor) {
+    words_->set(0, column);
+    words_->set(1, anchor);
+    const Vector3 p = script().Call<Vector3>(fn::BoardBehaviour_AnchorPosition, board_, Word(0), 3,
+                                             Word(1));
+    column = words_->at(0);
+    anchor = words_->at(1);
+    return p;
+  }
+
+  engine::GameObject* regular_ = nullptr;
+  engine::GameObject* special_ = nullptr;
+  gref<BoardBehaviour> board_;
+  Array<int32_t> words_;
+  std::deque<int32_t> draws_;
+  std::deque<float> float_draws_;
+  std::vector<std::pair<int32_t, int32_t>> ranges_;
+};
+
+TEST_F(BoardBehaviourTest, ConstructedWithTwentyOneRowsAndTenInPlay) {
+  EXPECT_EQ(board_->columns.get(), 13);
+  EXPECT_EQ(board_->rows.get(), 21);
+  EXPECT_EQ(board_->spawnLimit.get(), 2);
+  EXPECT_EQ(board_->spawnInterval.get(), SlotFloatValue(kBbDefaultInterval));
+  EXPECT_EQ(S()->MaxOnBoard.get(), 10);
+  SetMode(1);
+  S()->RegularTimer = 4.5f;
+  S()->SpecialTimer = 2.5f;
+  Anchor(3.0f);
+  Anchor(4.0f, false);
+  engine::GameObject* child = MakeObject("child");
+  eng().scene().SetParent(child->transform, holder_->transform);
+  Start();
+  EXPECT_EQ(board_->rows.get(), 10);
+  EXPECT_FALSE(eng().scene().FindAs<engine::ScriptBehaviour>(board_.address)->enabled);
+  EXPECT_FALSE(child->active_self);
+  EXPECT_FALSE(regular_->active_self);  // the template only appears as copies
+  EXPECT_EQ(board_->prefabs.get()->length(), 1u);
+  EXPECT_EQ(board_->spawnedByColumn.get()->length(), 13u);
+  EXPECT_EQ(managed::ListCount(board_->anchors.get()), 1);  // the inactive anchor is left out
+  EXPECT_EQ(S()->FirstPrefab.raw, regular_->wrapper);
+  EXPECT_EQ(S()->RegularTimer.get(), 4.5f);  // a reset keeps both timers
+  EXPECT_EQ(S()->SpecialTimer.get(), 2.5f);
+  const auto& registered = ManagerStatics()->roundObjects.get();
+  EXPECT_EQ(managed::ListGet(registered, managed::ListCount(registered) - 1), board_.address);
+}
+
+TEST_F(BoardBehaviourTest, ResetByMode) {
+  struct Case {
+    int32_t mode;
+    uint32_t templates;
+    int32_t quota, special_limit;
+    float interval;
+    bool cycle;
+  };
+  const float normal = SlotFloatValue(kBbDefaultInterval);
+  for (const Case& c : {Case{3, 2, 5, 1, SlotFloatValue(kBbCycleBInterval), false},
+                        Case{5, 2, 1, 1, normal, false}, Case{0, 1, 1, 0, normal, true},
+                        Case{4, 1, 1, 0, normal, true}}) {
+    SCOPED_TRACE(c.mode);
+    board_->spawnInterval = normal;
+    SetMode(c.mode);
+    Reset();
+    EXPECT_EQ(board_->prefabs.get()->length(), c.templates);
+    EXPECT_EQ(S()->RegularQuota.get(), c.quota);
+    EXPECT_EQ(S()->SpecialLimit.get(), c.special_limit);
+    EXPECT_EQ(board_->spawnInterval.get(), c.interval);
+    EXPECT_EQ(board_->spawnCycle.raw != 0u, c.cycle);
+  }
+}
+
+TEST_F(BoardBehaviourTest, ResetWithTooFewEntriesStopsBeforeBindingAndUpdateStaysQuiet) {
+  Manager()->namedEntries.get()->Slots = managed::NewArray<gref<Object>>(Slot(kClassGameObject), 1);
+  EXPECT_EQ(RaisedKind([&] { Reset(); }), managed::ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(board_->rows.get(), 10);  // the steps before the failing lookup ran
+  EXPECT_EQ(board_->spawnedByColumn.raw, 0u);  // those after it did not
+  EXPECT_EQ(board_->spawnCycle.raw, 0u);
+  script().Call(fn::BoardBehaviour_Update, board_);  // no cycle bound: nothing, and no failure
+}
+
+TEST_F(BoardBehaviourTest, RemoveSpecialNeverTakesTheCountBelowZero) {
+  SetMode(1);
+  Reset();
+  engine::GameObject* special = MakeObject("live special");
+  board_->specialObject = gref<Object>(special->wrapper);
+  S()->SpecialCount = 0;
+  script().Call(fn::BoardBehaviour_RemoveSpecial, board_);
+  EXPECT_FALSE(Alive(special->wrapper));
+  Step();
+  EXPECT_EQ(S()->SpecialCount.get(), 0);
+  S()->SpecialCount = 2;
+  script().Call(fn::BoardBehaviour_RemoveSpecial, board_);  // already destroyed: nothing
+  EXPECT_EQ(S()->SpecialCount.get(), 2);
+  board_->specialObject = gref<Object>(MakeObject("another")->wrapper);
+  script().Call(fn::BoardBehaviour_RemoveSpecial, board_);
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+}
+
+TEST_F(BoardBehaviourTest, CellSearchTable) {
+  SetMode(1);
+  Reset();
+  struct Case {
+    std::vector<int32_t> taken;
+    int32_t proposed, chosen;
+  };
+  for (const Case& c : {Case{{}, 4, 4}, Case{{3, 4, 5, 6}, 3, 0}, Case{{0, 1, 2, 3, 4, 5, 6}, 2, 1},
+                        Case{{9, 0, 1, 2, 3, 4, 5}, 9, 5}, Case{{9}, 9, 0}}) {
+    board_->spawnedByColumn = managed::NewArray<gref<Object>>(Slot(kClassGameObject), 13);
+    for (int32_t t : c.taken) Take(t);
+    float z = 0;
+    EXPECT_EQ(Cell(c.proposed, &z), c.chosen) << c.proposed;
+    EXPECT_EQ(z, board_->origin.z + static_cast<float>(c.chosen));
+  }
+  board_->spawnedByColumn = managed::NewArray<gref<Object>>(Slot(kClassGameObject), 13);
+  Take(2);
+  eng().scene().Destroy(board_->spawnedByColumn.get()->at(2).address);
+  Step();
+  EXPECT_EQ(Cell(2), 2);  // a destroyed occupant leaves its column free
+  EXPECT_EQ(RaisedKind([&] { Cell(13); }), managed::ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(RaisedKind([&] { Cell(-1); }), managed::ExceptionKind::kIndexOutOfRange);
+}
+
+TEST_F(BoardBehaviourTest, AnchorSearchAndFallback) {
+  SetMode(1);
+  Anchor(board_->origin.z + 9.0f);
+  Reset();
+  Anchor(0);  // not collected: found after the reset
+  // The only anchor lies in column 9 (origin z + 9 from the reset's origin).
+  const float z9 = SlotFloatValue(kBbOriginZ) + 9.0f;
+  eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+    if (go->name == "anchor") go->transform->local_position.z = z9;
+  });
+  int32_t column = -5, anchor = -5;
+  Vector3 p = AtAnchor(column, anchor);
+  EXPECT_EQ(column, 9);
+  EXPECT_EQ(anchor, 0);
+  EXPECT_EQ(p.x.get(), 2.0f);
+  EXPECT_EQ(p.y.get(), 0.25f);  // the template's height
+  EXPECT_EQ(p.z.get(), z9);
+  Take(9);
+  draws_ = {0, 4};  // the anchor start, then the fallback column
+  p = AtAnchor(column, anchor);
+  EXPECT_EQ(column, 4);
+  EXPECT_EQ(anchor, 0);
+  EXPECT_EQ(p.x.get(), board_->origin.x + 3.0f);
+  EXPECT_EQ(ranges_.back(), (std::pair<int32_t, int32_t>{1, 6}));
+  board_->prefabIndex = 3;
+  EXPECT_EQ(RaisedKind([&] { AtAnchor(column, anchor); }),
+            managed::ExceptionKind::kIndexOutOfRange);
+}
+
+TEST_F(BoardBehaviourTest, CycleCSpawnsUpToTheLimitAsFramesPass) {
+  SetMode(1);
+  SetTimeFactor(1.0f);
+  board_ = Make<BoardBehaviour>("BoardBehaviour", true, "live board");
+  eng().audio().AddSource(holder_);
+  board_->spawnInterval = 0.05f;
+  Step();  // the engine's start message: off, registered, reset
+  EXPECT_FALSE(eng().scene().FindAs<engine::ScriptBehaviour>(board_.address)->enabled);
+  Step();
+  EXPECT_TRUE(Copies("regular").empty());  // nothing spawns while the board is off
+  S()->RegularTimer = 0.0f;
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  draws_ = {2, 2};  // both copies propose column 2: the second moves on to 3
+  Step();           // spawns at once: the timer was at the threshold
+  ASSERT_EQ(Copies("regular").size(), 1u);
+  EXPECT_EQ(S()->RegularTimer.get(), 0.05f);  // set, not decreased, in the frame of a spawn
+  for (int i = 0; i < 3; ++i) Step();         // 0.05 - 3 x 0.02 < 0: the next frame spawns
+  EXPECT_EQ(Copies("regular").size(), 1u);
+  Step();
+  const auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 2u);
+  for (auto* c : copies) {
+    EXPECT_TRUE(c->active_self);
+    EXPECT_EQ(c->transform->local_position.x, board_->origin.x + 7.0f);  // row 7
+  }
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copies[0]->wrapper);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(3).address, copies[1]->wrapper);
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(Copies("regular").size(), 2u);  // the limit holds until a reset
+  EXPECT_LT(S()->RegularTimer.get(), 0.0f);
+  SetTimeFactor(0.0f);
+  const float frozen = S()->RegularTimer;
+  Step();
+  EXPECT_EQ(S()->RegularTimer.get(), frozen);
+}
+
+TEST_F(BoardBehaviourTest, CycleCAttachesUpperColumnCopiesToTheirAnchor) {
+  SetMode(1);
+  engine::GameObject* anchor = Anchor(SlotFloatValue(kBbOriginZ) + 9.0f);
+  Start();
+  S()->RegularTimer = 0.0f;
+  script().Call(fn::BoardBehaviour_TickCycleC, board_);
+  const auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->transform->parent, anchor->transform);
+  EXPECT_EQ(copies[0]->transform->local_position.y, SlotFloatValue(kBbCycleCOffset + 1));
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, copies[0]->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, ListenerHandlers) {
+  SetMode(1);
+  Start();
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(board_.address);
+  EXPECT_TRUE(behaviour->enabled);
+  Take(2);
+  Take(9);
+  const uint32_t two = board_->spawnedByColumn.get()->at(2).address;
+  const uint32_t nine = board_->spawnedByColumn.get()->at(9).address;
+  S()->OnBoardCount = 4;
+  S()->RegularCount = 2;
+  S()->SpecialCount = 1;
+  board_->spawnCount = 2;
+  script().Call(fn::BoardBehaviour_Suspend, board_);
+  EXPECT_FALSE(behaviour->enabled);
+  EXPECT_EQ(S()->OnBoardCount.get(), 4);  // a suspend keeps everything
+  for (auto stop : {fn::BoardBehaviour_StopA, fn::BoardBehaviour_StopB}) {
+    script().Call(stop, board_);
+    Step();
+    EXPECT_FALSE(behaviour->enabled);
+    EXPECT_FALSE(Alive(two));
+    EXPECT_FALSE(Alive(nine));
+    EXPECT_EQ(S()->OnBoardCount.get(), 0);
+    EXPECT_EQ(S()->RegularCount.get(), 0);
+    EXPECT_EQ(S()->SpecialCount.get(), 0);
+    EXPECT_EQ(board_->spawnCount.get(), 0);
+    EXPECT_EQ(S()->RegularTimer.get(), board_->spawnInterval.get());
+    EXPECT_EQ(managed::ListCount(board_->anchors.get()), 0);
+  }
+}
+
+// The capped count of both static spawners.
+TEST_F(BoardBehaviourTest, StaticSpawnCountsAreCapped) {
+  SetMode(1);
+  engine::GameObject* a = Anchor(1.0f);
+  Start();
+  eng().physics().AddRigidbody(regular_);
+  struct Case {
+    int32_t on_board, count, after;
+    size_t made;
+  };
+  size_t total = 0;
+  for (const Case& c : {Case{8, 5, 10, 2}, Case{10, 3, 10, 0}, Case{4, 0, 4, 0}, Case{4, -2, 2, 0}}) {
+    S()->OnBoardCount = c.on_board;
+    script().Call(fn::BoardBehaviour_ScatterAround, c.count, Vector3{1, 0, 1});
+    total += c.made;
+    EXPECT_EQ(S()->OnBoardCount.get(), c.after) << c.count;
+    EXPECT_EQ(Copies("regular").size(), total) << c.count;
+  }
+  S()->OnBoardCount = 0;
+  script().Call(fn::BoardBehaviour_SpawnAtAnchors, 1, Vector3{});
+  const auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), total + 1);
+  engine::GameObject* on_anchor = copies.back();
+  EXPECT_EQ(on_anchor->transform->parent, a->transform);
+  EXPECT_EQ(on_anchor->transform->local_position.y, SlotFloatValue(kBbStaticOffset + 1));
+  Step();
+  for (auto* c : Copies("regular")) EXPECT_EQ(Bodies(c), 0) << "the copy keeps no rigid body";
+  EXPECT_EQ(Bodies(regular_), 1);
+}
+
+TEST_F(BoardBehaviourTest, SpawnAtAnchorsPassesAnchorsThatCarryACharacter) {
+  SetMode(1);
+  Start();
+  std::vector<engine::GameObject*> anchors;
+  for (int i = 0; i < 3; ++i) anchors.push_back(Anchor(static_cast<float>(i)));
+  for (int i : {0, 2}) AddBehaviour(anchors[static_cast<size_t>(i)], "PlayerCharacter");
+  draws_ = {0, 2, 1};
+  script().Call(fn::BoardBehaviour_SpawnAtAnchors, 3, Vector3{});
+  for (auto* c : Copies("regular")) EXPECT_EQ(c->transform->parent, anchors[1]->transform);
+  AddBehaviour(anchors[1], "PlayerCharacter");
+  S()->OnBoardCount = 0;
+  draws_ = {2};
+  script().Call(fn::BoardBehaviour_SpawnAtAnchors, 1, Vector3{});
+  EXPECT_EQ(Copies("regular").back()->transform->parent, anchors[2]->transform);  // its start
+}
+
+TEST_F(BoardBehaviourTest, SpawnAtAnchorsWithoutAnchorsKeepsTheRaise) {
+  S()->OnBoardCount = 0;
+  SetMode(1);
+  Start();
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::BoardBehaviour_SpawnAtAnchors, 2, Vector3{}); }),
+            managed::ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(S()->OnBoardCount.get(), 2);
+  EXPECT_TRUE(Copies("regular").empty());
+}
+
+TEST_F(BoardBehaviourTest, RemovalCounts) {
+  struct Case {
+    bool several;
+    int32_t count, regular, on_board, quota;
+    int32_t regular_after, on_board_after;
+  };
+  for (const Case& c : {Case{false, 1, 1, 1, 1, 0, 0}, Case{false, 1, 1, 4, 1, 1, 3},
+                        Case{false, 1, 0, 4, 1, 0, 4}, Case{true, 3, 0, 4, 5, 0, 4},
+                        Case{true, 3, 2, 4, 5, 1, 1}}) {
+    S()->RegularTimer = 99.0f;
+    S()->RegularCount = c.regular;
+    S()->OnBoardCount = c.on_board;
+    S()->RegularQuota = c.quota;
+    if (c.several) {
+      script().Call(fn::BoardBehaviour_RegularsRemoved, c.count);
+    } else {
+      script().Call(fn::BoardBehaviour_RegularRemoved);
+    }
+    EXPECT_EQ(S()->RegularCount.get(), c.regular_after);
+    EXPECT_EQ(S()->OnBoardCount.get(), c.on_board_after);
+    EXPECT_EQ(S()->RegularTimer.get(),
+              SlotFloatValue(c.several ? kBbRegularDelaySeveral : kBbRegularDelayOne));
+  }
+  struct Special {
+    int32_t mode, count, count_after;
+    float timer_after;
+  };
+  for (const Special& c : {Special{1, 0, 0, 7.0f}, Special{1, 1, 0, 7.0f},
+                           Special{5, 1, 0, SlotFloatValue(kBbSpecialDelayCycleA)},
+                           Special{3, 2, 1, SlotFloatValue(kBbSpecialDelayCycleB)}}) {
+    SetMode(c.mode);
+    S()->SpecialCount = c.count;
+    S()->SpecialTimer = 7.0f;
+    script().Call(fn::BoardBehaviour_SpecialRemoved);
+    EXPECT_EQ(S()->SpecialCount.get(), c.count_after);
+    EXPECT_EQ(S()->SpecialTimer.get(), c.timer_after);
+  }
+}
+
+}  // namespace
+}  // namespace game_test
