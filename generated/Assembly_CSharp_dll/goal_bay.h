@@ -9,12 +9,12 @@ struct PlayerCharacter;
 
 struct GoalBay {
   managed::EngineObject header;
-  bref<Object> coverObject;            // 0x10: its renderer shows while closed
-  bref<Object> coverRenderer;          // 0x14: shown while closed
-  bref<ArrayOf<gref<Object>>> markers; // 0x18: per-player marker clones
-  bref<ArrayOf<gref<Object>>> effects; // 0x1C: per-player effect clones
-  bbool closed;                        // 0x20
-  uint8_t pad21[3];                    // 0x21
+  bref<Object> coverObject;             // 0x10: its renderer shows while closed
+  bref<Object> coverRenderer;           // 0x14: shown while closed
+  bref<ArrayOf<gref<Object>>> markers;  // 0x18: per-player marker clones
+  bref<ArrayOf<gref<Object>>> effects;  // 0x1C: per-player effect clones
+  bbool closed;                         // 0x20
+  uint8_t pad21[3];                     // 0x21
 };
 GUEST_FIELD(GoalBay, coverObject, 0x10);
 GUEST_FIELD(GoalBay, coverRenderer, 0x14);

@@ -23,34 +23,31 @@
 namespace game_test {
 
 class AiFixture : public LevelBehaviourFixture {
-protected:
+ protected:
   // Layers of the probes' masks.
-  static constexpr int32_t kBlockerLayer = 14; // 0x4000
-  static constexpr int32_t kGroundLayer = 4;   // 0x10
-  static constexpr int32_t kGoalRayLayer = 12; // 0x1000
-  static constexpr int32_t kClaimLayer = 11;   // 0x800
+  static constexpr int32_t kBlockerLayer = 14;  // 0x4000
+  static constexpr int32_t kGroundLayer = 4;    // 0x10
+  static constexpr int32_t kGoalRayLayer = 12;  // 0x1000
+  static constexpr int32_t kClaimLayer = 11;    // 0x800
 
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
-    if (HasFatalFailure())
-      return;
+    if (HasFatalFailure()) return;
     StandInClass(kAiClassHazard, "Hazard", 0x10);
     StandInClass(kAiClassLane, "Lane",
-                 0x20); // its speed at 0x1C, as the lane kind's
+                 0x20);  // its speed at 0x1C, as the lane kind's
     StandInClass(kAiClassCarrier, "Carrier", 0x10);
     StandInClass(kAiClassCarrierMarker, "CarrierMarker", 0x10);
     StandInClass(kClassGoalBay, "GoalBay", sizeof(GoalBay));
     script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
       ranges_.push_back({lo, hi});
-      if (draws_.empty())
-        return lo;
+      if (draws_.empty()) return lo;
       const int32_t d = draws_.front();
       draws_.pop_front();
       return d;
     });
     script().BindStub(stub::Random_RangeFloat, [this](float lo, float) {
-      if (float_draws_.empty())
-        return lo;
+      if (float_draws_.empty()) return lo;
       const float d = float_draws_.front();
       float_draws_.pop_front();
       return d;
@@ -61,16 +58,11 @@ protected:
   }
 
   // World x and z of the centre of a cell of the source's grid.
-  float X(int32_t column) {
-    return SlotFloatValue(kAiColumnOrigin) + static_cast<float>(column);
-  }
-  float Z(int32_t row) {
-    return SlotFloatValue(kAiRowOrigin) + static_cast<float>(row);
-  }
+  float X(int32_t column) { return SlotFloatValue(kAiColumnOrigin) + static_cast<float>(column); }
+  float Z(int32_t row) { return SlotFloatValue(kAiRowOrigin) + static_cast<float>(row); }
 
   // A player character (never started) with its carry component, on a cell.
-  gref<PlayerCharacter> MakeCharacter(int32_t index, int32_t row,
-                                      int32_t column) {
+  gref<PlayerCharacter> MakeCharacter(int32_t index, int32_t row, int32_t column) {
     engine::GameObject *go = MakeObject("character", false);
     go->transform->local_position = {X(column), 0.5f, Z(row)};
     const gref<PlayerCharacter> c(AddBehaviour(go, "PlayerCharacter"));
@@ -83,15 +75,13 @@ protected:
     character_go_->transform->local_position = {X(column), 0.5f, Z(row)};
   }
   gref<AiInputSource> MakeSource(int32_t slot = 1) {
-    const gref<AiInputSource> s =
-        managed::New<AiInputSource>(Slot(kClassAiInputSource));
+    const gref<AiInputSource> s = managed::New<AiInputSource>(Slot(kClassAiInputSource));
     script().Call(fn::AiInputSource_ctor, s, slot);
     return s;
   }
   // A source for a character of player index 1 at (row, column), initialised on
   // the level.
-  gref<AiInputSource> MakePlayer(int32_t row, int32_t column,
-                                 int32_t index = 1) {
+  gref<AiInputSource> MakePlayer(int32_t row, int32_t column, int32_t index = 1) {
     character_ = MakeCharacter(index, row, column);
     source_ = MakeSource(index);
     script().Call(fn::AiInputSource_Init, source_, character_);
@@ -100,16 +90,13 @@ protected:
 
   // A behaviour of a stand-in kind on an object at a cell, child of a parent
   // object.
-  uint32_t AddKind(uint32_t class_slot, int32_t row, int32_t column,
-                   bool active = true, const std::string &name = "thing") {
+  uint32_t AddKind(uint32_t class_slot, int32_t row, int32_t column, bool active = true,
+                   const std::string &name = "thing") {
     engine::GameObject *parent = MakeObject(name + "-parent", active);
     engine::GameObject *go = MakeObject(name, active);
     eng().scene().SetParent(go->transform, parent->transform, false);
     go->transform->local_position = {X(column), 0.0f, Z(row)};
-    return eng()
-        .scene()
-        .AddScript(go, Slot(class_slot), &script().ctx())
-        ->wrapper;
+    return eng().scene().AddScript(go, Slot(class_slot), &script().ctx())->wrapper;
   }
   uint32_t Hazard(int32_t row, int32_t column, bool active = true) {
     return AddKind(kAiClassHazard, row, column, active, "hazard");
@@ -134,31 +121,24 @@ protected:
   }
   // A blocker between the character's cell and the cell (row, column) next to
   // it.
-  void Blocker(int32_t row, int32_t column, int32_t from_row,
-               int32_t from_column) {
+  void Blocker(int32_t row, int32_t column, int32_t from_row, int32_t from_column) {
     const float x = (X(column) + X(from_column)) / 2;
     const float z = (Z(row) + Z(from_row)) / 2;
     Box(kBlockerLayer, {x, 0.5f, z}, 0.2f);
   }
   // Something of the ground probe's layer under a cell.
-  void Ground(int32_t row, int32_t column) {
-    Box(kGroundLayer, {X(column), -0.5f, Z(row)}, 0.5f);
-  }
+  void Ground(int32_t row, int32_t column) { Box(kGroundLayer, {X(column), -0.5f, Z(row)}, 0.5f); }
 
   // Destroys every object the helpers made, so that a table's next case starts
   // on an empty board.
   void ClearLevel() {
-    eng().scene().ForEachObject<engine::GameObject>(
-        [&](engine::GameObject *go) {
-          static const std::set<std::string> made = {
-              "character",      "box",         "hazard",
-              "hazard-parent",  "lane",        "lane-parent",
-              "goal",           "goal-parent", "carrier",
-              "carrier-parent", "thing",       "thing-parent",
-              "item",           "target",      "rival"};
-          if (made.count(go->name) != 0)
-            eng().scene().Destroy(go->wrapper);
-        });
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject *go) {
+      static const std::set<std::string> made = {
+          "character",   "box",          "hazard",      "hazard-parent", "lane",
+          "lane-parent", "goal",         "goal-parent", "carrier",       "carrier-parent",
+          "thing",       "thing-parent", "item",        "target",        "rival"};
+      if (made.count(go->name) != 0) eng().scene().Destroy(go->wrapper);
+    });
     Step();
   }
 
@@ -169,13 +149,11 @@ protected:
     return entries.empty() ? 0 : entries.back().second;
   }
   void Bind(uint32_t method) {
-    source_->decisionDelegate =
-        managed::NewDelegate(Slot(kClassCallback), source_.address, method);
+    source_->decisionDelegate = managed::NewDelegate(Slot(kClassCallback), source_.address, method);
   }
   void SetWeights(std::initializer_list<float> w) {
     uint32_t i = 0;
-    for (float v : w)
-      source_->moveWeights.get()->set(i++, v);
+    for (float v : w) source_->moveWeights.get()->set(i++, v);
   }
 
   gref<PlayerCharacter> character_;
@@ -187,4 +165,4 @@ protected:
   int actions_ = 0;
 };
 
-} // namespace game_test
+}  // namespace game_test

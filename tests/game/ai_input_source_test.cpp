@@ -14,12 +14,11 @@ namespace game_test {
 namespace {
 
 class AiInputSourceTest : public AiFixture {
-protected:
+ protected:
   void SetUp() override {
     AiFixture::SetUp();
-    if (HasFatalFailure())
-      return;
-    SetFloatSlot(kAiFlatScore, 0.0f); // mode 0 scores every cell flat
+    if (HasFatalFailure()) return;
+    SetFloatSlot(kAiFlatScore, 0.0f);  // mode 0 scores every cell flat
   }
   // A player at row 5 (odd, no drift), column 10 (its home column), without the
   // home pull.
@@ -42,8 +41,7 @@ protected:
     return Buttons();
   }
   float CarrierCost(Vector3 hop) {
-    return script().Call<float>(fn::AiInputSource_ScoreCarrierMove, source_,
-                                hop);
+    return script().Call<float>(fn::AiInputSource_ScoreCarrierMove, source_, hop);
   }
   void SetRider(uint32_t game_object) {
     managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
@@ -51,9 +49,7 @@ protected:
                                  offsetof(AiInputSourceStatics, RiderAiTarget),
                              game_object);
   }
-  uint32_t Method(const script::Fn<void(gref<AiInputSource>)> &m) {
-    return m.address;
-  }
+  uint32_t Method(const script::Fn<void(gref<AiInputSource>)> &m) { return m.address; }
 };
 
 TEST_F(AiInputSourceTest, ConstructionSetsTheDefaultsAndTheIdleDecision) {
@@ -63,30 +59,25 @@ TEST_F(AiInputSourceTest, ConstructionSetsTheDefaultsAndTheIdleDecision) {
   EXPECT_EQ(s->rowCount.get(), 13);
   EXPECT_EQ(s->homeColumn.get(), 10);
   EXPECT_EQ(s->rowKinds.get()->length(), 14u);
-  EXPECT_EQ(s->rowKinds.get()->at(2),
-            static_cast<int32_t>(Slot(kAiRowKindTable + 2)));
-  EXPECT_EQ(s->hazardScales.get()->at(1),
-            SlotFloatValue(kAiHazardScaleTable + 1));
-  EXPECT_EQ(s->decisionInterval.get(),
-            SlotFloatValue(kAiDefaultDecisionInterval));
+  EXPECT_EQ(s->rowKinds.get()->at(2), static_cast<int32_t>(Slot(kAiRowKindTable + 2)));
+  EXPECT_EQ(s->hazardScales.get()->at(1), SlotFloatValue(kAiHazardScaleTable + 1));
+  EXPECT_EQ(s->decisionInterval.get(), SlotFloatValue(kAiDefaultDecisionInterval));
   EXPECT_EQ(s->auxWeights.get()->length(), 12u);
-  EXPECT_EQ(BoundMethod(s->decisionDelegate.get()),
-            fn::AiInputSource_Idle.address);
+  EXPECT_EQ(BoundMethod(s->decisionDelegate.get()), fn::AiInputSource_Idle.address);
 }
 
 TEST_F(AiInputSourceTest, InitRegistersFindsTheGoalsAndBuildsTheLaneTable) {
   Goal(12, 4);
   Goal(12, 8);
-  Lane(4, 1.5f); // z offset -1 from a character in row 5: entry 0
-  Lane(8, 2.5f); // +3: entry 4, outside a table of 4
-  Lane(2, 9.0f); // -3: skipped
+  Lane(4, 1.5f);  // z offset -1 from a character in row 5: entry 0
+  Lane(8, 2.5f);  // +3: entry 4, outside a table of 4
+  Lane(2, 9.0f);  // -3: skipped
   draws_ = {1, 0};
   MakePlayer(5, 10);
   EXPECT_EQ(source_->character.raw, character_.address);
   EXPECT_EQ(source_->goals.get()->length(), 2u);
   ASSERT_EQ(ranges_.size(), 2u);
-  EXPECT_EQ(ranges_[0],
-            std::make_pair(0, 2)); // Init's draw, then the analysis' own
+  EXPECT_EQ(ranges_[0], std::make_pair(0, 2));  // Init's draw, then the analysis' own
   EXPECT_EQ(source_->goalIndex.get(), 0);
   EXPECT_EQ(source_->goalColumn.get(), 4);
   const Array<float> lanes = source_->laneValuesByOffset.get();
@@ -110,8 +101,7 @@ TEST_F(AiInputSourceTest, UpdateDecidesOnlyOutsideTheIdleStates) {
     bool decides;
   };
   MakePlayer(5, 10);
-  for (const Case c :
-       {Case{0, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
+  for (const Case c : {Case{0, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
     SCOPED_TRACE(c.state);
     Manager()->gameState = c.state;
     Bind(fn::AiInputSource_DecideFirstSafeHop.address);
@@ -119,13 +109,11 @@ TEST_F(AiInputSourceTest, UpdateDecidesOnlyOutsideTheIdleStates) {
     source_->base.buttonState.buttons = 0x55;
     script().Call(fn::AiInputSource_Update, source_);
     EXPECT_EQ(Buttons(), c.decides ? 0x1000 : 0);
-    EXPECT_EQ(source_->decisionTimer.get(),
-              c.decides ? source_->decisionInterval.get() : 0.0f);
+    EXPECT_EQ(source_->decisionTimer.get(), c.decides ? source_->decisionInterval.get() : 0.0f);
   }
 }
 
-TEST_F(AiInputSourceTest,
-       UpdateCountsDownAboveTheThresholdAndCopiesTheCarriedFlag) {
+TEST_F(AiInputSourceTest, UpdateCountsDownAboveTheThresholdAndCopiesTheCarriedFlag) {
   MakePlayer(5, 10);
   Bind(fn::AiInputSource_DecideFirstSafeHop.address);
   gref<PlayerFlagComponent>(character_->flagComponent.raw)->computerFlag = true;
@@ -150,12 +138,11 @@ TEST_F(AiInputSourceTest,
 TEST_F(AiInputSourceTest, AnalysisSortsHazardsLanesAndCarriersIntoRows) {
   Hazard(3, 4);
   Hazard(3, 6);
-  Hazard(-4, 0); // before the first row: row 0
+  Hazard(-4, 0);  // before the first row: row 0
   AddKind(kAiClassHazard, 5, 5, true, SlotText(kAiExcludedHazardNames));
-  const uint32_t carrier =
-      AddKind(kAiClassCarrier, 20, 0, true, "carrier"); // row 12
+  const uint32_t carrier = AddKind(kAiClassCarrier, 20, 0, true, "carrier");  // row 12
   Lane(8, 1.0f);
-  Lane(8, 2.0f); // the later lane of a row wins
+  Lane(8, 2.0f);  // the later lane of a row wins
   Lane(9, 4.0f, false);
   MakePlayer(5, 10);
   auto count = [&](gref<ArrayOf<gref<managed::List>>> rows, int32_t r) {
@@ -165,10 +152,8 @@ TEST_F(AiInputSourceTest, AnalysisSortsHazardsLanesAndCarriersIntoRows) {
   EXPECT_EQ(count(source_->rowHazards.get(), 0), 1);
   EXPECT_EQ(count(source_->rowHazards.get(), 5), 0);
   EXPECT_EQ(count(source_->rowExtents.get(), 3), 2);
-  EXPECT_EQ(std::bit_cast<float>(
-                managed::ListGet(source_->rowExtents.get()->at(3), 0)),
-            SlotFloatValue(
-                kAiHazardMargin)); // no renderer: width 0 / divisor + margin
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(source_->rowExtents.get()->at(3), 0)),
+            SlotFloatValue(kAiHazardMargin));  // no renderer: width 0 / divisor + margin
   EXPECT_EQ(managed::ListGet(source_->rowCarriers.get()->at(12), 0), carrier);
   EXPECT_EQ(source_->rowSpeeds.get()->at(8), 2.0f);
   EXPECT_EQ(source_->rowSpeeds.get()->at(9), 0.0f);
@@ -178,16 +163,12 @@ TEST_F(AiInputSourceTest, ModeTuningTakesThePlayersTablesOrAccumulatesOffsets) {
   Manager()->mode = 3;
   MakePlayer(5, 10, 2);
   EXPECT_EQ(source_->homeColumn.get(), 11);
-  EXPECT_EQ(source_->centreWeight.get(),
-            SlotFloatValue(kAiCentreWeightTable + 1));
-  EXPECT_EQ(source_->hazardScale.get(),
-            SlotFloatValue(kAiHazardScaleTable + 1));
-  EXPECT_EQ(source_->scoreWeight.get(),
-            SlotFloatValue(kAiScoreWeightTable + 1));
+  EXPECT_EQ(source_->centreWeight.get(), SlotFloatValue(kAiCentreWeightTable + 1));
+  EXPECT_EQ(source_->hazardScale.get(), SlotFloatValue(kAiHazardScaleTable + 1));
+  EXPECT_EQ(source_->scoreWeight.get(), SlotFloatValue(kAiScoreWeightTable + 1));
   EXPECT_EQ(BoundMethod(source_->actionDelegate.get()),
             fn::AiInputSource_DoActionOnTaggedTarget.address);
-  EXPECT_EQ(source_->moveWeights.get()->at(4),
-            SlotFloatValue(kAiMoveWeightsA + 4));
+  EXPECT_EQ(source_->moveWeights.get()->at(4), SlotFloatValue(kAiMoveWeightsA + 4));
 
   Manager()->mode = 9;
   source_->centreWeight = 1.0f;
@@ -219,8 +200,7 @@ TEST_F(AiInputSourceTest, GoalRefreshWrapsAndGivesUpWhenEveryGoalIsTaken) {
   const int32_t columns[] = {2, 8, 14};
   MakePlayer(5, 10);
   for (const Case &c : cases) {
-    for (size_t g = 0; g < goals.size(); ++g)
-      goals[g]->closed = c.taken[g];
+    for (size_t g = 0; g < goals.size(); ++g) goals[g]->closed = c.taken[g];
     source_->goalIndex = c.start;
     script().Call(fn::AiInputSource_RefreshGoalColumn, source_);
     EXPECT_EQ(source_->goalIndex.get(), c.index);
@@ -228,13 +208,12 @@ TEST_F(AiInputSourceTest, GoalRefreshWrapsAndGivesUpWhenEveryGoalIsTaken) {
   }
 }
 
-TEST_F(AiInputSourceTest,
-       DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePlanner) {
+TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePlanner) {
   Goal(12, 10, true);
   Goal(12, 3);
   MakePlayer(5, 10);
   source_->goalIndex = 0;
-  source_->goalColumn = 10; // the character's column
+  source_->goalColumn = 10;  // the character's column
   source_->actionTimer = 0.0f;
   Bind(fn::AiInputSource_Think.address);
   script().Call(fn::AiInputSource_Think, source_);
@@ -242,13 +221,13 @@ TEST_F(AiInputSourceTest,
   EXPECT_EQ(source_->actionTimer.get(), source_->actionInterval.get());
   EXPECT_EQ(source_->goalIndex.get(), 1);
   EXPECT_EQ(source_->goalColumn.get(), 3);
-  EXPECT_NE(Buttons(), 0x7); // a planner wrote the word
+  EXPECT_NE(Buttons(), 0x7);  // a planner wrote the word
   // Beyond the last column the character counts as column 20.
   Place(5, 25);
   source_->goalColumn = 20;
   source_->goalIndex = 0;
   script().Call(fn::AiInputSource_Think, source_);
-  EXPECT_EQ(actions_, 1); // the timer counts down now
+  EXPECT_EQ(actions_, 1);  // the timer counts down now
   EXPECT_EQ(source_->goalColumn.get(), 3);
 }
 
@@ -259,10 +238,9 @@ TEST_F(AiInputSourceTest, CheapestMoveTiesAndInitialBest) {
     float move1, move2, move3, stay, initial_best;
     int32_t mask;
   };
-  for (const Case c :
-       {Case{0, 0, 0, 0, 1000, 0x1000}, Case{1, -2, -2, 0, 1000, 0x8000},
-        Case{1, 1, -1, -1, 1000, 0x4000}, Case{-5, 0, 0, 0, 1000, 0x2000},
-        Case{-5, 0, 0, 0, -10, 0x1000}}) {
+  for (const Case c : {Case{0, 0, 0, 0, 1000, 0x1000}, Case{1, -2, -2, 0, 1000, 0x8000},
+                       Case{1, 1, -1, -1, 1000, 0x4000}, Case{-5, 0, 0, 0, 1000, 0x2000},
+                       Case{-5, 0, 0, 0, -10, 0x1000}}) {
     SCOPED_TRACE(c.mask);
     ClearLevel();
     CheapPreferences(c.move1, c.move2, c.move3, c.stay);
@@ -280,22 +258,17 @@ TEST_F(AiInputSourceTest, CheapestMoveObstacleAndGround) {
     bool blocker, ground, away_from_home, hazard;
     int32_t mask;
   };
-  for (const Case c : {Case{false, true, false, false, 0x1000},
-                       Case{true, true, false, false, 0x2000},
-                       Case{false, false, false, true, 0x2000},
-                       Case{false, false, true, false, 0x4000},
-                       Case{false, true, true, false, 0x1000}}) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.blocker << c.ground << c.away_from_home << c.hazard);
+  for (const Case c :
+       {Case{false, true, false, false, 0x1000}, Case{true, true, false, false, 0x2000},
+        Case{false, false, false, true, 0x2000}, Case{false, false, true, false, 0x4000},
+        Case{false, true, true, false, 0x1000}}) {
+    SCOPED_TRACE(::testing::Message() << c.blocker << c.ground << c.away_from_home << c.hazard);
     ClearLevel();
     CheapPreferences(5, 5, 5, 5);
-    if (c.hazard)
-      Hazard(6, 10);
+    if (c.hazard) Hazard(6, 10);
     const int32_t column = c.away_from_home ? 12 : 10;
-    if (c.blocker)
-      Blocker(6, column, 5, column);
-    if (c.ground)
-      Ground(6, column);
+    if (c.blocker) Blocker(6, column, 5, column);
+    if (c.ground) Ground(6, column);
     Standard();
     Place(5, column);
     // Two columns from home: 20 for moves 0, 1 and staying, 30 for move 2, 10
@@ -329,15 +302,13 @@ TEST_F(AiInputSourceTest, ChoiceGroundHitAddsItsCost) {
     bool ground;
     int32_t mask;
   };
-  for (const Case c : {Case{-10, false, 0x1000}, Case{-10, true, 0x2000},
-                       Case{-30, true, 0x1000}}) {
+  for (const Case c :
+       {Case{-10, false, 0x1000}, Case{-10, true, 0x2000}, Case{-30, true, 0x1000}}) {
     SCOPED_TRACE(c.w0);
     ClearLevel();
     Standard();
-    if (c.ground)
-      Ground(6, 11); // row 6 drifts: the column moves on, the probe does not
-    if (c.ground)
-      Ground(6, 10);
+    if (c.ground) Ground(6, 11);  // row 6 drifts: the column moves on, the probe does not
+    if (c.ground) Ground(6, 10);
     SetWeights({c.w0, 0, 0, 0, 0});
     EXPECT_EQ(ChooseHop(), c.mask);
   }
@@ -353,7 +324,7 @@ TEST_F(AiInputSourceTest, ChoiceSpawnedItemEndsTheRating) {
   for (const Case c : {Case{false, 0x1000}, Case{true, 0x8000}}) {
     ClearLevel();
     Standard();
-    SetWeights({10, 10, 20, 20, 10}); // 2 and 3 are halved: no drift in row 5
+    SetWeights({10, 10, 20, 20, 10});  // 2 and 3 are halved: no drift in row 5
     SetRider(0);
     if (c.item) {
       engine::GameObject *item = MakeObject("item");
@@ -371,10 +342,9 @@ TEST_F(AiInputSourceTest, ChoiceCutOffAndStartValue) {
     float weight, start_best, cut_off;
     int32_t mask;
   };
-  for (const Case c : {Case{95, 1000, 90, 0}, Case{0, -1, 0, 0},
-                       Case{0, -1, 90, 0x1000}, Case{-1, 1000, 90, 0x1000}}) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.weight << " " << c.start_best << " " << c.cut_off);
+  for (const Case c : {Case{95, 1000, 90, 0}, Case{0, -1, 0, 0}, Case{0, -1, 90, 0x1000},
+                       Case{-1, 1000, 90, 0x1000}}) {
+    SCOPED_TRACE(::testing::Message() << c.weight << " " << c.start_best << " " << c.cut_off);
     ClearLevel();
     SetFloatSlot(kAiChoiceStartBest, c.start_best);
     SetFloatSlot(kAiChoiceCutOff, c.cut_off);
@@ -390,21 +360,19 @@ TEST_F(AiInputSourceTest, ChoiceCutOffAndStartValue) {
 TEST_F(AiInputSourceTest, CarrierMoveSideEdgeAfterDrift) {
   struct Case {
     int32_t column;
-    Vector3 hop; // forward lands in a row drifting +1, back in one drifting -1
+    Vector3 hop;  // forward lands in a row drifting +1, back in one drifting -1
     bool penalised;
   };
   const Vector3 forward{0, 0, 1}, back{0, 0, -1}, side{1, 0, 0};
   Standard();
   for (const Case c :
-       {Case{19, forward, false}, Case{20, forward, true},
-        Case{21, back, false}, Case{18, side, false}, Case{19, side, false},
-        Case{20, side, true}, Case{0, back, true}}) {
+       {Case{19, forward, false}, Case{20, forward, true}, Case{21, back, false},
+        Case{18, side, false}, Case{19, side, false}, Case{20, side, true}, Case{0, back, true}}) {
     SCOPED_TRACE(c.column);
     Place(5, 10);
     const float base = CarrierCost(c.hop);
     Place(5, c.column);
-    EXPECT_FLOAT_EQ(CarrierCost(c.hop) - base,
-                    c.penalised ? SlotFloatValue(kAiEdgePenalty) : 0);
+    EXPECT_FLOAT_EQ(CarrierCost(c.hop) - base, c.penalised ? SlotFloatValue(kAiEdgePenalty) : 0);
   }
 }
 
@@ -412,20 +380,17 @@ TEST_F(AiInputSourceTest, CarrierMoveSideEdgeAfterDrift) {
 // blocked or threatened direction is skipped; with none safe the word stays.
 TEST_F(AiInputSourceTest, FirstSafeHopOrderAndMasks) {
   struct Case {
-    int blocked; // the first n directions are blocked
+    int blocked;  // the first n directions are blocked
     bool hazard_on_next;
     int32_t mask;
   };
   const int32_t rows[] = {6, 4, 5, 5};
   const int32_t columns[] = {10, 10, 9, 11};
-  for (const Case c :
-       {Case{0, false, 0x1000}, Case{1, false, 0x2000}, Case{2, false, 0x4000},
-        Case{3, false, 0x8000}, Case{4, false, 0x77}, Case{1, true, 0x4000}}) {
+  for (const Case c : {Case{0, false, 0x1000}, Case{1, false, 0x2000}, Case{2, false, 0x4000},
+                       Case{3, false, 0x8000}, Case{4, false, 0x77}, Case{1, true, 0x4000}}) {
     SCOPED_TRACE(c.mask);
-    for (int d = 0; d < c.blocked; ++d)
-      Blocker(rows[d], columns[d], 5, 10);
-    if (c.hazard_on_next)
-      Hazard(rows[c.blocked], columns[c.blocked]);
+    for (int d = 0; d < c.blocked; ++d) Blocker(rows[d], columns[d], 5, 10);
+    if (c.hazard_on_next) Hazard(rows[c.blocked], columns[c.blocked]);
     Standard();
     source_->base.buttonState.buttons = 0x77;
     script().Call(fn::AiInputSource_DecideFirstSafeHop, source_);
@@ -437,22 +402,21 @@ TEST_F(AiInputSourceTest, FirstSafeHopOrderAndMasks) {
 // The claim probe: a trigger nobody or another player owns is claimable.
 TEST_F(AiInputSourceTest, CellClaimByTriggerOwner) {
   struct Case {
-    int32_t owner; // -99: no trigger under the cell
+    int32_t owner;  // -99: no trigger under the cell
     bool claimable;
   };
-  MakePlayer(5, 10); // player 1: owner value 2
-  for (const Case c : {Case{0, true}, Case{2, false}, Case{3, true},
-                       Case{5, false}, Case{-1, false}, Case{-99, false}}) {
+  MakePlayer(5, 10);  // player 1: owner value 2
+  for (const Case c : {Case{0, true}, Case{2, false}, Case{3, true}, Case{5, false},
+                       Case{-1, false}, Case{-99, false}}) {
     SCOPED_TRACE(c.owner);
     engine::GameObject *cell = Box(kClaimLayer, {X(11), 0.0f, Z(6)}, 0.5f);
     if (c.owner != -99) {
       const gref<TwoStateTrigger> t(AddBehaviour(cell, "TwoStateTrigger"));
       t->index = c.owner;
     }
-    const float score = script().Call<float>(fn::AiInputSource_ScoreCellClaim,
-                                             source_, 6.0f, 11.0f);
-    EXPECT_EQ(score, SlotFloatValue(c.claimable ? kAiClaimableScore
-                                                : kAiNotClaimableScore));
+    const float score =
+        script().Call<float>(fn::AiInputSource_ScoreCellClaim, source_, 6.0f, 11.0f);
+    EXPECT_EQ(score, SlotFloatValue(c.claimable ? kAiClaimableScore : kAiNotClaimableScore));
     eng().scene().Destroy(cell->wrapper);
     Step();
   }
@@ -462,14 +426,13 @@ TEST_F(AiInputSourceTest, TargetDistanceGivesUpWhenCarriedOrFull) {
   MakePlayer(5, 10);
   const float unavailable = SlotFloatValue(kAiUnavailableScore);
   auto score = [&](float row, float column) {
-    return script().Call<float>(fn::AiInputSource_ScoreTargetDistance, source_,
-                                row, column);
+    return script().Call<float>(fn::AiInputSource_ScoreTargetDistance, source_, row, column);
   };
   EXPECT_EQ(score(3, 3), SlotFloatValue(kAiNoTargetScore));
   engine::GameObject *target = MakeObject("target");
   target->transform->local_position = {X(7), 0, Z(2)};
   source_->actionTarget = gref<Object>(target->wrapper);
-  EXPECT_EQ(score(3, 3), 5.0f); // |7 - 3| + |2 - 3|
+  EXPECT_EQ(score(3, 3), 5.0f);  // |7 - 3| + |2 - 3|
   EXPECT_EQ(score(2, 7), 0.0f);
   EXPECT_EQ(score(SlotFloatValue(kAiTargetRowLimit), 7), unavailable);
   source_->characterCarried = true;
@@ -501,26 +464,21 @@ TEST_F(AiInputSourceTest, ManagerEventsSwitchTheDecisionBinding) {
     Manager()->mode = c.mode;
     ClearLevel();
     MakePlayer(5, 10);
-    for (int e : c.events)
-      call(e);
+    for (int e : c.events) call(e);
     EXPECT_EQ(BoundMethod(source_->decisionDelegate.get()),
-              c.planner ? fn::AiInputSource_Think.address
-                        : fn::AiInputSource_Idle.address);
+              c.planner ? fn::AiInputSource_Think.address : fn::AiInputSource_Idle.address);
   }
 }
 
-TEST_F(AiInputSourceTest,
-       RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) {
+TEST_F(AiInputSourceTest, RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) {
   bool needs = true;
-  script().BindStub(stub::PlayerCharacter_NeedsTarget,
-                    [&](uint32_t) { return needs; });
+  script().BindStub(stub::PlayerCharacter_NeedsTarget, [&](uint32_t) { return needs; });
   engine::GameObject *rival = MakeObject("rival");
   std::vector<int32_t> asked;
-  Redirect(fn::CentralManager_GetActiveCharacterObject,
-           [&](uint32_t, int32_t player) {
-             asked.push_back(player);
-             return rival->wrapper;
-           });
+  Redirect(fn::CentralManager_GetActiveCharacterObject, [&](uint32_t, int32_t player) {
+    asked.push_back(player);
+    return rival->wrapper;
+  });
   MakePlayer(5, 10, 2);
   source_->playerCount = 4;
   draws_ = {2, 2, 3};
@@ -528,7 +486,7 @@ TEST_F(AiInputSourceTest,
   EXPECT_EQ(actions_, 1);
   EXPECT_EQ(ranges_.back(), std::make_pair(0, 4));
   EXPECT_EQ(draws_.size(),
-            0u); // 2 is the character's own index: drawn again until 3
+            0u);  // 2 is the character's own index: drawn again until 3
   EXPECT_EQ(asked, std::vector<int32_t>{3});
   EXPECT_EQ(source_->actionTarget.raw, rival->wrapper);
   needs = false;
@@ -544,5 +502,5 @@ TEST_F(AiInputSourceTest,
   EXPECT_EQ(actions_, 3);
 }
 
-} // namespace
-} // namespace game_test
+}  // namespace
+}  // namespace game_test
