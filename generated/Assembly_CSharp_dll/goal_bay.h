@@ -1,20 +1,21 @@
-// GoalBay: a goal a player character claims. Not built yet: its fields, which
-// the computer players read (closed: taken or closed, so a player entering it
-// is hit), and the stubs the player character calls.
+// GoalBay: a bay of the level that a player character reaches. The first character that claims it
+// shows its marker there and starts its effect; from then on, and while the bay is closed, a
+// character that enters it is hit.
 #pragma once
 
 #include "library.h"
 
 struct PlayerCharacter;
+struct Renderer;
 
 struct GoalBay {
   managed::EngineObject header;
-  bref<Object> coverObject;             // 0x10: its renderer shows while closed
-  bref<Object> coverRenderer;           // 0x14: shown while closed
-  bref<ArrayOf<gref<Object>>> markers;  // 0x18: per-player marker clones
-  bref<ArrayOf<gref<Object>>> effects;  // 0x1C: per-player effect clones
-  bbool closed;                         // 0x20
-  uint8_t pad21[3];                     // 0x21
+  bref<Object> coverObject;                // 0x10: its game object's renderer shows a closed bay
+  bref<Renderer> coverRenderer;            // 0x14: a second cover; its animation plays on Close
+  bref<ArrayOf<gref<Object>>> markers;     // 0x18: 4 marker clones, by player index
+  bref<ArrayOf<gref<Object>>> effects;     // 0x1C: 4 effect clones, by player index
+  bbool closed;                            // 0x20: taken or closed; read by the match set-up
+  uint8_t pad21[3];                        // 0x21
 };
 GUEST_FIELD(GoalBay, coverObject, 0x10);
 GUEST_FIELD(GoalBay, coverRenderer, 0x14);
@@ -22,6 +23,13 @@ GUEST_FIELD(GoalBay, markers, 0x18);
 GUEST_FIELD(GoalBay, effects, 0x1C);
 GUEST_FIELD(GoalBay, closed, 0x20);
 GUEST_SIZE(GoalBay, 0x24);
+
+struct GoalBayStatics {
+  Colour debugColour;  // 0x00
+};
+GUEST_SIZE(GoalBayStatics, 16);
+
+constexpr int32_t kGoalBaySlots = 4;  // markers and effects, one per player index
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "goal_bay.functions.inc"
