@@ -2,7 +2,6 @@
 // mode, the special copy's removal, the listener handlers with the board's per-frame update,
 // the cell search tables, spawn cycle C as a frame sequence with scripted draws, and the
 // class-wide spawners and removal counts.
-#include <deque>
 #include <vector>
 
 #include "board_behaviour.h"
@@ -11,6 +10,7 @@
 #include "level_behaviour_fixture.h"
 #include "named_entry_list.h"
 #include "player/engine/physics.h"
+#include "player/managed/random.h"
 #include "player_character.h"
 
 namespace game_test {
@@ -21,20 +21,6 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The random source answers the scripted draws in order, then the lower bound.
-    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
-      ranges_.push_back({lo, hi});
-      if (draws_.empty()) return lo;
-      const int32_t d = draws_.front();
-      draws_.pop_front();
-      return d;
-    });
-    script().BindStub(stub::Random_RangeFloat, [this](float lo, float) {
-      if (float_draws_.empty()) return lo;
-      const float d = float_draws_.front();
-      float_draws_.pop_front();
-      return d;
-    });
     regular_ = MakeObject("regular");
     special_ = MakeObject("special");
     regular_->transform->local_position = {0, 0.25f, 0};
@@ -50,6 +36,9 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
     return gref<BoardBehaviourStatics>(managed::StaticFields(Slot(kClassBoardBehaviour)));
   }
   void SetMode(int32_t mode) { Manager()->mode = mode; }
+  // The engine's random source answers these integer draws first, in order.
+  void Draws(const std::vector<int32_t>& draws) { managed::GlobalRandom().ScriptInts(draws); }
+  std::pair<int32_t, int32_t> LastRange() { return managed::GlobalRandom().int_ranges().back(); }
   void Start() { script().Call(fn::BoardBehaviour_Start, board_); }
   void Reset() { script().Call(fn::BoardBehaviour_ResetBoard, board_); }
   engine::GameObject* Anchor(float z, bool active = true) {
@@ -103,9 +92,6 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
   engine::GameObject* special_ = nullptr;
   gref<BoardBehaviour> board_;
   Array<int32_t> words_;
-  std::deque<int32_t> draws_;
-  std::deque<float> float_draws_;
-  std::vector<std::pair<int32_t, int32_t>> ranges_;
 };
 
 TEST_F(BoardBehaviourTest, ConstructedWithTwentyOneRowsAndTenInPlay) {
@@ -229,12 +215,12 @@ TEST_F(BoardBehaviourTest, AnchorSearchAndFallback) {
   EXPECT_EQ(p.y.get(), 0.25f);  // the template's height
   EXPECT_EQ(p.z.get(), z9);
   Take(9);
-  draws_ = {0, 4};  // the anchor start, then the fallback column
+  Draws({0, 4});  // the anchor start, then the fallback column
   p = AtAnchor(column, anchor);
   EXPECT_EQ(column, 4);
   EXPECT_EQ(anchor, 0);
   EXPECT_EQ(p.x.get(), board_->origin.x + 3.0f);
-  EXPECT_EQ(ranges_.back(), (std::pair<int32_t, int32_t>{1, 6}));
+  EXPECT_EQ(LastRange(), (std::pair<int32_t, int32_t>{1, 6}));
   board_->prefabIndex = 3;
   EXPECT_EQ(RaisedKind([&] { AtAnchor(column, anchor); }),
             managed::ExceptionKind::kIndexOutOfRange);
@@ -252,7 +238,7 @@ TEST_F(BoardBehaviourTest, CycleCSpawnsUpToTheLimitAsFramesPass) {
   EXPECT_TRUE(Copies("regular").empty());  // nothing spawns while the board is off
   S()->RegularTimer = 0.0f;
   script().Call(fn::BoardBehaviour_Begin, board_);
-  draws_ = {2, 2};  // both copies propose column 2: the second moves on to 3
+  Draws({2, 2});  // both copies propose column 2: the second moves on to 3
   Step();           // spawns at once: the timer was at the threshold
   ASSERT_EQ(Copies("regular").size(), 1u);
   EXPECT_EQ(S()->RegularTimer.get(), 0.05f);  // set, not decreased, in the frame of a spawn
@@ -357,12 +343,12 @@ TEST_F(BoardBehaviourTest, SpawnAtAnchorsPassesAnchorsThatCarryACharacter) {
   std::vector<engine::GameObject*> anchors;
   for (int i = 0; i < 3; ++i) anchors.push_back(Anchor(static_cast<float>(i)));
   for (int i : {0, 2}) AddBehaviour(anchors[static_cast<size_t>(i)], "PlayerCharacter");
-  draws_ = {0, 2, 1};
+  Draws({0, 2, 1});
   script().Call(fn::BoardBehaviour_SpawnAtAnchors, 3, Vector3{});
   for (auto* c : Copies("regular")) EXPECT_EQ(c->transform->parent, anchors[1]->transform);
   AddBehaviour(anchors[1], "PlayerCharacter");
   S()->OnBoardCount = 0;
-  draws_ = {2};
+  Draws({2});
   script().Call(fn::BoardBehaviour_SpawnAtAnchors, 1, Vector3{});
   EXPECT_EQ(Copies("regular").back()->transform->parent, anchors[2]->transform);  // its start
 }
