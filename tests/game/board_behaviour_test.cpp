@@ -4,6 +4,7 @@
 // class-wide spawners and removal counts.
 #include <vector>
 
+#include "ai_input_source.h"
 #include "board_behaviour.h"
 #include "central_manager.h"
 #include "engine_stubs.h"
@@ -12,6 +13,7 @@
 #include "player/engine/physics.h"
 #include "player/managed/random.h"
 #include "player_character.h"
+#include "sound_manager.h"
 
 namespace game_test {
 namespace {
@@ -30,6 +32,23 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
     board_ = Make<BoardBehaviour>("BoardBehaviour");
     words_ = managed::NewArray<int32_t>(2);
     eng().audio().AddSource(holder_);
+  }
+  gref<AiInputSourceStatics> Targets() {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
+    return gref<AiInputSourceStatics>(managed::StaticFields(Slot(kClassAiInputSource)));
+  }
+  // A board on an active object, so that frames run its start and update; the sound manager's
+  // plays at a position are noted (which clip it plays is not the board's business).
+  void LiveBoard(int32_t mode) {
+    SetMode(mode);
+    SetTimeFactor(1.0f);
+    board_ = Make<BoardBehaviour>("BoardBehaviour", true, "live board");
+    eng().audio().AddSource(holder_);
+    script().BindStub(stub::SoundManager_PlayEffectAt, [this](uint32_t, int32_t id, Vector3 p) {
+      sounds_.push_back({id, p.z});
+    });
+    Step();  // the engine's start message: off, registered, reset
+    script().Call(fn::BoardBehaviour_Begin, board_);
   }
   gref<BoardBehaviourStatics> S() {
     managed::EnsureClassInitialized(script().ctx(), Slot(kClassBoardBehaviour));
@@ -88,6 +107,12 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
     return p;
   }
 
+  struct Sound {
+    int32_t id;
+    float z;
+    bool operator==(const Sound&) const = default;
+  };
+  std::vector<Sound> sounds_;
   engine::GameObject* regular_ = nullptr;
   engine::GameObject* special_ = nullptr;
   gref<BoardBehaviour> board_;
@@ -128,12 +153,13 @@ TEST_F(BoardBehaviourTest, ResetByMode) {
     uint32_t templates;
     int32_t quota, special_limit;
     float interval;
-    bool cycle;
+    uint32_t tick;
   };
   const float normal = SlotFloatValue(kBbDefaultInterval);
-  for (const Case& c : {Case{3, 2, 5, 1, SlotFloatValue(kBbCycleBInterval), false},
-                        Case{5, 2, 1, 1, normal, false}, Case{0, 1, 1, 0, normal, true},
-                        Case{4, 1, 1, 0, normal, true}}) {
+  for (const Case& c : {Case{3, 2, 5, 1, SlotFloatValue(kBbCycleBInterval), kBbTickCycleBMethod},
+                        Case{5, 2, 1, 1, normal, kBbTickCycleAMethod},
+                        Case{0, 1, 1, 0, normal, kBbTickCycleCMethod},
+                        Case{4, 1, 1, 0, normal, kBbTickCycleCMethod}}) {
     SCOPED_TRACE(c.mode);
     board_->spawnInterval = normal;
     SetMode(c.mode);
@@ -142,7 +168,9 @@ TEST_F(BoardBehaviourTest, ResetByMode) {
     EXPECT_EQ(S()->RegularQuota.get(), c.quota);
     EXPECT_EQ(S()->SpecialLimit.get(), c.special_limit);
     EXPECT_EQ(board_->spawnInterval.get(), c.interval);
-    EXPECT_EQ(board_->spawnCycle.raw != 0u, c.cycle);
+    ASSERT_NE(board_->spawnCycle.raw, 0u);
+    EXPECT_EQ(board_->spawnCycle.get()->target.raw, board_.address);
+    EXPECT_EQ(board_->spawnCycle.get()->method.get(), Slot(c.tick));
   }
 }
 
@@ -153,6 +181,23 @@ TEST_F(BoardBehaviourTest, ResetWithTooFewEntriesStopsBeforeBindingAndUpdateStay
   EXPECT_EQ(board_->spawnedByColumn.raw, 0u);  // those after it did not
   EXPECT_EQ(board_->spawnCycle.raw, 0u);
   script().Call(fn::BoardBehaviour_Update, board_);  // no cycle bound: nothing, and no failure
+  // In the two-template modes a missing special template fails after the cycle is bound; the
+  // templates are then not deactivated.
+  for (int32_t mode : {5, 3}) {
+    SCOPED_TRACE(mode);
+    Manager()->namedEntries.get()->Slots = managed::NewArray<gref<Object>>(Slot(kClassGameObject), 2);
+    Manager()->namedEntries.get()->Slots.get()->set(1, gref<Object>(regular_->wrapper));
+    eng().scene().SetActive(regular_, true);
+    SetMode(mode);
+    EXPECT_EQ(RaisedKind([&] { Reset(); }), managed::ExceptionKind::kIndexOutOfRange);
+    EXPECT_EQ(board_->spawnCycle.get()->method.get(),
+              Slot(mode == 5 ? kBbTickCycleAMethod : kBbTickCycleBMethod));
+    EXPECT_EQ(S()->SpecialLimit.get(), 1);
+    ASSERT_EQ(board_->prefabs.get()->length(), 2u);
+    EXPECT_EQ(board_->prefabs.get()->at(0).address, regular_->wrapper);
+    EXPECT_EQ(board_->prefabs.get()->at(1).address, 0u);
+    EXPECT_TRUE(regular_->active_self);
+  }
 }
 
 TEST_F(BoardBehaviourTest, RemoveSpecialNeverTakesTheCountBelowZero) {
@@ -273,6 +318,135 @@ TEST_F(BoardBehaviourTest, CycleCAttachesUpperColumnCopiesToTheirAnchor) {
   EXPECT_EQ(copies[0]->transform->parent, anchor->transform);
   EXPECT_EQ(copies[0]->transform->local_position.y, SlotFloatValue(kBbCycleCOffset + 1));
   EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, copies[0]->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, CycleASpawnsTheRegularCopyThenTheSpecialAndTargetsEach) {
+  LiveBoard(5);
+  board_->spawnInterval = 0.05f;
+  S()->RegularTimer = 1.0f;
+  S()->SpecialTimer = 0.0f;
+  Step();  // the special timer is due, but the regular quota is not met yet: both count down
+  EXPECT_TRUE(Copies("special").empty());
+  EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), -0.02f);
+  EXPECT_FLOAT_EQ(S()->RegularTimer.get(), 0.98f);
+  S()->RegularTimer = 0.0f;
+  Draws({4, 3});  // column 4, row 3
+  Step();
+  const auto regular = Copies("regular");
+  ASSERT_EQ(regular.size(), 1u);
+  engine::GameObject* first = regular[0];
+  EXPECT_TRUE(first->active_self);
+  EXPECT_EQ(first->transform->local_position.x, board_->origin.x + 3.0f);
+  EXPECT_EQ(first->transform->local_position.z, board_->origin.z + 4.0f);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(4).address, first->wrapper);
+  EXPECT_EQ(Targets()->TargetObject.raw, first->wrapper);
+  EXPECT_EQ(sounds_, (std::vector<Sound>{{12, board_->origin.z + 4.0f}}));
+  const auto asked = managed::GlobalRandom().int_ranges();
+  EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 13}, {0, 10}}));
+  EXPECT_EQ(S()->RegularCount.get(), 1);
+  EXPECT_EQ(S()->OnBoardCount.get(), 1);
+  EXPECT_EQ(S()->SpecialCount.get(), 1);  // a regular spawn counts against the special limit
+  EXPECT_EQ(S()->RegularTimer.get(), 0.05f);
+  EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), -0.02f);  // no countdown in the frame of a spawn
+  EXPECT_EQ(board_->spawnCount.get(), 1);
+  for (int i = 0; i < 5; ++i) Step();  // the special limit is reached: nothing spawns
+  EXPECT_TRUE(Copies("special").empty());
+  script().Call(fn::BoardBehaviour_SpecialRemoved);  // the count falls; the timer is set anew
+  EXPECT_EQ(S()->SpecialTimer.get(), SlotFloatValue(kBbSpecialDelayCycleA));
+  S()->SpecialTimer = 0.0f;
+  Draws({9, 2});
+  Step();
+  const auto special = Copies("special");
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(board_->specialObject.raw, special[0]->wrapper);
+  EXPECT_EQ(Targets()->TargetObject.raw, special[0]->wrapper);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, special[0]->wrapper);
+  EXPECT_EQ(sounds_.back(), (Sound{13, board_->origin.z + 9.0f}));
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  EXPECT_EQ(S()->RegularTimer.get(), 0.05f);  // cycle A resets the regular timer
+  EXPECT_EQ(board_->prefabIndex.get(), 0);     // wrapped after the special template
+  // The next regular spawn takes the special copy off first and counts it again.
+  script().Call(fn::BoardBehaviour_RegularRemoved);
+  EXPECT_EQ(S()->RegularCount.get(), 0);
+  S()->RegularTimer = 0.0f;
+  Draws({4, 5});  // column 4 is taken by the first copy: the search moves on to 5
+  Step();
+  Step();  // the special copy's destruction takes effect
+  EXPECT_TRUE(Copies("special").empty());
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  ASSERT_EQ(Copies("regular").size(), 2u);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(5).address, Copies("regular")[1]->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, CycleBSpawnsInsideTheBorderAndSendsUpperColumnsToAnchors) {
+  LiveBoard(3);
+  eng().physics().AddRigidbody(regular_);
+  eng().physics().AddRigidbody(special_);
+  const uint32_t target_before = Targets()->TargetObject.raw;
+  S()->RegularTimer = 0.0f;
+  S()->SpecialTimer = 1.0f;
+  Draws({9, 4, 2});  // column 9 without anchors becomes a low column (2), row 4
+  Step();
+  auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->transform->local_position.x, board_->origin.x + 4.0f);
+  EXPECT_EQ(copies[0]->transform->local_position.z, board_->origin.z + 2.0f);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copies[0]->wrapper);
+  EXPECT_EQ(managed::GlobalRandom().int_ranges(),
+            (std::vector<std::pair<int32_t, int32_t>>{{1, 12}, {1, 9}, {1, 6}}));
+  EXPECT_EQ(S()->RegularTimer.get(), SlotFloatValue(kBbCycleBInterval));
+  EXPECT_EQ(S()->SpecialTimer.get(), 1.0f);
+  EXPECT_EQ(S()->RegularCount.get(), 1);
+  EXPECT_EQ(S()->OnBoardCount.get(), 1);
+  EXPECT_EQ(S()->SpecialCount.get(), 0);  // cycle B keeps the two counts apart
+  EXPECT_TRUE(sounds_.empty());
+  EXPECT_EQ(Targets()->TargetObject.raw, target_before);
+  // A special spawn does not wait for the regular quota and sets its own timer.
+  S()->SpecialTimer = 0.0f;
+  Draws({3, 1});
+  Step();
+  const auto special = Copies("special");
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(3).address, special[0]->wrapper);
+  EXPECT_EQ(S()->SpecialTimer.get(), SlotFloatValue(kBbCycleBSpecialReset));
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  EXPECT_EQ(board_->specialObject.raw, 0u);  // cycle B keeps no special copy
+  Step();
+  for (auto* c : Copies("regular")) EXPECT_EQ(Bodies(c), 0);
+  EXPECT_EQ(Bodies(special[0]), 0);
+  EXPECT_EQ(Bodies(regular_), 1);  // the template keeps its own
+  // With an anchor in column 9 an upper column goes to it and the copy rides it.
+  engine::GameObject* anchor = Anchor(SlotFloatValue(kBbOriginZ) + 9.0f);
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  S()->RegularTimer = 0.0f;
+  Draws({8, 3, 0});  // column 8, row 3, the first anchor
+  Step();
+  copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 2u);
+  engine::GameObject* ridden = copies.back();
+  EXPECT_EQ(ridden->transform->parent, anchor->transform);
+  EXPECT_EQ(ridden->transform->local_position.y, SlotFloatValue(kBbCycleBAnchored + 1));
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, ridden->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, FullBoardSpawnsNoRegularCopyAndTheTimersRunDown) {
+  for (int32_t mode : {5, 3}) {
+    SCOPED_TRACE(mode);
+    LiveBoard(mode);
+    S()->OnBoardCount = S()->MaxOnBoard.get();
+    S()->RegularTimer = 0.0f;
+    S()->SpecialTimer = 1.0f;
+    S()->SpecialCount = 1;  // no special spawn either
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_TRUE(Copies("regular").empty());
+    EXPECT_TRUE(Copies("special").empty());
+    EXPECT_FLOAT_EQ(S()->RegularTimer.get(), -0.06f);
+    EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), 0.94f);
+    SetTimeFactor(0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(S()->RegularTimer.get(), -0.06f);
+    script().Call(fn::BoardBehaviour_StopA, board_);
+  }
 }
 
 TEST_F(BoardBehaviourTest, ListenerHandlers) {
