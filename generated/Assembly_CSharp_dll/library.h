@@ -13,7 +13,8 @@
 // would cover the fixed ones (the list checks refuse a stub whose code covers another function),
 // and 0x2FE0-0x2FFF, whose stubs' places (0x8812FE00 up, the last 0x200 bytes of the code)
 // hold the module's init code and the export thunks (data/xex). In use: 0x010-0x85F, and the
-// level behaviours' blocks from 0x2000 and the board's and the round clock's from 0x2800.
+// level behaviours' blocks from 0x2000, the board's and the round clock's from 0x2800, and the
+// contact test's, the hazards' and the level triggers' from 0x2900.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

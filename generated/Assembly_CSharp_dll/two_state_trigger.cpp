@@ -5,10 +5,12 @@
 // registry and resets and switches them; the completion counter refreshes their index.
 #include "two_state_trigger.h"
 
+#include "box_volume_debug_drawing.h"
 #include "central_manager.h"
 #include "completion_counter.h"
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
+#include "find_contact_character.h"
 #include "indexed_apply_table.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
@@ -56,50 +58,14 @@ void SpawnEffect(Frame& f, gref<TwoStateTrigger> self, uint32_t offset_slot) {
   stub::Transform_set_localPosition(f, effect_transform, SlotVector(f, offset_slot));
 }
 
-// The contact test of the player triggers: the other collider's game object must carry the
-// player tag and a live player character under the character type name (a component of another
-// class there raises the invalid-cast exception). Null when the test fails.
-gref<PlayerCharacter> FindContactCharacter(Frame& f, gref<Object> other) {
-  const uint32_t game_object = stub::Component_get_gameObject(f, other.address);
-  const auto tag = stub::GameObject_get_tag(f, game_object);
-  if (!stub::String_op_Equality(f, tag, SlotString(f, kTstPlayerTag))) return {};
-  const uint32_t component =
-      stub::GameObject_GetComponentByName(f, game_object, SlotString(f, kTstCharacterTypeName));
-  const uint32_t character = managed::CastClass(component, SlotClass(f, kClassPlayerCharacter));
-  if (!stub::Object_op_Implicit(f, character)) return {};
-  return gref<PlayerCharacter>(character);
-}
-
 }  // namespace
-
-// Box-volume debug drawing: the colour is set even when the object has no box volume; the box is
-// drawn at the object's position plus the volume's centre offset with the volume's own size (the
-// object's rotation and scale are not applied).
-void DrawBoxVolume(Frame& f, uint32_t behaviour, const Colour& colour) {
-  stub::Gizmos_set_color(f, colour);
-  const uint32_t game_object = stub::Component_get_gameObject(f, behaviour);
-  const uint32_t volume =
-      stub::GameObject_GetComponent(f, game_object, SlotClass(f, kClassBoxCollider));
-  if (!stub::Object_op_Implicit(f, volume)) return;
-  const Vector3 position =
-      stub::Transform_get_position(f, stub::GameObject_get_transform(f, game_object));
-  const auto offset = stub::BoxCollider_get_center(f, volume);
-  const auto size = stub::BoxCollider_get_size(f, volume);
-  auto sum = [](be<float> a, be<float> b) {
-    return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));
-  };
-  const Vector3 centre{sum(position.x, offset.x), sum(position.y, offset.y),
-                       sum(position.z, offset.z)};
-  stub::Gizmos_DrawWireCube(f, centre, size);
-}
 
 // Every field starts at its default; the engine's behaviour base has nothing to construct.
 void TwoStateTrigger_ctor(Frame&, gref<TwoStateTrigger>) {}
 
 void TwoStateTrigger_cctor(Frame& f) {
   script::Statics<TwoStateTriggerStatics>(f, SlotClass(f, kClassTwoStateTrigger))->debugColour =
-      Colour{SlotFloat(f, kTstDebugColour + 0), SlotFloat(f, kTstDebugColour + 1),
-             SlotFloat(f, kTstDebugColour + 2), SlotFloat(f, kTstDebugColour + 3)};
+      DebugColourFrom(f, kTstDebugColour);
 }
 
 void TwoStateTrigger_DrawDebugVolume(Frame& f, gref<TwoStateTrigger> self) {
@@ -162,7 +128,7 @@ void TwoStateTrigger_SwitchOff(Frame& f, gref<TwoStateTrigger> self) {
 // The trigger message. The manager always hears the state from before the contact: the report
 // comes before the index or the state changes.
 void TwoStateTrigger_HandleContact(Frame& f, gref<TwoStateTrigger> self, gref<Object> other) {
-  const gref<PlayerCharacter> character = FindContactCharacter(f, other);
+  const gref<PlayerCharacter> character = FindContactCharacter(f, other, ContactTag::kGameObject);
   if (!character) return;
   const int32_t player = static_cast<int32_t>(
       static_cast<uint32_t>(static_cast<int32_t>(character->playerIndex)) + 1u);

@@ -38,10 +38,6 @@ constexpr int32_t kTriggerCounterModeB = 7;  // claims show the on look
 constexpr int32_t kTriggerDangerSound = 1;
 constexpr int32_t kTriggerCompletionSound = 37;
 
-// Box-volume debug drawing shared by the trigger behaviours that draw their volume: sets the
-// debug colour, then draws the box collider of the behaviour's object, unrotated and unscaled.
-void DrawBoxVolume(Frame& f, uint32_t behaviour, const Colour& colour);
-
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "two_state_trigger.functions.inc"
 #include "script/fragment.h"

@@ -11,6 +11,7 @@
 #include "central_manager.h"
 #include "completion_counter.h"
 #include "engine_stubs.h"
+#include "find_contact_character.h"
 #include "indexed_apply_table.h"
 #include "player_character.h"
 #include "sound_manager.h"
@@ -90,7 +91,7 @@ class TwoStateTriggerTest : public BehaviourFixture {
   // A player character of the given player index with a collider; returns the collider.
   uint32_t Character(int32_t player_index, const std::string& tag = {}) {
     engine::GameObject* go = MakeObject("character");
-    go->tag = tag.empty() ? SlotText(kTstPlayerTag) : tag;
+    go->tag = tag.empty() ? SlotText(kPlayerTag) : tag;
     engine::ScriptBehaviour* character =
         eng().scene().AddScript(go, character_class_, &script().ctx());
     gref<PlayerCharacter>(character->wrapper)->playerIndex = player_index;
@@ -371,7 +372,7 @@ TEST_F(TwoStateTriggerTest, InOtherModesOnlyTheFirstContactIsReported) {
 TEST_F(TwoStateTriggerTest, TheContactTestFiltersTagAndCharacter) {
   Contact(Character(0, "Untagged"));
   engine::GameObject* bare = MakeObject("bare");
-  bare->tag = SlotText(kTstPlayerTag);
+  bare->tag = SlotText(kPlayerTag);
   Contact(eng().physics().AddBoxCollider(bare)->wrapper);
   EXPECT_TRUE(reports_.empty());
 
@@ -385,12 +386,12 @@ TEST_F(TwoStateTriggerTest, TheContactTestFiltersTagAndCharacter) {
 
 TEST_F(TwoStateTriggerTest, AnotherClassUnderTheCharacterNameRaisesInvalidCast) {
   managed::ClassDesc desc;
-  desc.name = "Lookalike." + SlotText(kTstCharacterTypeName);
+  desc.name = "Lookalike." + SlotText(kCharacterTypeName);
   desc.base_name = "UnityEngine.MonoBehaviour";
   desc.instance_size = 0x80;
   const managed::ClassHandle lookalike = managed::RegisterClass(desc);
   engine::GameObject* go = MakeObject("impostor");
-  go->tag = SlotText(kTstPlayerTag);
+  go->tag = SlotText(kPlayerTag);
   eng().scene().AddScript(go, lookalike, &script().ctx());
   const uint32_t collider = eng().physics().AddBoxCollider(go)->wrapper;
   EXPECT_EQ(RaisedKind([&] { Contact(collider); }), managed::ExceptionKind::kInvalidCast);

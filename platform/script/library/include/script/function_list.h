@@ -41,9 +41,9 @@
 //       a stub whose address the original fixes (entry sub_8810E844).
 //   FN_PATCHED_STUB_AT(8810E844, Renderer_set_enabled, "...", void(...), sub_8810E844)
 //       the same with a host patch bound over it (the stub's body stays as __imp__sub_8810E844).
-//   FN_SLOT(kTstPlayerTag, "str:Player")
+//   FN_SLOT(kPlayerTag, "str:Player")
 //       a slot no stub calls: a module constant (string, float, integer, class handle, or a
-//       function's address used as a value), read with script/slots.h; kTstPlayerTag is its
+//       function's address used as a value), read with script/slots.h; kPlayerTag is its
 //       number.
 //   FN_SLOTS(kCmSceneNames, 15) and FN_SLOT_ITEM(kCmSceneNames, 0, "str:Level1")
 //       fifteen consecutive slots from kCmSceneNames, and the symbol of each.
