@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ai_input_source.h"
 #include "board_behaviour.h"
+#include "carry_item.h"
 #include "camera_rig.h"
 #include "central_manager.h"
 #include "countdown_timer.h"
@@ -22,6 +24,7 @@
 #include "player_flag_component.h"
 #include "player_input_controller.h"
 #include "player_look.h"
+#include "player_record.h"
 #include "popup_scaler.h"
 #include "screen_fader.h"
 #include "sound_manager.h"
@@ -139,9 +142,21 @@ class BoardLevelTest : public LevelBehaviourFixture {
 
   // The manager's events, through its guest entries.
   void Raise(const script::Fn<void(gref<CentralManager>)>& entry) { script().Call(entry, Manager()); }
+  gref<AiInputSourceStatics> AiTargets() {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
+    return gref<AiInputSourceStatics>(managed::StaticFields(Slot(kClassAiInputSource)));
+  }
   float TimeLeft() { return Manager()->timeRemaining; }
   int32_t State() { return Manager()->gameState; }
   bool BoardOn() { return eng().scene().FindAs<engine::ScriptBehaviour>(board_.address)->enabled; }
+  engine::GameObject* Copy(const std::string& of) {
+    engine::GameObject* found = nullptr;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (!found && go->name == of + "(Clone)" && !go->destroy_pending) found = go;
+    });
+    return found;
+  }
+  engine::Vec3 At(engine::GameObject* go) { return eng().scene().WorldPosition(go->transform); }
   size_t Copies() {
     size_t n = 0;
     eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
@@ -175,12 +190,47 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   EXPECT_EQ(Copies(), 0u);
 
   script().Call(fn::CentralManager_SetTimeFactor, Manager(), 1.0f);
+  managed::GlobalRandom().ScriptInts({6, 2});  // the first copy: column 6, row 2
   Raise(fn::CentralManager_StartPlay);
   EXPECT_EQ(State(), 1);
   EXPECT_TRUE(BoardOn());
-  Frames(100);
-  EXPECT_NEAR(TimeLeft(), start - 100 * kFrame, 1e-3f);
-  EXPECT_GT(Copies(), 0u);
+  Step(kFrame);
+  engine::GameObject* hazard = Copy("DropSpawn");
+  ASSERT_TRUE(hazard);
+  EXPECT_EQ(At(hazard).x, -3.0f);
+  EXPECT_EQ(At(hazard).z, 0.0f);
+  EXPECT_EQ(AiTargets()->TargetObject.raw, hazard->wrapper);  // the computer players' target
+  // The special copy waits until the board hears that the last one went (its delay, 8 s).
+  script().Call(fn::BoardBehaviour_SpecialRemoved);
+  Frames(150);
+  EXPECT_FALSE(Copy("BoardSpawn"));
+  managed::GlobalRandom().ScriptInts({3, 4});  // the special copy: column 3, row 4
+  Frames(20);
+  engine::GameObject* item = Copy("BoardSpawn");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(At(item).x, -1.0f);
+  EXPECT_EQ(At(item).z, -3.0f);
+  EXPECT_EQ(managed::GlobalRandom().scripted_left(), 0u);
+
+  // The character walks to the item, which then rides on it, and on into the hazard copy.
+  WalkTo(4, 3);
+  Step(kFrame);
+  const gref<CarryItem> carried(eng().scene().GetComponent(item, Slot(kClassCarryItem))->wrapper);
+  EXPECT_EQ(carried->carrier.raw, player_->wrapper);
+  EXPECT_FALSE(pc_->dying);
+  WalkTo(4, 5);
+  Step(kFrame);
+  EXPECT_EQ(At(item).x, At(player_).x);
+  EXPECT_EQ(At(item).z, At(player_).z);
+  EXPECT_GT(At(item).y, At(player_).y);
+  WalkTo(2, 6);
+  Step(kFrame);
+  EXPECT_TRUE(pc_->dying);  // hit by the board's copy
+  EXPECT_TRUE(pc_->outOfPlay);
+  EXPECT_EQ(Manager()->playerRecords.get()->at(0)->counters.get()->at(0), 1);  // a death began
+  const float played = TimeLeft();
+  Frames(40);
+  EXPECT_NEAR(TimeLeft(), played - 40 * kFrame, 1e-3f);
 
   Raise(fn::CentralManager_CompleteRound);
   EXPECT_EQ(State(), 0);
@@ -188,7 +238,8 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   const float at_end = TimeLeft();
   Frames(40);
   EXPECT_EQ(TimeLeft(), at_end);  // the clock stops where play ends
-  EXPECT_EQ(Copies(), 0u);         // and the board is cleared
+  EXPECT_FALSE(Copy("DropSpawn"));  // the board is cleared
+  EXPECT_FALSE(Copy("BoardSpawn"));  // and the item goes when play ends
 
   Raise(fn::CentralManager_NextRound);
   EXPECT_EQ(TimeLeft(), start);  // the second round starts from the start value
