@@ -8,6 +8,7 @@
 #include "board_behaviour.h"
 #include "central_manager.h"
 #include "engine_stubs.h"
+#include "i_round_object.h"
 #include "level_behaviour_fixture.h"
 #include "named_entry_list.h"
 #include "player/engine/physics.h"
@@ -478,6 +479,41 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
     EXPECT_EQ(board_->spawnCount.get(), 0);
     EXPECT_EQ(S()->RegularTimer.get(), board_->spawnInterval.get());
     EXPECT_EQ(managed::ListCount(board_->anchors.get()), 0);
+  }
+}
+
+// Which of the manager's six round events reaches which handler: the board runs from the start of
+// play, stops and is cleared where play ends, is switched off at a round reset and ignores the
+// next round and the restart.
+TEST_F(BoardBehaviourTest, ListenerTableByEvent) {
+  struct Case {
+    const char* event;
+    bool on_after, destroyed, record_kept;
+  };
+  const Case cases[] = {
+      {"RoundReset", false, false, true}, {"PlayStart", true, false, false},
+      {"RoundComplete", false, true, true}, {"NextRound", true, false, true},
+      {"GameOver", false, true, true},     {"Restart", true, false, true},
+  };
+  SetMode(1);
+  Start();
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(board_.address);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    script().Call(fn::BoardBehaviour_Begin, board_);
+    Take(4);
+    const uint32_t record = board_->spawnedByColumn.raw;
+    const uint32_t copy = board_->spawnedByColumn.get()->at(4).address;
+    board_->spawnCount = 1;
+    const uint32_t handler = managed::InterfaceMethodOf(managed::ClassOf(board_.address),
+                                                        Slot(kClassRoundObject), c.event);
+    ASSERT_NE(handler, 0u);
+    script().Call(handler, board_);
+    Step();
+    EXPECT_EQ(behaviour->enabled, c.on_after);
+    EXPECT_EQ(!Alive(copy), c.destroyed);
+    EXPECT_EQ(board_->spawnedByColumn.raw == record, c.record_kept);
+    EXPECT_EQ(board_->spawnCount.get(), c.destroyed || !c.record_kept ? 0 : 1);
   }
 }
 
