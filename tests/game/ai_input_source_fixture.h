@@ -38,7 +38,6 @@ class AiFixture : public LevelBehaviourFixture {
                  0x20);  // its speed at 0x1C, as the lane kind's
     StandInClass(kAiClassCarrier, "Carrier", 0x10);
     StandInClass(kAiClassCarrierMarker, "CarrierMarker", 0x10);
-    StandInClass(kClassGoalBay, "GoalBay", sizeof(GoalBay));
     script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
       ranges_.push_back({lo, hi});
       if (draws_.empty()) return lo;
@@ -106,8 +105,9 @@ class AiFixture : public LevelBehaviourFixture {
     script().Write<float>(lane + 0x1C, speed);
     return lane;
   }
+  // A goal bay on an inactive object: the computer players read its position and its state only.
   gref<GoalBay> Goal(int32_t row, int32_t column, bool taken = false) {
-    const gref<GoalBay> g(AddKind(kClassGoalBay, row, column, true, "goal"));
+    const gref<GoalBay> g(AddKind(kClassGoalBay, row, column, false, "goal"));
     g->closed = taken;
     return g;
   }
