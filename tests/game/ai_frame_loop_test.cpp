@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ai_input_source.h"
+#include "board_level_fixture.h"
 #include "camera_rig.h"
 #include "central_manager.h"
 #include "effect_settings.h"
 #include "engine_stubs.h"
 #include "game_screen_effect7.h"
 #include "input_source_registry.h"
-#include "level_behaviour_fixture.h"
 #include "named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -36,53 +36,19 @@ constexpr int32_t kPlayers = 4;
 constexpr float kFrame = 0.05f;
 constexpr int kFrames = 1000;
 
-class AiFrameLoopTest : public LevelBehaviourFixture {
+class AiFrameLoopTest : public BoardLevelFixture {
  protected:
   void SetUp() override {
-    LevelBehaviourFixture::SetUp();
+    BoardLevelFixture::SetUp();
     if (HasFatalFailure()) return;
-    Manager()->mode = 5;  // the board's cycle A; the hazards' hit runs the mode's strategy
-    ASSERT_TRUE(eng().scenes().LoadSceneNow("BoardLevel", &script().ctx()))
-        << eng().scenes().last_error().Text();
-    StandIns();
-    script().Call(fn::SoundManager_SetUp,
-                  script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance));
-    script().Call(fn::NamedEntryList_LoadSlots, Manager()->namedEntries.get(),
-                  script().NewString("BoardLevel"));
+    LoadBoardLevel(5);  // the board's cycle A; the hazards' hit runs the mode's strategy
+    if (HasFatalFailure()) return;
+    // The character's query of whether its action needs a rival is not built yet.
+    script().BindStub(stub::PlayerCharacter_NeedsTarget, [](uint32_t) { return false; });
     // The registry's update stands before the controllers.
     AddBehaviour(MakeObject("InputSources"), "InputSourceUpdater");
     Manager()->playerCount = kPlayers;
     for (int32_t i = 0; i < kPlayers; ++i) SpawnPlayer(i);
-  }
-
-  void StandIns() {
-    StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
-    StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
-    StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
-    StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
-    StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
-    StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
-    const ClassHandle fader = StandInClass(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
-    script().BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
-    script().BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
-    // The character's query of whether its action needs a rival is not built yet.
-    script().BindStub(stub::PlayerCharacter_NeedsTarget, [](uint32_t) { return false; });
-    engine::GameObject* effect = MakeObject("ScreenFader");
-    eng().scene().AddScript(effect, fader, &script().ctx());
-    Manager()->effectObject = gref<Object>(effect->wrapper);
-    engine::GameObject* rig = MakeObject("Rig");
-    engine::GameObject* arm = MakeObject("RigArm");
-    engine::GameObject* camera = MakeObject("MainCamera");
-    camera->tag = "MainCamera";
-    eng().scene().SetParent(arm->transform, rig->transform);
-    eng().scene().SetParent(camera->transform, arm->transform);
-    eng().render().AddCamera(camera);
-    managed::ClassDesc settings;
-    settings.name = "Tests.RigSettings";
-    settings.instance_size = sizeof(CameraRigSettings);
-    const gref<CameraRig> r(AddBehaviour(rig, "Tests.CameraRig"));
-    r->settings = gref<CameraRigSettings>(managed::NewObject(managed::RegisterClass(settings)));
   }
 
   // Player i from the prefab, on its own start cell, bound to a computer source of its slot.

@@ -15,7 +15,7 @@
 #include "effect_settings.h"
 #include "engine_stubs.h"
 #include "game_screen_effect7.h"
-#include "level_behaviour_fixture.h"
+#include "board_level_fixture.h"
 #include "named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -36,51 +36,16 @@ namespace {
 constexpr int32_t kMode = 5;  // the board's cycle A: regular and special copies
 constexpr float kFrame = 0.05f;
 
-class BoardLevelTest : public LevelBehaviourFixture {
+class BoardLevelTest : public BoardLevelFixture {
  protected:
   void SetUp() override {
-    LevelBehaviourFixture::SetUp();
+    BoardLevelFixture::SetUp();
     if (HasFatalFailure()) return;
-    Manager()->mode = kMode;
-    ASSERT_TRUE(eng().scenes().LoadSceneNow("BoardLevel", &script().ctx()))
-        << eng().scenes().last_error().Text();
-    StandIns();
-    script().Call(fn::SoundManager_SetUp, script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance));
-    script().Call(fn::NamedEntryList_LoadSlots, Manager()->namedEntries.get(),
-                  script().NewString("BoardLevel"));
+    LoadBoardLevel(kMode);
+    if (HasFatalFailure()) return;
     board_ = gref<BoardBehaviour>(ScriptOn("Board", "BoardBehaviour"));
     clock_ = gref<CountdownTimer>(ScriptOn("RoundClock", "CountdownTimer"));
     SpawnPlayer();
-  }
-
-  // The classes the character and the manager reach that are not built yet.
-  void StandIns() {
-    StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
-    StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
-    StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
-    StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
-    StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
-    StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
-    const ClassHandle fader = StandInClass(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
-    script().BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
-    script().BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
-    engine::GameObject* effect = MakeObject("ScreenFader");
-    eng().scene().AddScript(effect, fader, &script().ctx());
-    Manager()->effectObject = gref<Object>(effect->wrapper);
-    // The main camera two levels below the rig's object.
-    engine::GameObject* rig = MakeObject("Rig");
-    engine::GameObject* arm = MakeObject("RigArm");
-    engine::GameObject* camera = MakeObject("MainCamera");
-    camera->tag = "MainCamera";
-    eng().scene().SetParent(arm->transform, rig->transform);
-    eng().scene().SetParent(camera->transform, arm->transform);
-    eng().render().AddCamera(camera);
-    managed::ClassDesc settings;
-    settings.name = "Tests.RigSettings";
-    settings.instance_size = sizeof(CameraRigSettings);
-    const gref<CameraRig> r(AddBehaviour(rig, "Tests.CameraRig"));
-    r->settings = gref<CameraRigSettings>(managed::NewObject(managed::RegisterClass(settings)));
   }
 
   uint32_t ScriptOn(const std::string& object, const char* cls) {
