@@ -1,5 +1,6 @@
 // BoardBehaviour: construction, start, reset, the special copy's removal, the per-frame update,
-// the listener handlers that switch the board on and off, the cell search and spawn cycle C.
+// the listener handlers that switch the board on and off and the cell search (the spawn cycles
+// are in board_behaviour_cycles.cpp).
 // A reset rebinds the cycle and the templates from the current mode and empties the column
 // record; copies spawned before stay in the scene.
 #include "board_behaviour.h"
@@ -102,20 +103,20 @@ void BoardBehaviour_ResetBoard(Frame& f, gref<BoardBehaviour> self) {
   }
   self->spawnedByColumn = managed::NewArray<gref<Object>>(game_object, self->columns);
   s->FirstPrefab = self->prefabs.get()->at(0);
+  const ClassHandle callback = SlotClass(f, kClassCallback);
   if (mode == kBoardModeCycleA || mode == kBoardModeCycleB) {
-    // Cycles A and B are not on this board yet: the quota, the limit and the two templates are
-    // set for them, and the cycle stays unbound, so the update spawns nothing in these modes.
     s->RegularQuota = mode == kBoardModeCycleB ? kBoardCycleBQuota : 1;
     s->SpecialLimit = 1;
-    self->spawnCycle = managed::DelegateRef();
+    self->spawnCycle = managed::NewDelegate(
+        callback, self.address,
+        SlotWord(f, mode == kBoardModeCycleA ? kBbTickCycleAMethod : kBbTickCycleBMethod));
     if (mode == kBoardModeCycleB) self->spawnInterval = SlotFloat(f, kBbCycleBInterval);
     const gref<ArrayOf<gref<Object>>> two = managed::NewArray<gref<Object>>(game_object, 2);
     self->prefabs = two;
     two->set(0, entries->at(1));
     two->set(1, entries->at(2));
   } else {
-    self->spawnCycle = managed::NewDelegate(SlotClass(f, kClassCallback), self.address,
-                                            SlotWord(f, kBbTickCycleCMethod));
+    self->spawnCycle = managed::NewDelegate(callback, self.address, SlotWord(f, kBbTickCycleCMethod));
   }
   const gref<ArrayOf<gref<Object>>> templates = self->prefabs.get();
   for (uint32_t i = 0; i < templates->length(); ++i) {
@@ -198,51 +199,4 @@ Vector3 BoardBehaviour_AnchorPosition(Frame& f, gref<BoardBehaviour> self, uint3
   if (tries < count) return Vector3{at.x, template_at.y, at.z};
   *column = stub::Random_Range(f, kBoardFallbackColumnFrom, kBoardFallbackColumnTo);
   return fn::BoardBehaviour_CellPosition(f, self, column_ref, row);
-}
-
-void BoardBehaviour_TickCycleC(Frame& f, gref<BoardBehaviour> self) {
-  const gref<BoardBehaviourStatics> s = BoardStatics(f);
-  if (s->RegularTimer <= SlotFloat(f, kBbCycleCThreshold) && self->spawnCount < self->spawnLimit) {
-    fn::BoardBehaviour_SpawnCycleC(f, self);
-    s->RegularTimer = self->spawnInterval.get();
-    return;
-  }
-  const double step = script::Widen(stub::Time_get_deltaTime(f)) *
-                      script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));
-  s->RegularTimer = script::ToSingle(script::Widen(s->RegularTimer) - step);
-}
-
-void BoardBehaviour_SpawnCycleC(Frame& f, gref<BoardBehaviour> self) {
-  const uint32_t column_ref = f.Alloc(4, 4);
-  const uint32_t anchor_ref = f.Alloc(4, 4);
-  *gref<be<int32_t>>(column_ref) = 0;
-  *gref<be<int32_t>>(anchor_ref) = 0;
-  const bool anchored = stub::List_get_Count(f, self->anchors.get()) > 0;
-  Vector3 position;
-  if (anchored) {
-    position = fn::BoardBehaviour_AnchorPosition(f, self, column_ref, kBoardCycleCRow, anchor_ref);
-  } else {
-    *gref<be<int32_t>>(column_ref) =
-        stub::Random_Range(f, kBoardFallbackColumnFrom, kBoardFallbackColumnTo);
-    position = fn::BoardBehaviour_CellPosition(f, self, column_ref, kBoardCycleCRow);
-  }
-  const int32_t column = gref<be<int32_t>>(column_ref)->get();
-  const int32_t anchor = gref<be<int32_t>>(anchor_ref)->get();
-  const gref<ArrayOf<gref<Object>>> templates = self->prefabs.get();
-  const uint32_t prefab = templates->at(static_cast<uint32_t>(self->prefabIndex.get())).address;
-  const uint32_t copy =
-      managed::CastClass(stub::Object_Instantiate(f, prefab), SlotClass(f, kClassGameObject));
-  stub::GameObject_SetActive(f, copy, true);
-  self->spawnedByColumn.get()->set(static_cast<uint32_t>(column), gref<Object>(copy));
-  const uint32_t t = stub::GameObject_get_transform(f, copy);
-  stub::Transform_set_position(f, t, position);
-  if (column >= kBoardFirstAnchoredColumn && anchored) {
-    stub::Transform_set_parent(f, t, stub::List_get_Item(f, self->anchors.get(), anchor));
-    stub::Transform_set_localPosition(
-        f, t, Vector3{SlotFloat(f, kBbCycleCOffset), SlotFloat(f, kBbCycleCOffset + 1),
-                      SlotFloat(f, kBbCycleCOffset + 2)});
-  }
-  self->prefabIndex = self->prefabIndex + 1;
-  if (static_cast<uint32_t>(self->prefabIndex.get()) >= templates->length()) self->prefabIndex = 0;
-  self->spawnCount = self->spawnCount + 1;
 }

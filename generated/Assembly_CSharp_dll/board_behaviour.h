@@ -65,6 +65,10 @@ constexpr int32_t kBoardCycleCRow = 7;
 constexpr int32_t kBoardFallbackColumnFrom = 1;  // a random column in [1, 6)
 constexpr int32_t kBoardFallbackColumnTo = 6;
 constexpr int32_t kBoardFirstAnchoredColumn = 7;  // copies of upper columns ride their anchor
+constexpr int32_t kBoardRegularTemplate = 0;
+constexpr int32_t kBoardSpecialTemplate = 1;
+constexpr int32_t kBoardRegularSpawnSound = 12;  // cycle A's sounds at the new copy
+constexpr int32_t kBoardSpecialSpawnSound = 13;
 
 gref<BoardBehaviourStatics> BoardStatics(Frame& f);
 

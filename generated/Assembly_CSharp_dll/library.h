@@ -12,8 +12,10 @@
 // take the table from 0x010 up and leave 0xE80-0xF2F free: the stubs of slots 0xE84 and 0xF28
 // would cover the fixed ones (the list checks refuse a stub whose code covers another function),
 // and 0x2FE0-0x2FFF, whose stubs' places (0x8812FE00 up, the last 0x200 bytes of the code)
-// hold the module's init code and the export thunks (data/xex). In use: 0x010-0x85F, and the
-// level behaviours' blocks from 0x2000, the board's and the round clock's from 0x2800, and the
+// hold the module's init code and the export thunks (data/xex). In use: 0x010-0x85F, the
+// computer players', the move probe's, the renderer toggle's and the empty behaviours' from
+// 0x860 to 0xADF (methods 0x880D9000-0x880DF97F; AiInputSource's old block 0x7D0-0x7DF is free),
+// the level behaviours' blocks from 0x2000, the board's and the round clock's from 0x2800, and the
 // contact test's, the hazards' and the level triggers' from 0x2900, and the goal bay's and
 // the snap, message, strategy contact and owned-hazard triggers' from 0x2C00 (methods from
 // 0x880D0000).

@@ -2,16 +2,19 @@
 // mode, the special copy's removal, the listener handlers with the board's per-frame update,
 // the cell search tables, spawn cycle C as a frame sequence with scripted draws, and the
 // class-wide spawners and removal counts.
-#include <deque>
 #include <vector>
 
+#include "ai_input_source.h"
 #include "board_behaviour.h"
 #include "central_manager.h"
 #include "engine_stubs.h"
+#include "i_round_object.h"
 #include "level_behaviour_fixture.h"
 #include "named_entry_list.h"
 #include "player/engine/physics.h"
+#include "player/managed/random.h"
 #include "player_character.h"
+#include "sound_manager.h"
 
 namespace game_test {
 namespace {
@@ -21,20 +24,6 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The random source answers the scripted draws in order, then the lower bound.
-    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
-      ranges_.push_back({lo, hi});
-      if (draws_.empty()) return lo;
-      const int32_t d = draws_.front();
-      draws_.pop_front();
-      return d;
-    });
-    script().BindStub(stub::Random_RangeFloat, [this](float lo, float) {
-      if (float_draws_.empty()) return lo;
-      const float d = float_draws_.front();
-      float_draws_.pop_front();
-      return d;
-    });
     regular_ = MakeObject("regular");
     special_ = MakeObject("special");
     regular_->transform->local_position = {0, 0.25f, 0};
@@ -45,11 +34,31 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
     words_ = managed::NewArray<int32_t>(2);
     eng().audio().AddSource(holder_);
   }
+  gref<AiInputSourceStatics> Targets() {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
+    return gref<AiInputSourceStatics>(managed::StaticFields(Slot(kClassAiInputSource)));
+  }
+  // A board on an active object, so that frames run its start and update; the sound manager's
+  // plays at a position are noted (which clip it plays is not the board's business).
+  void LiveBoard(int32_t mode) {
+    SetMode(mode);
+    SetTimeFactor(1.0f);
+    board_ = Make<BoardBehaviour>("BoardBehaviour", true, "live board");
+    eng().audio().AddSource(holder_);
+    script().BindStub(stub::SoundManager_PlayEffectAt, [this](uint32_t, int32_t id, Vector3 p) {
+      sounds_.push_back({id, p.z});
+    });
+    Step();  // the engine's start message: off, registered, reset
+    script().Call(fn::BoardBehaviour_Begin, board_);
+  }
   gref<BoardBehaviourStatics> S() {
     managed::EnsureClassInitialized(script().ctx(), Slot(kClassBoardBehaviour));
     return gref<BoardBehaviourStatics>(managed::StaticFields(Slot(kClassBoardBehaviour)));
   }
   void SetMode(int32_t mode) { Manager()->mode = mode; }
+  // The engine's random source answers these integer draws first, in order.
+  void Draws(const std::vector<int32_t>& draws) { managed::GlobalRandom().ScriptInts(draws); }
+  std::pair<int32_t, int32_t> LastRange() { return managed::GlobalRandom().int_ranges().back(); }
   void Start() { script().Call(fn::BoardBehaviour_Start, board_); }
   void Reset() { script().Call(fn::BoardBehaviour_ResetBoard, board_); }
   engine::GameObject* Anchor(float z, bool active = true) {
@@ -99,13 +108,16 @@ class BoardBehaviourTest : public LevelBehaviourFixture {
     return p;
   }
 
+  struct Sound {
+    int32_t id;
+    float z;
+    bool operator==(const Sound&) const = default;
+  };
+  std::vector<Sound> sounds_;
   engine::GameObject* regular_ = nullptr;
   engine::GameObject* special_ = nullptr;
   gref<BoardBehaviour> board_;
   Array<int32_t> words_;
-  std::deque<int32_t> draws_;
-  std::deque<float> float_draws_;
-  std::vector<std::pair<int32_t, int32_t>> ranges_;
 };
 
 TEST_F(BoardBehaviourTest, ConstructedWithTwentyOneRowsAndTenInPlay) {
@@ -142,12 +154,13 @@ TEST_F(BoardBehaviourTest, ResetByMode) {
     uint32_t templates;
     int32_t quota, special_limit;
     float interval;
-    bool cycle;
+    uint32_t tick;
   };
   const float normal = SlotFloatValue(kBbDefaultInterval);
-  for (const Case& c : {Case{3, 2, 5, 1, SlotFloatValue(kBbCycleBInterval), false},
-                        Case{5, 2, 1, 1, normal, false}, Case{0, 1, 1, 0, normal, true},
-                        Case{4, 1, 1, 0, normal, true}}) {
+  for (const Case& c : {Case{3, 2, 5, 1, SlotFloatValue(kBbCycleBInterval), kBbTickCycleBMethod},
+                        Case{5, 2, 1, 1, normal, kBbTickCycleAMethod},
+                        Case{0, 1, 1, 0, normal, kBbTickCycleCMethod},
+                        Case{4, 1, 1, 0, normal, kBbTickCycleCMethod}}) {
     SCOPED_TRACE(c.mode);
     board_->spawnInterval = normal;
     SetMode(c.mode);
@@ -156,7 +169,9 @@ TEST_F(BoardBehaviourTest, ResetByMode) {
     EXPECT_EQ(S()->RegularQuota.get(), c.quota);
     EXPECT_EQ(S()->SpecialLimit.get(), c.special_limit);
     EXPECT_EQ(board_->spawnInterval.get(), c.interval);
-    EXPECT_EQ(board_->spawnCycle.raw != 0u, c.cycle);
+    ASSERT_NE(board_->spawnCycle.raw, 0u);
+    EXPECT_EQ(board_->spawnCycle.get()->target.raw, board_.address);
+    EXPECT_EQ(board_->spawnCycle.get()->method.get(), Slot(c.tick));
   }
 }
 
@@ -167,6 +182,23 @@ TEST_F(BoardBehaviourTest, ResetWithTooFewEntriesStopsBeforeBindingAndUpdateStay
   EXPECT_EQ(board_->spawnedByColumn.raw, 0u);  // those after it did not
   EXPECT_EQ(board_->spawnCycle.raw, 0u);
   script().Call(fn::BoardBehaviour_Update, board_);  // no cycle bound: nothing, and no failure
+  // In the two-template modes a missing special template fails after the cycle is bound; the
+  // templates are then not deactivated.
+  for (int32_t mode : {5, 3}) {
+    SCOPED_TRACE(mode);
+    Manager()->namedEntries.get()->Slots = managed::NewArray<gref<Object>>(Slot(kClassGameObject), 2);
+    Manager()->namedEntries.get()->Slots.get()->set(1, gref<Object>(regular_->wrapper));
+    eng().scene().SetActive(regular_, true);
+    SetMode(mode);
+    EXPECT_EQ(RaisedKind([&] { Reset(); }), managed::ExceptionKind::kIndexOutOfRange);
+    EXPECT_EQ(board_->spawnCycle.get()->method.get(),
+              Slot(mode == 5 ? kBbTickCycleAMethod : kBbTickCycleBMethod));
+    EXPECT_EQ(S()->SpecialLimit.get(), 1);
+    ASSERT_EQ(board_->prefabs.get()->length(), 2u);
+    EXPECT_EQ(board_->prefabs.get()->at(0).address, regular_->wrapper);
+    EXPECT_EQ(board_->prefabs.get()->at(1).address, 0u);
+    EXPECT_TRUE(regular_->active_self);
+  }
 }
 
 TEST_F(BoardBehaviourTest, RemoveSpecialNeverTakesTheCountBelowZero) {
@@ -229,12 +261,12 @@ TEST_F(BoardBehaviourTest, AnchorSearchAndFallback) {
   EXPECT_EQ(p.y.get(), 0.25f);  // the template's height
   EXPECT_EQ(p.z.get(), z9);
   Take(9);
-  draws_ = {0, 4};  // the anchor start, then the fallback column
+  Draws({0, 4});  // the anchor start, then the fallback column
   p = AtAnchor(column, anchor);
   EXPECT_EQ(column, 4);
   EXPECT_EQ(anchor, 0);
   EXPECT_EQ(p.x.get(), board_->origin.x + 3.0f);
-  EXPECT_EQ(ranges_.back(), (std::pair<int32_t, int32_t>{1, 6}));
+  EXPECT_EQ(LastRange(), (std::pair<int32_t, int32_t>{1, 6}));
   board_->prefabIndex = 3;
   EXPECT_EQ(RaisedKind([&] { AtAnchor(column, anchor); }),
             managed::ExceptionKind::kIndexOutOfRange);
@@ -252,7 +284,7 @@ TEST_F(BoardBehaviourTest, CycleCSpawnsUpToTheLimitAsFramesPass) {
   EXPECT_TRUE(Copies("regular").empty());  // nothing spawns while the board is off
   S()->RegularTimer = 0.0f;
   script().Call(fn::BoardBehaviour_Begin, board_);
-  draws_ = {2, 2};  // both copies propose column 2: the second moves on to 3
+  Draws({2, 2});  // both copies propose column 2: the second moves on to 3
   Step();           // spawns at once: the timer was at the threshold
   ASSERT_EQ(Copies("regular").size(), 1u);
   EXPECT_EQ(S()->RegularTimer.get(), 0.05f);  // set, not decreased, in the frame of a spawn
@@ -289,6 +321,135 @@ TEST_F(BoardBehaviourTest, CycleCAttachesUpperColumnCopiesToTheirAnchor) {
   EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, copies[0]->wrapper);
 }
 
+TEST_F(BoardBehaviourTest, CycleASpawnsTheRegularCopyThenTheSpecialAndTargetsEach) {
+  LiveBoard(5);
+  board_->spawnInterval = 0.05f;
+  S()->RegularTimer = 1.0f;
+  S()->SpecialTimer = 0.0f;
+  Step();  // the special timer is due, but the regular quota is not met yet: both count down
+  EXPECT_TRUE(Copies("special").empty());
+  EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), -0.02f);
+  EXPECT_FLOAT_EQ(S()->RegularTimer.get(), 0.98f);
+  S()->RegularTimer = 0.0f;
+  Draws({4, 3});  // column 4, row 3
+  Step();
+  const auto regular = Copies("regular");
+  ASSERT_EQ(regular.size(), 1u);
+  engine::GameObject* first = regular[0];
+  EXPECT_TRUE(first->active_self);
+  EXPECT_EQ(first->transform->local_position.x, board_->origin.x + 3.0f);
+  EXPECT_EQ(first->transform->local_position.z, board_->origin.z + 4.0f);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(4).address, first->wrapper);
+  EXPECT_EQ(Targets()->TargetObject.raw, first->wrapper);
+  EXPECT_EQ(sounds_, (std::vector<Sound>{{12, board_->origin.z + 4.0f}}));
+  const auto asked = managed::GlobalRandom().int_ranges();
+  EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 13}, {0, 10}}));
+  EXPECT_EQ(S()->RegularCount.get(), 1);
+  EXPECT_EQ(S()->OnBoardCount.get(), 1);
+  EXPECT_EQ(S()->SpecialCount.get(), 1);  // a regular spawn counts against the special limit
+  EXPECT_EQ(S()->RegularTimer.get(), 0.05f);
+  EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), -0.02f);  // no countdown in the frame of a spawn
+  EXPECT_EQ(board_->spawnCount.get(), 1);
+  for (int i = 0; i < 5; ++i) Step();  // the special limit is reached: nothing spawns
+  EXPECT_TRUE(Copies("special").empty());
+  script().Call(fn::BoardBehaviour_SpecialRemoved);  // the count falls; the timer is set anew
+  EXPECT_EQ(S()->SpecialTimer.get(), SlotFloatValue(kBbSpecialDelayCycleA));
+  S()->SpecialTimer = 0.0f;
+  Draws({9, 2});
+  Step();
+  const auto special = Copies("special");
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(board_->specialObject.raw, special[0]->wrapper);
+  EXPECT_EQ(Targets()->TargetObject.raw, special[0]->wrapper);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, special[0]->wrapper);
+  EXPECT_EQ(sounds_.back(), (Sound{13, board_->origin.z + 9.0f}));
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  EXPECT_EQ(S()->RegularTimer.get(), 0.05f);  // cycle A resets the regular timer
+  EXPECT_EQ(board_->prefabIndex.get(), 0);     // wrapped after the special template
+  // The next regular spawn takes the special copy off first and counts it again.
+  script().Call(fn::BoardBehaviour_RegularRemoved);
+  EXPECT_EQ(S()->RegularCount.get(), 0);
+  S()->RegularTimer = 0.0f;
+  Draws({4, 5});  // column 4 is taken by the first copy: the search moves on to 5
+  Step();
+  Step();  // the special copy's destruction takes effect
+  EXPECT_TRUE(Copies("special").empty());
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  ASSERT_EQ(Copies("regular").size(), 2u);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(5).address, Copies("regular")[1]->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, CycleBSpawnsInsideTheBorderAndSendsUpperColumnsToAnchors) {
+  LiveBoard(3);
+  eng().physics().AddRigidbody(regular_);
+  eng().physics().AddRigidbody(special_);
+  const uint32_t target_before = Targets()->TargetObject.raw;
+  S()->RegularTimer = 0.0f;
+  S()->SpecialTimer = 1.0f;
+  Draws({9, 4, 2});  // column 9 without anchors becomes a low column (2), row 4
+  Step();
+  auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->transform->local_position.x, board_->origin.x + 4.0f);
+  EXPECT_EQ(copies[0]->transform->local_position.z, board_->origin.z + 2.0f);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copies[0]->wrapper);
+  EXPECT_EQ(managed::GlobalRandom().int_ranges(),
+            (std::vector<std::pair<int32_t, int32_t>>{{1, 12}, {1, 9}, {1, 6}}));
+  EXPECT_EQ(S()->RegularTimer.get(), SlotFloatValue(kBbCycleBInterval));
+  EXPECT_EQ(S()->SpecialTimer.get(), 1.0f);
+  EXPECT_EQ(S()->RegularCount.get(), 1);
+  EXPECT_EQ(S()->OnBoardCount.get(), 1);
+  EXPECT_EQ(S()->SpecialCount.get(), 0);  // cycle B keeps the two counts apart
+  EXPECT_TRUE(sounds_.empty());
+  EXPECT_EQ(Targets()->TargetObject.raw, target_before);
+  // A special spawn does not wait for the regular quota and sets its own timer.
+  S()->SpecialTimer = 0.0f;
+  Draws({3, 1});
+  Step();
+  const auto special = Copies("special");
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(3).address, special[0]->wrapper);
+  EXPECT_EQ(S()->SpecialTimer.get(), SlotFloatValue(kBbCycleBSpecialReset));
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+  EXPECT_EQ(board_->specialObject.raw, 0u);  // cycle B keeps no special copy
+  Step();
+  for (auto* c : Copies("regular")) EXPECT_EQ(Bodies(c), 0);
+  EXPECT_EQ(Bodies(special[0]), 0);
+  EXPECT_EQ(Bodies(regular_), 1);  // the template keeps its own
+  // With an anchor in column 9 an upper column goes to it and the copy rides it.
+  engine::GameObject* anchor = Anchor(SlotFloatValue(kBbOriginZ) + 9.0f);
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  S()->RegularTimer = 0.0f;
+  Draws({8, 3, 0});  // column 8, row 3, the first anchor
+  Step();
+  copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 2u);
+  engine::GameObject* ridden = copies.back();
+  EXPECT_EQ(ridden->transform->parent, anchor->transform);
+  EXPECT_EQ(ridden->transform->local_position.y, SlotFloatValue(kBbCycleBAnchored + 1));
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, ridden->wrapper);
+}
+
+TEST_F(BoardBehaviourTest, FullBoardSpawnsNoRegularCopyAndTheTimersRunDown) {
+  for (int32_t mode : {5, 3}) {
+    SCOPED_TRACE(mode);
+    LiveBoard(mode);
+    S()->OnBoardCount = S()->MaxOnBoard.get();
+    S()->RegularTimer = 0.0f;
+    S()->SpecialTimer = 1.0f;
+    S()->SpecialCount = 1;  // no special spawn either
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_TRUE(Copies("regular").empty());
+    EXPECT_TRUE(Copies("special").empty());
+    EXPECT_FLOAT_EQ(S()->RegularTimer.get(), -0.06f);
+    EXPECT_FLOAT_EQ(S()->SpecialTimer.get(), 0.94f);
+    SetTimeFactor(0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(S()->RegularTimer.get(), -0.06f);
+    script().Call(fn::BoardBehaviour_StopA, board_);
+  }
+}
+
 TEST_F(BoardBehaviourTest, ListenerHandlers) {
   SetMode(1);
   Start();
@@ -318,6 +479,41 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
     EXPECT_EQ(board_->spawnCount.get(), 0);
     EXPECT_EQ(S()->RegularTimer.get(), board_->spawnInterval.get());
     EXPECT_EQ(managed::ListCount(board_->anchors.get()), 0);
+  }
+}
+
+// Which of the manager's six round events reaches which handler: the board runs from the start of
+// play, stops and is cleared where play ends, is switched off at a round reset and ignores the
+// next round and the restart.
+TEST_F(BoardBehaviourTest, ListenerTableByEvent) {
+  struct Case {
+    const char* event;
+    bool on_after, destroyed, record_kept;
+  };
+  const Case cases[] = {
+      {"RoundReset", false, false, true}, {"PlayStart", true, false, false},
+      {"RoundComplete", false, true, true}, {"NextRound", true, false, true},
+      {"GameOver", false, true, true},     {"Restart", true, false, true},
+  };
+  SetMode(1);
+  Start();
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(board_.address);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    script().Call(fn::BoardBehaviour_Begin, board_);
+    Take(4);
+    const uint32_t record = board_->spawnedByColumn.raw;
+    const uint32_t copy = board_->spawnedByColumn.get()->at(4).address;
+    board_->spawnCount = 1;
+    const uint32_t handler = managed::InterfaceMethodOf(managed::ClassOf(board_.address),
+                                                        Slot(kClassRoundObject), c.event);
+    ASSERT_NE(handler, 0u);
+    script().Call(handler, board_);
+    Step();
+    EXPECT_EQ(behaviour->enabled, c.on_after);
+    EXPECT_EQ(!Alive(copy), c.destroyed);
+    EXPECT_EQ(board_->spawnedByColumn.raw == record, c.record_kept);
+    EXPECT_EQ(board_->spawnCount.get(), c.destroyed || !c.record_kept ? 0 : 1);
   }
 }
 
@@ -357,12 +553,12 @@ TEST_F(BoardBehaviourTest, SpawnAtAnchorsPassesAnchorsThatCarryACharacter) {
   std::vector<engine::GameObject*> anchors;
   for (int i = 0; i < 3; ++i) anchors.push_back(Anchor(static_cast<float>(i)));
   for (int i : {0, 2}) AddBehaviour(anchors[static_cast<size_t>(i)], "PlayerCharacter");
-  draws_ = {0, 2, 1};
+  Draws({0, 2, 1});
   script().Call(fn::BoardBehaviour_SpawnAtAnchors, 3, Vector3{});
   for (auto* c : Copies("regular")) EXPECT_EQ(c->transform->parent, anchors[1]->transform);
   AddBehaviour(anchors[1], "PlayerCharacter");
   S()->OnBoardCount = 0;
-  draws_ = {2};
+  Draws({2});
   script().Call(fn::BoardBehaviour_SpawnAtAnchors, 1, Vector3{});
   EXPECT_EQ(Copies("regular").back()->transform->parent, anchors[2]->transform);  // its start
 }

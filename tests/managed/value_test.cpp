@@ -218,5 +218,37 @@ TEST(RandomSource, RangesFollowTheEngine) {
   EXPECT_LT(wide, std::numeric_limits<int32_t>::max());
 }
 
+TEST(RandomSource, ScriptedDrawsAnswerInOrderThenTheGenerator) {
+  managed::RandomSource r(5), twin(5);
+  r.ScriptInts({3, 0});
+  r.ScriptFloats({0.25f, 1.0f});
+  EXPECT_EQ(r.Range(1, 6), 3);
+  EXPECT_EQ(r.Range(0, 13), 0);
+  EXPECT_EQ(r.Range(-1.0f, 1.0f), 0.25f);
+  EXPECT_EQ(r.Value(), 1.0f);
+  EXPECT_EQ(r.scripted_left(), 0u);
+  // The scripted draws left the generator where it was.
+  EXPECT_EQ(r.Range(0, 1000), twin.Range(0, 1000));
+  EXPECT_EQ(r.Value(), twin.Value());
+  const std::vector<std::pair<int32_t, int32_t>> asked = {{1, 6}, {0, 13}, {0, 1000}};
+  EXPECT_EQ(r.int_ranges(), asked);
+  // A value the range cannot give fails loudly, for either bound and either kind.
+  struct Case {
+    int32_t draw, lo, hi;
+  };
+  for (const Case& c : {Case{6, 1, 6}, Case{0, 1, 6}, Case{1, 6, 1}, Case{5, 4, 4}}) {
+    r.ScriptInts({c.draw});
+    EXPECT_THROW(r.Range(c.lo, c.hi), std::logic_error) << c.draw;
+  }
+  r.ScriptFloats({2.0f});
+  EXPECT_THROW(r.Range(-1.0f, 1.0f), std::logic_error);
+  r.ScriptInts({2, 2});
+  r.ClearScript();
+  EXPECT_EQ(r.scripted_left(), 0u);
+  EXPECT_TRUE(r.int_ranges().empty());
+  r.Range(0, 5);
+  EXPECT_TRUE(r.int_ranges().empty());  // nothing is recorded outside a script
+}
+
 }  // namespace
 }  // namespace managed_test

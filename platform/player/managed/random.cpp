@@ -15,7 +15,10 @@ RandomSource& Global() {
 RandomSource& GlobalRandom() { return Global(); }
 
 namespace internal {
-void ResetRandom() { Global().Seed(0); }
+void ResetRandom() {
+  Global().Seed(0);
+  Global().ClearScript();
+}
 }  // namespace internal
 
 }  // namespace managed

@@ -1,0 +1,98 @@
+// One decision of one computer player on the stand-in board level (data/scenes/BoardLevel): the
+// decision step with its planner, and each planner alone, run through the script library's guest
+// entries in a booted runtime, so that the cost of four computer players per frame is known. The
+// plain indirect call of the baseline is measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "ai_input_source.h"
+#include "central_manager.h"
+#include "player/engine/engine.h"
+#include "player/managed/class.h"
+#include "player/managed/object.h"
+#include "player_character.h"
+#include "player_flag_component.h"
+#include "support/script_fixture.h"
+#include "support/test_engine.h"
+
+namespace {
+
+struct Board {
+  testing_support::ScriptRuntime script;
+  std::unique_ptr<engine::Engine> eng;
+  gref<AiInputSource> source;
+  bool ready = false;
+
+  Board() {
+    eng = testing_support::MakeTestEngine(script, 64, 36);
+    if (!eng->scenes().LoadSceneNow("BoardLevel", &script.ctx())) return;
+    const gref<CentralManager> manager =
+        script.Call<gref<CentralManager>>(fn::CentralManager_get_Instance);
+    manager->mode = 0;
+    manager->gameState = 1;
+    manager->playerCount = 4;
+    engine::GameObject* go = eng->scene().CreateGameObject("character");
+    eng->scene().SetActive(go, false);
+    go->transform->local_position = {0.0f, 0.5f, 0.0f};
+    const managed::ClassHandle character_class = managed::FindClass("PlayerCharacter");
+    const managed::ClassHandle flag_class = managed::FindClass("PlayerFlagComponent");
+    if (!character_class || !flag_class) return;
+    const gref<PlayerCharacter> c(
+        eng->scene().AddScript(go, character_class, &script.ctx())->wrapper);
+    c->playerIndex = 1;
+    c->flagComponent = gref<Object>(eng->scene().AddScript(go, flag_class, &script.ctx())->wrapper);
+    source = managed::New<AiInputSource>(managed::FindClass("AiInputSource"));
+    script.Call(fn::AiInputSource_ctor, source, 1);
+    script.Call(fn::AiInputSource_Init, source, c);
+    source->actionTimer = 1000.0f;  // the action would play the character's sound: left out
+    ready = true;
+  }
+  ~Board() { testing_support::DropTestEngine(eng); }
+};
+
+Board& TheBoard() {
+  static Board board;
+  return board;
+}
+
+template <typename M>
+void RunDecision(benchmark::State& state, const M& method, bool carried = false) {
+  Board& b = TheBoard();
+  if (!b.ready) {
+    state.SkipWithError("the board level did not load");
+    return;
+  }
+  b.source->characterCarried = carried;
+  for (auto _ : state) {
+    b.script.Call(method, b.source);
+    benchmark::DoNotOptimize(b.source->base.buttonState.buttons.get());
+  }
+}
+
+void BM_AiDecision_ThinkFree(benchmark::State& state) {
+  RunDecision(state, fn::AiInputSource_Think);
+}
+BENCHMARK(BM_AiDecision_ThinkFree);
+
+void BM_AiDecision_ThinkCarried(benchmark::State& state) {
+  RunDecision(state, fn::AiInputSource_Think, true);
+}
+BENCHMARK(BM_AiDecision_ThinkCarried);
+
+void BM_AiDecision_PlanCheapestMove(benchmark::State& state) {
+  RunDecision(state, fn::AiInputSource_PlanCheapestMove);
+}
+BENCHMARK(BM_AiDecision_PlanCheapestMove);
+
+void BM_AiDecision_ChooseHopByCost(benchmark::State& state) {
+  RunDecision(state, fn::AiInputSource_ChooseHopByCost);
+}
+BENCHMARK(BM_AiDecision_ChooseHopByCost);
+
+void BM_AiDecision_DecideFirstSafeHop(benchmark::State& state) {
+  RunDecision(state, fn::AiInputSource_DecideFirstSafeHop);
+}
+BENCHMARK(BM_AiDecision_DecideFirstSafeHop);
+
+}  // namespace

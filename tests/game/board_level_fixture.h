@@ -1,0 +1,71 @@
+// The stand-in board level (data/scenes/BoardLevel, its slots prefab LevelSlots/BoardLevel) loaded
+// in a game mode, with its sound object, its named slots and stand-ins for the classes the
+// character and the manager reach that are not built yet: the character's look and camera
+// helpers and the manager's screen fader.
+#pragma once
+
+#include <cstdint>
+
+#include "camera_rig.h"
+#include "central_manager.h"
+#include "effect_settings.h"
+#include "engine_stubs.h"
+#include "game_screen_effect7.h"
+#include "level_behaviour_fixture.h"
+#include "named_entry_list.h"
+#include "player/managed/class.h"
+#include "player/managed/object.h"
+#include "player_flag_component.h"
+#include "player_look.h"
+#include "popup_scaler.h"
+#include "screen_fader.h"
+#include "sound_manager.h"
+#include "tracker_c.h"
+
+namespace game_test {
+
+class BoardLevelFixture : public LevelBehaviourFixture {
+ protected:
+  void LoadBoardLevel(int32_t mode) {
+    Manager()->mode = mode;
+    ASSERT_TRUE(eng().scenes().LoadSceneNow("BoardLevel", &script().ctx()))
+        << eng().scenes().last_error().Text();
+    StandIns();
+    script().Call(fn::SoundManager_SetUp,
+                  script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance));
+    script().Call(fn::NamedEntryList_LoadSlots, Manager()->namedEntries.get(),
+                  script().NewString("BoardLevel"));
+  }
+
+  // The classes the character and the manager reach that are not built yet.
+  void StandIns() {
+    StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
+    StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
+    StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
+    StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
+    StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
+    StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
+    StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
+    const ClassHandle fader = StandInClass(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
+    script().BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
+    script().BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
+    engine::GameObject* effect = MakeObject("ScreenFader");
+    eng().scene().AddScript(effect, fader, &script().ctx());
+    Manager()->effectObject = gref<Object>(effect->wrapper);
+    // The main camera two levels below the rig's object.
+    engine::GameObject* rig = MakeObject("Rig");
+    engine::GameObject* arm = MakeObject("RigArm");
+    engine::GameObject* camera = MakeObject("MainCamera");
+    camera->tag = "MainCamera";
+    eng().scene().SetParent(arm->transform, rig->transform);
+    eng().scene().SetParent(camera->transform, arm->transform);
+    eng().render().AddCamera(camera);
+    managed::ClassDesc settings;
+    settings.name = "Tests.RigSettings";
+    settings.instance_size = sizeof(CameraRigSettings);
+    const gref<CameraRig> r(AddBehaviour(rig, "Tests.CameraRig"));
+    r->settings = gref<CameraRigSettings>(managed::NewObject(managed::RegisterClass(settings)));
+  }
+};
+
+}  // namespace game_test
