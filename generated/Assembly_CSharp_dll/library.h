@@ -14,7 +14,9 @@
 // and 0x2FE0-0x2FFF, whose stubs' places (0x8812FE00 up, the last 0x200 bytes of the code)
 // hold the module's init code and the export thunks (data/xex). In use: 0x010-0x85F, and the
 // level behaviours' blocks from 0x2000, the board's and the round clock's from 0x2800, and the
-// contact test's, the hazards' and the level triggers' from 0x2900.
+// contact test's, the hazards' and the level triggers' from 0x2900, and the goal bay's and
+// the snap, message, strategy contact and owned-hazard triggers' from 0x2C00 (methods from
+// 0x880D0000).
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

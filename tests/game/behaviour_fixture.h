@@ -8,6 +8,7 @@
 
 #include "engine_game_fixture.h"
 #include "player/engine/engine.h"
+#include "player/managed/class.h"
 
 namespace game_test {
 
@@ -21,6 +22,16 @@ class BehaviourFixture : public RecordingEngineFixture {
   }
   engine::Renderer* RendererOf(uint32_t wrapper) {
     return eng().scene().FindAs<engine::Renderer>(wrapper);
+  }
+  // A behaviour class that a look-up by the bare type name finds but that is another class
+  // ("Lookalike.<name>"): what the triggers' contact test must refuse with the invalid-cast
+  // exception.
+  managed::ClassHandle LookalikeClass(const std::string& type_name) {
+    managed::ClassDesc desc;
+    desc.name = "Lookalike." + type_name;
+    desc.base_name = "UnityEngine.MonoBehaviour";
+    desc.instance_size = 0x80;
+    return managed::RegisterClass(desc);
   }
   // The first material of a renderer (its look).
   uint32_t LookOf(const engine::Renderer* r) {

@@ -25,7 +25,7 @@ class PlayerContactTest : public PlayerCharacterFixture {
   // A contact object with the goal bay component.
   engine::GameObject* Bay(const std::string& name = "Bay") {
     engine::GameObject* bay = MakeObject(name);
-    AddBehaviour(bay, "Tests.GoalBay");
+    AddBehaviour(bay, "GoalBay");
     return bay;
   }
   int32_t CollectedCount() {

@@ -68,7 +68,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
     StandInClass(kClassBodyEffect, "BodyEffect", sizeof(BodyEffect));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandInClass(kClassGoalBay, "GoalBay", 0x10);
     StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
     managed::ClassDesc settings;
     settings.name = "Tests.RigSettings";

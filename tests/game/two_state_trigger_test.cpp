@@ -385,11 +385,7 @@ TEST_F(TwoStateTriggerTest, TheContactTestFiltersTagAndCharacter) {
 }
 
 TEST_F(TwoStateTriggerTest, AnotherClassUnderTheCharacterNameRaisesInvalidCast) {
-  managed::ClassDesc desc;
-  desc.name = "Lookalike." + SlotText(kCharacterTypeName);
-  desc.base_name = "UnityEngine.MonoBehaviour";
-  desc.instance_size = 0x80;
-  const managed::ClassHandle lookalike = managed::RegisterClass(desc);
+  const managed::ClassHandle lookalike = LookalikeClass(SlotText(kCharacterTypeName));
   engine::GameObject* go = MakeObject("impostor");
   go->tag = SlotText(kPlayerTag);
   eng().scene().AddScript(go, lookalike, &script().ctx());
