@@ -496,10 +496,11 @@ TEST_F(BoardBehaviourTest, EveryLowColumnTakenTheCopyTakesOverTheRecord) {
   script().Call(fn::BoardBehaviour_TickCycleC, board_);
   const auto copies = Copies("regular");
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copies[0]->wrapper);
+  const uint32_t copy = copies[0]->wrapper;
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copy);
   script().Call(fn::BoardBehaviour_StopA, board_);
   Step();
-  EXPECT_FALSE(Alive(copies[0]->wrapper));
+  EXPECT_FALSE(Alive(copy));
   EXPECT_TRUE(Alive(earlier));
 }
 

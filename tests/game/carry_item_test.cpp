@@ -25,6 +25,7 @@ class CarryItemTest : public ContactFixture {
       EXPECT_TRUE(Alive()) << "told before the release";
     });
     object_ = MakeObject("item");
+    object_wrapper_ = object_->wrapper;
     object_->transform->local_position = {0, 1, 4};
     eng().physics().AddBoxCollider(object_)->is_trigger = true;
     item_ = gref<CarryItem>(AddBehaviour(object_, "CarryItem"));
@@ -35,7 +36,8 @@ class CarryItemTest : public ContactFixture {
   }
 
   engine::Vec3 At() const { return object_->transform->local_position; }
-  bool Alive() { return eng().scene().IsAlive(object_->wrapper); }
+  // By the wrapper kept at set-up: the engine frees the object's record once it is destroyed.
+  bool Alive() { return eng().scene().IsAlive(object_wrapper_); }
   // A tagged object (a carrier to be) at the position; returns its collider.
   uint32_t Tagged(engine::Vec3 at, const std::string& tag = {}) {
     return Entering(tag.empty() ? PlayerTagText() : tag, false, at);
@@ -51,6 +53,7 @@ class CarryItemTest : public ContactFixture {
   ClassHandle receiver_class_ = 0;
   std::vector<uint32_t> notified_;
   engine::GameObject* object_ = nullptr;
+  uint32_t object_wrapper_ = 0;
   gref<CarryItem> item_;
 };
 
@@ -83,6 +86,7 @@ TEST_F(CarryItemTest, AtOrBeyondABoundTheDriftingItemIsReleased) {
   };
   for (const Case& c : cases) {
     engine::GameObject* go = MakeObject("item");
+    const uint32_t wrapper = go->wrapper;
     go->transform->local_position = {c.x, 0, 0};
     const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
     item->minX = c.min_x;
@@ -91,9 +95,9 @@ TEST_F(CarryItemTest, AtOrBeyondABoundTheDriftingItemIsReleased) {
     factor_ = c.factor;
     Step(0.1f);
     Step();
-    EXPECT_EQ(!eng().scene().IsAlive(go->wrapper), c.released) << c.x << " in " << c.min_x
-                                                                << ".." << c.max_x;
-    if (eng().scene().IsAlive(go->wrapper)) eng().scene().Destroy(go->wrapper);
+    EXPECT_EQ(!eng().scene().IsAlive(wrapper), c.released) << c.x << " in " << c.min_x << ".."
+                                                           << c.max_x;
+    if (eng().scene().IsAlive(wrapper)) eng().scene().Destroy(wrapper);
   }
 }
 
@@ -173,6 +177,7 @@ TEST_F(CarryItemTest, ADestroyedCarrierLeavesItDriftingUntilTheNextTaggedContact
 TEST_F(CarryItemTest, TheGameStatesZeroAndThreeEndTheItem) {
   for (const int32_t state : {0, 1, 2, 3, 4}) {
     engine::GameObject* go = MakeObject("item");
+    const uint32_t wrapper = go->wrapper;
     const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
     item->minX = -5;
     item->maxX = 5;
@@ -181,7 +186,7 @@ TEST_F(CarryItemTest, TheGameStatesZeroAndThreeEndTheItem) {
     Step(0.1f);
     Step();
     const bool ended = state == 0 || state == 3;
-    EXPECT_EQ(!eng().scene().IsAlive(go->wrapper), ended) << state;
+    EXPECT_EQ(!eng().scene().IsAlive(wrapper), ended) << state;
     if (!ended) {
       EXPECT_EQ(go->transform->local_position, (engine::Vec3{1, RideHeight(), 0})) << state;
       eng().scene().Destroy(go->wrapper);
@@ -216,12 +221,13 @@ TEST_F(CarryItemTest, ACarrierWithoutAReceiverRaisesAndKeepsTheItem) {
 TEST_F(CarryItemTest, DiscardAndANotifyingReleaseWithoutCarrierOnlyRelease) {
   for (const auto& release : {fn::CarryItem_NotifyAndRelease, fn::CarryItem_Discard}) {
     engine::GameObject* go = MakeObject("item");
+    const uint32_t wrapper = go->wrapper;
     const gref<CarryItem> item(AddBehaviour(go, "CarryItem"));
     item->minX = -5;
     item->maxX = 5;
     script().Call(release, item);
     Step();
-    EXPECT_FALSE(eng().scene().IsAlive(go->wrapper));
+    EXPECT_FALSE(eng().scene().IsAlive(wrapper));
   }
   EXPECT_TRUE(notified_.empty());
 }
