@@ -154,6 +154,7 @@ class PopUpHazardTest : public ContactFixture {
     if (HasFatalFailure()) return;
     script().BindStub(stub::CentralManager_GetTimeFactor, [this](uint32_t) { return factor_; });
     object_ = MakeObject("pop-up");
+    object_wrapper_ = object_->wrapper;
     object_->transform->local_position = {2, 0, 5};
     eng().physics().AddBoxCollider(object_)->is_trigger = true;
     hazard_ = gref<PopUpHazard>(AddBehaviour(object_, "PopUpHazard"));
@@ -164,10 +165,12 @@ class PopUpHazardTest : public ContactFixture {
     hazard_->popDirection = Vector3{0, 1, 0};
   }
   engine::Vec3 At() const { return object_->transform->local_position; }
-  bool Alive() { return eng().scene().IsAlive(object_->wrapper); }
+  // By the wrapper kept at set-up: the engine frees the object's record once it is destroyed.
+  bool Alive() { return eng().scene().IsAlive(object_wrapper_); }
 
   float factor_ = 1;
   engine::GameObject* object_ = nullptr;
+  uint32_t object_wrapper_ = 0;
   gref<PopUpHazard> hazard_;
 };
 
