@@ -482,6 +482,28 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
   }
 }
 
+// With the seven low columns all taken the copy goes to the last column examined and takes over
+// its record; the object recorded there before stays in play, no longer recorded, and so also
+// outlives the board's clearing.
+TEST_F(BoardBehaviourTest, EveryLowColumnTakenTheCopyTakesOverTheRecord) {
+  SetMode(1);
+  Start();
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  for (int32_t c = 0; c <= 6; ++c) Take(c);
+  const uint32_t earlier = board_->spawnedByColumn.get()->at(2).address;
+  S()->RegularTimer = 0.0f;
+  Draws({3});  // columns 3, 4, 5, 6, 0, 1 and 2 are examined
+  script().Call(fn::BoardBehaviour_TickCycleC, board_);
+  const auto copies = Copies("regular");
+  ASSERT_EQ(copies.size(), 1u);
+  const uint32_t copy = copies[0]->wrapper;
+  EXPECT_EQ(board_->spawnedByColumn.get()->at(2).address, copy);
+  script().Call(fn::BoardBehaviour_StopA, board_);
+  Step();
+  EXPECT_FALSE(Alive(copy));
+  EXPECT_TRUE(Alive(earlier));
+}
+
 // Which of the manager's six round events reaches which handler: the board runs from the start of
 // play, stops and is cleared where play ends, is switched off at a round reset and ignores the
 // next round and the restart.

@@ -1,5 +1,5 @@
 // The stand-in board level (data/scenes/BoardLevel, its slots prefab LevelSlots/BoardLevel) loaded
-// in a game mode, with its sound object, its named slots and stand-ins for the classes the
+// in a game mode, with its sound object, its named slots, the bays' markers and effects and stand-ins for the classes the
 // character and the manager reach that are not built yet: the character's look and camera
 // helpers and the manager's screen fader.
 #pragma once
@@ -12,6 +12,7 @@
 #include "engine_stubs.h"
 #include "game_screen_effect7.h"
 #include "level_behaviour_fixture.h"
+#include "message_label.h"
 #include "named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -31,6 +32,19 @@ class BoardLevelFixture : public LevelBehaviourFixture {
     ASSERT_TRUE(eng().scenes().LoadSceneNow("BoardLevel", &script().ctx()))
         << eng().scenes().last_error().Text();
     StandIns();
+    // The level's assets (the bays' markers) and the per-player effects, made as the level's
+    // start makes them, before the first frame sets the bays up.
+    script().Call(fn::CentralManager_EnsureLoadedComponent, Manager());
+    ASSERT_TRUE(Manager()->loadedComponent.get());
+    const uint32_t effect = eng().scenes().LoadResource("Effects/BayEffect");
+    ASSERT_NE(effect, 0u) << eng().scenes().last_error().Text();
+    for (int32_t slot = 0; slot < 4; ++slot) {
+      script().Call(fn::CentralManager_SetSlotObject, Manager(), effect, slot);
+    }
+    // The message line the manager colours for a finished player (its prefab's instance).
+    engine::GameObject* label = MakeObject("MessageLabel");
+    AddRenderer(label);
+    Manager()->messageLabel.get()->labelObject = gref<Object>(label->wrapper);
     script().Call(fn::SoundManager_SetUp,
                   script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance));
     script().Call(fn::NamedEntryList_LoadSlots, Manager()->namedEntries.get(),

@@ -1,34 +1,30 @@
 // The stand-in board level (data/scenes/BoardLevel, its slots prefab LevelSlots/BoardLevel)
 // played for a few hundred frames through the central manager's own round events, raised through
-// its guest entries, with one character from the player prefab that the test moves cell by cell.
+// its guest entries (round reset, start of play, round end, next round, start of play; the game
+// over comes from the manager itself when the only player reaches a goal bay), with one
+// character from the player prefab that the test moves cell by cell.
 // Only the classes that are not built yet stand in: the character's look and camera helpers and
-// the manager's screen fader.
+// the manager's screen fader. Mode 5: the board's cycle A.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ai_input_source.h"
 #include "board_behaviour.h"
+#include "board_level_fixture.h"
 #include "carry_item.h"
-#include "camera_rig.h"
 #include "central_manager.h"
 #include "countdown_timer.h"
-#include "effect_settings.h"
 #include "engine_stubs.h"
-#include "game_screen_effect7.h"
-#include "board_level_fixture.h"
+#include "goal_bay.h"
 #include "named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
 #include "player/managed/random.h"
 #include "player_character.h"
-#include "player_flag_component.h"
 #include "player_input_controller.h"
-#include "player_look.h"
 #include "player_record.h"
-#include "popup_scaler.h"
-#include "screen_fader.h"
 #include "sound_manager.h"
-#include "tracker_c.h"
 
 namespace game_test {
 namespace {
@@ -212,17 +208,47 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   EXPECT_EQ(TimeLeft(), start);
   EXPECT_EQ(Copies(), 0u);
 
+  EXPECT_FALSE(pc_->outOfPlay);  // the next round ended the character's death
   script().Call(fn::CentralManager_SetTimeFactor, Manager(), 1.0f);
+  managed::GlobalRandom().ScriptInts({12, 0});  // this round's copy: column 12, row 0
   Raise(fn::CentralManager_StartPlay);
-  Frames(100);
-  EXPECT_NEAR(TimeLeft(), start - 100 * kFrame, 1e-3f);
+  Frames(70);
+  EXPECT_NEAR(TimeLeft(), start - 70 * kFrame, 1e-3f);
+  ASSERT_TRUE(Copy("DropSpawn"));
+  EXPECT_EQ(At(Copy("DropSpawn")).z, 6.0f);
 
-  Raise(fn::CentralManager_EndGame);
+  // Onto the first carrier, which has drifted along its row: the character rides its seat.
+  engine::GameObject* seat = Find("SeatA");
+  ASSERT_TRUE(seat);
+  const int32_t carrier_column = static_cast<int32_t>(std::lround(At(seat).z + 6.0f));
+  row_ = 0;
+  column_ = 0;
+  MoveTo(player_, 0, 0);
+  WalkTo(6, carrier_column);
+  Step(kFrame);
+  EXPECT_EQ(At(player_).x, At(seat).x);
+  EXPECT_NEAR(At(player_).z, At(seat).z, 0.01f);
+  EXPECT_NE(At(player_).z, -6.0f + static_cast<float>(carrier_column));  // placed, not walked
+  EXPECT_FALSE(pc_->outOfPlay);  // a carrier is no hazard
+
+  // Off the carrier to the middle bay of the last row: the bay is claimed for player 0.
+  const gref<GoalBay> bay(ScriptOn("GoalBayB", "GoalBay"));
+  ASSERT_FALSE(bay->closed);
+  WalkTo(9, 6);
+  for (int i = 0; i < 40 && !bay->closed; ++i) Step(kFrame);
+  EXPECT_TRUE(bay->closed);
+  EXPECT_TRUE(pc_->dying);  // out of play once its goal is reached
+  const uint32_t marker = bay->markers.get()->at(0).address;
+  ASSERT_NE(marker, 0u);
+  EXPECT_TRUE(eng().scene().FindGameObject(marker)->active_self);
+  // The only player has finished: the manager ends the game (its game-over event), play stops,
+  // the board is cleared and the clock holds.
   EXPECT_EQ(State(), 0);
   EXPECT_FALSE(BoardOn());
-  const float over = TimeLeft();
-  Frames(40);
-  EXPECT_EQ(TimeLeft(), over);
+  const float held = TimeLeft();
+  EXPECT_LT(held, start);
+  Frames(10);
+  EXPECT_EQ(TimeLeft(), held);
   EXPECT_EQ(Copies(), 0u);
 }
 

@@ -110,14 +110,16 @@ TEST_F(SnapTriggerTest, AnotherTagOrAMissingTargetMovesNothing) {
       {"no target", "Snappable", false, false},
       {"a destroyed target", "Snappable", true, true},
   };
-  const uint32_t target = target_->transform->wrapper;  // the wrapper outlives the object
+  // Kept before the target goes: the engine frees a destroyed object's records.
+  const uint32_t target_object = target_->wrapper;
+  const uint32_t target_transform = target_->transform->wrapper;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.target_destroyed) {
-      eng().scene().Destroy(target_->wrapper);
+      eng().scene().Destroy(target_object);
       Step();
     }
-    trigger_->snapTarget = gref<Object>(c.target_set ? target : 0u);
+    trigger_->snapTarget = gref<Object>(c.target_set ? target_transform : 0u);
     engine::GameObject* character = CharacterObject(c.tag);
     engine::GameObject* box = MakeObject("box");
     box->tag = c.tag;
