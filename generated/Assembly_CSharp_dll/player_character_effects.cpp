@@ -96,6 +96,12 @@ void PlayerCharacter_ClearAction(Frame& f, gref<PlayerCharacter> self) {
   fn::PlayerCharacter_MeshVisible(f, self, SlotString(f, kPcStateMeshName), false);
 }
 
+// An armed action is used on a rival: while one is pending the character needs a target player
+// (a computer player keeps or picks one), and once it is used or cleared it needs none.
+bool PlayerCharacter_NeedsTarget(Frame&, gref<PlayerCharacter> self) {
+  return self->pendingAction != kPcNoAction;
+}
+
 void PlayerCharacter_SetAction(Frame& f, gref<PlayerCharacter> self, int32_t kind) {
   if (Present(f, self->spawnedEffect.get().address)) {
     stub::Object_Destroy(f, self->spawnedEffect.get().address);

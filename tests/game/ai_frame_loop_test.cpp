@@ -43,8 +43,6 @@ class AiFrameLoopTest : public BoardLevelFixture {
     if (HasFatalFailure()) return;
     LoadBoardLevel(5);  // the board's cycle A; the hazards' hit runs the mode's strategy
     if (HasFatalFailure()) return;
-    // The character's query of whether its action needs a rival is not built yet.
-    script().BindStub(stub::PlayerCharacter_NeedsTarget, [](uint32_t) { return false; });
     // The registry's update stands before the controllers.
     AddBehaviour(MakeObject("InputSources"), "InputSourceUpdater");
     Manager()->playerCount = kPlayers;

@@ -528,6 +528,7 @@ TEST_F(PlayerCharacterTest, SetActionArmsTheActionOfItsKind) {
       continue;
     }
     EXPECT_EQ(pc_->pendingAction.get(), c.action);
+    EXPECT_TRUE(script().Call<bool>(fn::PlayerCharacter_NeedsTarget, pc_));
     engine::GameObject* indicator = eng().scene().FindGameObject(pc_->spawnedEffect.get().address);
     ASSERT_TRUE(indicator);
     EXPECT_EQ(indicator->transform->parent, player_->transform);
@@ -546,6 +547,7 @@ TEST_F(PlayerCharacterTest, UseActionFiresThePendingActionThenClearsIt) {
   ASSERT_EQ(sounds_.size(), 1u);
   EXPECT_EQ(sounds_[0].first, 10);  // action 2 plays sound 8 + 2
   EXPECT_EQ(pc_->pendingAction.get(), -1);  // the action's finish cleared it
+  EXPECT_FALSE(script().Call<bool>(fn::PlayerCharacter_NeedsTarget, pc_));
   EXPECT_TRUE(awards_.empty());
   // Nothing pending: nothing runs.
   script().Call(fn::PlayerCharacter_UseAction, pc_);
