@@ -3,6 +3,10 @@
 // character. Prepare orders spawn points 1 to 4 by x; SpawnPlayers' slot, spawn point and input
 // source for every player count, modes 4 and 5 (with and without flag 0x80) and the clamp of the
 // computer players; the tracker path, the per-player objects and the scheduled start-up.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,10 +16,12 @@
 #include "input_source.h"
 #include "level_behaviour_fixture.h"
 #include "match_setup.h"
+#include "patch_support.h"
 #include "player_character.h"
 #include "player_input_controller.h"
 #include "timed_component.h"
 #include "tracker_helper.h"
+#include "support/process.h"
 
 namespace game_test {
 namespace {
@@ -252,6 +258,66 @@ TEST_F(MatchSetupTest, TheManagerServesThePaletteAfterSpawning) {
   const Colour c = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 1);
   EXPECT_EQ(c.g.get(), 0.5f);
   EXPECT_EQ(c.b.get(), 0.75f);
+}
+
+// The palette trace over SpawnPlayers, run in child processes by the tests below with the
+// switches set: the count line with the original first colour, then the white test colour when
+// it is asked for and the first colour lies within 0..1; the player of slot 0 wears what the
+// palette then holds.
+TEST_F(MatchSetupTest, DISABLED_PaletteTraceRun) {
+  const std::string expect = std::getenv("MATCH_SETUP_EXPECT");
+  setup_->Palette.get()->set(0, Colour{0.25f, 0.5f, 0.75f, 1.0f});
+  if (expect == "out-of-range") setup_->Palette.get()->set(0, Colour{0.25f, 1.5f, 0.75f, 1.0f});
+  Counts(1, 0);
+  Spawn();
+  const auto lines = script().logs().matching("ZAND_PALETTE");
+  const Colour c = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 0);
+  if (expect == "white") {
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("ZAND_PALETTE count=4 first=0.25,0.5,0.75,1"), std::string::npos);
+    EXPECT_NE(lines[1].find("ZAND_PALETTE temporary white-player diagnostic enabled"),
+              std::string::npos);
+    EXPECT_EQ(c.r.get(), 1.0f);
+    EXPECT_EQ(c.g.get(), 1.0f);
+    EXPECT_EQ(c.b.get(), 1.0f);
+    EXPECT_EQ(c.a.get(), 1.0f);
+  } else if (expect == "out-of-range") {
+    ASSERT_EQ(lines.size(), 1u);  // the count line only
+    EXPECT_EQ(c.g.get(), 1.5f);
+  } else {
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(c.r.get(), 0.25f);
+  }
+}
+
+struct PaletteTraceCase {
+  const char* expect;
+  bool trace;
+  const char* colour;
+};
+
+TEST(MatchSetupPaletteTrace, TheTestColourActsOnlyWithTheVisibilitySwitch) {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const PaletteTraceCase cases[] = {
+      {"white", true, "white"},
+      {"out-of-range", true, "white"},
+      {"unchanged", false, "white"},
+  };
+  for (const PaletteTraceCase& c : cases) {
+    std::map<std::string, std::string> env = {{"MATCH_SETUP_EXPECT", c.expect},
+                                              {"ZANDREL_TEST_ZAND_COLOR", c.colour}};
+    std::vector<std::string> unset;
+    if (c.trace) {
+      env["ZANDREL_VISIBILITY_TRACE"] = "1";
+    } else {
+      unset.push_back("ZANDREL_VISIBILITY_TRACE");
+    }
+    testing_support::ChildProcess child(
+        self, {"--gtest_also_run_disabled_tests", "--gtest_filter=MatchSetupTest.DISABLED_PaletteTraceRun"},
+        env, unset);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 0) << c.expect << child.output();
+    EXPECT_NE(child.output().find("[  PASSED  ] 1 test."), std::string::npos) << c.expect;
+  }
 }
 
 }  // namespace
