@@ -106,6 +106,7 @@ TEST_F(PressStartBehaviourTest, ConfirmStartsOnlyAnUnlockedStage) {
 
 TEST_F(PressStartBehaviourTest, BackWinsOverConfirmAndClosesTheChooser) {
   Manager()->gameState = 1;
+  const uint32_t holder = holder_->wrapper;  // the object is freed once destroyed
   Update(0);
   SetButtons(0, 0x1000);
   Update(kBack | kConfirm);
@@ -114,7 +115,7 @@ TEST_F(PressStartBehaviourTest, BackWinsOverConfirmAndClosesTheChooser) {
   EXPECT_EQ(Registry()->sources.get()->at(0)->buttonState.buttons.get(), 0);  // all cleared
   EXPECT_EQ(chooser_->PreviousButtons.get(), kBack | kConfirm);
   Step();
-  EXPECT_EQ(eng().scene().FindGameObject(holder_->wrapper), nullptr);
+  EXPECT_EQ(eng().scene().FindGameObject(holder), nullptr);
 }
 
 TEST_F(PressStartBehaviourTest, WhileANoticeIsShownOnlyBackAndTheCloseButtonActByClosingIt) {

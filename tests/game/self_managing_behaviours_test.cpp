@@ -23,7 +23,8 @@ class SelfManagingBehavioursTest : public LevelBehaviourFixture {
       return draw_ < draws_.size() ? draws_[draw_++] : lo;
     });
   }
-  bool Alive(engine::GameObject* go) { return eng().scene().FindGameObject(go->wrapper) == go; }
+  // Asked by the wrapper kept from before: the engine frees a destroyed object's record.
+  bool Alive(uint32_t wrapper) { return eng().scene().FindGameObject(wrapper) != nullptr; }
 
   std::vector<std::pair<int32_t, int32_t>> ranges_;
   std::vector<int32_t> draws_;
@@ -38,7 +39,7 @@ TEST_F(SelfManagingBehavioursTest, TheDeactivatorSwitchesItsObjectOffWhenItWakes
 
 TEST_F(SelfManagingBehavioursTest, TheLifetimeRunsInScaledTime) {
   const gref<TimedSelfDestruct> d = Make<TimedSelfDestruct>("TimedSelfDestruct", true);
-  engine::GameObject* go = holder_;
+  const uint32_t go = holder_->wrapper;
   d->Lifetime = 0.5f;
   SetTimeFactor(0.0f);
   Step(0.25f);
@@ -54,7 +55,7 @@ TEST_F(SelfManagingBehavioursTest, TheLifetimeRunsInScaledTime) {
 
 TEST_F(SelfManagingBehavioursTest, ALifetimeAtTheThresholdEndsAtTheFirstUpdate) {
   const gref<TimedSelfDestruct> d = Make<TimedSelfDestruct>("TimedSelfDestruct", true);
-  engine::GameObject* go = holder_;
+  const uint32_t go = holder_->wrapper;
   d->Lifetime = -1.0f;
   Step(0.0f);
   Step(0.0f);
