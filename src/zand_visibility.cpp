@@ -14,7 +14,11 @@
 // load with no player set up, so when the player, human and computer counts are all 0 it sets up
 // one local human player before the method runs. The correction is always on; the visibility
 // trace only adds a line with the counts. The twin entry 0x880A99C4 runs the method uncorrected.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string>
 
 #include "central_manager.h"
 #include "engine_stubs.h"
@@ -22,6 +26,7 @@
 #include "mesh_swapper.h"
 #include "patch_support.h"
 #include "player_character.h"
+#include "player_input_controller.h"
 #include "zand_visibility.h"
 
 ZANDREL_PATCHES_FOR(kAssemblyCSharp);
@@ -179,6 +184,74 @@ ZAND_STATE_WRAPPER(880B3B60, "ResetModel")
 
 #undef ZAND_TRACE_WRAPPER
 #undef ZAND_STATE_WRAPPER
+
+// InputUpdateTestHook, bound over PlayerInputController.InputUpdate (0x88088B20): after the
+// method, while the switch is on, the first word of the test command file (ZANDREL_TEST_INPUT)
+// "mesh0" or "mesh1" makes player 0's mesh swapper show its part 0 or 1 (through the body of
+// MeshSwapSet, which writes no trace line of its own), and every controller writes the State
+// lines of its character at its first traced update and then at most once every 2 seconds.
+namespace {
+
+constexpr uint32_t kControllerSwapperOffset = 0x20;
+constexpr uint32_t kControllerCharacterOffset = 0x2C;
+constexpr uint32_t kSwapperPartsOffset = 0x10;
+constexpr uint32_t kArrayCountOffset = 12;
+constexpr uint32_t kMinSwitchedParts = 2;
+constexpr uint32_t kMaxSwitchedParts = 16;
+constexpr double kFirstPartFraction = 0.25;
+constexpr double kSecondPartFraction = 1.25;
+constexpr int64_t kStateIntervalNs = 2'000'000'000;
+
+// The first word of the test command file; empty when there is none or it cannot be read.
+std::string TestCommandWord() {
+  const char* path = std::getenv("ZANDREL_TEST_INPUT");
+  if (path == nullptr) return {};
+  std::ifstream file(path);
+  std::string word;
+  if (!(file >> word)) return {};
+  return word;
+}
+
+void SwitchTestMesh(const PPCContext& ctx, uint8_t* base, uint32_t controller) {
+  const std::string word = TestCommandWord();
+  double fraction;
+  if (word == "mesh0") {
+    fraction = kFirstPartFraction;
+  } else if (word == "mesh1") {
+    fraction = kSecondPartFraction;
+  } else {
+    return;
+  }
+  const uint32_t swapper = zandrel::patch::GuestU32(base, controller + kControllerSwapperOffset);
+  if (swapper == 0) return;
+  const uint32_t parts = zandrel::patch::GuestU32(base, swapper + kSwapperPartsOffset);
+  if (parts == 0) return;
+  const uint32_t count = zandrel::patch::GuestU32(base, parts + kArrayCountOffset);
+  if (count < kMinSwitchedParts || count > kMaxSwitchedParts) return;
+  zandrel::patch::PatchCall call(ctx, base);
+  call.RunDirect(&__imp__sub_8807C790, swapper, fraction / static_cast<double>(count));
+}
+
+}  // namespace
+
+void sub_88088B20(PPCContext& ctx, uint8_t* base) {
+  const uint32_t controller = Low32(ctx.r3);
+  __imp__sub_88088B20(ctx, base);
+  if (!zandrel::patch::VisibilityTraceOn()) return;
+  const uint32_t character = zandrel::patch::GuestU32(base, controller + kControllerCharacterOffset);
+  if (character != 0 && zandrel::patch::GuestU32(base, character + kPlayerIndexOffset) == 0) {
+    SwitchTestMesh(ctx, base, controller);
+  }
+  // Unguarded: used only while the switch is on, from the thread that runs the scripts.
+  static std::map<uint32_t, int64_t> last_state;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  int64_t& last = last_state[controller];
+  if (now - last < kStateIntervalNs) return;
+  last = now;
+  State("InputUpdate", character, ctx, base);
+}
 
 // EnabledQueryTrace: the enabled-flag query stub; the answer MeshSwapSet got.
 void sub_8810F28C(PPCContext& ctx, uint8_t* base) {

@@ -3,6 +3,11 @@
 // under different frame splits, the mid-hop turns and reversals of no-death mode, the blocked
 // cut, the side step, the refused hop and the gates.
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,7 +18,9 @@
 #include "input_source_registry.h"
 #include "mesh_swapper.h"
 #include "player/managed/exception.h"
+#include "patch_support.h"
 #include "player_character_fixture.h"
+#include "support/process.h"
 
 namespace game_test {
 namespace {
@@ -402,6 +409,63 @@ TEST_F(InputUpdateTest, SetHopSoundSetsTheIdOnly) {
   script().Call(fn::PlayerInputController_SetHopSound, pic_, 31);
   Frame(kForward);
   EXPECT_EQ(Count("Sound31"), 1);
+}
+
+// The test mesh switch over InputUpdate, run in child processes by the test below with a command
+// file holding "mesh1": with the visibility switch the first player's three-part swapper shows
+// part 1 after every update; a player of another index is never switched; without the switch
+// nothing changes.
+TEST_F(InputUpdateTest, DISABLED_TestMeshSwitchRun) {
+  const bool traced = zandrel::patch::VisibilityTraceOn();
+  engine::GameObject* model = MakeObject("TestModel", false);
+  const gref<MeshSwapper> swapper(AddBehaviour(model, "MeshSwapper"));
+  std::vector<uint32_t> parts;
+  std::vector<engine::Renderer*> renderers;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* part = MakeObject("TestPart" + std::to_string(i));
+    renderers.push_back(AddRenderer(part));
+    renderers.back()->enabled = i == 0;
+    parts.push_back(part->wrapper);
+  }
+  swapper->parts = gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.GameObject", parts));
+  pic_->meshSwapper = gref<MeshSwapper>(swapper.address);
+  pic_->playerCharacter = pc_;
+  pc_->playerIndex = 0;
+  for (int frame = 0; frame < 2; ++frame) {
+    Frame(0);
+    EXPECT_EQ(renderers[1]->enabled, traced) << frame;
+    EXPECT_EQ(renderers[0]->enabled, !traced) << frame;
+    EXPECT_FALSE(renderers[2]->enabled) << frame;
+    renderers[1]->enabled = false;  // shown again at the next update
+    renderers[0]->enabled = true;
+    swapper->currentIndex = 0;
+  }
+  pc_->playerIndex = 1;
+  Frame(0);
+  EXPECT_FALSE(renderers[1]->enabled);
+  EXPECT_TRUE(renderers[0]->enabled);
+}
+
+TEST(InputUpdateTestMeshSwitch, ShowsPartOneOfTheFirstPlayerOnlyWithTheVisibilitySwitch) {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::filesystem::path command =
+      std::filesystem::temp_directory_path() / ("mesh_switch_" + std::to_string(getpid()) + ".txt");
+  testing_support::WriteCommandWord(command, "mesh1");
+  for (const bool traced : {true, false}) {
+    std::map<std::string, std::string> env = {{"ZANDREL_TEST_INPUT", command.string()}};
+    std::vector<std::string> unset;
+    if (traced) {
+      env["ZANDREL_VISIBILITY_TRACE"] = "1";
+    } else {
+      unset.push_back("ZANDREL_VISIBILITY_TRACE");
+    }
+    testing_support::ChildProcess child(
+        self, {"--gtest_also_run_disabled_tests", "--gtest_filter=InputUpdateTest.DISABLED_TestMeshSwitchRun"},
+        env, unset);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 0) << traced << child.output();
+    EXPECT_NE(child.output().find("[  PASSED  ] 1 test."), std::string::npos) << traced;
+  }
+  std::filesystem::remove(command);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// A match on the stand-in board level set up by a MatchSetup over engine frames: its object
+// wakes (Prepare) and starts (SpawnPlayers) in the first frame, two human and two computer
+// players come from the stand-in player at the sorted spawn points, bound to their sources, and
+// the manager serves the palette by slot.
+#include <vector>
+
+#include "ai_input_source.h"
+#include "board_level_fixture.h"
+#include "match_setup.h"
+#include "player_character.h"
+#include "timed_component.h"
+
+namespace game_test {
+namespace {
+
+class MatchSetupFrameLoopTest : public BoardLevelFixture {
+ protected:
+  void SetUp() override {
+    BoardLevelFixture::SetUp();
+    if (HasFatalFailure()) return;
+    LoadBoardLevel(1);
+    if (HasFatalFailure()) return;
+    Manager()->playerCount = 4;
+    Manager()->computerPlayerCount = 2;
+    Manager()->humanPlayerCount = 2;
+    // Level 5: the players wear the palette; the scene's own index is not read again here.
+    Manager()->flags = (Manager()->flags.get() & ~0xF000) | 0x5000;
+    engine::GameObject* root = MakeObject("Match");
+    engine::GameObject* group = MakeObject("SpawnGroup");
+    eng().scene().SetParent(group->transform, root->transform, false);
+    const float xs[] = {0, 2, -2, 4, -4};  // row 0, points 1 to 4 out of order
+    for (float x : xs) {
+      engine::GameObject* p = MakeObject("Spawn");
+      eng().scene().SetParent(p->transform, group->transform, false);
+      p->transform->local_position = {x, 0, -6};
+    }
+    engine::GameObject* holder = setup_object_ = MakeObject("Setup", false);
+    eng().scene().SetParent(holder->transform, root->transform, false);
+    setup_ = gref<MatchSetup>(AddBehaviour(holder, "MatchSetup"));
+    const uint32_t prefab = eng().scenes().LoadResource("Player");
+    ASSERT_NE(prefab, 0u) << eng().scenes().last_error().Text();
+    template_ = eng().scene().FindGameObject(eng().scene().Instantiate(prefab, &script().ctx()));
+    ASSERT_TRUE(template_);
+    setup_->PlayerTemplate = gref<Object>(template_->wrapper);
+    for (uint32_t i = 0; i < 4; ++i) {
+      setup_->Palette.get()->set(i, Colour{0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1.0f});
+    }
+    eng().scene().SetActive(holder, true, &script().ctx());
+  }
+  std::vector<engine::GameObject*> Players() {
+    std::vector<engine::GameObject*> by_slot(4, nullptr);
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->name != "Player(Clone)(Clone)" && go->name != "Player(Clone)") return;
+      if (go == template_) return;
+      const gref<PlayerCharacter> pc(
+          eng().scene().GetComponent(go, Slot(kClassPlayerCharacter))->wrapper);
+      const auto slot = static_cast<size_t>(pc->playerIndex.get());
+      if (slot < by_slot.size()) by_slot[slot] = go;
+    });
+    return by_slot;
+  }
+
+  gref<MatchSetup> setup_;
+  engine::GameObject* template_ = nullptr;
+  engine::GameObject* setup_object_ = nullptr;
+};
+
+TEST_F(MatchSetupFrameLoopTest, TwoHumansAndTwoComputerPlayersAreSpawnedAtTheirPointsOnTheirSources) {
+  Step();  // Awake and Start of the set-up
+  EXPECT_FALSE(template_->active_self);
+  const auto players = Players();
+  const float expected_x[] = {-4, -2, 2, 4};  // slot i at sorted spawn point i + 1
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(players[i]) << i;
+    EXPECT_EQ(eng().scene().WorldPosition(players[i]->transform).x, expected_x[i]) << i;
+    const gref<InputSource> source = Registry()->sources.get()->at(static_cast<uint32_t>(i));
+    EXPECT_EQ(static_cast<bool>(source->isComputer), i >= 2) << i;
+  }
+  for (size_t i = 2; i < 4; ++i) {
+    const gref<AiInputSource> ai(Registry()->sources.get()->at(static_cast<uint32_t>(i)).address);
+    EXPECT_EQ(ai->character.get().address,
+              eng().scene().GetComponent(players[i], Slot(kClassPlayerCharacter))->wrapper);
+  }
+  // The manager serves the palette of the level by slot.
+  for (int32_t i = 0; i < 4; ++i) {
+    const Colour c = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), i);
+    EXPECT_EQ(c.r.get(), 0.1f * static_cast<float>(i + 1)) << i;
+    EXPECT_EQ(c.g.get(), 0.5f) << i;
+  }
+  // Both start-up operations wait on timers of the set-up's own object.
+  int timers = 0;
+  for (engine::Component* c : setup_object_->components) {
+    if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c); b && b->cls == Slot(kClassTimedComponent)) {
+      ++timers;
+    }
+  }
+  EXPECT_EQ(timers, 2);
+}
+
+}  // namespace
+}  // namespace game_test
