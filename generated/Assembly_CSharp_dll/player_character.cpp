@@ -103,7 +103,7 @@ void TakeMarker(Frame& f, gref<PlayerCharacter> self) {
   stub::Material_SetColor(f, material, SlotString(f, kPcMarkerColourProperty), tint);
   const gref<TrackerC> tracker(ComponentOn(f, copy, kClassTrackerC));
   if (!tracker) managed::ThrowNullReference();
-  tracker->helper = gref<TrackerHelper>(ComponentBeside(f, self.address, kClassTrackerHelper));
+  tracker->Helper = gref<TrackerHelper>(ComponentBeside(f, self.address, kClassTrackerHelper));
 }
 
 }  // namespace

@@ -56,14 +56,14 @@ void AttachMarker(Frame& f, gref<PlayerCharacter> self, StringRef name, F&& betw
   const gref<TrackerC> tracker(ComponentOn(f, copy, kClassTrackerC));
   const gref<TrackerHelper> helper(ComponentBeside(f, self.address, kClassTrackerHelper));
   if (!tracker) managed::ThrowNullReference();
-  tracker->helper = helper;
+  tracker->Helper = helper;
   stub::TrackerC_AttachHelper(f, tracker, helper);
   if (!helper) managed::ThrowNullReference();
   const Array<gref<Object>> targets = helper->Waypoints;
   if (!targets) managed::ThrowNullReference();
   targets->set(0, gref<Object>(TransformOf(f, self.address)));
   between(helper);
-  tracker->mode = 0;
+  tracker->StartIndex = 0;
   stub::Transform_set_parent(f, TransformOf(f, tracker.address), TransformOf(f, helper.address));
 }
 
@@ -255,7 +255,7 @@ void PlayerCharacter_ShowValuePopup(Frame& f, gref<PlayerCharacter> self, gref<O
   stub::Transform_set_rotation(f, TransformOf(f, label), stub::Transform_get_rotation(f, marker));
   const gref<TrackerC> tracker(ComponentOn(f, copy, kClassTrackerC));
   if (!tracker) managed::ThrowNullReference();
-  const gref<TrackerHelper> helper = tracker->helper;
+  const gref<TrackerHelper> helper = tracker->Helper;
   if (!helper) managed::ThrowNullReference();
   const Array<gref<Object>> targets = helper->Waypoints;
   if (!targets) managed::ThrowNullReference();

@@ -71,9 +71,7 @@ bool RayQueryHelpers_RaycastMask10(Frame& f, Vector3 origin, Vector3 direction, 
   if (stub::Debug_get_isDebugBuild(f)) {
     const double d = distance;
     const Vector3 ray{Scaled(direction.x, d), Scaled(direction.y, d), Scaled(direction.z, d)};
-    const Colour colour{SlotFloat(f, kRqDebugColour + 0), SlotFloat(f, kRqDebugColour + 1),
-                        SlotFloat(f, kRqDebugColour + 2), SlotFloat(f, kRqDebugColour + 3)};
-    stub::Debug_DrawRay(f, origin, ray, colour);
+    stub::Debug_DrawRay(f, origin, ray, RayDebugColour(f));
   }
   return hit;
 }

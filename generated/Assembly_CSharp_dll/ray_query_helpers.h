@@ -2,6 +2,7 @@
 // and a sphere test with one fixed layer mask each.
 #pragma once
 
+#include "box_volume_debug_drawing.h"
 #include "library.h"
 
 struct RayQueryHelpers {
@@ -20,3 +21,6 @@ constexpr int32_t kRayMask10000 = 0x10000;
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "ray_query_helpers.functions.inc"
 #include "script/fragment.h"
+
+// The colour of the debug rays: the ray queries' and the rotation follower's.
+inline Colour RayDebugColour(Frame& f) { return DebugColourFrom(f, kRqDebugColour); }

@@ -20,15 +20,19 @@ int32_t Backward(int32_t index, uint32_t count) {
 
 void Step(gref<WaypointPath> self, gref<be<int32_t>> index, gref<bref<Object>> waypoint,
           bool backward) {
-  const gref<ArrayOf<gref<Object>>> markers = self->Waypoints;
+  StepAlongWaypoints(self->Waypoints, index, waypoint, backward);
+}
+
+}  // namespace
+
+void StepAlongWaypoints(gref<ArrayOf<gref<Object>>> markers, gref<be<int32_t>> index,
+                        gref<bref<Object>> waypoint, bool backward) {
   if (!markers) managed::ThrowNullReference();
   const uint32_t count = markers->length();
   const int32_t next = backward ? Backward(*index, count) : Forward(*index, count);
   *index = next;
   *waypoint = markers->at(static_cast<uint32_t>(next));
 }
-
-}  // namespace
 
 // WaypointPath::.ctor: the two float defaults, then the behaviour base.
 void WaypointPath_ctor(Frame& f, gref<WaypointPath> self) {

@@ -587,8 +587,8 @@ TEST_F(PlayerMarkerTest, ThePlayerNumberMarkerCarriesTheNumberFromOne) {
     script().Call(fn::PlayerCharacter_ShowPlayerNumberMarker, pc_);
     ASSERT_EQ(attached_.size(), 1u);
     const gref<TrackerC> tracker(attached_[0].first);
-    EXPECT_EQ(tracker->helper.get().address, helper_.address);
-    EXPECT_EQ(tracker->mode.get(), 0);
+    EXPECT_EQ(tracker->Helper.get().address, helper_.address);
+    EXPECT_EQ(tracker->StartIndex.get(), 0);
     EXPECT_EQ(eng().scene().FindAs<engine::Component>(tracker.address)->game_object->transform->parent,
               player_->transform);
     EXPECT_EQ(helper_->Waypoints->at(0).address, player_->transform->wrapper);
@@ -632,7 +632,7 @@ class PlayerPopupTest : public PlayerMarkerTest {
     const gref<TrackerHelper> helper(AddBehaviour(marker_, "TrackerHelper"));
     helper->Waypoints = gref<ArrayOf<gref<Object>>>(
         script().NewReferenceArray("UnityEngine.Transform", {0u}));
-    tracker->helper = helper;
+    tracker->Helper = helper;
     AddBehaviour(marker_, "Tests.PopupScaler");
     pc_->markerObject = gref<Object>(marker_->wrapper);
     target_ = MakeObject("Target");
@@ -675,7 +675,7 @@ TEST_F(PlayerPopupTest, ThePopupShowsTheValueAtItsFixedHeight) {
     // The tracker's helper follows the target; the scaler grows from the copy's scale.
     const gref<TrackerC> tracker = PopupComponent<TrackerC>(kClassTrackerC);
     ASSERT_TRUE(tracker);
-    EXPECT_EQ(tracker->helper->Waypoints->at(0).address, target_->transform->wrapper);
+    EXPECT_EQ(tracker->Helper->Waypoints->at(0).address, target_->transform->wrapper);
     const gref<PopupScaler> scaler = PopupComponent<PopupScaler>(kClassPopupScaler);
     ASSERT_TRUE(scaler);
     EXPECT_EQ(scaler->startScale.get(), 0.5f);
