@@ -184,6 +184,10 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
       stub::Transform_set_localPosition(f, follower_transform, stub::Vector3_get_zero(f));
     }
     fn::MatchSetup_DressPlayer(f, self, player, i);
+    // The template is kept inactive, so its copies start inactive: each player is switched on
+    // once it is fully set up, so that its behaviours wake with their slot written and the
+    // manager's level start finds it among the active tagged objects.
+    stub::GameObject_SetActive(f, player, true);
   }
   const uint32_t own = stub::Component_get_gameObject(f, self.address);
   fn::DelayedCall_Start(f, gref<Object>(own), ManagerOperation(f, manager, kMsLevelStartMethod),

@@ -183,6 +183,23 @@ TEST_F(MatchSetupTest, SlotsSpawnPointsAndSourcesByCountAndMode) {
   }
 }
 
+// The template stays inactive, so its copies start inactive: every player is switched on once
+// it is set up, so the players (and not the template) are the active tagged objects that the
+// manager's level start binds to their records.
+TEST_F(MatchSetupTest, EverySpawnedPlayerIsSwitchedOnWhileTheTemplateStaysOff) {
+  template_->tag = "Player";
+  Counts(3, 1);
+  Spawn();
+  EXPECT_FALSE(eng().scene().ActiveInHierarchy(template_));
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 3u);
+  for (size_t i = 0; i < players.size(); ++i) {
+    ASSERT_TRUE(players[i]) << i;
+    EXPECT_TRUE(eng().scene().ActiveInHierarchy(players[i])) << i;
+    EXPECT_EQ(players[i]->tag, "Player") << i;
+  }
+}
+
 TEST_F(MatchSetupTest, ComputerSourcesDriveTheirSlotsCharacter) {
   Counts(2, 1);
   Spawn();
