@@ -7,7 +7,10 @@
 #include "ai_input_source.h"
 #include "board_level_fixture.h"
 #include "match_setup.h"
+#include "mesh_swapper.h"
 #include "player_character.h"
+#include "player_input_controller.h"
+#include "player_record.h"
 #include "timed_component.h"
 
 namespace game_test {
@@ -18,7 +21,9 @@ class MatchSetupFrameLoopTest : public BoardLevelFixture {
   void SetUp() override {
     BoardLevelFixture::SetUp();
     if (HasFatalFailure()) return;
-    LoadBoardLevel(1);
+    // Mode 5 (without the challenge flag the manager's counts stand): the level start leaves the
+    // named object collector alone in it.
+    LoadBoardLevel(5);
     if (HasFatalFailure()) return;
     Manager()->playerCount = 4;
     Manager()->computerPlayerCount = 2;
@@ -60,6 +65,18 @@ class MatchSetupFrameLoopTest : public BoardLevelFixture {
     return by_slot;
   }
 
+  // The timers that wait on the set-up's own object.
+  int TimersOnSetup() {
+    int timers = 0;
+    for (engine::Component* c : setup_object_->components) {
+      if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+          b && !b->destroy_pending && b->cls == Slot(kClassTimedComponent)) {
+        ++timers;
+      }
+    }
+    return timers;
+  }
+
   gref<MatchSetup> setup_;
   engine::GameObject* template_ = nullptr;
   engine::GameObject* setup_object_ = nullptr;
@@ -88,13 +105,60 @@ TEST_F(MatchSetupFrameLoopTest, TwoHumansAndTwoComputerPlayersAreSpawnedAtTheirP
     EXPECT_EQ(c.g.get(), 0.5f) << i;
   }
   // Both start-up operations wait on timers of the set-up's own object.
-  int timers = 0;
-  for (engine::Component* c : setup_object_->components) {
-    if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c); b && b->cls == Slot(kClassTimedComponent)) {
-      ++timers;
+  EXPECT_EQ(TimersOnSetup(), 2);
+}
+
+// The two start-up operations the set-up schedules run on its timers: the level start binds
+// every spawned player to the record of its slot, counts the humans in play and leaves the state
+// of play at 0; the start of play then puts the round in play. No script error is raised on the
+// way.
+TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndStartPlay) {
+  Step();  // Awake and Start of the set-up
+  const auto players = Players();
+  Manager()->gameState = 3;
+  int frames = 0;
+  while (Manager()->gameState.get() == 3 && frames < 10) {
+    Step();
+    ++frames;
+  }
+  EXPECT_EQ(Manager()->gameState.get(), 0) << "the level start ran";
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(players[i]) << i;
+    EXPECT_TRUE(players[i]->active_self) << i;
+    const gref<PlayerRecord> record = Manager()->playerRecords.get()->at(static_cast<uint32_t>(i));
+    ASSERT_TRUE(record) << i;
+    EXPECT_EQ(record->characterObject.get().address, players[i]->wrapper) << i;
+    // Slot i keeps controller i; the controllers of the last two slots are computer players.
+    const int32_t controller = Manager()->controllerOfSlot.get()->at(static_cast<uint32_t>(i));
+    EXPECT_EQ(controller, static_cast<int32_t>(i));
+    const gref<InputSource> source = Registry()->sources.get()->at(static_cast<uint32_t>(controller));
+    EXPECT_EQ(static_cast<bool>(source->isComputer), i >= 2) << i;
+  }
+  EXPECT_EQ(Manager()->humansInPlay.get(), 2);
+  // Each player's model wears its slot's palette colour on the first material of every part.
+  for (size_t i = 0; i < 4; ++i) {
+    const gref<PlayerInputController> controller(
+        eng().scene().GetComponent(players[i], Slot(kClassPlayerInputController))->wrapper);
+    const auto parts = controller->meshSwapper.get()->parts.get();
+    ASSERT_TRUE(parts) << i;
+    ASSERT_EQ(parts->length(), 2u) << i;
+    for (uint32_t k = 0; k < parts->length(); ++k) {
+      const auto* renderer = static_cast<engine::Renderer*>(eng().scene().GetComponent(
+          eng().scene().FindGameObject(parts->at(k).address), Slot(kClassRenderer)));
+      ASSERT_TRUE(renderer) << i;
+      ASSERT_FALSE(renderer->materials.empty()) << i;
+      const auto colour = renderer->materials[0]->colors.find("_Color");
+      ASSERT_NE(colour, renderer->materials[0]->colors.end()) << i << " part " << k;
+      EXPECT_EQ(colour->second.r, 0.1f * static_cast<float>(i + 1)) << i << " part " << k;
+      EXPECT_EQ(colour->second.g, 0.5f) << i << " part " << k;
+      EXPECT_EQ(colour->second.b, 0.25f) << i << " part " << k;
     }
   }
-  EXPECT_EQ(timers, 2);
+  for (int k = 0; k < 10 && Manager()->gameState.get() != 1; ++k) Step();
+  EXPECT_EQ(Manager()->gameState.get(), 1) << "the start of play ran";
+  EXPECT_EQ(TimersOnSetup(), 0);
+  EXPECT_TRUE(script().logs().matching("Exception in").empty())
+      << testing::PrintToString(script().logs().matching("Exception in"));
 }
 
 }  // namespace
