@@ -7,10 +7,10 @@
 #include "match_setup.h"
 
 #include "central_manager.h"
-#include "index_holder.h"
 #include "class_library_stubs.h"
 #include "delayed_call.h"
 #include "engine_stubs.h"
+#include "index_holder.h"
 #include "input_source_registry.h"
 #include "mesh_swapper.h"
 #include "player/managed/delegate.h"
