@@ -1,14 +1,14 @@
-// CarryIndicator on engine objects: an effect object with a particle emitter, animator and
-// renderer, a level emitter with its renderer, two extra emitters, two materials, five level
-// colours and three emission rates. Start by game mode; Activate, AddOne and RemoveOne with
-// their emission and colours; Deactivate; the steal cases of HandleContact, called as the engine
-// calls it and through a trigger contact in a frame; the vector helpers and the ahead test; the
-// tints; the index and null-reference failures.
+// CarryIndicator on engine objects, fitted with its effect, level and extra emitters, materials,
+// level colours and rates (carry_indicator_parts.h). Start by game mode; Activate, AddOne and
+// RemoveOne with their emission and colours; Deactivate; the steal cases of HandleContact,
+// called as the engine calls it and through a trigger contact in a frame; the vector helpers and
+// the ahead test; the tints; the index and null-reference failures.
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "carry_indicator.h"
+#include "carry_indicator_parts.h"
 #include "central_manager.h"
 #include "level_behaviour_fixture.h"
 #include "player/engine/effects.h"
@@ -21,17 +21,9 @@ bool Same(const engine::Color& a, const Colour& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-struct Parts {
+// The fitted indicator with its own object and box collider.
+struct Parts : CarryIndicatorParts {
   engine::GameObject* holder = nullptr;
-  gref<CarryIndicator> indicator;
-  engine::ParticleEmitter* emitter = nullptr;    // the effect's
-  engine::ParticleAnimator* animator = nullptr;  // the effect's
-  engine::Renderer* renderer = nullptr;          // the effect's
-  engine::GameObject* level_object = nullptr;
-  engine::ParticleEmitter* level = nullptr;
-  engine::Renderer* level_renderer = nullptr;
-  std::vector<engine::ParticleEmitter*> extras;
-  std::vector<uint32_t> materials;
   engine::Collider* box = nullptr;
 };
 
@@ -43,40 +35,14 @@ class CarryIndicatorTest : public LevelBehaviourFixture {
     Manager()->mode = 3;
   }
   Parts MakeIndicator(const std::string& name, bool active = false) {
+    engine::GameObject* holder = MakeObject(name, active);
+    engine::Collider* box = eng().physics().AddBoxCollider(holder);
+    box->is_trigger = true;
     Parts p;
-    p.holder = MakeObject(name, active);
-    p.box = eng().physics().AddBoxCollider(p.holder);
-    p.box->is_trigger = true;
-    p.indicator = gref<CarryIndicator>(AddBehaviour(p.holder, "CarryIndicator"));
-    engine::GameObject* effect = MakeObject(name + "-effect");
-    p.emitter = engine::AddParticleEmitter(eng(), effect);
-    p.animator = engine::AddParticleAnimator(eng(), effect);
-    p.renderer = AddRenderer(effect);
-    p.level_object = MakeObject(name + "-level", false);
-    p.level = engine::AddParticleEmitter(eng(), p.level_object);
-    p.level_renderer = AddRenderer(p.level_object);
-    p.level_renderer->enabled = false;
-    std::vector<uint32_t> extras;
-    for (int i = 0; i < 2; ++i) {
-      engine::GameObject* go = MakeObject(name + "-extra", false);
-      p.extras.push_back(engine::AddParticleEmitter(eng(), go));
-      extras.push_back(p.extras.back()->wrapper);
-    }
-    for (int i = 0; i < 2; ++i) {
-      p.materials.push_back(eng().render().CreateMaterial(name + "-m" + std::to_string(i))->wrapper);
-    }
-    const gref<CarryIndicator> c = p.indicator;
-    c->EffectObject = gref<Object>(effect->wrapper);
-    c->LevelEmitter = gref<Object>(p.level->wrapper);
-    c->ExtraEmitters = gref<ArrayOf<gref<Object>>>(
-        script().NewReferenceArray("UnityEngine.ParticleEmitter", extras));
-    c->Materials = gref<ArrayOf<gref<Object>>>(
-        script().NewReferenceArray("UnityEngine.Material", p.materials));
-    for (uint32_t i = 0; i < 5; ++i) {
-      const float v = 0.1f * static_cast<float>(i + 1);
-      c->LevelColours.get()->set(i, Colour{v, v, v, 1.0f});
-    }
-    c->LevelEmissionRates = script().NewArray<int32_t>({5, 15, 25});
+    static_cast<CarryIndicatorParts&>(p) = FitCarryIndicator(
+        eng(), script(), gref<CarryIndicator>(AddBehaviour(holder, "CarryIndicator")), name);
+    p.holder = holder;
+    p.box = box;
     return p;
   }
   void Call(const script::Fn<void(gref<CarryIndicator>)>& op, const Parts& p) {
