@@ -19,7 +19,7 @@
 // contact test's, the hazards' and the level triggers' from 0x2900, and the goal bay's and
 // the snap, message, strategy contact and owned-hazard triggers' from 0x2C00 (methods from
 // 0x880D0000), the match set-up's, the spawners' and the small level behaviours' from 0x1500
-// (methods 0x880E0000-0x880E7FFF and 0x880E9000-0x880EFFFF), and the trackers', the carriers' and
+// and 0x1800 (methods 0x880E0000-0x880E7FFF and 0x880E9000-0x880EFFFF), and the trackers', the carriers' and
 // the x limit destroyer's from 0x2360 to 0x247F (methods 0x880F0000-0x880F4FFF; TrackerHelper's old
 // block 0x5B0-0x5BF, TrackerA's 0x5C0-0x5CF and TrackerC's 0x11E0-0x11EF are free).
 //

@@ -9,7 +9,7 @@
 #include "player/managed/delegate.h"
 #include "player_character.h"
 #include "sound_manager.h"
-#include "strategy_effect.h"
+#include "carry_indicator.h"
 #include "timed_component.h"
 #include "tracker_a.h"
 
@@ -50,7 +50,7 @@ void PlaySound(Frame& f, gref<PlayerCharacterStrategy> self, int32_t sound) {
 
 uint32_t RoundStart(Frame& f, gref<PlayerCharacterStrategy> self) {
   const uint32_t effect =
-      stub::Component_GetComponent(f, Owner(self), SlotClass(f, kClassStrategyEffect));
+      stub::Component_GetComponent(f, Owner(self), SlotClass(f, kClassCarryIndicator));
   if (!Present(f, effect)) return effect;
   const uint32_t owner_object = stub::Component_get_gameObject(f, Owner(self));
   uint32_t holder =
@@ -60,12 +60,12 @@ uint32_t RoundStart(Frame& f, gref<PlayerCharacterStrategy> self) {
   }
   stub::Transform_set_parent(f, stub::Component_get_transform(f, effect),
                              stub::Component_get_transform(f, holder));
-  stub::StrategyEffect_Stop(f, effect);
+  stub::CarryIndicator_Deactivate(f, effect);
   return effect;
 }
 
 void Stop(Frame& f, uint32_t effect) {
-  if (Present(f, effect)) stub::StrategyEffect_Stop(f, effect);
+  if (Present(f, effect)) stub::CarryIndicator_Deactivate(f, effect);
 }
 
 void TakeBonus(Frame& f, gref<PlayerCharacterStrategy> self, uint32_t object, bool show_mesh,
@@ -89,18 +89,18 @@ void TakeItemObject(Frame& f, uint32_t object) {
 }
 
 int32_t CarriedItems(Frame& f, uint32_t effect) {
-  return Present(f, effect) ? gref<StrategyEffect>(effect)->itemCount.get() : 0;
+  return Present(f, effect) ? gref<CarryIndicator>(effect)->Count.get() : 0;
 }
 
 void TakeSingleItem(Frame& f, gref<PlayerCharacterStrategy> self, uint32_t object,
                     uint32_t effect) {
-  if (Present(f, effect) && gref<StrategyEffect>(effect)->itemCount.get() == 1) {
+  if (Present(f, effect) && gref<CarryIndicator>(effect)->Count.get() == 1) {
     PlaySound(f, self, kStrategyFullSound);
     return;
   }
   PlaySound(f, self, kStrategyItemSound);
   TakeItemObject(f, object);
-  if (Present(f, effect)) stub::StrategyEffect_AddItem(f, effect);
+  if (Present(f, effect)) stub::CarryIndicator_Activate(f, effect);
 }
 
 void Restart(Frame& f, gref<PlayerCharacterStrategy> self, float restart_value) {

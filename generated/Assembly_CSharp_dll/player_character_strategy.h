@@ -51,7 +51,7 @@ void PlaySound(Frame& f, gref<PlayerCharacterStrategy> self, int32_t sound);
 // The common round start: finds the owner's effect component, and when there is one re-parents
 // it under the owner's holder and stops it. Returns the component (0 when there is none).
 uint32_t RoundStart(Frame& f, gref<PlayerCharacterStrategy> self);
-// Stop: StrategyEffect.Stop on the effect when it is present.
+// Stop: the effect's (carry indicator's) Deactivate when it is present.
 void Stop(Frame& f, uint32_t effect);
 // The common bonus pick-up: sound, the bonus value, the destroy, (the bonus mesh,) the two
 // bonus events, (the character's bonus notice).

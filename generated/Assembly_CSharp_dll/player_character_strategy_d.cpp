@@ -11,7 +11,7 @@
 #include "player/managed/exception.h"
 #include "player_character.h"
 #include "ray_query_helpers.h"
-#include "strategy_effect.h"
+#include "carry_indicator.h"
 #include "tinted_colours.h"
 #include "tracked_copy_spawner.h"
 
@@ -29,7 +29,7 @@ Vector3 OwnerPosition(Frame& f, gref<PlayerCharacterStrategyD> self) {
 // would.
 int32_t RequiredCount(uint32_t effect) {
   if (effect == 0) managed::ThrowNullReference();
-  return gref<StrategyEffect>(effect)->itemCount.get();
+  return gref<CarryIndicator>(effect)->Count.get();
 }
 // Row and finish: the turn state ended and the effect stopped.
 void EndTurnAndStop(Frame& f, gref<PlayerCharacterStrategyD> self) {
@@ -107,14 +107,14 @@ void PlayerCharacterStrategyD_HandleHandover(Frame& f, gref<PlayerCharacterStrat
   if (!strategy::Named(f, object.address, kStrategyItemName)) return;
   const uint32_t effect = Effect(self);
   if (strategy::Present(f, effect) &&
-      gref<StrategyEffect>(effect)->itemCount.get() > kStrategyDItemLimit - 1) {
+      gref<CarryIndicator>(effect)->Count.get() > kStrategyDItemLimit - 1) {
     strategy::PlaySound(f, Base(self), kStrategyFullSound);
     return;
   }
   strategy::TakeItemObject(f, object.address);
   if (!strategy::Present(f, effect)) return;
-  stub::StrategyEffect_AddItem(f, effect);
-  const bool full = gref<StrategyEffect>(effect)->itemCount.get() == kStrategyDItemLimit;
+  stub::CarryIndicator_Activate(f, effect);
+  const bool full = gref<CarryIndicator>(effect)->Count.get() == kStrategyDItemLimit;
   strategy::PlaySound(f, Base(self), full ? kStrategyThirdItemSound : kStrategyItemSound);
 }
 
@@ -125,7 +125,7 @@ void PlayerCharacterStrategyD_HandleGoalReached(Frame& f, gref<PlayerCharacterSt
                                                 gref<Object>) {
   const uint32_t effect = Effect(self);
   const int32_t carried =
-      strategy::Present(f, effect) ? gref<StrategyEffect>(effect)->itemCount.get() : 0;
+      strategy::Present(f, effect) ? gref<CarryIndicator>(effect)->Count.get() : 0;
   if (carried > 0) {
     strategy::CountEvent(f, Base(self), kStrategyGoalEvent, carried);
     strategy::PlaySound(f, Base(self), kStrategyDeliverySoundBase + carried);
@@ -163,7 +163,7 @@ void PlayerCharacterStrategyD_HandleRestart(Frame& f, gref<PlayerCharacterStrate
 // This class takes its effect as given: a missing one raises the null-reference exception.
 void PlayerCharacterStrategyD_Stop(Frame& f, gref<PlayerCharacterStrategyD> self) {
   if (Effect(self) == 0) managed::ThrowNullReference();
-  stub::StrategyEffect_Stop(f, Effect(self));
+  stub::CarryIndicator_Deactivate(f, Effect(self));
 }
 
 // One spawn per carried item: on a free carrier when the ground below the character is on the

@@ -7,7 +7,7 @@
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "player_character.h"
-#include "strategy_effect.h"
+#include "carry_indicator.h"
 
 namespace {
 uint32_t Effect(gref<PlayerCharacterStrategyE> self) { return self->effect.get().address; }
@@ -71,7 +71,7 @@ void PlayerCharacterStrategyE_HandleHandover(Frame& f, gref<PlayerCharacterStrat
   strategy::PlaySound(f, Base(self), kStrategyItemSound);
   if (strategy::CarriedItems(f, Effect(self)) > 0) return;
   strategy::TakeItemObject(f, object.address);
-  if (strategy::Present(f, Effect(self))) stub::StrategyEffect_AddItem(f, Effect(self));
+  if (strategy::Present(f, Effect(self))) stub::CarryIndicator_Activate(f, Effect(self));
 }
 
 void PlayerCharacterStrategyE_HandleGoalReached(Frame& f, gref<PlayerCharacterStrategyE> self,

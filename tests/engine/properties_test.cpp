@@ -108,6 +108,12 @@ engine::CharacterController& NeedCharacterController(uint32_t w) {
 engine::ParticleSystem& NeedParticleSystem(uint32_t w) {
   return Record<engine::ParticleSystem>(w);
 }
+engine::ParticleEmitter& NeedParticleEmitter(uint32_t w) {
+  return Record<engine::ParticleEmitter>(w);
+}
+engine::ParticleAnimator& NeedParticleAnimator(uint32_t w) {
+  return Record<engine::ParticleAnimator>(w);
+}
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
 engine::Rendering& CurrentRendering() { return g_engine->render(); }
@@ -228,6 +234,19 @@ class PropertiesTest : public EngineTest {
          [&] {
            engine::ParticleSystem* p = engine::AddParticleSystem(eng(), go);
            p->duration = 2.5f;
+           return p->wrapper;
+         }},
+        {"ParticleEmitter",
+         [&] {
+           engine::ParticleEmitter* p = engine::AddParticleEmitter(eng(), go);
+           p->min_emission = 3.0f;
+           p->max_emission = 7.0f;
+           return p->wrapper;
+         }},
+        {"ParticleAnimator",
+         [&] {
+           engine::ParticleAnimator* p = engine::AddParticleAnimator(eng(), go);
+           p->size_grow = 0.25f;
            return p->wrapper;
          }},
         {"CharacterController",

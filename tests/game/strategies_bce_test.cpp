@@ -130,7 +130,7 @@ TEST_F(StrategiesTest, BGoalTable) {
     Fresh();
     StartIn(kModeB, c.player, true);
     SetMode(c.mode);
-    effect_->itemCount = c.carried;
+    effect_->Count = c.carried;
     pc_->ruleFlags->set(3, true);
     Manager()->timeRemaining = 12.4f;
     Manager()->timeLimit = 45u;
@@ -175,7 +175,7 @@ TEST_F(StrategiesTest, RowsDeathsRestartsAndFinishes) {
                         kSlotStrategyHandleRestart}) {
     SCOPED_TRACE(slot);
     pc_->ruleFlags->set(4, true);
-    effect_->itemCount = 1;
+    effect_->Count = 1;
     Manager()->timeRemaining = 3.0f;
     Manager()->timeLimit = 30u;
     pc_->pendingAction = 1;
@@ -196,7 +196,7 @@ TEST_F(StrategiesTest, CAndERestartClearsTheActionAndHidesTheBonusMesh) {
     engine::Renderer* r = AddRenderer(mesh);
     r->enabled = true;
     pc_->pendingAction = 2;
-    effect_->itemCount = 1;
+    effect_->Count = 1;
     Op(kSlotStrategyHandleRestart);
     EXPECT_EQ(pc_->pendingAction.get(), -1);
     EXPECT_FALSE(r->enabled);
@@ -206,7 +206,7 @@ TEST_F(StrategiesTest, CAndERestartClearsTheActionAndHidesTheBonusMesh) {
 
 TEST_F(StrategiesTest, CGoalsAndRows) {
   StartIn(kModeC, 2, true);
-  effect_->itemCount = 1;
+  effect_->Count = 1;
   pc_->ruleFlags->set(0, true);
   Op(kSlotStrategyHandleGoalReached, player_->wrapper);
   Op(kSlotStrategyHandleGoalReached, player_->wrapper);
@@ -216,7 +216,7 @@ TEST_F(StrategiesTest, CGoalsAndRows) {
   EXPECT_EQ(Timers().size(), 2u);
   EXPECT_FALSE(pc_->ruleFlags->at(0));
   pc_->ruleFlags->set(5, true);
-  effect_->itemCount = 1;
+  effect_->Count = 1;
   Op(kSlotStrategyHandleRowReached);
   EXPECT_FALSE(pc_->ruleFlags->at(5));
   EXPECT_EQ(Carried(), 0);
@@ -226,7 +226,7 @@ TEST_F(StrategiesTest, CGoalsAndRows) {
 TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   StartIn(kModeE, 1, true);
   for (int32_t carried : {1, 0}) {
-    effect_->itemCount = carried;
+    effect_->Count = carried;
     Op(kSlotStrategyHandleGoalReached, player_->wrapper);
   }
   EXPECT_EQ(Events(1), 2);
@@ -237,7 +237,7 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   // A death removes the marker (when there is one) and ends the turn state.
   const uint32_t marker = AddBehaviour(player_, "Tests.Marker");
   pc_->pendingAction = 0;
-  effect_->itemCount = 1;
+  effect_->Count = 1;
   Op(kSlotStrategyHandleDeath);
   EXPECT_EQ(pc_->pendingAction.get(), -1);
   EXPECT_EQ(Carried(), 0);
@@ -276,7 +276,7 @@ TEST_F(StrategiesTest, RoundStartFindsAndStopsTheEffect) {
   EXPECT_EQ(gref<PlayerCharacterStrategyC>(S().address)->effect.get().address, 0u);
   Fresh();
   StartIn(kModeC, 0, true);
-  effect_->itemCount = 1;
+  effect_->Count = 1;
   script().Call(fn::PlayerCharacter_StrategyTick, pc_);
   EXPECT_EQ(gref<PlayerCharacterStrategyC>(S().address)->effect.get().address, effect_.address);
   EXPECT_EQ(Carried(), 0);

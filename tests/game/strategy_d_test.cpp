@@ -169,7 +169,7 @@ TEST_F(StrategyDTest, Deliveries) {
     AwardObjects();
     Manager()->playerColours->set(2, Colour{0.5f, 0.5f, 1.0f, 0.5f});
     eng().scene().SetWorldPosition(player_->transform, {1.5f, 0.0f, 6.0f});
-    effect_->itemCount = n;
+    effect_->Count = n;
     Collected(n);
     Op(kSlotStrategyHandleGoalReached, player_->wrapper);
     EXPECT_EQ(Events(1), n);
@@ -215,7 +215,7 @@ TEST_F(StrategyDTest, DeliveriesOutsideTheAwardsAndWithoutTheAwardObject) {
     SCOPED_TRACE(testing::Message() << "carried " << c.carried << " collected " << c.collected);
     FreshD(0, true);
     if (c.awards_loaded) AwardObjects();
-    effect_->itemCount = c.carried;
+    effect_->Count = c.carried;
     Collected(c.collected);
     Op(kSlotStrategyHandleGoalReached, player_->wrapper);
     EXPECT_EQ(Events(1), c.carried);
@@ -272,7 +272,7 @@ TEST_F(StrategyDTest, DeathDropsTheCarriedItems) {
       box->transform->local_position = {0.0f, -0.5f, 4.0f};
       eng().physics().AddBoxCollider(box);
     }
-    effect_->itemCount = c.carried;
+    effect_->Count = c.carried;
     pc_->pendingAction = 1;
     Op(kSlotStrategyHandleDeath);
     std::vector<std::string> kinds;
@@ -293,7 +293,7 @@ TEST_F(StrategyDTest, RowsFinishesRestartsAndTheMissingEffect) {
   StartD(0, true);
   for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish}) {
     SCOPED_TRACE(slot);
-    effect_->itemCount = 2;
+    effect_->Count = 2;
     pc_->pendingAction = 1;
     Op(slot);
     EXPECT_EQ(Carried(), 0);
@@ -302,7 +302,7 @@ TEST_F(StrategyDTest, RowsFinishesRestartsAndTheMissingEffect) {
   }
   engine::Renderer* mesh = AddRenderer(Child(Text(kPcStateMeshName)));
   mesh->enabled = true;
-  effect_->itemCount = 2;
+  effect_->Count = 2;
   pc_->pendingAction = 1;
   Op(kSlotStrategyHandleRestart);
   EXPECT_EQ(pc_->pendingAction.get(), -1);

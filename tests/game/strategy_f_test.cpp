@@ -50,7 +50,7 @@ TEST_F(StrategyFTest, SpawnPlacementBySideAndStageWithoutDrift) {
 TEST_F(StrategyFTest, RoundStartTakesThePlayerIndexAndPutsTheCharacterAtTheSpawnPoint) {
   StartIn(kModeF, 2, true);
   pic_->playerIndex = 3;
-  effect_->itemCount = 1;
+  effect_->Count = 1;
   eng().scene().SetWorldPosition(player_->transform, {0, 0, 0});
   Op(kSlotStrategyHandleRoundStart);
   EXPECT_EQ(pc_->playerIndex.get(), 3);
@@ -102,7 +102,7 @@ TEST_F(StrategyFTest, GoalsWithAndWithoutAnItem) {
     SCOPED_TRACE(carried);
     Fresh();
     StartIn(kModeF, 1, true);
-    effect_->itemCount = carried;
+    effect_->Count = carried;
     pc_->ruleFlags->set(2, true);
     Manager()->timeRemaining = 1.0f;
     Manager()->timeLimit = 20u;
@@ -132,7 +132,7 @@ TEST_F(StrategyFTest, RestartsEndPlayOnlyWithoutLivesInTheSlot) {
                       [this](uint32_t, int32_t slot) { finished_.push_back(slot); });
     pc_->outOfPlay = false;
     pc_->ruleFlags->set(1, true);
-    effect_->itemCount = 1;
+    effect_->Count = 1;
     Manager()->timeLimit = 25u;
     Manager()->timedPlayer = 0;
     Op(kSlotStrategyHandleRestart);

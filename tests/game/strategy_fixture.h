@@ -1,20 +1,21 @@
 // A player character started in a game mode, so that it holds that mode's strategy, with its
-// player record, optionally its effect component, and helpers to call the strategy's eight
-// operations through its class table and to read what they changed: points, event counts, the
-// items taken, sounds, awards, the round timer and the timer the strategy scheduled.
+// player record, optionally its effect component (a fitted carry indicator), and helpers to call
+// the strategy's eight operations through its class table and to read what they changed: points,
+// event counts, the items taken, sounds, awards, the round timer and the timer the strategy
+// scheduled.
 #pragma once
 
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "carry_indicator_parts.h"
 #include "central_manager.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
 #include "player_character_fixture.h"
 #include "player_character_strategy.h"
 #include "player_record.h"
-#include "strategy_effect.h"
 #include "timed_component.h"
 
 namespace game_test {
@@ -28,7 +29,10 @@ class StrategyFixture : public PlayerCharacterFixture {
     // The controller's hop animation: what the character shows when it is put back in place.
     pic_->hopAnimation = gref<Object>(AddBehaviour(model_, "Tests.Animation"));
     SetMode(mode);
-    if (with_effect) effect_ = gref<StrategyEffect>(AddBehaviour(player_, "StrategyEffect"));
+    if (with_effect) {
+      effect_ = gref<CarryIndicator>(AddBehaviour(player_, "CarryIndicator"));
+      FitCarryIndicator(eng(), script(), effect_, "carry");
+    }
     Start();
     ASSERT_TRUE(pc_->strategy.get());
     script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), index,
@@ -68,7 +72,7 @@ class StrategyFixture : public PlayerCharacterFixture {
     return script().Call<int32_t>(fn::CentralManager_GetPlayerCounter, Manager(), kind, Index());
   }
   int32_t ItemsTaken() { return Manager()->settings.counterA.get(); }
-  int32_t Carried() { return effect_ ? effect_->itemCount.get() : -1; }
+  int32_t Carried() { return effect_ ? effect_->Count.get() : -1; }
   std::vector<int32_t> Sounds() {
     std::vector<int32_t> ids;
     for (const auto& s : sounds_) ids.push_back(s.first);
@@ -79,7 +83,7 @@ class StrategyFixture : public PlayerCharacterFixture {
   // whether the item was taken (destroyed and counted), the items carried afterwards, no points.
   void ExpectItemHandOver(bool with_effect, int32_t carried, const std::vector<int32_t>& sounds,
                           bool taken, const std::string& item_name) {
-    if (with_effect) effect_->itemCount = carried;
+    if (with_effect) effect_->Count = carried;
     engine::GameObject* item = Handed(item_name);
     HandOver(item);
     EXPECT_EQ(Sounds(), sounds);
@@ -104,7 +108,7 @@ class StrategyFixture : public PlayerCharacterFixture {
     return timers;
   }
 
-  gref<StrategyEffect> effect_;
+  gref<CarryIndicator> effect_;
 };
 
 }  // namespace game_test

@@ -57,6 +57,12 @@ engine::AudioSource& NeedAudioSource(uint32_t wrapper) {
 engine::ParticleSystem& NeedParticleSystem(uint32_t wrapper) {
   return Need<engine::ParticleSystem>(wrapper);
 }
+engine::ParticleEmitter& NeedParticleEmitter(uint32_t wrapper) {
+  return Need<engine::ParticleEmitter>(wrapper);
+}
+engine::ParticleAnimator& NeedParticleAnimator(uint32_t wrapper) {
+  return Need<engine::ParticleAnimator>(wrapper);
+}
 engine::AudioClip& NeedAudioClip(uint32_t wrapper) { return Need<engine::AudioClip>(wrapper); }
 engine::TextMesh& NeedTextMesh(uint32_t wrapper) { return Need<engine::TextMesh>(wrapper); }
 engine::Collider& NeedCollider(uint32_t wrapper) { return Need<engine::Collider>(wrapper); }

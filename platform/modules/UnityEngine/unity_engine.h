@@ -95,6 +95,8 @@ engine::Renderer& NeedRenderer(uint32_t wrapper);
 engine::Material& NeedMaterial(uint32_t wrapper);
 engine::AudioSource& NeedAudioSource(uint32_t wrapper);
 engine::ParticleSystem& NeedParticleSystem(uint32_t wrapper);
+engine::ParticleEmitter& NeedParticleEmitter(uint32_t wrapper);
+engine::ParticleAnimator& NeedParticleAnimator(uint32_t wrapper);
 engine::AudioClip& NeedAudioClip(uint32_t wrapper);
 engine::TextMesh& NeedTextMesh(uint32_t wrapper);
 engine::Collider& NeedCollider(uint32_t wrapper);
@@ -371,6 +373,13 @@ void AudioSource_set_volume(Frame& f, uint32_t self, float value);  // clamped t
 void AudioSource_Play(Frame& f, uint32_t self);
 void AudioSource_Stop(Frame& f, uint32_t self);
 void AudioSource_PlayClipAtPoint(Frame& f, uint32_t clip, Vector3 position, float volume);
+
+// --- UnityEngine.ParticleAnimator (particles.cpp; the emitter's properties and the animator's
+// size growth are plain) ---
+// Addresses from 0x891E9100, 0x10 apart. The colour animation is read as a new array of its
+// colours and written back whole from an array (null raises the null-reference exception).
+uint32_t ParticleAnimator_get_colorAnimation(Frame& f, uint32_t self);
+void ParticleAnimator_set_colorAnimation(Frame& f, uint32_t self, uint32_t colours);
 
 // --- UnityEngine.TextMesh (text_mesh.cpp): the text component (player/engine/text.h) ---
 // A null or dead text raises the null-reference exception; set_text with null shows no text.
