@@ -22,6 +22,9 @@
 // and 0x1800 (methods 0x880E0000-0x880E7FFF and 0x880E9000-0x880EFFFF), and the trackers', the carriers' and
 // the x limit destroyer's from 0x2360 to 0x247F (methods 0x880F0000-0x880F4FFF; TrackerHelper's old
 // block 0x5B0-0x5BF, TrackerA's 0x5C0-0x5CF and TrackerC's 0x11E0-0x11EF are free).
+// The event-toggled spawners', their shared constants', the owner link's and the two inert
+// behaviours' blocks lie from 0x2480 to 0x263F (methods 0x880F5000-0x880F7FFF and
+// 0x880C2000-0x880C3FFF; TrackedCopySpawner's old block 0x1480-0x148F is free).
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

@@ -1,5 +1,5 @@
-// The behaviours that carry nothing or hold data only: PlaceholderBehaviour, InertBehaviour and
-// FourSlotSets.
+// The behaviours that carry nothing or hold data only: PlaceholderBehaviour, InertBehaviour,
+// InertBehaviourA, InertBehaviourB and FourSlotSets.
 #include "four_slot_sets.h"
 #include "level_behaviour_fixture.h"
 
@@ -9,7 +9,8 @@ namespace {
 class InertBehavioursTest : public LevelBehaviourFixture {};
 
 TEST_F(InertBehavioursTest, PlaceholdersChangeNothingOverFrames) {
-  for (const char* cls : {"PlaceholderBehaviour", "InertBehaviour"}) {
+  for (const char* cls :
+       {"PlaceholderBehaviour", "InertBehaviour", "InertBehaviourA", "InertBehaviourB"}) {
     SCOPED_TRACE(cls);
     engine::GameObject* with = MakeObject(std::string("with-") + cls);
     AddBehaviour(with, cls);
@@ -20,6 +21,14 @@ TEST_F(InertBehavioursTest, PlaceholdersChangeNothingOverFrames) {
     EXPECT_EQ(with->transform->local_position.z, 3.0f);
   }
   EXPECT_TRUE(script().logs().matching("xception").empty());
+}
+
+// The two event-group inert behaviours are distinct component kinds.
+TEST_F(InertBehavioursTest, TheTwoInertKindsAreDistinct) {
+  engine::GameObject* go = MakeObject("one kind");
+  AddBehaviour(go, "InertBehaviourA");
+  EXPECT_NE(eng().scene().GetComponent(go, managed::FindClass("InertBehaviourA")), nullptr);
+  EXPECT_EQ(eng().scene().GetComponent(go, managed::FindClass("InertBehaviourB")), nullptr);
 }
 
 TEST_F(InertBehavioursTest, FourSlotSetsMakesFiveEmptyArraysOfFour) {

@@ -2,8 +2,8 @@
 // through its class table: item hand-overs up to three, the bonus, deliveries of one, two and
 // three items with their tinted award objects and points, a collected count outside 1 to 3, the
 // goal with nothing carried, the drop of the carried items at a death by the ray below the
-// character, and the rows, finishes and restarts. The level's item spawner is not built yet: its
-// two spawn operations are noted.
+// character, and the rows, finishes and restarts. The level's item spawner is the real class; its
+// two spawn operations are noted in its place (their own tests are the spawner's).
 #include <string>
 #include <vector>
 
@@ -27,7 +27,6 @@ class StrategyDTest : public StrategyFixture {
   void SetUp() override {
     StrategyFixture::SetUp();
     if (HasFatalFailure()) return;
-    StandInClass(kClassTrackedCopySpawner, "TrackedCopySpawner", 0x10);
     script().BindStub(stub::TrackedCopySpawner_SpawnOnFreeCarrier,
                       [this](uint32_t target) { spawns_.push_back({target, "carrier"}); });
     script().BindStub(stub::TrackedCopySpawner_SpawnAtRandomSpot,
@@ -43,7 +42,7 @@ class StrategyDTest : public StrategyFixture {
   void StartD(int32_t index, bool with_effect, bool with_spawner = true) {
     if (with_spawner) {
       engine::GameObject* entry = MakeObject(Text(kStrategyDDropTargetName));
-      spawner_ = AddBehaviour(entry, "Tests.TrackedCopySpawner");
+      spawner_ = AddBehaviour(entry, "TrackedCopySpawner");
       managed::ListAdd(Manager()->namedEntries->Entries, entry->wrapper);
     }
     StartIn(kModeD, index, with_effect);
