@@ -151,7 +151,7 @@ TEST_F(TrackerHelperTest, StageSettingsKeepAShareShown) {
     float speed;  // expected Speed; BaseSpeed 2, speed step 0.1 a stage
   };
   const Case cases[] = {
-      {1, 5, 10, 4, 2.8f},  // 0.85 - 0.1 x 4 = 0.45 of ten: four (4.5 truncated)
+      {1, 4, 10, 4, 2.6f},  // 0.75 - 0.1 x 3 = 0.45 of ten: four (4.5 truncated)
       {2, 0, 5, 2, 1.8f},   // share 0, raised to two
       {2, 5, 10, 5, 2.8f},  // 5 / 10 of ten
       {1, 3, 0, 0, 2.4f},   // no tracker: only the speed
