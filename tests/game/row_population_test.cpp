@@ -3,21 +3,26 @@
 // from a theme and stage layouts made here, with the item prefabs of data/prefabs/Rows: each row's
 // speed, place and ends, its items spaced along it and bound to it, the marked slot and the lead
 // item, the extra object and the row-end items it takes over, the mirroring by the manager's spawn
-// placement, a refresh for a new stage, and the rows' stage settings once the items have started.
+// placement, a refresh for a new stage, the rows' stage settings once the items have started, and
+// a computer player that rides a carrier of a row planning its carried moves exactly while it rides.
 #include <string>
 #include <vector>
 
+#include "ai_input_source.h"
 #include "board_level_fixture.h"
 #include "central_manager.h"
 #include "extra_object.h"
 #include "lead_item_part.h"
 #include "named_object_collector.h"
+#include "input_source_registry.h"
 #include "player/managed/list.h"
+#include "player_character.h"
 #include "row_end_item.h"
 #include "row_layout.h"
 #include "row_layout_set.h"
 #include "row_prefab_list.h"
 #include "row_theme.h"
+#include "rotation_follower.h"
 #include "tracker_a.h"
 #include "tracker_helper.h"
 
@@ -27,7 +32,7 @@ namespace {
 constexpr int32_t kRows = 11;
 constexpr int32_t kStages = 5;
 // The theme's entries of every row's prefab list.
-constexpr int32_t kItem = 0, kLead = 1, kFiller = 2;
+constexpr int32_t kItem = 0, kLead = 1, kFiller = 2, kCarrier = 3;
 
 struct Layout {
   float spacing = 1.0f;
@@ -70,12 +75,12 @@ class RowPopulationTest : public BoardLevelFixture {
     return list.address;
   }
 
-  // The theme "Themes/<name>": every row's list holds the plain, the lead and the filler item;
-  // the marked slot's list the marked item, the extra list the extra object.
+  // The theme "Themes/<name>": every row's list holds the plain, the lead and the filler item and
+  // the carrier; the marked slot's list the marked item, the extra list the extra object.
   void MakeTheme(const std::string& name) {
     engine::GameObject* root = MakeObject("Theme" + name);
     const std::vector<uint32_t> items = {Asset("Rows/RowItem"), Asset("Rows/RowLeadA"),
-                                         Asset("Rows/RowFiller")};
+                                         Asset("Rows/RowFiller"), Asset("Rows/RowCarrier")};
     std::vector<uint32_t> lists;
     for (int32_t i = 0; i < kRows; ++i) {
       lists.push_back(PrefabList(root, "List" + std::to_string(i), items));
@@ -348,6 +353,93 @@ TEST_F(RowPopulationTest, StageSettingsRunOnceTheItemsHaveStarted) {
   EXPECT_FLOAT_EQ(Row(0)->Speed.get(), 1.5f * 1.3f);  // the default base speed, three stages on
   EXPECT_EQ(Row(1)->Speed.get(), 4.0f);
   EXPECT_EQ(ActiveCount(0), 10);  // hidden items stay registered
+}
+
+
+
+// A computer player whose character steps onto the carrier of row 3 (reversed: it travels toward
+// -x) and off again: the carrier's deck sets the character's carried flag while it stands inside
+// and clears it when it leaves; the source copies the flag every update, and its decisions take
+// the carried case's planner exactly while the flag is set. The planners only note their calls
+// here, so the character makes no hop of its own and only the carrier moves it.
+TEST_F(RowPopulationTest, AComputerPlayerOnACarrierPlansItsCarriedCase) {
+  Stage rows(kRows, Layout{1.0f, 1.0f, 0, kItem, 0});
+  rows[3] = {1.0f, 1.0f, 1, kCarrier, 0};
+  Populate({rows}, {});
+  AddBehaviour(MakeObject("InputSources"), "InputSourceUpdater");
+  Step();  // the carrier starts and joins its row
+
+  engine::GameObject* player = PlayerFromPrefab();
+  ASSERT_TRUE(player);
+  const gref<PlayerCharacter> pc(
+      eng().scene().GetComponent(player, Slot(kClassPlayerCharacter))->wrapper);
+  pc->playerIndex = 1;
+  gref<PlayerInputController>(
+      eng().scene().GetComponent(player, Slot(kClassPlayerInputController))->wrapper)
+      ->playerIndex = 1;
+  const engine::Vec3 off_board{6.0f, 0.0f, -3.0f};
+  engine::GameObject* spawn = MakeObject("SpawnPoint");
+  eng().scene().SetWorldPosition(spawn->transform, off_board);
+  eng().scene().SetWorldPosition(player->transform, off_board);
+  pc->respawnPoint = gref<Object>(spawn->transform->wrapper);
+  pc->resetPoint = gref<Object>(spawn->transform->wrapper);
+  AddBehaviour(player, "Tests.PlayerFlagComponent");  // the flag the manager sets
+  Manager()->playerCount = 2;
+  script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 1, gref<Object>(player->wrapper));
+  script().Call(fn::CentralManager_SetLives, Manager(), 1, 3);
+  script().Call(fn::InputSourceRegistry_MakeComputerSource, Registry(), 1, gref<Object>(pc.address));
+  const gref<AiInputSource> source(Registry()->sources.get()->at(1).address);
+  Step();  // the character starts and finds its rotation follower
+  const gref<RotationFollower> follower(
+      eng().scene().GetComponent(player, Slot(kClassRotationFollower))->wrapper);
+  ASSERT_EQ(pc->flagComponent.get().address, follower.address);
+
+  struct Decision {
+    bool carried_planner;
+    bool carried_flag;
+  };
+  std::vector<Decision> decisions;
+  Redirect(fn::AiInputSource_PlanCheapestMove,
+           [&](uint32_t s) { decisions.push_back({true, gref<AiInputSource>(s)->characterCarried}); });
+  Redirect(fn::AiInputSource_ChooseHopByCost,
+           [&](uint32_t s) { decisions.push_back({false, gref<AiInputSource>(s)->characterCarried}); });
+  script().Call(fn::CentralManager_ResetRound, Manager());
+  script().Call(fn::CentralManager_StartPlay, Manager());
+  ASSERT_EQ(Manager()->gameState.get(), 1);
+
+  // A phase of frames: the decisions taken in it all plan the given case (and there are some).
+  auto phase = [&](bool riding) {
+    decisions.clear();
+    for (int frame = 0; frame < 40; ++frame) {
+      Step(0.05f);
+      EXPECT_EQ(static_cast<bool>(follower->Displaced), riding) << frame;
+      EXPECT_EQ(static_cast<bool>(source->characterCarried), riding) << frame;
+    }
+    EXPECT_FALSE(decisions.empty());
+    for (const Decision& d : decisions) {
+      EXPECT_EQ(d.carried_planner, riding);
+      EXPECT_EQ(d.carried_flag, riding);
+    }
+  };
+  {
+    SCOPED_TRACE("on the ground");
+    phase(false);
+  }
+  engine::GameObject* deck = Items(3)[0]->transform->children[0]->game_object;
+  const engine::Vec3 on_deck = At(deck);
+  eng().scene().SetWorldPosition(player->transform, {on_deck.x, 0.0f, on_deck.z});
+  {
+    SCOPED_TRACE("riding");
+    phase(true);
+  }
+  EXPECT_LT(At(player).x, on_deck.x - 0.5f);  // carried along toward -x
+  EXPECT_NEAR(At(player).x, At(deck).x, 1e-3f);
+  eng().scene().SetWorldPosition(player->transform, off_board);
+  {
+    SCOPED_TRACE("off again");
+    phase(false);
+  }
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
 }
 
 }  // namespace
