@@ -21,7 +21,6 @@
 #include "popup_scaler.h"
 #include "screen_fader.h"
 #include "sound_manager.h"
-#include "tracker_c.h"
 
 namespace game_test {
 
@@ -64,7 +63,6 @@ class BoardLevelFixture : public LevelBehaviourFixture {
   // The classes the character and the manager reach that are not built yet.
   void StandIns() {
     StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
-    StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
     StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
     StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
