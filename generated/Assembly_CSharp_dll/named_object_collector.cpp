@@ -37,8 +37,8 @@ uint32_t InstantiateResource(Frame& f, StringRef path) {
   return managed::CastClass(copy, SlotClass(f, kClassGameObject));
 }
 
-// The row-name test: the name starts with the row-name text (ordinal comparison).
-bool HasRowName(StringRef name, StringRef prefix) {
+// The collector's name test (rows, row-end items): the name starts with the text (ordinal).
+bool StartsWith(StringRef name, StringRef prefix) {
   if (!name) managed::ThrowNullReference();
   const std::u16string text = managed::ToUtf16(name);
   const std::u16string start = managed::ToUtf16(prefix);
@@ -175,7 +175,7 @@ void NamedObjectCollector_Collect(Frame& f, gref<NamedObjectCollector> self) {
     const gref<TrackerHelper> row = found->at(i);
     const StringRef row_name =
         stub::Object_get_name(f, stub::Component_get_gameObject(f, row.address));
-    if (HasRowName(row_name, SlotString(f, kNocRowName)) &&
+    if (StartsWith(row_name, SlotString(f, kNocRowName)) &&
         !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName1)) &&
         !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName2))) {
       stub::List_Add(f, rows, row.address);
@@ -286,7 +286,7 @@ void NamedObjectCollector_Build(Frame& f, gref<NamedObjectCollector> self) {
     }
 
     if (extra && stub::Object_op_Implicit(f, extra.address) && stub::Object_op_Implicit(f, last) &&
-        !HasRowName(stub::Object_get_name(f, last), SlotString(f, kNocRowEndName))) {
+        !StartsWith(stub::Object_get_name(f, last), SlotString(f, kNocRowEndName))) {
       const uint32_t end_item = ComponentOf(f, last, kClassRowEndItem);
       if (stub::Object_op_Implicit(f, end_item)) stub::List_Add(f, extra->RowEndItems, end_item);
     }
