@@ -7,7 +7,7 @@
 #include <bit>
 
 #include "ai_input_source_ops.h"
-#include "player_flag_component.h"
+#include "rotation_follower.h"
 #include "steady_mover.h"
 #include "two_state_trigger.h"
 
@@ -155,9 +155,9 @@ void AiInputSource_Update(Frame &f, gref<AiInputSource> self) {
   }
   const gref<PlayerCharacter> character = self->character.get();
   if (!Live(f, character.address)) return;
-  const gref<PlayerFlagComponent> carry(character->flagComponent.raw);
+  const gref<RotationFollower> carry(character->flagComponent.raw);
   if (!carry) managed::ThrowNullReference();
-  self->characterCarried = static_cast<bool>(carry->computerFlag);
+  self->characterCarried = static_cast<bool>(carry->Displaced);
   if (self->decisionTimer > SlotFloat(f, kAiDecisionThreshold)) {
     const double step = script::Widen(stub::Time_get_deltaTime(f)) *
                         script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));

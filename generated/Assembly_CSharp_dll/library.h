@@ -25,6 +25,8 @@
 // The event-toggled spawners', their shared constants', the owner link's and the two inert
 // behaviours' blocks lie from 0x2480 to 0x263F (methods 0x880F5000-0x880F7FFF and
 // 0x880C2000-0x880C3FFF; TrackedCopySpawner's old block 0x1480-0x148F is free).
+// The rows' extra object, row-end item and lead part take 0x2CB0-0x2CDF (methods from 0x880FB000,
+// with the named object collector's row filling).
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

@@ -6,11 +6,21 @@
 // a row name), sorts them by depth and has Build fill them; Clear takes the items away again and
 // Refresh fills the rows anew for the manager's current stage. The copies of the theme and layout
 // resources stay in the scene; the collector keeps only the components it reads from them.
+//
+// Build fills the rows for StageIndex: each row gets its layout's speed, its place and its two
+// end waypoints, then its items, copies of the row's prefab (the marked slot a copy of the marked
+// prefab) spaced along it, each bound to the row from the end its tracker starts at. Where the
+// stage asks for it, an extra object takes over the last item of every row. The manager's spawn
+// placement setting (its two-bit flag field) first makes the rows of one half like the other's.
 #include "named_object_collector.h"
 
 #include "central_manager.h"
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
+#include "extra_object.h"
+#include "lead_item_part.h"
+#include "row_end_item.h"
+#include "row_layout.h"
 #include "row_layout_set.h"
 #include "row_prefab_list.h"
 #include "row_theme.h"
@@ -27,8 +37,8 @@ uint32_t InstantiateResource(Frame& f, StringRef path) {
   return managed::CastClass(copy, SlotClass(f, kClassGameObject));
 }
 
-// The row-name test: the name starts with the row-name text (ordinal comparison).
-bool HasRowName(StringRef name, StringRef prefix) {
+// The collector's name test (rows, row-end items): the name starts with the text (ordinal).
+bool StartsWith(StringRef name, StringRef prefix) {
   if (!name) managed::ThrowNullReference();
   const std::u16string text = managed::ToUtf16(name);
   const std::u16string start = managed::ToUtf16(prefix);
@@ -38,6 +48,75 @@ bool HasRowName(StringRef name, StringRef prefix) {
 float DepthOf(Frame& f, uint32_t row) {
   const uint32_t transform = stub::Component_get_transform(f, row);
   return stub::Transform_get_position(f, transform).z;
+}
+
+template <typename T>
+gref<T> Required(gref<T> ref) {
+  if (!ref) managed::ThrowNullReference();
+  return ref;
+}
+
+// The layout set of the collector's stage (index-checked; an empty slot raises on first use).
+gref<RowLayoutSet> StageLayouts(gref<NamedObjectCollector> self) {
+  const Array<gref<RowLayoutSet>> sets = Required(self->LayoutSets.get());
+  return Required(sets->at(static_cast<uint32_t>(self->StageIndex.get())));
+}
+gref<RowLayout> LayoutOf(gref<NamedObjectCollector> self, int32_t row) {
+  const Array<gref<RowLayout>> layouts = Required(StageLayouts(self)->Layouts.get());
+  return Required(layouts->at(static_cast<uint32_t>(row)));
+}
+gref<TrackerHelper> RowAt(gref<NamedObjectCollector> self, int32_t row) {
+  const Array<gref<TrackerHelper>> rows = Required(self->Rows.get());
+  return Required(rows->at(static_cast<uint32_t>(row)));
+}
+
+// The component of `cls` on a component's or game object's game object.
+uint32_t ComponentOf(Frame& f, uint32_t game_object, uint32_t class_slot) {
+  return stub::GameObject_GetComponent(f, game_object, SlotClass(f, class_slot));
+}
+
+// The transform's local x becomes `x`; y and z stay.
+void SetLocalX(Frame& f, uint32_t transform, float x) {
+  const Vector3 p = stub::Transform_get_localPosition(f, transform);
+  stub::Transform_set_localPosition(f, transform, Vector3{x, p.y, p.z});
+}
+
+// Entries 6 to 10 of an array become entries 0 to 4 (from_upper) or the other way round.
+template <typename T>
+void MirrorHalves(Array<T> entries, bool from_upper) {
+  Required(entries);
+  for (uint32_t k = 0; k < 5; ++k) {
+    if (from_upper) {
+      entries->set(k, entries->at(6 + k));
+    } else {
+      entries->set(6 + k, entries->at(k));
+    }
+  }
+}
+
+// The extra object of this build, or none: unless the placement is 1, when the stage's layout
+// set enables it, a copy of the extra prefab at its place.
+gref<ExtraObject> MakeExtraObject(Frame& f, gref<NamedObjectCollector> self) {
+  if (fn::CentralManager_GetFlagField(f, fn::CentralManager_get_Instance(f)) == 1) return {};
+  if (!StageLayouts(self)->ExtraEnabled) return {};
+  const uint32_t copy = managed::CastClass(stub::Object_Instantiate(f, self->ExtraPrefab.raw),
+                                           SlotClass(f, kClassGameObject));
+  stub::Transform_set_position(f, stub::GameObject_get_transform(f, copy),
+                               script::SlotVector3(f, kNocExtraPosition));
+  return gref<ExtraObject>(ComponentOf(f, copy, kClassExtraObject));
+}
+
+// A lead item (named by one of the two lead names) gets the lead value on its first child's part.
+void MarkLead(Frame& f, uint32_t item) {
+  const StringRef name = stub::Object_get_name(f, item);
+  if (!stub::String_op_Equality(f, name, SlotString(f, kNocLeadNames)) &&
+      !stub::String_op_Equality(f, name, SlotString(f, kNocLeadNames + 1))) {
+    return;
+  }
+  const uint32_t child = stub::Transform_GetChild(f, stub::GameObject_get_transform(f, item), 0);
+  const gref<LeadItemPart> part(
+      ComponentOf(f, stub::Component_get_gameObject(f, child), kClassLeadItemPart));
+  Required(part)->LeadValue = SlotFloat(f, kNocLeadValue);
 }
 
 }  // namespace
@@ -96,7 +175,7 @@ void NamedObjectCollector_Collect(Frame& f, gref<NamedObjectCollector> self) {
     const gref<TrackerHelper> row = found->at(i);
     const StringRef row_name =
         stub::Object_get_name(f, stub::Component_get_gameObject(f, row.address));
-    if (HasRowName(row_name, SlotString(f, kNocRowName)) &&
+    if (StartsWith(row_name, SlotString(f, kNocRowName)) &&
         !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName1)) &&
         !stub::String_op_Equality(f, row_name, SlotString(f, kNocExcludedName2))) {
       stub::List_Add(f, rows, row.address);
@@ -165,4 +244,100 @@ void NamedObjectCollector_Refresh(Frame& f, gref<NamedObjectCollector> self) {
   const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
   self->StageIndex = stub::CentralManager_GetRoundStage(f, manager);
   stub::NamedObjectCollector_Build(f, self);
+}
+
+// NamedObjectCollector::Build
+void NamedObjectCollector_Build(Frame& f, gref<NamedObjectCollector> self) {
+  const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
+  if (fn::CentralManager_GetFlagField(f, manager) == 1) {
+    fn::NamedObjectCollector_MirrorRows(f, self, false);
+  } else if (fn::CentralManager_GetFlagField(f, manager) == 2) {
+    fn::NamedObjectCollector_MirrorRows(f, self, true);
+  }
+  const gref<ExtraObject> extra = MakeExtraObject(f, self);
+
+  const uint32_t rows = Required(self->Rows.get())->length();
+  for (uint32_t i = 0; i < rows; ++i) {
+    const int32_t row_index = static_cast<int32_t>(i);
+    const gref<TrackerHelper> row = RowAt(self, row_index);
+    const gref<RowLayout> layout = LayoutOf(self, row_index);
+    row->Speed = layout->RowSpeed.get();
+    const uint32_t row_transform = stub::Component_get_transform(f, row.address);
+    const Vector3 at = stub::Transform_get_position(f, row_transform);
+    stub::Transform_set_position(f, row_transform, Vector3{SlotFloat(f, kNocRowX), at.y, at.z});
+    const Array<gref<Object>> ends = Required(row->Waypoints.get());
+    SetLocalX(f, stub::Component_get_transform(f, ends->at(0).address), SlotFloat(f, kNocFirstEndX));
+    SetLocalX(f, stub::Component_get_transform(f, ends->at(1).address),
+              SlotFloat(f, kNocSecondEndX));
+
+    uint32_t last = 0;
+    const int32_t marked = static_cast<int32_t>(static_cast<uint32_t>(layout->MarkedSlot.get()) - 1u);
+    for (int32_t j = 0; j < layout->ItemCount; ++j) {
+      uint32_t prefab;
+      if (j == marked) {
+        prefab = self->MarkedSlotPrefab.raw;
+      } else {
+        const Array<gref<RowPrefabList>> lists = Required(Required(self->Theme.get())->PrefabLists.get());
+        const gref<RowPrefabList> list = Required(lists->at(i));
+        prefab = stub::List_get_Item(f, list->Prefabs, layout->PrefabIndex);
+      }
+      last = fn::NamedObjectCollector_SpawnRowItem(f, self, prefab, row_index, j);
+      if (j == 0) MarkLead(f, last);
+    }
+
+    if (extra && stub::Object_op_Implicit(f, extra.address) && stub::Object_op_Implicit(f, last) &&
+        !StartsWith(stub::Object_get_name(f, last), SlotString(f, kNocRowEndName))) {
+      const uint32_t end_item = ComponentOf(f, last, kClassRowEndItem);
+      if (stub::Object_op_Implicit(f, end_item)) stub::List_Add(f, extra->RowEndItems, end_item);
+    }
+  }
+
+  // The rows' stage settings work on the trackers registered at the time, so they run once the
+  // new items have started (in the frame after this one at the earliest).
+  for (uint32_t i = 0; i < rows; ++i) {
+    stub::MonoBehaviour_Invoke(f, RowAt(self, static_cast<int32_t>(i)).address,
+                               SlotString(f, kNocStageSettingsMessage),
+                               SlotFloat(f, kNocStageSettingsDelay));
+  }
+}
+
+// NamedObjectCollector::SpawnRowItem: a copy of the prefab as a child of row i at slot j of its
+// layout, its tracker bound to the row from the end the row starts at (waypoint 1 on a reversed
+// row, else 0), at that waypoint's height.
+uint32_t NamedObjectCollector_SpawnRowItem(Frame& f, gref<NamedObjectCollector> self,
+                                           uint32_t prefab, int32_t row_index, int32_t slot) {
+  const uint32_t copy =
+      managed::CastClass(stub::Object_Instantiate(f, prefab), SlotClass(f, kClassGameObject));
+  const uint32_t transform = stub::GameObject_get_transform(f, copy);
+  const gref<TrackerHelper> row = RowAt(self, row_index);
+  stub::Transform_set_parent(f, transform, stub::Component_get_transform(f, row.address));
+  const float x = script::ToSingle(script::Widen(LayoutOf(self, row_index)->Spacing) *
+                                   static_cast<double>(static_cast<float>(slot)));
+  stub::Transform_set_localPosition(
+      f, transform, Vector3{x, SlotFloat(f, kNocItemY), SlotFloat(f, kNocItemZ)});
+  const gref<TrackerA> tracker = Required(gref<TrackerA>(ComponentOf(f, copy, kClassTrackerA)));
+  tracker->Helper = row;
+  tracker->StartIndex = row->Reverse ? 1 : 0;
+  const Array<gref<Object>> waypoints = Required(row->Waypoints.get());
+  const uint32_t start = waypoints->at(static_cast<uint32_t>(tracker->StartIndex.get())).address;
+  const float start_y =
+      stub::Transform_get_position(f, stub::Component_get_transform(f, start)).y;
+  const Vector3 p = stub::Transform_get_position(f, transform);
+  stub::Transform_set_position(f, transform, Vector3{p.x, start_y, p.z});
+  return copy;
+}
+
+// NamedObjectCollector::MirrorRows: the theme's prefab lists and every layout set's layouts of
+// rows 0 to 4 become those of rows 6 to 10 (from_upper) or the other way round; entry 5 stays.
+// The entries are shared afterwards, so mirroring twice changes nothing more. Layout-set slots
+// that no layout filled are passed over.
+void NamedObjectCollector_MirrorRows(Frame&, gref<NamedObjectCollector> self, bool from_upper) {
+  MirrorHalves(Array<gref<RowPrefabList>>(Required(self->Theme.get())->PrefabLists.get()),
+               from_upper);
+  const Array<gref<RowLayoutSet>> sets = Required(self->LayoutSets.get());
+  for (uint32_t s = 0; s < sets->length(); ++s) {
+    // A level with fewer than five stages leaves slots empty; they have nothing to mirror.
+    const gref<RowLayoutSet> set = sets->at(s);
+    if (set) MirrorHalves(Array<gref<RowLayout>>(set->Layouts.get()), from_upper);
+  }
 }

@@ -12,8 +12,8 @@
 #include "player_character_strategy_d.h"
 #include "player_character_strategy_e.h"
 #include "player_character_strategy_f.h"
-#include "player_flag_component.h"
 #include "player_look.h"
+#include "rotation_follower.h"
 #include "named_lookup_table.h"
 #include "tracker_a.h"
 #include "tracker_c.h"
@@ -134,9 +134,9 @@ int32_t PlayerCharacter_GetCollectedCount(Frame& f, gref<PlayerCharacter> self) 
 }
 
 bool PlayerCharacter_IsFlagComponentSet(Frame&, gref<PlayerCharacter> self) {
-  const gref<PlayerFlagComponent> flag(self->flagComponent.get().address);
-  if (!flag) managed::ThrowNullReference();
-  return flag->computerFlag;
+  const gref<RotationFollower> follower(self->flagComponent.get().address);
+  if (!follower) managed::ThrowNullReference();
+  return follower->Displaced;
 }
 
 int32_t PlayerCharacter_GetComponentValue(Frame& f, gref<PlayerCharacter> self) {
@@ -206,7 +206,9 @@ void PlayerCharacter_Start(Frame& f, gref<PlayerCharacter> self) {
 
   TakeMarker(f, self);
 
-  self->flagComponent = gref<Object>(ComponentBeside(f, self.address, kClassPlayerFlagComponent));
+  // The carried flag is the Displaced flag of the character's rotation follower, which a
+  // carrier's trigger sets while the character rides it.
+  self->flagComponent = gref<Object>(ComponentBeside(f, self.address, kClassRotationFollower));
   const ListRef collected(
       managed::New<managed::List>(managed::ListClassOf(SlotClass(f, kClassGameObject))));
   stub::List_ctorWithCapacity(f, collected,

@@ -16,7 +16,7 @@ struct PlayerCharacter {
   bref<Object> resetPoint;                 // 0x1C: a transform, written by the match set-up
   bref<managed::List> collected;           // 0x20: the objects that took the character
   bref<PlayerInputController> inputController;  // 0x24
-  bref<Object> flagComponent;              // 0x28: its bool at 0x1C is read by computer players
+  bref<Object> flagComponent;              // 0x28: the RotationFollower; its 0x1C the carried flag
   bref<Object> unused2C;                   // 0x2C
   bref<Object> markerObject;               // 0x30: replaced in Start by a coloured copy
   bref<Object> unused34;                   // 0x34

@@ -8,7 +8,7 @@
 #include "mesh_swapper.h"
 #include "player_character.h"
 #include "player_character_ops.h"
-#include "player_flag_component.h"
+#include "rotation_follower.h"
 #include "player_look.h"
 #include "timed_component.h"
 
@@ -24,9 +24,9 @@ void LogDeath(Frame& f, gref<PlayerCharacter> self, uint32_t cause_slot) {
   stub::Debug_LogWithContext(f, line.address, self.address);
 }
 
-void ClearComputerFlag(Frame& f, gref<PlayerCharacter> self) {
-  const gref<PlayerFlagComponent> flag(self->flagComponent.get().address);
-  if (Present(f, flag.address)) flag->computerFlag = false;
+void ClearCarriedFlag(Frame& f, gref<PlayerCharacter> self) {
+  const gref<RotationFollower> follower(self->flagComponent.get().address);
+  if (Present(f, follower.address)) follower->Displaced = false;
 }
 
 // The body effect of an animation object: two values, the body clip's length and one call.
@@ -181,7 +181,7 @@ void PlayerCharacter_AfterDeath(Frame& f, gref<PlayerCharacter> self) {
 
 void PlayerCharacter_StopState(Frame& f, gref<PlayerCharacter> self) {
   self->hasContact = false;
-  ClearComputerFlag(f, self);
+  ClearCarriedFlag(f, self);
   const gref<PlayerInputController> controller = self->inputController;
   if (Present(f, controller.address)) stub::PlayerInputController_ResetHopState(f, controller);
 }
@@ -248,7 +248,7 @@ void PlayerCharacter_ClearDying(Frame&, gref<PlayerCharacter> self) { self->dyin
 // --- Reset and re-enable ---
 
 void PlayerCharacter_InstantRespawn(Frame& f, gref<PlayerCharacter> self) {
-  ClearComputerFlag(f, self);
+  ClearCarriedFlag(f, self);
   const gref<PlayerInputController> controller = self->inputController;
   if (Present(f, controller.address)) stub::PlayerInputController_ResetHopState(f, controller);
   self->dying = false;
@@ -283,7 +283,7 @@ void PlayerCharacter_ResetPosition(Frame& f, gref<PlayerCharacter> self) {
   if (Present(f, c->hopAnimation.get().address)) {
     stub::Animation_Play(f, c->hopAnimation.get().address, SlotString(f, kPcResetClip));
   }
-  ClearComputerFlag(f, self);
+  ClearCarriedFlag(f, self);
   const gref<PlayerInputController> controller = self->inputController;
   if (Present(f, controller.address)) stub::PlayerInputController_ResetHopState(f, controller);
   fn::PlayerCharacter_PlaceAt(f, self, self->resetPoint);

@@ -13,7 +13,7 @@
 #include "player/managed/delegate.h"
 #include "player/managed/exception.h"
 #include "player_character.h"
-#include "player_flag_component.h"
+#include "rotation_follower.h"
 #include "ray_query_helpers.h"
 #include "sound_manager.h"
 
@@ -260,9 +260,9 @@ void PlayerInputController_CheckLanding(Frame& f, gref<PlayerInputController> se
   if (self->hopping) return;
   const gref<PlayerCharacter> character = self->playerCharacter;
   if (!character) managed::ThrowNullReference();
-  const gref<PlayerFlagComponent> flag(character->flagComponent.get().address);
-  if (!flag) managed::ThrowNullReference();
-  if (flag->computerFlag) return;
+  const gref<RotationFollower> carried(character->flagComponent.get().address);
+  if (!carried) managed::ThrowNullReference();
+  if (carried->Displaced) return;  // riding a carrier: no landing check
   if (Live(f, self->probeTarget.get().address)) AimProbe(f, self);
   const Vector3 origin = stub::Transform_get_position(
       f, stub::Component_get_transform(f, self->rayOrigin.get().address));

@@ -18,7 +18,7 @@
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
 #include "player_character.h"
-#include "player_flag_component.h"
+#include "rotation_follower.h"
 
 namespace game_test {
 
@@ -66,7 +66,7 @@ class AiFixture : public LevelBehaviourFixture {
     go->transform->local_position = {X(column), 0.5f, Z(row)};
     const gref<PlayerCharacter> c(AddBehaviour(go, "PlayerCharacter"));
     c->playerIndex = index;
-    c->flagComponent = gref<Object>(AddBehaviour(go, "PlayerFlagComponent"));
+    c->flagComponent = gref<Object>(AddBehaviour(go, "RotationFollower"));
     character_go_ = go;
     return c;
   }

@@ -116,7 +116,7 @@ TEST_F(AiInputSourceTest, UpdateDecidesOnlyOutsideTheIdleStates) {
 TEST_F(AiInputSourceTest, UpdateCountsDownAboveTheThresholdAndCopiesTheCarriedFlag) {
   MakePlayer(5, 10);
   Bind(fn::AiInputSource_DecideFirstSafeHop.address);
-  gref<PlayerFlagComponent>(character_->flagComponent.raw)->computerFlag = true;
+  gref<RotationFollower>(character_->flagComponent.raw)->Displaced = true;
   eng().time().delta_time = 0.1f;
   SetTimeFactor(2.0f);
   source_->decisionTimer = 0.5f;

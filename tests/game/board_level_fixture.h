@@ -23,7 +23,6 @@
 #include "popup_scaler.h"
 #include "screen_fader.h"
 #include "sound_manager.h"
-#include "tracker_c.h"
 
 namespace game_test {
 
@@ -53,10 +52,19 @@ class BoardLevelFixture : public LevelBehaviourFixture {
                   script().NewString("BoardLevel"));
   }
 
+  // A character from the player prefab, with a body the triggers see.
+  engine::GameObject* PlayerFromPrefab() {
+    const uint32_t prefab = eng().scenes().LoadResource("Player");
+    EXPECT_NE(prefab, 0u) << eng().scenes().last_error().Text();
+    engine::GameObject* player =
+        eng().scene().FindGameObject(eng().scene().Instantiate(prefab, &script().ctx()));
+    if (player) eng().physics().AddBoxCollider(player, {0, 0.5f, 0}, {0.6f, 1.0f, 0.6f});
+    return player;
+  }
+
   // The classes the character and the manager reach that are not built yet.
   void StandIns() {
     StandInClass(kClassCameraRig, "CameraRig", sizeof(CameraRig));
-    StandInClass(kClassTrackerC, "TrackerC", sizeof(TrackerC));
     StandInClass(kClassPlayerFlagComponent, "PlayerFlagComponent", sizeof(PlayerFlagComponent));
     StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));

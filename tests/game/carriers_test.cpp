@@ -208,10 +208,9 @@ TEST_F(CarriersTest, SwitchInputEnablesOrDisablesTheController) {
 TEST_F(CarriersTest, ComputerPlayerOnACarrierPlansItsCarriedCase) {
   MakePlayer(5, 10);
   character_go_->tag = "Player";
-  const gref<RotationFollower> follower(AddBehaviour(character_go_, "RotationFollower"));
+  const gref<RotationFollower> follower(character_->flagComponent.raw);  // the character's own
   follower->MovedObject = gref<Object>(character_go_->wrapper);
   follower->TurnedObject = gref<Object>(character_go_->wrapper);
-  character_->flagComponent = gref<Object>(follower.address);
   const uint32_t collider =
       eng().physics().AddBoxCollider(character_go_, {0, 0, 0}, {1, 1, 1})->wrapper;
   std::vector<std::string> plans;

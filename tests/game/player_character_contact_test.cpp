@@ -57,7 +57,7 @@ TEST_F(PlayerContactTest, ACollectedContactTakesTheCharacterOutAndReportsIt) {
     if (!c.has_list) pc_->collected = nullptr;
     pc_->dying = false;
     pc_->outOfPlay = c.out_of_play;
-    flag_->computerFlag = true;
+    flag_->Displaced = true;
     claim_ = c.claims;
     engine::GameObject* bay = Bay();
     script().Call(fn::PlayerCharacter_SetContact, pc_, gref<Object>(bay->wrapper));
@@ -66,7 +66,7 @@ TEST_F(PlayerContactTest, ACollectedContactTakesTheCharacterOutAndReportsIt) {
 
     EXPECT_EQ(bool(pc_->dying), c.taken);
     EXPECT_EQ(bool(pc_->hasContact), !c.taken);  // the stop state drops the contact
-    EXPECT_EQ(bool(flag_->computerFlag), !c.taken);
+    EXPECT_EQ(bool(flag_->Displaced), !c.taken);
     if (c.has_list) {
       EXPECT_EQ(CollectedCount(), c.taken ? 1 : 0);
     }

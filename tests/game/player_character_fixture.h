@@ -27,6 +27,7 @@
 #include "player_flag_component.h"
 #include "player_input_controller.h"
 #include "player_look.h"
+#include "rotation_follower.h"
 #include "popup_scaler.h"
 #include "sound_manager.h"
 #include "effect_settings.h"
@@ -175,8 +176,9 @@ class PlayerCharacterFixture : public BehaviourFixture {
   }
 
   // The character's object, inactive so that the engine sends it no messages unless a test
-  // switches it on: the character, its input controller, its audio source and flag component,
-  // and its spawn points.
+  // switches it on: the character, its input controller, its audio source, the flag component the
+  // manager sets, the rotation follower whose Displaced is the character's carried flag, and its
+  // spawn points.
   void MakeCharacter() {
     player_ = MakeObject("Player", false);
     model_ = MakeObject("Model");
@@ -187,7 +189,8 @@ class PlayerCharacterFixture : public BehaviourFixture {
     eng().scene().SetWorldPosition(reset_->transform, {-2, 0, 1});
     pivot_ = MakeObject("Pivot");
     eng().audio().AddSource(player_);
-    flag_ = gref<PlayerFlagComponent>(AddBehaviour(player_, "Tests.PlayerFlagComponent"));
+    AddBehaviour(player_, "Tests.PlayerFlagComponent");
+    flag_ = gref<RotationFollower>(AddBehaviour(player_, "RotationFollower"));
     pc_ = gref<PlayerCharacter>(AddBehaviour(player_, "PlayerCharacter"));
     pic_ = gref<PlayerInputController>(AddBehaviour(player_, "PlayerInputController"));
     pic_->model = gref<Object>(model_->wrapper);
@@ -268,7 +271,7 @@ class PlayerCharacterFixture : public BehaviourFixture {
   engine::GameObject* camera_object_ = nullptr;
   gref<PlayerCharacter> pc_;
   gref<PlayerInputController> pic_;
-  gref<PlayerFlagComponent> flag_;
+  gref<RotationFollower> flag_;  // the carried flag
   gref<CameraRig> rig_;
   ClassHandle rig_settings_class_ = 0;
   ClassHandle strategy_class_ = 0;

@@ -30,8 +30,10 @@ class PlayerFrameLoopTest : public PlayerCharacterFixture {
     pc_->playerIndex = index;
     pc_->spawnIndex = index;
     pic_->playerIndex = index;
-    // The flag component's class is not built yet, so the prefab cannot name it.
-    flag_ = gref<PlayerFlagComponent>(AddBehaviour(player_, "Tests.PlayerFlagComponent"));
+    // The flag component the manager sets stands in; the prefab carries the rotation follower.
+    AddBehaviour(player_, "Tests.PlayerFlagComponent");
+    flag_ = gref<RotationFollower>(
+        eng().scene().GetComponent(player_, Slot(kClassRotationFollower))->wrapper);
     script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), index, gref<Object>(copy));
     script().Call(fn::CentralManager_SetLives, Manager(), index, 3);
   }

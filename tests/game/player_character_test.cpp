@@ -358,10 +358,10 @@ TEST_F(PlayerCharacterTest, RespawnPlayerChoosesItsPathAndDelay) {
 TEST_F(PlayerCharacterTest, OnRespawnSchedulesTheRespawnAfterItsDelay) {
   Start();
   pc_->hasContact = true;
-  flag_->computerFlag = true;
+  flag_->Displaced = true;
   script().Call(fn::PlayerCharacter_OnRespawn, pc_);
   EXPECT_FALSE(pc_->hasContact);
-  EXPECT_FALSE(flag_->computerFlag);
+  EXPECT_FALSE(flag_->Displaced);
   EXPECT_EQ(TimerCount(), 1);
   EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
 }

@@ -188,10 +188,10 @@ TEST_F(PlayerInputControllerTest, CheckLandingCastsOnlyWhenStandingAndUnflagged)
   Run(fn::PlayerInputController_CheckLanding);
   EXPECT_TRUE(casts.empty());
   pic_->hopping = false;
-  flag_->computerFlag = true;
+  flag_->Displaced = true;
   Run(fn::PlayerInputController_CheckLanding);
   EXPECT_TRUE(casts.empty());
-  flag_->computerFlag = false;
+  flag_->Displaced = false;
   Run(fn::PlayerInputController_CheckLanding);
   EXPECT_EQ(casts, std::vector<float>{SlotFloatValue(kPicProbeDistance)});
   EXPECT_TRUE(context_logs_.empty());

@@ -1,6 +1,7 @@
 // TrackerHelper: the step rules and the waypoint look-ups with their failures, the best-aligned
 // waypoint, the stage settings (share of shown trackers and speed), and the frame's walk over
-// real trackers with removals queued during it and applied at the flush.
+// real trackers with removals queued during it and applied at the flush, called by hand and in
+// the engine's own frame.
 #include <string>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(TrackerHelperTest, StageSettingsKeepAShareShown) {
     float speed;  // expected Speed; BaseSpeed 2, speed step 0.1 a stage
   };
   const Case cases[] = {
-      {1, 5, 10, 4, 2.8f},  // 0.85 - 0.1 x 4 = 0.45 of ten: four (4.5 truncated)
+      {1, 4, 10, 4, 2.6f},  // 0.75 - 0.1 x 3 = 0.45 of ten: four (4.5 truncated)
       {2, 0, 5, 2, 1.8f},   // share 0, raised to two
       {2, 5, 10, 5, 2.8f},  // 5 / 10 of ten
       {1, 3, 0, 0, 2.4f},   // no tracker: only the speed
@@ -223,6 +224,45 @@ TEST_F(TrackerHelperTest, ArrivalMidWalkLeavesAtTheFlush) {
   script().Call(fn::TrackerHelper_Remove, helper_, a);
   script().Call(fn::TrackerHelper_Remove, helper_, c);
   EXPECT_EQ(Active(), (std::vector<uint32_t>{a.address}));
+}
+
+// The same in the running engine: the row's own update walks its trackers, a one-shot tracker
+// between two walkers arrives in that walk (the walker after it still moves), and the row's
+// after-update message takes it off the list; nothing is raised, and the one-shot's object is
+// gone at the end of the frame.
+TEST_F(TrackerHelperTest, ArrivalInTheEnginesFrameLeavesAtTheFlushWithoutAnError) {
+  Waypoints({{0, 0, 0}, {4, 0, 0}});
+  SetTimeFactor(1.0f);
+  engine::GameObject* model = MakeObject("model");
+  auto walker = [&](const std::string& name) {
+    const gref<TrackerA> a(AddBehaviour(MakeObject(name), "TrackerA"));
+    a->Model = gref<Object>(model->wrapper);
+    a->Helper = helper_;
+    a->StartIndex = 0;
+    return a;
+  };
+  const gref<TrackerA> first = walker("first");
+  eng().scene().SetActive(eng().scene().FindAs<engine::ScriptBehaviour>(helper_.address)->game_object,
+                          true);
+  Step();  // the row and the first walker start
+  engine::GameObject* one_shot = MakeObject("one_shot");
+  one_shot->transform->local_position = {4, 0, 0};  // at the target it takes
+  const gref<TrackerC> c(AddBehaviour(one_shot, "TrackerC"));
+  c->Model = gref<Object>(model->wrapper);
+  script().Call(fn::TrackerC_AttachHelper, c, helper_);
+  ASSERT_EQ(Active(), (std::vector<uint32_t>{first.address, c.address}));
+  const gref<TrackerA> last = walker("last");
+  engine::GameObject* last_object =
+      eng().scene().FindAs<engine::ScriptBehaviour>(last.address)->game_object;
+  const uint32_t one_shot_wrapper = one_shot->wrapper;
+  Step();  // the last walker joins; the one-shot arrives in the walk and leaves after it
+  EXPECT_EQ(Active(), (std::vector<uint32_t>{first.address, last.address}));
+  EXPECT_EQ(managed::ListCount(helper_->PendingRemovals.get()), 0);
+  EXPECT_GT(last_object->transform->local_position.x, 0.0f);
+  EXPECT_EQ(eng().scene().Find(one_shot_wrapper), nullptr);
+  Step();
+  EXPECT_EQ(Active(), (std::vector<uint32_t>{first.address, last.address}));
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
 }
 
 }  // namespace
