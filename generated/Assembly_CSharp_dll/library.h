@@ -22,6 +22,8 @@
 // (methods 0x880E0000-0x880E7FFF and 0x880E9000-0x880EFFFF), and the trackers', the carriers' and
 // the x limit destroyer's from 0x2360 to 0x247F (methods 0x880F0000-0x880F4FFF; TrackerHelper's old
 // block 0x5B0-0x5BF, TrackerA's 0x5C0-0x5CF and TrackerC's 0x11E0-0x11EF are free).
+// Methods added afterwards to classes built before lie from 0x880B6000 (to 0x880B7FFF, and
+// 0x880B9000-0x880BBFFF), with blocks from 0xAE0 to 0xE7F, 0xF30 to 0xFFF and 0x2850 to 0x28FF.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks
