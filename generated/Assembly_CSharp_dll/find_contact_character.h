@@ -28,6 +28,14 @@ gref<PlayerCharacter> FindContactCharacter(Frame& f, gref<Object> other, Contact
 uint32_t FindContactComponent(Frame& f, gref<Object> other, ContactTag where, StringRef tag,
                               StringRef type_name, ClassHandle component_class);
 
+// The lookup half of the contact test, for a caller that has tested the tag itself: the
+// component of the other collider's game object under the type name, cast to its class (a
+// component of another class raises the invalid-cast exception); 0 when none answers or it fails
+// the engine's truth test.
+uint32_t ContactComponentOf(Frame& f, gref<Object> other, StringRef type_name,
+                            ClassHandle component_class);
+gref<PlayerCharacter> ContactCharacterOf(Frame& f, gref<Object> other);
+
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "find_contact_character.functions.inc"
 #include "script/fragment.h"

@@ -88,6 +88,12 @@ int32_t InputSourceRegistry_GetButtons(Frame&, gref<InputSourceRegistry> self, i
   return self->sources.get()->at(static_cast<uint32_t>(slot))->buttonState.buttons;
 }
 
+// The value the play exit watcher hands to its first exit test: the button word of the first
+// controller's source, so that an exit can be asked for by a button combination on it.
+int32_t InputSourceRegistry_GetWatchedValue(Frame& f, gref<InputSourceRegistry> self) {
+  return fn::InputSourceRegistry_GetButtons(f, self, 0);
+}
+
 // Once per frame: a computer source (which must be exactly an AiInputSource) runs its own
 // update; a human source takes its eight named buttons, then its stick and trigger bits.
 void InputSourceRegistry_UpdateSources(Frame& f, gref<InputSourceRegistry> self) {

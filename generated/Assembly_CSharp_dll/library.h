@@ -27,6 +27,8 @@
 // 0x880C2000-0x880C3FFF; TrackedCopySpawner's old block 0x1480-0x148F is free).
 // The rows' extra object, row-end item and lead part take 0x2CB0-0x2CDF (methods from 0x880FB000,
 // with the named object collector's row filling).
+// Methods added afterwards to classes built before lie from 0x880B6000 (to 0x880B7FFF, and
+// 0x880B9000-0x880BBFFF), with blocks from 0xAE0 to 0xE7F, 0xF30 to 0xFFF and 0x2850 to 0x28FF.
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks

@@ -20,7 +20,7 @@ void PlayExitWatcher_Begin(Frame& f, gref<PlayExitWatcher> self) {
 }
 
 void PlayExitWatcher_Check(Frame& f, gref<PlayExitWatcher>) {
-  const uint32_t watched =
+  const int32_t watched =
       stub::InputSourceRegistry_GetWatchedValue(f, stub::InputSourceRegistry_get_Instance(f));
   if (!stub::PlayExit_FirstExitTest(f, watched) && !stub::PlayExit_SecondExitTest(f)) return;
   while (stub::PlayExit_IsBusy(f)) {

@@ -5,11 +5,11 @@
 
 #include "body_effect.h"
 #include "goal_bay.h"
+#include "material_colour_pulse.h"
 #include "mesh_swapper.h"
 #include "player_character.h"
 #include "player_character_ops.h"
 #include "rotation_follower.h"
-#include "player_look.h"
 #include "timed_component.h"
 
 using namespace pc;
@@ -343,8 +343,10 @@ void PlayerCharacter_ResetAndRewind(Frame& f, gref<PlayerCharacter> self) {
   }
 }
 
+// The player look removed here is the colour pulse the central manager adds as the player's
+// highlight; the model's colours are then rebuilt by the manager.
 void PlayerCharacter_ResetModel(Frame& f, gref<PlayerCharacter> self) {
-  const uint32_t look = ComponentBeside(f, self.address, kClassPlayerLook);
+  const uint32_t look = ComponentBeside(f, self.address, kClassMaterialColourPulse);
   if (Present(f, look)) stub::Object_Destroy(f, look);
   const int32_t stage = fn::CentralManager_GetSceneIndex(f, Manager(f));
   if (stage == 6 || stage == 5) {

@@ -83,7 +83,7 @@ void PressStartBehaviour_Update(Frame& f, gref<PressStartBehaviour> self) {
     }
   } else if (buttons & kConfirm) {
     if (!suspended && Unlocked(f, self->SelectedIndex)) {
-      stub::StageLoader_LoadStage(
+      stub::Application_LoadLevel(
           f, self->SceneNames.get()->at(static_cast<uint32_t>(self->SelectedIndex.get())));
     }
   }

@@ -29,10 +29,9 @@ void SnapTrigger_HandleContact(Frame& f, gref<SnapTrigger> self, gref<Object> ot
   if (!stub::String_op_Equality(f, stub::GameObject_get_tag(f, game_object), self->snapTag)) return;
   const uint32_t target = self->snapTarget.get().address;
   if (!stub::Object_op_Implicit(f, target)) return;
-  // The character lookup of the contact test (a component of another class under the
-  // character's type name raises the invalid-cast exception); its tag test passes again.
-  const gref<PlayerCharacter> character =
-      FindContactCharacter(f, other, ContactTag::kGameObject, self->snapTag);
+  // The character lookup of the contact test, whose tag test was made above (a component of
+  // another class under the character's type name raises the invalid-cast exception).
+  const gref<PlayerCharacter> character = ContactCharacterOf(f, other);
   if (character) {
     stub::PlayerCharacter_SnapToObject(f, character, stub::Component_get_gameObject(f, target));
     return;

@@ -1,10 +1,9 @@
 // Computer players on a small board: a character on a grid cell, a constructed
 // and initialised AiInputSource, stand-in kinds for the level's hazards, lanes,
-// carriers and goals, boxes on the layers the ray probes see, scripted random
-// draws and a count of the character's actions.
+// carriers and goals, boxes on the layers the ray probes see, random draws
+// scripted on the engine's random source and a count of the character's actions.
 #pragma once
 
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "player/engine/physics.h"
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
+#include "player/managed/random.h"
 #include "player_character.h"
 #include "rotation_follower.h"
 
@@ -38,19 +38,8 @@ class AiFixture : public LevelBehaviourFixture {
                  0x20);  // its speed at 0x1C, as the lane kind's
     StandInClass(kAiClassCarrier, "Carrier", 0x10);
     StandInClass(kAiClassCarrierMarker, "CarrierMarker", 0x10);
-    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
-      ranges_.push_back({lo, hi});
-      if (draws_.empty()) return lo;
-      const int32_t d = draws_.front();
-      draws_.pop_front();
-      return d;
-    });
-    script().BindStub(stub::Random_RangeFloat, [this](float lo, float) {
-      if (float_draws_.empty()) return lo;
-      const float d = float_draws_.front();
-      float_draws_.pop_front();
-      return d;
-    });
+    // Every integer range the computer players ask for is recorded from the start.
+    managed::GlobalRandom().ScriptInts({});
     Redirect(fn::PlayerCharacter_UseAction, [this](uint32_t) { ++actions_; });
     Manager()->mode = 0;
     Manager()->gameState = 1;
@@ -142,6 +131,15 @@ class AiFixture : public LevelBehaviourFixture {
     Step();
   }
 
+  // The engine's random source answers these draws first, in order, each the next draw of its
+  // kind whatever its range; once they are used up its generator answers.
+  void Draws(const std::vector<int32_t> &draws) { managed::GlobalRandom().ScriptInts(draws); }
+  void FloatDraws(const std::vector<float> &draws) { managed::GlobalRandom().ScriptFloats(draws); }
+  size_t DrawsLeft() { return managed::GlobalRandom().scripted_left(); }
+  const std::vector<std::pair<int32_t, int32_t>> &Ranges() {
+    return managed::GlobalRandom().int_ranges();
+  }
+
   int32_t Buttons() { return source_->base.buttonState.buttons; }
   // The method a bound operation names.
   uint32_t BoundMethod(managed::DelegateRef d) {
@@ -159,9 +157,6 @@ class AiFixture : public LevelBehaviourFixture {
   gref<PlayerCharacter> character_;
   engine::GameObject *character_go_ = nullptr;
   gref<AiInputSource> source_;
-  std::deque<int32_t> draws_;
-  std::deque<float> float_draws_;
-  std::vector<std::pair<int32_t, int32_t>> ranges_;
   int actions_ = 0;
 };
 

@@ -72,12 +72,12 @@ TEST_F(AiInputSourceTest, InitRegistersFindsTheGoalsAndBuildsTheLaneTable) {
   Lane(4, 1.5f);  // z offset -1 from a character in row 5: entry 0
   Lane(8, 2.5f);  // +3: entry 4, outside a table of 4
   Lane(2, 9.0f);  // -3: skipped
-  draws_ = {1, 0};
+  Draws({1, 0});
   MakePlayer(5, 10);
   EXPECT_EQ(source_->character.raw, character_.address);
   EXPECT_EQ(source_->goals.get()->length(), 2u);
-  ASSERT_EQ(ranges_.size(), 2u);
-  EXPECT_EQ(ranges_[0], std::make_pair(0, 2));  // Init's draw, then the analysis' own
+  ASSERT_EQ(Ranges().size(), 2u);
+  EXPECT_EQ(Ranges()[0], std::make_pair(0, 2));  // Init's draw, then the analysis' own
   EXPECT_EQ(source_->goalIndex.get(), 0);
   EXPECT_EQ(source_->goalColumn.get(), 4);
   const Array<float> lanes = source_->laneValuesByOffset.get();
@@ -173,11 +173,12 @@ TEST_F(AiInputSourceTest, ModeTuningTakesThePlayersTablesOrAccumulatesOffsets) {
   Manager()->mode = 9;
   source_->centreWeight = 1.0f;
   source_->hazardScale = 2.0f;
-  float_draws_ = {0.25f, 0.5f, 0.25f, 0.5f};
+  // Each set-up draws the centre offset, then the hazard offset, inside their bounds.
+  FloatDraws({0.05f, 0.1f, 0.03f, 0.05f});
   script().Call(fn::AiInputSource_SetUpForLevel, source_);
   script().Call(fn::AiInputSource_SetUpForLevel, source_);
-  EXPECT_FLOAT_EQ(source_->centreWeight.get(), 1.5f);
-  EXPECT_FLOAT_EQ(source_->hazardScale.get(), 3.0f);
+  EXPECT_FLOAT_EQ(source_->centreWeight.get(), 1.08f);
+  EXPECT_FLOAT_EQ(source_->hazardScale.get(), 2.15f);
   EXPECT_EQ(BoundMethod(source_->cellScoreDelegate.get()),
             fn::AiInputSource_ScoreAnyTargetDistance.address);
 }
@@ -198,6 +199,7 @@ TEST_F(AiInputSourceTest, GoalRefreshWrapsAndGivesUpWhenEveryGoalIsTaken) {
   };
   std::vector<gref<GoalBay>> goals = {Goal(12, 2), Goal(12, 8), Goal(12, 14)};
   const int32_t columns[] = {2, 8, 14};
+  Draws({0, 0});  // the initial goal draws: the first goal
   MakePlayer(5, 10);
   for (const Case &c : cases) {
     for (size_t g = 0; g < goals.size(); ++g) goals[g]->closed = c.taken[g];
@@ -211,6 +213,7 @@ TEST_F(AiInputSourceTest, GoalRefreshWrapsAndGivesUpWhenEveryGoalIsTaken) {
 TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePlanner) {
   Goal(12, 10, true);
   Goal(12, 3);
+  Draws({0, 0});  // the initial goal draws: the first goal
   MakePlayer(5, 10);
   source_->goalIndex = 0;
   source_->goalColumn = 10;  // the character's column
@@ -481,11 +484,11 @@ TEST_F(AiInputSourceTest, RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) 
   });
   MakePlayer(5, 10, 2);
   source_->playerCount = 4;
-  draws_ = {2, 2, 3};
+  Draws({2, 2, 3});
   script().Call(fn::AiInputSource_DoActionOnRival, source_);
   EXPECT_EQ(actions_, 1);
-  EXPECT_EQ(ranges_.back(), std::make_pair(0, 4));
-  EXPECT_EQ(draws_.size(),
+  EXPECT_EQ(Ranges().back(), std::make_pair(0, 4));
+  EXPECT_EQ(DrawsLeft(),
             0u);  // 2 is the character's own index: drawn again until 3
   EXPECT_EQ(asked, std::vector<int32_t>{3});
   EXPECT_EQ(source_->actionTarget.raw, rival->wrapper);
@@ -496,9 +499,9 @@ TEST_F(AiInputSourceTest, RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) 
   needs = true;
   source_->playerCount = 1;
   character_->playerIndex = 0;
-  const size_t before = ranges_.size();
+  const size_t before = Ranges().size();
   script().Call(fn::AiInputSource_DoActionOnRival, source_);
-  EXPECT_EQ(ranges_.size(), before);
+  EXPECT_EQ(Ranges().size(), before);
   EXPECT_EQ(actions_, 3);
 }
 

@@ -185,6 +185,22 @@ TEST_F(InputSourceTest, NamedButtonIsHeldFromPressToRelease) {
   }
 }
 
+// The watched value is the first controller's word as the registry reports it, whatever the
+// other controllers hold.
+TEST_F(InputSourceTest, TheWatchedValueIsTheFirstControllersWord) {
+  const auto watched = [this] {
+    return script().Call<int32_t>(fn::InputSourceRegistry_GetWatchedValue, Registry());
+  };
+  EXPECT_EQ(watched(), 0);
+  SetButtons(1, kPadBits[2]);
+  Update();
+  EXPECT_EQ(watched(), 0);
+  SetButtons(0, kPadBits[0] | kPadBits[3]);
+  Update();
+  EXPECT_EQ(watched(), 0x9);
+  EXPECT_EQ(watched(), Buttons(0));
+}
+
 TEST_F(InputSourceTest, WentDownWinsOverWentUpInOneFrame) {
   script().BindStub(stub::Input_GetButtonDown,
                     [this](uint32_t name) { return script().ReadString(name) == "ButtonA"; });

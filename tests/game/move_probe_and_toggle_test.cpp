@@ -111,7 +111,7 @@ TEST_F(MoveProbeTest, RandomStartMovesOnAfterEveryFailedAttempt) {
   Start();
   // Direction 1 (plus side) blocked; the draw starts there and moves on to 2 (back).
   Box(kBlockerLayer, {PX(5) + 0.5f, 0.5f, PZ(5)}, 0.2f);
-  draws_ = {1};
+  Draws({1});
   script().Call(fn::MoveProbeBehaviour_TryHopRandom, probe_);
   EXPECT_TRUE(static_cast<bool>(probe_->hopping));
   const Vector3 d = probe_->hopDirection;

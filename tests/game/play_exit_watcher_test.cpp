@@ -19,11 +19,8 @@ class PlayExitWatcherTest : public LevelBehaviourFixture {
     if (HasFatalFailure()) return;
     watcher_ = Make<PlayExitWatcher>("PlayExitWatcher");
     auto& s = script();
-    s.BindStub(stub::InputSourceRegistry_GetWatchedValue, [this](uint32_t) {
-      Note("watched");
-      return 0x1234u;
-    });
-    s.BindStub(stub::PlayExit_FirstExitTest, [this](uint32_t v) {
+    SetButtons(0, 0x1234);  // the registry's watched value: the first controller's word
+    s.BindStub(stub::PlayExit_FirstExitTest, [this](int32_t v) {
       Note("first:" + std::to_string(v));
       return first_;
     });
@@ -56,7 +53,7 @@ class PlayExitWatcherTest : public LevelBehaviourFixture {
 TEST_F(PlayExitWatcherTest, BothTestsFalseDoesNothing) {
   Manager()->settingsInitialised = true;
   Check();
-  EXPECT_EQ(calls_, (std::vector<std::string>{"watched", "first:4660", "second"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"first:4660", "second"}));
   EXPECT_TRUE(Manager()->settingsInitialised);
 }
 
@@ -68,7 +65,7 @@ TEST_F(PlayExitWatcherTest, AnExitWaitsOutTheBusyQueryAndLeavesToLevelEight) {
   const std::string exit = "exit:" + SlotText(kPewExitText);
   const std::string load = "load:" + script().ReadString(
                                          Manager()->sceneNames.get()->at(8).address);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"watched", "first:4660", "busy", "busy", "busy",
+  EXPECT_EQ(calls_, (std::vector<std::string>{"first:4660", "busy", "busy", "busy",
                                               exit, load, "close1:8", "close2"}));
   EXPECT_FALSE(Manager()->settingsInitialised);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "class_library_stubs.h"
+#include "material_colour_pulse.h"
 #include "named_lookup_table.h"
 #include "player_character_fixture.h"
 #include "player_character_strategy_a.h"
@@ -496,6 +497,37 @@ TEST_F(PlayerCharacterTest, BoardRowTruncatesTowardZeroAndSaturates) {
   }
   EXPECT_EQ(strategy_calls_.size(), 5u);
   EXPECT_EQ(strategy_calls_.back(), "HandleRowReached");
+}
+
+// The model reset removes the highlight pulse the central manager added to the player and has
+// the manager rebuild the colours: by the alternative rule in scenes 5 and 6.
+TEST_F(PlayerCharacterTest, ResetModelRemovesTheHighlightAndRebuildsTheColours) {
+  std::vector<std::string> rebuilt;
+  script().BindStub(stub::CentralManager_RestorePlayerColours, [&](uint32_t, int32_t slot) {
+    rebuilt.push_back("restore:" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_ApplyPlayerColour, [&](uint32_t, int32_t slot) {
+    rebuilt.push_back("apply:" + std::to_string(slot));
+  });
+  const auto pulses = [&] {
+    int n = 0;
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassMaterialColourPulse) &&
+          !b->destroy_pending) {
+        ++n;
+      }
+    }
+    return n;
+  };
+  pc_->playerIndex = 2;
+  AddBehaviour(player_, "MaterialColourPulse");
+  ASSERT_EQ(pulses(), 1);
+  script().Call(fn::PlayerCharacter_ResetModel, pc_);
+  EXPECT_EQ(pulses(), 0);
+  script().Call(fn::CentralManager_SetSceneIndex, Manager(), 5);
+  script().Call(fn::PlayerCharacter_ResetModel, pc_);  // no highlight left: only the colours
+  EXPECT_EQ(rebuilt, (std::vector<std::string>{"restore:2", "apply:2"}));
 }
 
 TEST_F(PlayerCharacterTest, ClearFlagsClearsEveryRuleFlag) {

@@ -1,10 +1,12 @@
 // PressStartBehaviour driven through slot 0's button word: the press edge, the wrap of the
 // selection and its text, locked stages, back before confirm, and the notice gate (only back and
 // 0x40 act, both by closing the notice; a second notice is only logged). The text style and the
-// stage load are doubled to record what the chooser hands them.
+// engine's scene load are doubled to record what the chooser hands them, but for one test that
+// lets the engine load the chosen stage.
 #include <string>
 #include <vector>
 
+#include "engine_stubs.h"
 #include "level_behaviour_fixture.h"
 #include "localized_text.h"
 #include "notice_overlay.h"
@@ -24,8 +26,11 @@ class PressStartBehaviourTest : public LevelBehaviourFixture {
     script().BindStub(stub::TextStyle_get_Instance, [] { return 0u; });
     script().BindStub(stub::TextStyle_Apply,
                       [this](uint32_t, uint32_t text, uint32_t, float) { styled_.push_back(text); });
-    script().BindStub(stub::StageLoader_LoadStage,
-                      [this](StringRef scene) { loads_.push_back(script().ReadString(scene.address)); });
+    if (record_loads_) {
+      script().BindStub(stub::Application_LoadLevel, [this](StringRef scene) {
+        loads_.push_back(script().ReadString(scene.address));
+      });
+    }
     chooser_ = Make<PressStartBehaviour>("PressStartBehaviour");
     text_ = eng().text().Add(holder_);
     Manager()->controllerOfSlot.get()->set(0, 2);  // slot 0 plays on pad 2
@@ -57,6 +62,7 @@ class PressStartBehaviourTest : public LevelBehaviourFixture {
   engine::TextMesh* text_ = nullptr;
   std::vector<uint32_t> styled_;
   std::vector<std::string> loads_;
+  bool record_loads_ = true;  // the engine's scene load doubled to record the names
 };
 
 TEST_F(PressStartBehaviourTest, StartFindsItsTextAndShowsTheFirstStage) {
@@ -102,6 +108,29 @@ TEST_F(PressStartBehaviourTest, ConfirmStartsOnlyAnUnlockedStage) {
   EXPECT_EQ(loads_.back(), "Stage03");
   // Starting a stage does not close the chooser.
   EXPECT_EQ(eng().scene().FindGameObject(holder_->wrapper), holder_);
+}
+
+// Confirm hands the stage's scene name to the engine's scene load by name, which loads that
+// scene at the end of the frame.
+class PressStartStageLoadTest : public PressStartBehaviourTest {
+ protected:
+  void SetUp() override {
+    record_loads_ = false;
+    PressStartBehaviourTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* name : {"Stage01", "Stage02"}) {
+      eng().scenes().RegisterScene(name, [this, name](engine::Engine&) { loads_.push_back(name); });
+    }
+  }
+};
+
+TEST_F(PressStartStageLoadTest, ConfirmHasTheEngineLoadTheChosenStage) {
+  Press(kNext);
+  Press(kConfirm);
+  EXPECT_TRUE(loads_.empty());  // asked for in this frame, loaded at its end
+  Step();
+  EXPECT_EQ(loads_, std::vector<std::string>{"Stage02"});
+  EXPECT_EQ(eng().scenes().scene_name(), "Stage02");
 }
 
 TEST_F(PressStartBehaviourTest, BackWinsOverConfirmAndClosesTheChooser) {
