@@ -7,7 +7,8 @@
 // the match frame benchmark.
 //
 // Only classes and operations of later subsystems stand in: the screen fader on the manager's
-// effect object, the mode cues, the scene-event hook, and the character's look, effect
+// effect object, the mode cues, the scene-event hook, the controllers' service, the font set,
+// the named object collector's row build (until it is bound), and the character's look, effect
 // settings, pop-up scaler and screen effect.
 #pragma once
 
@@ -17,6 +18,7 @@
 
 #include "central_manager.h"
 #include "effect_settings.h"
+#include "font_set.h"
 #include "game_screen_effect7.h"
 #include "input_source_registry.h"
 #include "mode_cues.h"
@@ -24,7 +26,9 @@
 #include "player/managed/class.h"
 #include "player/managed/random.h"
 #include "player/scripting/scripting_runtime.h"
+#include "named_object_collector.h"
 #include "player_character.h"
+#include "player_controllers.h"
 #include "player_look.h"
 #include "popup_scaler.h"
 #include "scene_events.h"
@@ -50,6 +54,13 @@ class MatchLevel {
     script_.BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
     script_.BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
     script_.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetHumanCount, [](int32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetControllerOrder, [](uint32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetControllerValue, [](int32_t, int32_t) {});
+    script_.BindStub(stub::FontSet_get_Instance, [] { return uint32_t{0}; });
+    script_.BindStub(stub::FontSet_Apply, [](uint32_t, uint32_t, uint32_t, float) {});
+    // The row items' build of the named object collector (its own issue): rows stay empty.
+    script_.BindStub(stub::NamedObjectCollector_Build, [](uint32_t) {});
   }
 
   gref<CentralManager> Manager() {
@@ -83,6 +94,13 @@ class MatchLevel {
     engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
     eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
     Manager()->effectObject = gref<Object>(effect->wrapper);
+    // The per-player effects the goal bays clone when they start, one per slot: the characters
+    // give theirs only when they start themselves, after the bays.
+    const uint32_t bay_effect = eng_.scenes().LoadResource("Effects/BayEffect");
+    if (bay_effect == 0) return false;
+    for (int32_t slot = 0; slot < 4; ++slot) {
+      script_.Call(fn::CentralManager_SetSlotObject, Manager(), bay_effect, slot);
+    }
     Entry(fn::CentralManager_SelectNamedEntries);
     return true;
   }
