@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ai_input_source.h"
+#include "board_behaviour.h"
 #include "class_library_stubs.h"
 #include "material_colour_pulse.h"
 #include "named_lookup_table.h"
@@ -474,6 +476,23 @@ TEST_F(PlayerReEnableTest, ReEnableAfterRespawnAnimGivesThePlayableLookBack) {
 }
 
 // --- Board row, flags, held action ---
+
+// The character counts the board's rows as the board and the computer players do: its first
+// row (z = -6) is row 0, its last (z = 6) row 12, the last of the rule flags.
+TEST_F(PlayerCharacterTest, BoardRowsRunFromTheBoardsFirstRowToItsLast) {
+  UseNoteStrategy();
+  const float first_row_z = SlotFloatValue(kBbOriginZ);
+  const float ai_first_row_z = SlotFloatValue(kAiRowOrigin);
+  EXPECT_EQ(first_row_z, ai_first_row_z);
+  for (int32_t row = 0; row < kPcRuleFlagCount; ++row) {
+    SCOPED_TRACE(row);
+    eng().scene().SetWorldPosition(player_->transform,
+                                   {0, 0, first_row_z + static_cast<float>(row)});
+    script().Call(fn::PlayerCharacter_UpdateBoardRow, pc_);
+    EXPECT_EQ(pc_->boardRow.get(), row);
+    EXPECT_LT(static_cast<uint32_t>(pc_->boardRow.get()), pc_->ruleFlags->length());
+  }
+}
 
 TEST_F(PlayerCharacterTest, BoardRowTruncatesTowardZeroAndSaturates) {
   UseNoteStrategy();

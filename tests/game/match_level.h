@@ -1,0 +1,143 @@
+// A match on the stand-in match level (data/scenes/Level6, data/scenes/Arena4 in mode 5) in a
+// booted runtime with an engine, set up through the central manager's own guest entries as the
+// menus set it up: mode, the player counts (humans on the first slots, computer players on the
+// rest), the start lives and the scene index; then the manager loads the level's scene
+// (LoadCurrentScene), and once it is there the level's named slots and the mode's entries are
+// chosen (SelectNamedEntries) before the level's objects start. Shared by the match tests and
+// the match frame benchmark.
+//
+// Only classes and operations of later subsystems stand in: the screen fader on the manager's
+// effect object, the mode cues, the scene-event hook, the controllers' service, the font set,
+// the named object collector's row build (until it is bound), and the character's look, effect
+// settings, pop-up scaler and screen effect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "central_manager.h"
+#include "effect_settings.h"
+#include "font_set.h"
+#include "game_screen_effect7.h"
+#include "input_source_registry.h"
+#include "mode_cues.h"
+#include "player/engine/engine.h"
+#include "player/managed/class.h"
+#include "player/managed/random.h"
+#include "player/scripting/scripting_runtime.h"
+#include "named_object_collector.h"
+#include "player_character.h"
+#include "player_controllers.h"
+#include "player_look.h"
+#include "popup_scaler.h"
+#include "scene_events.h"
+#include "screen_fader.h"
+#include "support/script_fixture.h"
+
+namespace game_test {
+
+class MatchLevel {
+ public:
+  static constexpr int32_t kScene = 5;  // "Level6" ("Arena4" in mode 5): players in the palette
+  static constexpr float kFrame = 0.05f;
+
+  MatchLevel(testing_support::ScriptRuntime& script, engine::Engine& eng)
+      : script_(script), eng_(eng) {
+    StandIn(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
+    StandIn(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
+    StandIn(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
+    StandIn(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
+    fader_class_ = StandIn(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
+    script_.BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
+    script_.BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
+    script_.BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
+    script_.BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
+    script_.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetHumanCount, [](int32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetControllerOrder, [](uint32_t) {});
+    script_.BindStub(stub::PlayerControllers_SetControllerValue, [](int32_t, int32_t) {});
+    script_.BindStub(stub::FontSet_get_Instance, [] { return uint32_t{0}; });
+    script_.BindStub(stub::FontSet_Apply, [](uint32_t, uint32_t, uint32_t, float) {});
+    // The row items' build of the named object collector (its own issue): rows stay empty.
+    script_.BindStub(stub::NamedObjectCollector_Build, [](uint32_t) {});
+  }
+
+  gref<CentralManager> Manager() {
+    return script_.Call<gref<CentralManager>>(fn::CentralManager_get_Instance);
+  }
+  gref<InputSourceRegistry> Registry() {
+    return script_.Call<gref<InputSourceRegistry>>(fn::InputSourceRegistry_get_Instance);
+  }
+  // A manager entry on the manager instance.
+  template <typename... A>
+  void Entry(const script::Fn<void(gref<CentralManager>, A...)>& entry,
+             std::type_identity_t<A>... args) {
+    script_.Call(entry, Manager(), args...);
+  }
+  void Step() { eng_.Step(script_.ctx(), kFrame); }
+
+  // The menus' set-up of a match of four, the seed fixed, and the level loaded by the manager.
+  // False when the level's scene is not there after the frame.
+  bool SetUp(int32_t mode, int32_t humans, int32_t seed) {
+    managed::GlobalRandom().Seed(seed);
+    Entry(fn::CentralManager_SetMode, mode);
+    Entry(fn::CentralManager_SetPlayerCount, 4);
+    Entry(fn::CentralManager_SetHumanPlayers, humans);
+    Entry(fn::CentralManager_SetComputerPlayers, 4 - humans);
+    Entry(fn::CentralManager_SetStartLives, uint32_t{3});
+    Entry(fn::CentralManager_SetSceneIndex, kScene);
+    Entry(fn::CentralManager_LoadCurrentScene);
+    Step();
+    if (eng_.scenes().scene_name() != SceneName(mode)) return false;
+    // The manager's effect object (made again in every scene: the load took the old one).
+    engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
+    eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
+    Manager()->effectObject = gref<Object>(effect->wrapper);
+    // The per-player effects the goal bays clone when they start, one per slot: the characters
+    // give theirs only when they start themselves, after the bays.
+    const uint32_t bay_effect = eng_.scenes().LoadResource("Effects/BayEffect");
+    if (bay_effect == 0) return false;
+    for (int32_t slot = 0; slot < 4; ++slot) {
+      script_.Call(fn::CentralManager_SetSlotObject, Manager(), bay_effect, slot);
+    }
+    Entry(fn::CentralManager_SelectNamedEntries);
+    return true;
+  }
+  static std::string SceneName(int32_t mode) { return mode == 5 ? "Arena4" : "Level6"; }
+
+  // The spawned players by slot (the template's clones).
+  std::vector<engine::GameObject*> Players() {
+    std::vector<engine::GameObject*> by_slot(4, nullptr);
+    const uint32_t character_class = ClassSlot(kClassPlayerCharacter);
+    eng_.scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->name != "Player(Clone)" || go->destroy_pending) return;
+      engine::Component* c = eng_.scene().GetComponent(go, character_class);
+      if (!c) return;
+      const auto slot = static_cast<size_t>(gref<PlayerCharacter>(c->wrapper)->playerIndex.get());
+      if (slot < by_slot.size()) by_slot[slot] = go;
+    });
+    return by_slot;
+  }
+
+  uint32_t ClassSlot(uint32_t slot) {
+    return script_.Read<uint32_t>(scripting::SlotAddress("Assembly-CSharp", slot));
+  }
+
+ private:
+  managed::ClassHandle StandIn(uint32_t slot, const std::string& name, uint32_t size) {
+    managed::ClassDesc desc;
+    desc.name = "Tests." + name;
+    desc.base_name = "UnityEngine.MonoBehaviour";
+    desc.instance_size = size;
+    const managed::ClassHandle handle = managed::RegisterClass(desc);
+    script_.BindSlot("Assembly-CSharp", slot, handle);
+    return handle;
+  }
+
+  testing_support::ScriptRuntime& script_;
+  engine::Engine& eng_;
+  managed::ClassHandle fader_class_ = 0;
+};
+
+}  // namespace game_test
