@@ -2,13 +2,15 @@
 // mode 4) starts at spawn point 0; otherwise slot i starts at spawn point i + 1. Mode 4 plays
 // two players who both read slot 0's controller; mode 5 with flag 0x80 plays four, three of them
 // computer players. The last `computer players` slots are computer players, but slot 0 always
-// keeps its controller.
+// keeps its controller. In mode 5 every player carries a copy of the set-up's attachment (the
+// object of the first marker behaviour on the set-up's object or its children).
 #include "match_setup.h"
 
 #include "central_manager.h"
 #include "class_library_stubs.h"
 #include "delayed_call.h"
 #include "engine_stubs.h"
+#include "index_holder.h"
 #include "input_source_registry.h"
 #include "mesh_swapper.h"
 #include "player/managed/delegate.h"
@@ -53,6 +55,31 @@ void HideHiddenParts(Frame& f, uint32_t player) {
       stub::Renderer_set_enabled(f, r, false);
     }
   }
+}
+
+// The attachment template: the first marker behaviour on the set-up's object or its children, in
+// the engine's order; 0 when there is none.
+uint32_t AttachmentTemplate(Frame& f, gref<MatchSetup> self) {
+  const gref<ArrayOf<gref<Object>>> found(stub::GameObject_GetComponentsInChildren(
+      f, stub::Component_get_gameObject(f, self.address), SlotClass(f, kClassMarkerBehaviour)));
+  if (!found) managed::ThrowNullReference();
+  return found->length() == 0 ? 0 : found->at(0).address;
+}
+
+Vector3 SlotVector(Frame& f, uint32_t x_slot) {
+  return Vector3{SlotFloat(f, x_slot), SlotFloat(f, x_slot + 1), SlotFloat(f, x_slot + 2)};
+}
+
+// A copy of the attachment template's object on the player, at the attachment offset, shown.
+void Attach(Frame& f, uint32_t attachment, uint32_t player_transform) {
+  const uint32_t copy = managed::CastClass(
+      stub::Object_InstantiateAt(f, stub::Component_get_gameObject(f, attachment),
+                                 SlotVector(f, kMsAttachPosition), stub::Quaternion_get_identity(f)),
+      SlotClass(f, kClassGameObject));
+  const uint32_t copy_transform = stub::GameObject_get_transform(f, copy);
+  stub::Transform_set_parent(f, copy_transform, player_transform);
+  stub::Transform_set_localPosition(f, copy_transform, SlotVector(f, kMsAttachOffset));
+  stub::GameObject_SetActive(f, copy, true);
 }
 
 DelegateRef ManagerOperation(Frame& f, gref<CentralManager> manager, uint32_t method_slot) {
@@ -104,6 +131,12 @@ void MatchSetup_Prepare(Frame& f, gref<MatchSetup> self) {
   stub::GameObject_SetActive(f, self->PlayerTemplate.raw, false);
   const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
   stub::CentralManager_RegisterRoundObject(f, manager, self.as<Object>());
+  fn::MatchSetup_SetCurrent(f, self);
+}
+
+void MatchSetup_SetCurrent(Frame& f, gref<MatchSetup> setup) {
+  script::Statics<MatchSetupStatics>(f, SlotClass(f, kClassMatchSetup))->Current =
+      setup.as<Object>();
 }
 
 void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
@@ -121,6 +154,11 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
     count = 2;
     fn::CentralManager_ClearFlag(f, manager, kFlagSinglePlayer);
   }
+  // The attachment template stays hidden; mode 5 gives every player a copy of it.
+  const uint32_t attachment = AttachmentTemplate(f, self);
+  if (Live(f, attachment)) {
+    stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, attachment), false);
+  }
   const gref<ArrayOf<gref<Object>>> points = self->SpawnPoints;
   for (int32_t i = 0; i < count; ++i) {
     uint32_t point = points->at(static_cast<uint32_t>(i)).address;
@@ -137,6 +175,7 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
     if (Live(f, controller.address)) controller->playerIndex = mode == 4 ? 0 : i;
 
     const uint32_t player_transform = stub::GameObject_get_transform(f, player);
+    if (mode == 5 && Live(f, attachment)) Attach(f, attachment, player_transform);
     gref<TrackerHelper> tracker(Component(f, player, kClassTrackerHelper));
     if (!Live(f, tracker.address)) {
       tracker = gref<TrackerHelper>(
@@ -184,6 +223,10 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
       stub::Transform_set_localPosition(f, follower_transform, stub::Vector3_get_zero(f));
     }
     fn::MatchSetup_DressPlayer(f, self, player, i);
+    // The template is kept inactive, so its copies start inactive: each player is switched on
+    // once it is fully set up, so that its behaviours wake with their slot written and the
+    // manager's level start finds it among the active tagged objects.
+    stub::GameObject_SetActive(f, player, true);
   }
   const uint32_t own = stub::Component_get_gameObject(f, self.address);
   fn::DelayedCall_Start(f, gref<Object>(own), ManagerOperation(f, manager, kMsLevelStartMethod),

@@ -4,7 +4,7 @@
 // character their slot, binds the slot to its controller or to a computer player (the last
 // slots), gives every player its tracker path and per-player objects, dresses it for the level
 // and schedules the manager's level start and start of play. The host's palette trace reads
-// Palette at 0x18.
+// Palette at 0x18. The level's set-up, once prepared, is the class's Current.
 #pragma once
 
 #include "library.h"
@@ -21,6 +21,11 @@ GUEST_FIELD(MatchSetup, SpawnPoints, 0x14);
 GUEST_FIELD(MatchSetup, Palette, 0x18);
 GUEST_FIELD(MatchSetup, TrackerPoints, 0x1C);
 GUEST_SIZE(MatchSetup, 0x20);
+
+struct MatchSetupStatics {
+  bref<Object> Current;  // 0x00: the set-up of the level, once prepared
+};
+GUEST_SIZE(MatchSetupStatics, 4);
 
 constexpr int32_t kMatchSpawnPoints = 5;
 constexpr int32_t kMatchSlots = 4;

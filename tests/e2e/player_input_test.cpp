@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 using testing_support::Occurrences;
 
-const fs::path kExe = fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp";
 constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr const char* kButtonX = "4000";  // the pad's X: bit 0x1 of the word, direction 0
 
@@ -53,18 +52,12 @@ class PlayerInputRun : public ::testing::Test {
   }
   void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
   std::unique_ptr<ChildProcess> Start(bool trace) {
-    std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "dummy"},
-                                              {"ZANDREL_TEST_INPUT", commands_.string()}};
-    std::vector<std::string> unset = {"ZANDREL_DUMP_MODULES", "DISPLAY", "WAYLAND_DISPLAY",
-                                      "ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"};
-    if (trace) {
-      env["ZANDREL_VISIBILITY_TRACE"] = "";
-    } else {
-      unset.push_back("ZANDREL_VISIBILITY_TRACE");
-    }
-    auto child = std::make_unique<ChildProcess>(
-        kExe, std::vector<std::string>{"--game_data_root=" + (dir_ / "data").string()}, env, unset);
-    EXPECT_TRUE(child->WaitForOutput("Presenting ", kTimeout)) << child->output();
+    std::map<std::string, std::string> env = {{"ZANDREL_TEST_INPUT", commands_.string()}};
+    std::vector<std::string> unset = {"ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"};
+    testing_support::SetVisibilitySwitch(trace, env, unset, "");
+    std::unique_ptr<ChildProcess> child;
+    EXPECT_TRUE(testing_support::StartBuiltProgram(&child, dir_ / "data", env, unset, kTimeout))
+        << child->output();
     return child;
   }
   // The player's position in the n-th scene probe (n from 1), which this asks for. The probe runs

@@ -1,5 +1,6 @@
 // The scene: deferred destroy and the truth test, and Instantiate.
 #include "engine_fixture.h"
+#include "player/managed/array.h"
 
 namespace engine_test {
 namespace {
@@ -103,6 +104,49 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsReferencesInsideIt) {
   // The original is untouched.
   EXPECT_EQ(rl->target, child->wrapper);
   EXPECT_EQ(eng().scene().Instantiate(0), 0u);
+}
+
+// An array of references in a copied behaviour: one with elements inside the tree becomes the
+// copy's own array, element for element, pointing at the copies (and at what lies outside as
+// before); one with no element inside the tree stays shared.
+TEST_F(EngineTest, InstantiateGivesTheCopyItsOwnArrayOfReferencesIntoTheTree) {
+  managed::ClassDesc desc;
+  desc.name = "T.Parts";
+  desc.base_name = "UnityEngine.MonoBehaviour";
+  desc.instance_size = sizeof(RecorderLayout);
+  desc.fields = {{"parts", 0x10, "UnityEngine.GameObject[]", 4, false},
+                 {"others", 0x14, "UnityEngine.GameObject[]", 4, false}};
+  const managed::ClassHandle cls = managed::RegisterClass(desc);
+  engine::GameObject* root = eng().scene().CreateGameObject("Model");
+  engine::GameObject* part = eng().scene().CreateGameObject("Part");
+  engine::GameObject* outside = eng().scene().CreateGameObject("Outside");
+  eng().scene().SetParent(part->transform, root->transform);
+  auto* b = eng().scene().AddScript(root, cls);
+  const uint32_t parts = script().NewReferenceArray("UnityEngine.GameObject",
+                                                     {part->wrapper, outside->wrapper, 0u});
+  const uint32_t others = script().NewReferenceArray("UnityEngine.GameObject", {outside->wrapper});
+  auto layout = script().Ref<RecorderLayout>(b->wrapper);
+  layout->target = parts;
+  layout->other = others;
+
+  const uint32_t copy_w = eng().scene().Instantiate(root->wrapper);
+  engine::GameObject* copy = eng().scene().FindGameObject(copy_w);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->transform->children.size(), 1u);
+  const uint32_t copy_part = copy->transform->children[0]->game_object->wrapper;
+  auto copy_layout = script().Ref<RecorderLayout>(eng().scene().GetComponent(copy, cls)->wrapper);
+  const uint32_t copied = copy_layout->target;
+  ASSERT_NE(copied, parts);
+  EXPECT_EQ(managed::ArrayElementClass(copied), managed::ArrayElementClass(parts));
+  ASSERT_EQ(managed::ArrayLength(copied), 3u);
+  const auto element = [&](uint32_t array, uint32_t i) {
+    return script().Read<uint32_t>(managed::ArrayElementAddress(array, i));
+  };
+  EXPECT_EQ(element(copied, 0), copy_part);
+  EXPECT_EQ(element(copied, 1), outside->wrapper);
+  EXPECT_EQ(element(copied, 2), 0u);
+  EXPECT_EQ(element(parts, 0), part->wrapper) << "the original's array is untouched";
+  EXPECT_EQ(copy_layout->other, others) << "an array with nothing of the tree is shared";
 }
 
 }  // namespace

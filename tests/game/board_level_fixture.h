@@ -1,7 +1,7 @@
 // The stand-in board level (data/scenes/BoardLevel, its slots prefab LevelSlots/BoardLevel) loaded
 // in a game mode, with its sound object, its named slots, the bays' markers and effects and stand-ins for the classes the
 // character and the manager reach that are not built yet: the character's look and camera
-// helpers and the manager's screen fader.
+// helpers, the manager's screen fader, the font set and the mode cues.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,11 @@
 #include "central_manager.h"
 #include "effect_settings.h"
 #include "engine_stubs.h"
+#include "font_set.h"
 #include "game_screen_effect7.h"
 #include "level_behaviour_fixture.h"
 #include "message_label.h"
+#include "mode_cues.h"
 #include "named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -63,6 +65,12 @@ class BoardLevelFixture : public LevelBehaviourFixture {
     const ClassHandle fader = StandInClass(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
     script().BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
     script().BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
+    // The font set the message line's set-up styles its text with.
+    script().BindStub(stub::FontSet_get_Instance, [] { return 0u; });
+    script().BindStub(stub::FontSet_Apply, [](uint32_t, uint32_t, uint32_t, float) {});
+    // The mode's cue that the level start plays.
+    script().BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
+    script().BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
     engine::GameObject* effect = MakeObject("ScreenFader");
     eng().scene().AddScript(effect, fader, &script().ctx());
     Manager()->effectObject = gref<Object>(effect->wrapper);

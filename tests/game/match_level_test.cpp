@@ -218,10 +218,8 @@ MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   // The set-up spawns the players in the level's first frame; the manager's level start follows
   // after its delay, then the start of play.
   Step(kFrame);
-  // Open fault of the match set-up: it clones the template it has deactivated, so the players
-  // it spawns stay inactive; the test switches them on, as the set-up's own mend will.
   for (engine::GameObject* p : Players()) {
-    if (p) eng().scene().SetActive(p, true, &script().ctx());
+    EXPECT_TRUE(p && p->active_self) << "a spawned player is not switched on";
   }
   const auto players = Players();
   for (size_t i = 0; i < 4; ++i) {
@@ -323,7 +321,6 @@ TEST_F(MatchLevelTest, ModeOneWithOneHumanAndThreeComputerPlayers) {
 TEST_F(MatchLevelTest, AFrameOfTheMatchShowsThePlayersInTheirColours) {
   ASSERT_TRUE(match_->SetUp(1, 0, kSeed));
   Step(kFrame);
-  for (engine::GameObject* p : Players()) if (p) eng().scene().SetActive(p, true, &script().ctx());
   for (int i = 0; i < 80 && Manager()->gameState != 1; ++i) Step(kFrame);
   ASSERT_EQ(Manager()->gameState.get(), 1);
   Step(kFrame);

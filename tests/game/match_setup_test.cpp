@@ -120,6 +120,9 @@ TEST_F(MatchSetupTest, PrepareOrdersSpawnPointsOneToFourByXKeepingTheirObjects) 
   const auto trackers = setup_->TrackerPoints.get();
   ASSERT_EQ(trackers->length(), static_cast<uint32_t>(kMatchSlots));
   for (uint32_t k = 0; k < trackers->length(); ++k) EXPECT_TRUE(trackers->at(k)) << k;
+  // The prepared set-up is the class's current one.
+  const gref<MatchSetupStatics> statics(managed::StaticFields(Slot(kClassMatchSetup)));
+  EXPECT_EQ(statics->Current.get().address, setup_.address);
 }
 
 TEST_F(MatchSetupTest, ASixthSpawnGroupChildRaises) {
@@ -183,6 +186,23 @@ TEST_F(MatchSetupTest, SlotsSpawnPointsAndSourcesByCountAndMode) {
   }
 }
 
+// The template stays inactive, so its copies start inactive: every player is switched on once
+// it is set up, so the players (and not the template) are the active tagged objects that the
+// manager's level start binds to their records.
+TEST_F(MatchSetupTest, EverySpawnedPlayerIsSwitchedOnWhileTheTemplateStaysOff) {
+  template_->tag = "Player";
+  Counts(3, 1);
+  Spawn();
+  EXPECT_FALSE(eng().scene().ActiveInHierarchy(template_));
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 3u);
+  for (size_t i = 0; i < players.size(); ++i) {
+    ASSERT_TRUE(players[i]) << i;
+    EXPECT_TRUE(eng().scene().ActiveInHierarchy(players[i])) << i;
+    EXPECT_EQ(players[i]->tag, "Player") << i;
+  }
+}
+
 TEST_F(MatchSetupTest, ComputerSourcesDriveTheirSlotsCharacter) {
   Counts(2, 1);
   Spawn();
@@ -236,6 +256,58 @@ TEST_F(MatchSetupTest, TrackerPathAndPerPlayerObjects) {
     EXPECT_EQ(go->transform->local_position.x, 0.0f);
   });
   EXPECT_EQ(markers, 2);
+}
+
+// The attachment template is the object of the first marker behaviour on the set-up's object or
+// its children: hidden before spawning, and in mode 5 every player carries a shown copy at the
+// attachment offset; in other modes no player gets one.
+TEST_F(MatchSetupTest, InModeFiveEveryPlayerCarriesACopyOfTheAttachment) {
+  engine::GameObject* attachment = MakeObject("Attachment");
+  eng().scene().SetParent(attachment->transform, holder_->transform, false);
+  AddBehaviour(attachment, "MarkerBehaviour");
+  for (const int32_t mode : {5, 1}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    Manager()->mode = mode;
+    Counts(2, 0);
+    Spawn();
+    EXPECT_FALSE(attachment->active_self);
+    const auto players = Players();
+    ASSERT_EQ(players.size(), 2u);
+    for (size_t i = 0; i < players.size(); ++i) {
+      ASSERT_TRUE(players[i]) << i;
+      engine::GameObject* copy = nullptr;
+      for (engine::Transform* child : players[i]->transform->children) {
+        if (child->game_object->name == "Attachment(Clone)") copy = child->game_object;
+      }
+      if (mode != 5) {
+        EXPECT_EQ(copy, nullptr) << i;
+        continue;
+      }
+      ASSERT_NE(copy, nullptr) << i;
+      EXPECT_TRUE(copy->active_self) << i;
+      EXPECT_EQ(copy->transform->local_position.x, SlotFloatValue(kMsAttachOffset)) << i;
+      EXPECT_EQ(copy->transform->local_position.y, SlotFloatValue(kMsAttachOffset + 1)) << i;
+      EXPECT_EQ(copy->transform->local_position.z, SlotFloatValue(kMsAttachOffset + 2)) << i;
+    }
+    for (engine::GameObject* p : players) eng().scene().Destroy(p->wrapper);
+    Step();
+  }
+}
+
+// Without a marker behaviour under the set-up, mode 5 spawns its players without attachment.
+TEST_F(MatchSetupTest, ModeFiveWithoutAnAttachmentTemplateSpawnsPlainPlayers) {
+  Manager()->mode = 5;
+  Counts(2, 0);
+  Spawn();
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 2u);
+  for (engine::GameObject* p : players) {
+    ASSERT_TRUE(p);
+    for (engine::Transform* child : p->transform->children) {
+      EXPECT_EQ(child->game_object->name.find("(Clone)"), std::string::npos)
+          << child->game_object->name;
+    }
+  }
 }
 
 TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheStartOfPlayOnItsOwnObject) {

@@ -125,4 +125,26 @@ void WriteCommandWord(const std::filesystem::path& command_file, const std::stri
   std::filesystem::rename(next, command_file);
 }
 
+void SetVisibilitySwitch(bool on, std::map<std::string, std::string>& env,
+                         std::vector<std::string>& unset, const std::string& value) {
+  if (on) {
+    env["ZANDREL_VISIBILITY_TRACE"] = value;
+  } else {
+    unset.push_back("ZANDREL_VISIBILITY_TRACE");
+  }
+}
+
+bool StartBuiltProgram(std::unique_ptr<ChildProcess>* child, const std::filesystem::path& data_root,
+                       std::map<std::string, std::string> env, std::vector<std::string> unset,
+                       std::chrono::seconds timeout) {
+  env["SDL_VIDEODRIVER"] = "dummy";
+  for (const char* name : {"ZANDREL_DUMP_MODULES", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    unset.push_back(name);
+  }
+  *child = std::make_unique<ChildProcess>(
+      std::filesystem::path(ZANDREL_BIN_DIR) / "ZandrelRecomp",
+      std::vector<std::string>{"--game_data_root=" + data_root.string()}, env, unset);
+  return (*child)->WaitForOutput("Presenting ", timeout);
+}
+
 }  // namespace testing_support

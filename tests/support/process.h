@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,16 @@ size_t Occurrences(const std::string& text, const std::string& what);
 // Writes a word to the program's test command file, replacing the file as a whole (through a
 // temporary beside it) so that the program never reads half a word.
 void WriteCommandWord(const std::filesystem::path& command_file, const std::string& word);
+
+// Sets ZANDREL_VISIBILITY_TRACE to `value` in the child's environment when `on`, else has the
+// child run without it.
+void SetVisibilitySwitch(bool on, std::map<std::string, std::string>& env,
+                         std::vector<std::string>& unset, const std::string& value = "1");
+
+// The built program started headless on a game data root, with the extra environment given and
+// without the display and the module dump; its first frame is presented when this returns true.
+bool StartBuiltProgram(std::unique_ptr<ChildProcess>* child, const std::filesystem::path& data_root,
+                       std::map<std::string, std::string> env, std::vector<std::string> unset,
+                       std::chrono::seconds timeout);
 
 }  // namespace testing_support

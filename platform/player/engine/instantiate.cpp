@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "player/engine/engine.h"
+#include "player/managed/array.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
 
@@ -16,6 +17,34 @@ bool IsRemappedField(const managed::FieldDesc& field) {
   if (field.is_static || field.size != 4) return false;
   const managed::ClassInfo* type = managed::GetClassInfo(managed::FindClass(field.type));
   return type && type->is_reference_type();
+}
+
+bool IsArrayObject(uint32_t object) {
+  if (object == 0) return false;
+  const managed::ClassInfo* info = managed::GetClassInfo(managed::ClassOf(object));
+  return info && info->is_array();
+}
+
+// A copy of an array of references with the elements that point into the original tree made
+// to point at their copies, as the copy's own array; 0 when no element points into the tree (the
+// field then keeps the array it shares with the original).
+uint32_t RemappedArray(uint32_t array, const std::unordered_map<uint32_t, uint32_t>& remap) {
+  const managed::ClassHandle element = managed::ArrayElementClass(array);
+  const managed::ClassInfo* type = managed::GetClassInfo(element);
+  if (!type || !type->is_reference_type()) return 0;
+  const uint32_t length = managed::ArrayLength(array);
+  bool inside = false;
+  for (uint32_t i = 0; i < length && !inside; ++i) {
+    inside = remap.count(script::Load<uint32_t>(managed::ArrayElementAddress(array, i))) != 0;
+  }
+  if (!inside) return 0;
+  const uint32_t copy = managed::NewArray(element, static_cast<int32_t>(length));
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t value = script::Load<uint32_t>(managed::ArrayElementAddress(array, i));
+    if (auto it = remap.find(value); it != remap.end()) value = it->second;
+    script::Store<uint32_t>(managed::ArrayElementAddress(copy, i), value);
+  }
+  return copy;
 }
 
 }  // namespace
@@ -81,14 +110,20 @@ uint32_t Scene::Instantiate(uint32_t original, PPCContext* ctx, bool awaken, con
   }
 
   // The class lists' rule: reference fields of the copied behaviours that point into the
-  // original tree now point at the copies; references to anything else stay as they are.
+  // original tree now point at the copies, and an array of references with elements in the tree
+  // becomes the copy's own array pointing at the copies; references to anything else stay as
+  // they are.
   for (ScriptBehaviour* b : scripts) {
     for (const managed::ClassInfo* info = managed::GetClassInfo(b->cls); info; info = info->base) {
       for (const managed::FieldDesc& field : info->fields) {
         if (!IsRemappedField(field)) continue;
         const uint32_t at = b->wrapper + field.offset;
         const uint32_t value = script::Load<uint32_t>(at);
-        if (auto it = remap.find(value); it != remap.end()) script::Store<uint32_t>(at, it->second);
+        if (auto it = remap.find(value); it != remap.end()) {
+          script::Store<uint32_t>(at, it->second);
+        } else if (IsArrayObject(value)) {
+          if (const uint32_t copy = RemappedArray(value, remap)) script::Store<uint32_t>(at, copy);
+        }
       }
     }
   }
