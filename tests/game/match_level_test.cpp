@@ -4,8 +4,9 @@
 // players and scheduling the level start and the start of play, then the engine's frame loop
 // until play ends the round; the next round and the restart are raised as the count-in and the
 // menus would raise them (NextRound, ResetRound, StartPlay, RestartGame). Only classes of later
-// subsystems stand in: the screen fader, the mode cues, the scene-event hook, and the
-// character's look, effect settings, pop-up scaler and screen effect.
+// subsystems stand in (tests/game/match_level.h lists them). Two faults of a whole match are still
+// open and are let through by name only (UnexpectedScriptFaults): a computer player that hops
+// back off the board's first row, and the bonus life's announce effect.
 #include <algorithm>
 #include <array>
 #include <cmath>
