@@ -24,11 +24,6 @@ struct MatchWorld {
     eng = testing_support::MakeTestEngine(script, 64, 36);
     match = std::make_unique<game_test::MatchLevel>(script, *eng);
     if (!match->SetUp(1, 0, 20231)) return;
-    match->Step();
-    // The clones of the set-up's template are switched on as the match tests do.
-    for (engine::GameObject* p : match->Players()) {
-      if (p) eng->scene().SetActive(p, true, &script.ctx());
-    }
     for (int i = 0; i < 200 && match->Manager()->gameState != 1; ++i) match->Step();
     ready = match->Manager()->gameState == 1;
   }

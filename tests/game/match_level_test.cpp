@@ -4,8 +4,9 @@
 // players and scheduling the level start and the start of play, then the engine's frame loop
 // until play ends the round; the next round and the restart are raised as the count-in and the
 // menus would raise them (NextRound, ResetRound, StartPlay, RestartGame). Only classes of later
-// subsystems stand in: the screen fader, the mode cues, the scene-event hook, and the
-// character's look, effect settings, pop-up scaler and screen effect.
+// subsystems stand in (tests/game/match_level.h lists them). Two faults of a whole match are still
+// open and are let through by name only (UnexpectedScriptFaults): a computer player that hops
+// back off the board's first row, and the bonus life's announce effect.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -218,10 +219,8 @@ MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   // The set-up spawns the players in the level's first frame; the manager's level start follows
   // after its delay, then the start of play.
   Step(kFrame);
-  // Open fault of the match set-up: it clones the template it has deactivated, so the players
-  // it spawns stay inactive; the test switches them on, as the set-up's own mend will.
   for (engine::GameObject* p : Players()) {
-    if (p) eng().scene().SetActive(p, true, &script().ctx());
+    EXPECT_TRUE(p && p->active_self) << "a spawned player is not switched on";
   }
   const auto players = Players();
   for (size_t i = 0; i < 4; ++i) {
@@ -323,7 +322,6 @@ TEST_F(MatchLevelTest, ModeOneWithOneHumanAndThreeComputerPlayers) {
 TEST_F(MatchLevelTest, AFrameOfTheMatchShowsThePlayersInTheirColours) {
   ASSERT_TRUE(match_->SetUp(1, 0, kSeed));
   Step(kFrame);
-  for (engine::GameObject* p : Players()) if (p) eng().scene().SetActive(p, true, &script().ctx());
   for (int i = 0; i < 80 && Manager()->gameState != 1; ++i) Step(kFrame);
   ASSERT_EQ(Manager()->gameState.get(), 1);
   Step(kFrame);
