@@ -285,10 +285,11 @@ void PlayerInputController_FinishHop(Frame& f, gref<PlayerInputController> self)
     const double ahead = (script::Widen(SlotFloat(f, kPicHopLength)) -
                           script::Widen(self->hopProgress)) + script::Widen(step);
     const Vector3 d = self->hopDisplacement;
-    stub::Transform_Translate(f, stub::Component_get_transform(f, self.address),
-                              Vector3{script::ToSingle(script::Widen(d.x) * ahead),
-                                      script::ToSingle(script::Widen(d.y) * ahead),
-                                      script::ToSingle(script::Widen(d.z) * ahead)});
+    stub::Transform_TranslateSpace(f, stub::Component_get_transform(f, self.address),
+                                   Vector3{script::ToSingle(script::Widen(d.x) * ahead),
+                                           script::ToSingle(script::Widen(d.y) * ahead),
+                                           script::ToSingle(script::Widen(d.z) * ahead)},
+                                   kPicHopSpace);
     self->hopProgress = SlotFloat(f, kPicFinishProgress);
     self->hopping = false;
     if (Live(f, self->meshSwapper.get().address)) {

@@ -88,6 +88,9 @@ constexpr int32_t kPicInitialMasks[kPicDirectionCount] = {0x1001, 0x2002, 0x8008
 constexpr int32_t kPicAltBits[kPicDirectionCount] = {0x1000, 0x2000, 0x8000, 0x4000};
 constexpr int32_t kPicRequireReleaseFlag = 0x40;  // the manager's flag read by Start
 constexpr int32_t kPicHopSoundBase = 16;          // slot n's hop sound is 16 + n
+// A hop moves the character in world axes (the engine's Space.World), the axes in which the
+// blocker ray probes its displacement.
+constexpr int32_t kPicHopSpace = 0;
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "player_input_controller.functions.inc"

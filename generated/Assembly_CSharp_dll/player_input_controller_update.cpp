@@ -54,8 +54,11 @@ Vector3 Scaled(const Vector3& v, double k) {
                  script::ToSingle(script::Widen(v.z) * k)};
 }
 
+// In world axes: the character's own transform is turned (the body's turns at death and
+// respawn turn it by half a circle), and a move in its own axes would go where the blocker ray
+// did not look, through the walls behind it.
 void Translate(Frame& f, gref<PlayerInputController> self, const Vector3& by) {
-  stub::Transform_Translate(f, OwnTransform(f, self), by);
+  stub::Transform_TranslateSpace(f, OwnTransform(f, self), by, kPicHopSpace);
 }
 
 void SetModelRotation(Frame& f, gref<PlayerInputController> self, const Vector3& euler) {

@@ -137,8 +137,11 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     last = now;
     scene_engine.input().Poll(runtime->input_system());
     storage::PumpCompletions(ctx, base);
+    // A frame is drawn into the framebuffer only when there is a window to present it to.
+    auto* gs = runtime->graphics_system();
+    scene_engine.render().set_presenting(gs && gs->presenter());
     scene_engine.Step(ctx, dt);
-    if (auto* gs = runtime->graphics_system(); gs && gs->presenter()) {
+    if (gs && gs->presenter()) {
       scene_engine.render().Present(gs->presenter());
       if (!presented) {
         REX_LOG_INFO(PlayerLog(), "Presenting {}x{} frames", device.frame_width,

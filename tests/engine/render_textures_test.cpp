@@ -63,6 +63,7 @@ TEST_F(RenderTexturesTest, ATemporaryKeptPastTheEndOfItsFrameIsALeak) {
 }
 
 TEST_F(RenderTexturesTest, ACameraWithATextureDrawsIntoItWithItsReplacementShader) {
+  render().set_presenting(true);  // the screen is drawn too: the texture's camera stays off it
   engine::GameObject* eye = eng().scene().CreateGameObject("eye");
   eye->transform->local_position = {0, 0, -5};
   engine::Camera* camera = render().AddCamera(eye);

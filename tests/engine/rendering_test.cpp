@@ -8,19 +8,34 @@
 namespace engine_test {
 namespace {
 
-TEST_F(EngineTest, TheFrameShowsCamerasAndEnabledRenderers) {
-  engine::GameObject* eye = eng().scene().CreateGameObject("eye");
+// An orthographic camera ten units in front of the origin, cleared blue, and a red box of two
+// units at the origin.
+struct BoxView {
+  engine::Camera* camera;
+  engine::Renderer* renderer;
+  engine::Material* material;
+};
+BoxView RedBoxInView(engine::Engine& eng) {
+  engine::GameObject* eye = eng.scene().CreateGameObject("eye");
   eye->transform->local_position = {0, 0, -10};
-  engine::Camera* camera = eng().render().AddCamera(eye);
+  engine::Camera* camera = eng.render().AddCamera(eye);
   camera->orthographic = true;
   camera->orthographic_size = 5;
   camera->clear_color = {0, 0, 1, 1};
-  camera->viewport = {0, 0, 0.5f, 1};  // the left half
-  engine::GameObject* box = eng().scene().CreateGameObject("box");
+  engine::GameObject* box = eng.scene().CreateGameObject("box");
   box->transform->local_scale = {2, 2, 2};
-  engine::Material* red = eng().render().CreateMaterial("red");
+  engine::Material* red = eng.render().CreateMaterial("red");
   red->colors["_Color"] = {1, 0, 0, 1};
-  engine::Renderer* r = eng().render().AddRenderer(box, red);
+  return {camera, eng.render().AddRenderer(box, red), red};
+}
+
+TEST_F(EngineTest, TheFrameShowsCamerasAndEnabledRenderers) {
+  eng().render().set_presenting(true);  // every frame goes to a window
+  const BoxView view = RedBoxInView(eng());
+  engine::Camera* camera = view.camera;
+  engine::Renderer* r = view.renderer;
+  engine::GameObject* box = r->game_object;
+  camera->viewport = {0, 0, 0.5f, 1};  // the left half
   Step();
   const auto& fb = eng().render().framebuffer();
   using Px = std::array<uint8_t, 4>;
@@ -51,6 +66,31 @@ TEST_F(EngineTest, TheFrameShowsCamerasAndEnabledRenderers) {
     Step();
     EXPECT_EQ(eng().render().framebuffer().Pixel(80, 90), (Px{0, 0, 255, 255})) << c.what;
   }
+}
+
+// A frame that is neither presented nor captured logs its draws but leaves the framebuffer as
+// it was; a captured frame is drawn into it, and the frame after the capture is not.
+TEST_F(EngineTest, OnlyAPresentedOrCapturedFrameIsDrawnIntoTheFramebuffer) {
+  engine::Material* red = RedBoxInView(eng()).material;
+  using Px = std::array<uint8_t, 4>;
+  const auto& fb = eng().render().framebuffer();
+  const uint32_t mx = fb.width / 2, my = fb.height / 2;
+
+  Step();
+  EXPECT_EQ(eng().render().draw_log().draws.size(), 1u) << "a headless frame logs its draws";
+  EXPECT_EQ(fb.Pixel(mx, my), (Px{0, 0, 0, 0})) << "and draws no pixel";
+
+  eng().render().CaptureNextFrame();
+  Step();
+  EXPECT_EQ(fb.Pixel(mx, my), (Px{255, 0, 0, 255})) << "the captured frame";
+  EXPECT_EQ(fb.Pixel(1, 1), (Px{0, 0, 255, 255}));
+
+  red->colors["_Color"] = {0, 1, 0, 1};
+  Step();
+  EXPECT_EQ(fb.Pixel(mx, my), (Px{255, 0, 0, 255})) << "the capture is kept, not redrawn";
+  eng().render().set_presenting(true);
+  Step();
+  EXPECT_EQ(fb.Pixel(mx, my), (Px{0, 255, 0, 255})) << "a presented frame";
 }
 
 // Two cameras over one scene: each draw is in the frame's log, in the order drawn, with its

@@ -4,9 +4,7 @@
 // players and scheduling the level start and the start of play, then the engine's frame loop
 // until play ends the round; the next round and the restart are raised as the count-in and the
 // menus would raise them (NextRound, ResetRound, StartPlay, RestartGame). Only classes of later
-// subsystems stand in (tests/game/match_level.h lists them). Two faults of a whole match are still
-// open and are let through by name only (UnexpectedScriptFaults): a computer player that hops
-// back off the board's first row, and the bonus life's announce effect.
+// subsystems stand in (tests/game/match_level.h lists them); no script exception may be logged.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -139,9 +137,10 @@ class MatchLevelTest : public LevelBehaviourFixture {
   }
 
   // Frames until the game state leaves play (or the bound); every frame's words and places go
-  // into the trace. In play the clock falls and the computer players plan (their words change).
+  // into the trace. In play the clock falls, unless a player's goal or new run restarted it
+  // from the time limit, and the computer players plan (their words change).
   int PlayUntilOutOfPlay(MatchTrace& t, int32_t humans) {
-    int frames = 0;
+    int frames = 0, falling = 0;
     std::vector<int32_t> words_seen(4, 0);
     while (frames < kPlayBound && Manager()->gameState == 1) {
       const float before = Manager()->timeRemaining;
@@ -149,7 +148,12 @@ class MatchLevelTest : public LevelBehaviourFixture {
       Step(kFrame);
       ++frames;
       if (Manager()->gameState == 1) {
-        EXPECT_LT(Manager()->timeRemaining.get(), before) << "the clock stands in play";
+        const float now = Manager()->timeRemaining;
+        const auto limit = static_cast<float>(static_cast<int32_t>(
+            script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, Manager())));
+        EXPECT_TRUE(now < before || now == limit)
+            << "the clock stands in play: " << before << " then " << now;
+        if (now < before) ++falling;
       }
       for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Source(i)->buttonState.buttons;
       if (BoardCopies() > 0) board_spawned_ = true;
@@ -160,6 +164,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
     for (uint32_t i = static_cast<uint32_t>(std::max(humans, 1)); i < 4; ++i) planned |= words_seen[i];
     if (frames > 20) {
       EXPECT_NE(planned, 0) << "no computer player planned";
+      EXPECT_GT(falling, frames / 2) << "the clock hardly fell";
     }
     return frames;
   }
@@ -189,21 +194,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
   }
 
   MatchTrace RunMatch(int32_t mode, int32_t humans);
-  // The script faults the log holds, but those of the two open faults of a whole match (see the
-  // note at the test): a computer player hopping off the board's first row (the row index its
-  // strategy then reads is outside the rule flags) and the bonus life's announce effect, whose
-  // settings component belongs to a later subsystem.
-  std::vector<std::string> UnexpectedScriptFaults() const {
-    std::vector<std::string> out;
-    for (const std::string& line : log_->matching("Exception in")) {
-      if (line.find("IndexOutOfRangeException in PlayerInputController.Update") != std::string::npos)
-        continue;
-      if (line.find("NullReferenceException in PlayerInputController.Update") != std::string::npos)
-        continue;
-      out.push_back(line);
-    }
-    return out;
-  }
+  // Every script exception the log holds.
+  std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
 
   std::unique_ptr<testing_support::LogCapture> log_;
@@ -297,7 +289,7 @@ TEST_F(MatchLevelTest, ModeOneWithFourComputerPlayersPlaysTheSameMatchTwice) {
   if (HasFatalFailure()) return;
   ExpectMatchRecords(first);
   EXPECT_TRUE(board_spawned_);
-  EXPECT_EQ(UnexpectedScriptFaults(), std::vector<std::string>{});
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
   TearDown();
   SetUp();
   const MatchTrace second = RunMatch(1, 0);
@@ -312,7 +304,7 @@ TEST_F(MatchLevelTest, ModeOneWithOneHumanAndThreeComputerPlayers) {
   const MatchTrace t = RunMatch(1, 1);
   if (HasFatalFailure()) return;
   ExpectMatchRecords(t);
-  EXPECT_EQ(UnexpectedScriptFaults(), std::vector<std::string>{});
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
   // The human's presses reached its source.
   EXPECT_NE(std::count(t.words.begin(), t.words.end(), 0x1), 0);
 }
@@ -324,6 +316,7 @@ TEST_F(MatchLevelTest, AFrameOfTheMatchShowsThePlayersInTheirColours) {
   Step(kFrame);
   for (int i = 0; i < 80 && Manager()->gameState != 1; ++i) Step(kFrame);
   ASSERT_EQ(Manager()->gameState.get(), 1);
+  eng().render().CaptureNextFrame();
   Step(kFrame);
   const engine::Framebuffer& fb = eng().render().framebuffer();
   ASSERT_GT(fb.width * fb.height, 0u);

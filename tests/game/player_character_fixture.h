@@ -127,6 +127,10 @@ class PlayerCharacterFixture : public BehaviourFixture {
     script().BindStub(stub::Transform_Translate, [this](uint32_t t, Vector3 d) {
       translations_.push_back({t, {d.x, d.y, d.z}});
     });
+    // The hop's moves, in world axes only (a move in the transform's own axes is not noted).
+    script().BindStub(stub::Transform_TranslateSpace, [this](uint32_t t, Vector3 d, int32_t space) {
+      if (space == 0) translations_.push_back({t, {d.x, d.y, d.z}});
+    });
     script().BindStub(stub::Transform_get_right, [](uint32_t) { return Vector3{1, 0, 0}; });
     script().BindStub(stub::Transform_get_forward, [](uint32_t) { return Vector3{0, 0, 1}; });
     script().BindStub(stub::Vector3_get_up, [] { return Vector3{0, 1, 0}; });

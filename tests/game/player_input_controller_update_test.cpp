@@ -384,6 +384,27 @@ TEST_F(InputUpdateTest, ABlockerOrTheManagersRefusalStartsNoHopButDisarms) {
   EXPECT_EQ(asked.size(), 1u);
 }
 
+// A character turned by half a circle (as its body's turns at death and respawn leave it): the
+// blocker ray looks along the pressed direction in world axes and the hop moves it that way, in
+// world axes too, so a wall behind the character never lets it through and a free way ahead is
+// taken.
+TEST_F(InputUpdateTest, ATurnedCharacterHopsAlongTheDirectionItsRayProbed) {
+  player_->transform->local_rotation = engine::Quat::Euler(0, 180, 0);
+  engine::GameObject* wall = MakeObject("WallBehind");
+  wall->layer = 14;
+  eng().physics().AddSphereCollider(wall, {0, 0, -0.8f}, 0.3f);
+  Frame(kBack);
+  EXPECT_FALSE(pic_->hopping) << "the wall behind blocks a hop back";
+  Frame(0);
+  Frame(kForward);
+  ASSERT_TRUE(pic_->hopping) << "the way ahead is free";
+  for (int i = 0; i < 5 && pic_->hopping; ++i) Frame(0);
+  EXPECT_FALSE(pic_->hopping);
+  const engine::Vec3 moved = Moved();
+  EXPECT_EQ(moved.x, 0.0f);
+  EXPECT_EQ(moved.z, 1.0f) << "every move of the hop in world axes, along +z";
+}
+
 TEST_F(InputUpdateTest, TheGatesFreezeAHopUnderWay) {
   Hopping(0.25f);
   pic_->inputEnabled = false;

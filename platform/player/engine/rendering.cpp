@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "player/engine/engine.h"
 #include "rex/graphics/graphics_system.h"
@@ -232,7 +233,7 @@ void FillRect(Framebuffer& fb, Rect area, const Rect& clip, Color c, bool blend)
 }  // namespace
 
 void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels,
-                             Framebuffer& into) {
+                             Framebuffer* into) {
   const Scene& scene = engine_.scene();
   const Transform* t = renderer->game_object->transform;
   const Transform* eye = camera->game_object->transform;
@@ -267,7 +268,7 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   const RenderTexture* target = TargetOf(camera);
   record.target = {target ? target->wrapper : 0u, pixels};
   RecordDraw(std::move(record));
-  FillRect(into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
+  if (into) FillRect(*into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
 }
 
 void Rendering::BeginFrame(uint32_t frame) {
@@ -288,7 +289,10 @@ MaterialSnapshot Rendering::Snapshot(const Material* material) {
 }
 
 void Rendering::Render() {
-  std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
+  // The screen is drawn only for a frame that is presented or captured; render textures, which
+  // script code reads, are drawn every frame, and so is the draw log.
+  const bool to_screen = presenting_ || std::exchange(capture_next_, false);
+  if (to_screen) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
   const Rect screen{0, 0, static_cast<float>(framebuffer_.width),
                     static_cast<float>(framebuffer_.height)};
   std::vector<const Renderer*> renderers;
@@ -299,12 +303,12 @@ void Rendering::Render() {
     // A camera with a render texture draws into the texture's surface instead of the screen.
     RenderTexture* target = TargetOf(camera);
     if (target) CreateSurface(*target);
-    Framebuffer& into = target ? target->surface : framebuffer_;
+    Framebuffer* into = target ? &target->surface : (to_screen ? &framebuffer_ : nullptr);
     const Rect pixels = PixelRect(camera);
     const Rect whole = target ? Rect{0, 0, static_cast<float>(target->width),
                                      static_cast<float>(target->height)}
                               : screen;
-    FillRect(into, pixels, whole, camera->clear_color, false);
+    if (into) FillRect(*into, pixels, whole, camera->clear_color, false);
     for (const Renderer* r : renderers) {
       const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
       if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels, into);

@@ -193,8 +193,14 @@ class ENGINE_API Rendering {
 
   // Begins the draw log of a frame (a part of the frame, before its scripts run).
   void BeginFrame(uint32_t frame);
-  // Draws the frame into the framebuffer, recording each draw in the frame's log.
+  // Draws the frame: each draw goes into the frame's log and into its render texture; into the
+  // framebuffer only when the frame is presented (set_presenting) or captured (CaptureNextFrame).
   void Render();
+  // Every frame is presented to a window: each is drawn into the framebuffer.
+  void set_presenting(bool presenting) { presenting_ = presenting; }
+  bool presenting() const { return presenting_; }
+  // The next frame is captured: it is drawn into the framebuffer, which keeps it after the frame.
+  void CaptureNextFrame() { capture_next_ = true; }
   // Adds a draw to the frame's log.
   void RecordDraw(DrawRecord record) { draw_log_.draws.push_back(std::move(record)); }
   // The draws of the current (or last finished) frame.
@@ -259,8 +265,9 @@ class ENGINE_API Rendering {
   void ClearDebugDrawing();
 
  private:
+  // Records the draw; fills its square into `into` unless that is null.
   void DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels,
-                    Framebuffer& into);
+                    Framebuffer* into);
   // The render texture the camera draws into (null: the screen).
   RenderTexture* TargetOf(const Camera* camera) const;
 
@@ -276,6 +283,8 @@ class ENGINE_API Rendering {
 
   Engine& engine_;
   Framebuffer framebuffer_;
+  bool presenting_ = false;
+  bool capture_next_ = false;
   DrawLog draw_log_;
   std::vector<DebugLine> debug_lines_;
   Color gizmo_color_{1, 1, 1, 1};
