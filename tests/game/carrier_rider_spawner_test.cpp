@@ -91,16 +91,16 @@ TEST_F(CarrierRiderSpawnerTest, StartAndRoundEventTable) {
     for (bool on_before : {false, true}) {
       SCOPED_TRACE(std::string(c.event) + (on_before ? " from on" : " from off"));
       SetEnabled(spawner_.address, on_before);
-      engine::GameObject* copy = MakeObject("copy");
-      spawner_->currentDrop = gref<Object>(copy->wrapper);
+      const uint32_t copy = MakeObject("copy")->wrapper;  // the record may go with the copy
+      spawner_->currentDrop = gref<Object>(copy);
       engine::GameObject* fresh = Carrier(0.0f, Wide());
       Event(spawner_.address, c.event);
       Step();
       EXPECT_EQ(Enabled(spawner_.address), c.on_after);
-      EXPECT_EQ(!Alive(copy->wrapper), c.copy_destroyed);
+      EXPECT_EQ(!Alive(copy), c.copy_destroyed);
       EXPECT_EQ(Listed() == std::vector<uint32_t>{fresh->wrapper}, c.refreshed);
       eng().scene().Destroy(fresh->wrapper);
-      eng().scene().Destroy(copy->wrapper);
+      if (Alive(copy)) eng().scene().Destroy(copy);
       Step();
       script().Call(fn::CarrierRiderSpawner_RefreshCarriers, spawner_);
     }
