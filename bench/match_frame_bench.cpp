@@ -1,8 +1,9 @@
 // One headless frame of a match on the stand-in match level (data/scenes/Level6) with four
-// computer-driven slots in play, beside the same frame of an empty scene, both in a runtime
-// booted as the game tests boot it; the plain indirect call of the baseline is measured in the
-// same run. The match is set up through the central manager's entries (tests/game/match_level.h)
-// and played until the start of play before the measured frames.
+// computer-driven slots in play, beside the same frame presented to a window and a frame of an
+// empty scene, all in a runtime booted as the game tests boot it; the plain indirect call of the
+// baseline is measured in the same run. The match is set up through the central manager's
+// entries (tests/game/match_level.h) and played until the start of play before the measured
+// frames.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,8 +34,11 @@ struct MatchWorld {
   }
 };
 
-void BM_MatchFrame_FourComputerPlayers(benchmark::State& state) {
+// The frame headless (nothing presented: no pixel is filled) or presented to a window (every
+// frame drawn into the framebuffer).
+void MatchFrame(benchmark::State& state, bool presented) {
   MatchWorld world;
+  world.eng->render().set_presenting(presented);
   if (!world.ready) {
     state.SkipWithError("the match did not reach play");
     return;
@@ -50,7 +54,12 @@ void BM_MatchFrame_FourComputerPlayers(benchmark::State& state) {
     world.match->Step();
   }
 }
+void BM_MatchFrame_FourComputerPlayers(benchmark::State& state) { MatchFrame(state, false); }
 BENCHMARK(BM_MatchFrame_FourComputerPlayers)->Unit(benchmark::kMicrosecond);
+void BM_MatchFrame_FourComputerPlayersPresented(benchmark::State& state) {
+  MatchFrame(state, true);
+}
+BENCHMARK(BM_MatchFrame_FourComputerPlayersPresented)->Unit(benchmark::kMicrosecond);
 
 void BM_MatchFrame_EmptyScene(benchmark::State& state) {
   testing_support::ScriptRuntime script;
