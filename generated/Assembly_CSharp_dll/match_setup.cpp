@@ -6,6 +6,7 @@
 // object of the first marker behaviour on the set-up's object or its children).
 #include "match_setup.h"
 
+#include "carry_indicator.h"  // the particle animator's colour operations
 #include "central_manager.h"
 #include "class_library_stubs.h"
 #include "delayed_call.h"
@@ -64,6 +65,22 @@ uint32_t AttachmentTemplate(Frame& f, gref<MatchSetup> self) {
       f, stub::Component_get_gameObject(f, self.address), SlotClass(f, kClassMarkerBehaviour)));
   if (!found) managed::ThrowNullReference();
   return found->length() == 0 ? 0 : found->at(0).address;
+}
+
+// The colour keys of the particle animator on `part`, each multiplied component by component
+// with the slot's palette colour, written back whole.
+void KeyColoursBySlot(Frame& f, gref<MatchSetup> self, uint32_t part, int32_t slot) {
+  const uint32_t animator = Component(f, part, kClassParticleAnimator);
+  const gref<ArrayOf<Colour>> keys(stub::ParticleAnimator_get_colorAnimation(f, animator));
+  if (!keys) managed::ThrowNullReference();
+  Array<Colour> keyed =
+      managed::NewArray<Colour>(SlotClass(f, kClassColour), static_cast<int32_t>(keys->length()));
+  for (uint32_t k = 0; k < keyed->length(); ++k) {
+    const Colour key = keys->at(k);
+    const Colour entry = self->Palette.get()->at(static_cast<uint32_t>(slot));
+    keyed->set(k, Colour{key.r * entry.r, key.g * entry.g, key.b * entry.b, key.a * entry.a});
+  }
+  stub::ParticleAnimator_set_colorAnimation(f, animator, keyed.address);
 }
 
 Vector3 SlotVector(Frame& f, uint32_t x_slot) {
@@ -236,7 +253,8 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
 }
 
 // The player's look for the level: the slot's material in levels 2 and 4, the palette colour in
-// levels 5 and 6, the slot's model elsewhere; the hidden part is switched off in every level.
+// levels 5 and 6 (on the materials, or on the colour-key part's particle colours), the slot's
+// model elsewhere; the hidden part is switched off in every level.
 void MatchSetup_DressPlayer(Frame& f, gref<MatchSetup> self, uint32_t player, int32_t slot) {
   const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
   const int32_t level = fn::CentralManager_GetSceneIndex(f, manager);
@@ -261,8 +279,13 @@ void MatchSetup_DressPlayer(Frame& f, gref<MatchSetup> self, uint32_t player, in
     const auto renderers = RenderersOf(f, player);
     for (uint32_t k = 0; k < renderers->length(); ++k) {
       const uint32_t r = renderers->at(k).address;
-      if (NameIs(f, stub::Component_get_gameObject(f, r), kMsHiddenPart)) {
+      const uint32_t go = stub::Component_get_gameObject(f, r);
+      if (NameIs(f, go, kMsHiddenPart)) {
         stub::Renderer_set_enabled(f, r, false);
+        continue;
+      }
+      if (NameIs(f, go, kMsColourKeyPart)) {
+        KeyColoursBySlot(f, self, go, slot);
         continue;
       }
       const uint32_t material = stub::Renderer_get_material(f, r);

@@ -2,21 +2,25 @@
 // level root, the set-up beside it, and a player template carrying an input controller and a
 // character. Prepare orders spawn points 1 to 4 by x; SpawnPlayers' slot, spawn point and input
 // source for every player count, modes 4 and 5 (with and without flag 0x80) and the clamp of the
-// computer players; the tracker path, the per-player objects and the scheduled start-up.
+// computer players; the tracker path, the per-player objects, the dressing by the palette in
+// levels 5 and 6 and the scheduled start-up.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ai_input_source.h"
+#include "carry_indicator.h"
 #include "delayed_call.h"
 #include "engine_stubs.h"
 #include "input_source.h"
 #include "level_behaviour_fixture.h"
 #include "match_setup.h"
 #include "patch_support.h"
+#include "player/engine/effects.h"
 #include "player_character.h"
 #include "player_input_controller.h"
 #include "timed_component.h"
@@ -330,6 +334,123 @@ TEST_F(MatchSetupTest, TheManagerServesThePaletteAfterSpawning) {
   const Colour c = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 1);
   EXPECT_EQ(c.g.get(), 0.5f);
   EXPECT_EQ(c.b.get(), 0.75f);
+}
+
+// Levels 5 and 6 dress every player from its slot's palette colour: the hidden part is switched
+// off, the colour-key part's particle colours are multiplied key by key with the colour (all four
+// components) and its material is left alone, and a coloured part's first material takes the
+// colour with the fixed alpha. Level 2 dresses a player without a renderer of its own not at all.
+struct DressCase {
+  int32_t level;
+  bool by_palette;
+};
+void PrintTo(const DressCase& c, std::ostream* os) { *os << "level " << c.level; }
+
+class MatchSetupDressTest : public MatchSetupTest, public testing::WithParamInterface<DressCase> {
+ protected:
+  void SetUp() override {
+    MatchSetupTest::SetUp();
+    if (HasFatalFailure()) return;
+    engine::GameObject* sparks = Part("Sparks");
+    sparks_look_ = eng().render().CreateMaterial("sparks-look");
+    eng().render().AddRenderer(sparks, sparks_look_);
+    engine::AddParticleAnimator(eng(), sparks)->color_animation = kKeys;
+    eng().render().AddRenderer(Part("HiddenPart"), eng().render().CreateMaterial("hidden-look"));
+    engine::Renderer* coat =
+        eng().render().AddRenderer(Part("Coat"), eng().render().CreateMaterial("coat"));
+    coat->materials.push_back(eng().render().CreateMaterial("coat-trim"));
+    for (uint32_t s = 0; s < static_cast<uint32_t>(kMatchSlots); ++s) {
+      setup_->Palette.get()->set(s, PaletteColour(s));
+    }
+  }
+  engine::GameObject* Part(const std::string& name) {
+    engine::GameObject* go = MakeObject(name);
+    eng().scene().SetParent(go->transform, template_->transform, false);
+    return go;
+  }
+  static engine::GameObject* PartOf(engine::GameObject* player, const std::string& name) {
+    for (engine::Transform* t : player->transform->children) {
+      if (t->game_object->name == name) return t->game_object;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  T* ComponentOf(engine::GameObject* go, uint32_t class_slot) {
+    return dynamic_cast<T*>(eng().scene().GetComponent(go, Slot(class_slot)));
+  }
+  // Slot s's palette colour: every component differs by slot, the alpha is not 1.
+  static Colour PaletteColour(uint32_t s) {
+    const float k = static_cast<float>(s);
+    return Colour{0.25f + 0.125f * k, 0.75f - 0.125f * k, 0.5f + 0.0625f * k, 0.5f + 0.125f * k};
+  }
+
+  const std::vector<engine::Color> kKeys = {
+      {1, 1, 1, 1}, {0.5f, 0.25f, 1, 0.5f}, {0.2f, 0.4f, 0.8f, 0}};
+  engine::Material* sparks_look_ = nullptr;
+};
+
+TEST_P(MatchSetupDressTest, EverySlotWearsItsPaletteColour) {
+  const DressCase c = GetParam();
+  Manager()->flags = (Manager()->flags.get() & ~0xF000) | (c.level << 12);
+  Counts(kMatchSlots, 0);
+  Spawn();
+  const auto players = Players();
+  ASSERT_EQ(players.size(), static_cast<size_t>(kMatchSlots));
+  for (uint32_t s = 0; s < players.size(); ++s) {
+    SCOPED_TRACE("slot " + std::to_string(s));
+    ASSERT_NE(players[s], nullptr);
+    const Colour p = PaletteColour(s);
+    engine::GameObject* sparks = PartOf(players[s], "Sparks");
+    ASSERT_NE(sparks, nullptr);
+    const auto* animator = ComponentOf<engine::ParticleAnimator>(sparks, kClassParticleAnimator);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_EQ(animator->color_animation.size(), kKeys.size());
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+      const engine::Color key = kKeys[k];
+      const engine::Color want =
+          c.by_palette ? engine::Color{key.r * p.r, key.g * p.g, key.b * p.b, key.a * p.a} : key;
+      const engine::Color got = animator->color_animation[k];
+      EXPECT_FLOAT_EQ(got.r, want.r) << k;
+      EXPECT_FLOAT_EQ(got.g, want.g) << k;
+      EXPECT_FLOAT_EQ(got.b, want.b) << k;
+      EXPECT_FLOAT_EQ(got.a, want.a) << k;
+    }
+    // The colour-key part's material is neither copied nor coloured.
+    const auto* sparks_renderer = ComponentOf<engine::Renderer>(sparks, kClassRenderer);
+    ASSERT_NE(sparks_renderer, nullptr);
+    EXPECT_TRUE(sparks_renderer->enabled);
+    EXPECT_EQ(sparks_renderer->materials.front(), sparks_look_);
+    const engine::Color white{1, 1, 1, 1};
+    EXPECT_EQ(sparks_look_->colors.at("_Color"), white);
+
+    const auto* hidden =
+        ComponentOf<engine::Renderer>(PartOf(players[s], "HiddenPart"), kClassRenderer);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->enabled, !c.by_palette);
+    EXPECT_EQ(hidden->materials.front()->colors.at("_Color"), white);
+
+    const auto* coat = ComponentOf<engine::Renderer>(PartOf(players[s], "Coat"), kClassRenderer);
+    ASSERT_NE(coat, nullptr);
+    const engine::Color coat_colour = coat->materials.front()->colors.at("_Color");
+    const engine::Color coloured{p.r, p.g, p.b, 1};
+    EXPECT_EQ(coat_colour, c.by_palette ? coloured : white);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MatchSetupDressTest,
+                         testing::Values(DressCase{5, true}, DressCase{6, true},
+                                         DressCase{2, false}),
+                         [](const testing::TestParamInfo<DressCase>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+TEST_F(MatchSetupTest, AColourKeyPartWithoutAParticleAnimatorRaises) {
+  engine::GameObject* sparks = MakeObject("Sparks");
+  eng().scene().SetParent(sparks->transform, template_->transform, false);
+  eng().render().AddRenderer(sparks, eng().render().CreateMaterial("sparks-look"));
+  Manager()->flags = (Manager()->flags.get() & ~0xF000) | 0x5000;
+  Counts(1, 0);
+  EXPECT_EQ(RaisedKind([&] { Spawn(); }), managed::ExceptionKind::kNullReference);
 }
 
 // The palette trace over SpawnPlayers, run in child processes by the tests below with the
