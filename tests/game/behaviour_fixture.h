@@ -9,6 +9,7 @@
 #include "engine_game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
+#include "player/managed/exception.h"
 
 namespace game_test {
 
@@ -36,6 +37,28 @@ class BehaviourFixture : public RecordingEngineFixture {
   // The first material of a renderer (its look).
   uint32_t LookOf(const engine::Renderer* r) {
     return r->materials.empty() || !r->materials.front() ? 0 : r->materials.front()->wrapper;
+  }
+  // One call of an index-walking method (index in, index and output out) on `self` from `index`:
+  // the index after it, the output (kUntouchedOutput when the method left it) and the kind of
+  // the exception it raised (kException when it raised none).
+  struct IndexStep {
+    int32_t index;
+    uint32_t output;
+    managed::ExceptionKind raised;
+  };
+  static constexpr uint32_t kUntouchedOutput = 0xDEAD0000;
+  template <typename M, typename Self>
+  IndexStep CallIndexStep(const M& method, Self self, int32_t index) {
+    const uint32_t slots = script().Alloc(8);
+    script().Write<int32_t>(slots, index);
+    script().Write<uint32_t>(slots + 4, kUntouchedOutput);
+    managed::ExceptionKind raised = managed::ExceptionKind::kException;
+    try {
+      script().Call(method, self, slots, slots + 4);
+    } catch (const managed::ManagedException& e) {
+      raised = e.kind();
+    }
+    return {script().Read<int32_t>(slots), script().Read<uint32_t>(slots + 4), raised};
   }
 };
 

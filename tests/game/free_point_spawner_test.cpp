@@ -18,10 +18,7 @@ class FreePointSpawnerTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
-      ranges_.push_back(hi);
-      return draw_ < draws_.size() ? draws_[draw_++] : lo;
-    });
+    DoubleRandomRange();
     prefab_ = MakeObject("coin", false);
     Manager()->namedEntries.get()->Slots.get()->set(2, gref<Object>(prefab_->wrapper));
     for (int i = 0; i < 3; ++i) {
@@ -61,9 +58,9 @@ class FreePointSpawnerTest : public LevelBehaviourFixture {
   }
   // Runs the first countdown out (the initial delay) with the given draws.
   void RunToFirstPlacement(std::vector<int32_t> draws) {
-    draws_ = std::move(draws);
-    draw_ = 0;
-    ranges_.clear();
+    range_draws_ = std::move(draws);
+    next_range_draw_ = 0;
+    range_bounds_.clear();
     spawner_->Timer = 0.25f;
     Tick();  // counts to 0
     Tick();  // expires
@@ -75,9 +72,6 @@ class FreePointSpawnerTest : public LevelBehaviourFixture {
   gref<ArrayOf<gref<Object>>> shared_;
   uint32_t ref_ = 0;
   gref<FreePointSpawner> spawner_;
-  std::vector<int32_t> draws_;
-  size_t draw_ = 0;
-  std::vector<int32_t> ranges_;
 };
 
 TEST_F(FreePointSpawnerTest, StartTakesThePrefabOfItsSlotAndTheInitialDelay) {
@@ -111,7 +105,7 @@ TEST_F(FreePointSpawnerTest, PlacesOnAFreePointAndGivesItBackAtTheNextPlacement)
   Tick();  // 0.5 - 0.25 x 2 = 0: not yet expired (expiry is the next call at or below 0)
   EXPECT_EQ(spawner_->Timer.get(), 0.0f);
   EXPECT_TRUE(Copies().empty());
-  draws_ = {1};
+  range_draws_ = {1};
   Tick();
   auto copies = Copies();
   ASSERT_EQ(copies.size(), 1u);
@@ -133,8 +127,8 @@ TEST_F(FreePointSpawnerTest, PlacesOnAFreePointAndGivesItBackAtTheNextPlacement)
   Tick();
   EXPECT_EQ(spawner_->Timer.get(), 0.0f);
   EXPECT_EQ(Entry(1), 0u);  // given back only at the expiry
-  draws_ = {2};
-  draw_ = 0;
+  range_draws_ = {2};
+  next_range_draw_ = 0;
   Tick();
   EXPECT_EQ(Entry(1), points_[1]->wrapper);
   EXPECT_EQ(Entry(2), 0u);
@@ -165,7 +159,7 @@ TEST_F(FreePointSpawnerTest, GameStatesZeroAndThreeHoldEverything) {
     EXPECT_EQ(spawner_->DelayIndex.get(), 0) << state;
   }
   Manager()->gameState = 2;
-  draws_ = {2};
+  range_draws_ = {2};
   Tick();
   EXPECT_EQ(Entry(0), points_[0]->wrapper);
   EXPECT_EQ(Copies().size(), 1u);
@@ -178,7 +172,7 @@ TEST_F(FreePointSpawnerTest, TakenPointsAreSkippedAndTheSearchStopsAfterAsManyTe
   RunToFirstPlacement({0, 1, 2});  // a closed bay, an emptied entry, then a free point
   ASSERT_EQ(Copies().size(), 1u);
   EXPECT_EQ(spawner_->PointIndex.get(), 2);
-  EXPECT_EQ(ranges_, (std::vector<int32_t>{3, 3, 3}));
+  EXPECT_EQ(range_bounds_, (std::vector<int32_t>{3, 3, 3}));
 }
 
 TEST_F(FreePointSpawnerTest, EveryPointTakenGivesUpAndKeepsTheOldReferences) {
@@ -205,7 +199,7 @@ TEST_F(FreePointSpawnerTest, EveryPointTakenGivesUpAndKeepsTheOldReferences) {
   bays_[2]->closed = false;
   RunToFirstPlacement({0, 1, 0, 2});
   EXPECT_TRUE(Copies().empty());
-  EXPECT_EQ(ranges_.size(), 4u);  // the first pick and one new pick after each failed test
+  EXPECT_EQ(range_bounds_.size(), 4u);  // the first pick and one new pick after each failed test
   RunToFirstPlacement({0, 1, 2});
   EXPECT_EQ(Copies().size(), 1u);
 }

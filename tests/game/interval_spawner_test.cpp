@@ -18,10 +18,7 @@ class IntervalSpawnerTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
-      ranges_.push_back(hi);
-      return draw_ < draws_.size() ? draws_[draw_++] : lo;
-    });
+    DoubleRandomRange();
     prefab_ = MakeObject("crate", false);
     target_ = gref<IntervalSpawnTarget>(AddBehaviour(prefab_, "IntervalSpawnTarget"));
     eng().scene().FindAs<engine::Behaviour>(target_.address)->enabled = false;
@@ -63,9 +60,6 @@ class IntervalSpawnerTest : public LevelBehaviourFixture {
   std::vector<engine::GameObject*> points_;
   std::vector<gref<IntervalSpawnPoint>> settings_;
   gref<IntervalSpawner> spawner_;
-  std::vector<int32_t> draws_;
-  size_t draw_ = 0;
-  std::vector<int32_t> ranges_;
 };
 
 TEST_F(IntervalSpawnerTest, TheConstructorSetsTheIntervalConstant) {
@@ -75,10 +69,10 @@ TEST_F(IntervalSpawnerTest, TheConstructorSetsTheIntervalConstant) {
 }
 
 TEST_F(IntervalSpawnerTest, ACopyStandsAtTheSpawnHeightSwitchedOnWithItsValue) {
-  draws_ = {1};
+  range_draws_ = {1};
   Step(0.25f);  // the first running update: 0 - 0.25 is expired
   ASSERT_EQ(Copies().size(), 1u);
-  EXPECT_EQ(ranges_, (std::vector<int32_t>{2}));
+  EXPECT_EQ(range_bounds_, (std::vector<int32_t>{2}));
   engine::GameObject* copy = Copies().front();
   EXPECT_TRUE(copy->active_self);
   const engine::Vec3 p = eng().scene().WorldPosition(copy->transform);
@@ -122,7 +116,7 @@ TEST_F(IntervalSpawnerTest, WithoutAPrefabOrPointsTheAttemptRepeatsAtEveryUpdate
   Step(0.25f);
   Step(0.25f);
   EXPECT_EQ(spawner_->Timer.get(), -0.5f);  // stays expired and keeps falling
-  EXPECT_TRUE(ranges_.empty());
+  EXPECT_TRUE(range_bounds_.empty());
   spawner_->Prefab = gref<Object>(prefab_->wrapper);
   spawner_->SpawnPoints = gref<ArrayOf<gref<Object>>>(0u);
   Step(0.25f);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "behaviour_fixture.h"
 #include "central_manager.h"
+#include "engine_stubs.h"
 #include "input_source.h"
 #include "input_source_registry.h"
 #include "player/engine/input.h"
@@ -45,7 +47,19 @@ class LevelBehaviourFixture : public BehaviourFixture {
     Step();
   }
 
+  // The engine's random range doubled: each draw gives the next of range_draws_ (lo once they
+  // run out) and records its upper bound in range_bounds_.
+  void DoubleRandomRange() {
+    script().BindStub(stub::Random_Range, [this](int32_t lo, int32_t hi) {
+      range_bounds_.push_back(hi);
+      return next_range_draw_ < range_draws_.size() ? range_draws_[next_range_draw_++] : lo;
+    });
+  }
+
   engine::GameObject* holder_ = nullptr;
+  std::vector<int32_t> range_draws_;
+  size_t next_range_draw_ = 0;
+  std::vector<int32_t> range_bounds_;
 };
 
 }  // namespace game_test

@@ -34,23 +34,10 @@ class TrackerHelperTest : public LevelBehaviourFixture {
     helper_->Waypoints =
         gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Transform", markers_));
   }
-  struct Result {
-    int32_t index;
-    uint32_t output;
-    ExceptionKind raised;
-  };
+  using Result = IndexStep;
   template <typename M>
   Result Look(const M& method, int32_t index) {
-    const uint32_t slots = script().Alloc(8);
-    script().Write<int32_t>(slots, index);
-    script().Write<uint32_t>(slots + 4, kUntouched);
-    ExceptionKind raised = ExceptionKind::kException;
-    try {
-      script().Call(method, helper_, slots, slots + 4);
-    } catch (const managed::ManagedException& e) {
-      raised = e.kind();
-    }
-    return {script().Read<int32_t>(slots), script().Read<uint32_t>(slots + 4), raised};
+    return CallIndexStep(method, helper_, index);
   }
   // A TrackerA on an inactive object of its own, registered with the helper.
   gref<TrackerA> Registered(const std::string& name) {
@@ -67,7 +54,7 @@ class TrackerHelperTest : public LevelBehaviourFixture {
     return out;
   }
 
-  static constexpr uint32_t kUntouched = 0xDEAD0000;
+  static constexpr uint32_t kUntouched = kUntouchedOutput;
   gref<TrackerHelper> helper_;
   std::vector<uint32_t> markers_;
   std::vector<engine::GameObject*> objects_;

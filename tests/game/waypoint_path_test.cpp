@@ -27,25 +27,12 @@ class WaypointPathTest : public BehaviourFixture {
   }
   // One step from `index` through `method`; the index after it and the output (kNone when the
   // step raised, with the kind in *raised).
-  struct Result {
-    int32_t index;
-    uint32_t output;
-    ExceptionKind raised;
-  };
+  using Result = IndexStep;
   template <typename M>
   Result Step(const M& method, int32_t index) {
-    const uint32_t slots = script().Alloc(8);
-    script().Write<int32_t>(slots, index);
-    script().Write<uint32_t>(slots + 4, kUntouched);
-    ExceptionKind raised = ExceptionKind::kException;
-    try {
-      script().Call(method, path_, slots, slots + 4);
-    } catch (const managed::ManagedException& e) {
-      raised = e.kind();
-    }
-    return {script().Read<int32_t>(slots), script().Read<uint32_t>(slots + 4), raised};
+    return CallIndexStep(method, path_, index);
   }
-  static constexpr uint32_t kUntouched = 0xDEAD0000;
+  static constexpr uint32_t kUntouched = kUntouchedOutput;
   gref<WaypointPath> path_;
   std::vector<uint32_t> markers_;
 };
