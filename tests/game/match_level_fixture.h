@@ -1,0 +1,285 @@
+// A whole match on the stand-in match level, driven through the central manager's own guest
+// entries and the engine's frame loop: the fixture sets the match up, plays round one until play
+// ends it, raises the next round and the start of play as the count-in would, plays round two,
+// restarts as the results menu would, and keeps the manager's records at each point and every
+// source's word and every player's place per frame. Only classes of later subsystems stand in
+// (tests/game/match_level.h lists them); no script exception may be logged.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "ai_input_source.h"
+#include "board_behaviour.h"
+#include "central_manager.h"
+#include "countdown_timer.h"
+#include "engine_stubs.h"
+#include "input_source_registry.h"
+#include "level_behaviour_fixture.h"
+#include "match_level.h"
+#include "player/engine/input.h"
+#include "player/managed/class.h"
+#include "player/managed/delegate.h"
+#include "timed_component.h"
+#include "player/managed/exception.h"
+#include "player/managed/object.h"
+#include "player/managed/random.h"
+#include "player_character.h"
+#include "player_input_controller.h"
+#include "player_record.h"
+#include "support/log_capture.h"
+
+namespace game_test {
+
+constexpr float kFrame = 0.05f;
+constexpr int kPlayBound = 900;     // frames a round may take before the test gives up
+constexpr int32_t kSeed = 20231;
+
+// What the manager keeps about a match at one point of it.
+struct Records {
+  int32_t game_state = 0;
+  int32_t round_stage = 0;
+  int32_t level_counter = 0;
+  uint32_t collected = 0;
+  uint32_t collectibles = 0;
+  int32_t finished = 0;
+  std::vector<uint32_t> scores, lives;
+  bool operator==(const Records&) const = default;
+};
+
+// A whole match's trace: the records at each point and every source's word per frame.
+struct MatchTrace {
+  std::vector<Records> points;
+  std::vector<int32_t> words;
+  std::vector<float> positions;
+};
+
+class MatchLevelTest : public LevelBehaviourFixture {
+ protected:
+  void SetUp() override {
+    LevelBehaviourFixture::SetUp();
+    if (HasFatalFailure()) return;
+    log_ = std::make_unique<testing_support::LogCapture>("info", 1 << 14);
+    match_ = std::make_unique<MatchLevel>(script(), eng());
+  }
+  void TearDown() override {
+    match_.reset();
+    log_.reset();
+    LevelBehaviourFixture::TearDown();
+  }
+
+  template <typename... A>
+  void Entry(const script::Fn<void(gref<CentralManager>, A...)>& entry,
+             std::type_identity_t<A>... args) {
+    match_->Entry(entry, args...);
+  }
+  std::vector<engine::GameObject*> Players() { return match_->Players(); }
+
+  Records Snapshot() {
+    Records r;
+    const gref<CentralManager> m = Manager();
+    r.game_state = m->gameState;
+    r.round_stage = m->roundStage;
+    r.level_counter = m->levelCounter;
+    r.collected = m->collectedCount;
+    r.collectibles = m->collectibleCount;
+    r.finished = m->finishedCount;
+    for (uint32_t i = 0; i < 4; ++i) {
+      const gref<PlayerRecord> rec = m->playerRecords.get()->at(i);
+      r.scores.push_back(rec ? rec->score.get() : 0xFFFFFFFFu);
+      r.lives.push_back(rec ? rec->lives.get() : 0xFFFFFFFFu);
+    }
+    return r;
+  }
+
+  gref<InputSource> Source(uint32_t i) { return Registry()->sources.get()->at(i); }
+  engine::GameObject* Find(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (!found && go->name == name && !go->destroy_pending) found = go;
+    });
+    return found;
+  }
+  template <typename T>
+  gref<T> ScriptOn(const std::string& object, const char* cls) {
+    engine::GameObject* go = Find(object);
+    if (!go) return gref<T>(0u);
+    engine::Component* c = eng().scene().GetComponent(go, managed::FindClass(cls));
+    return gref<T>(c ? c->wrapper : 0u);
+  }
+  bool BoardOn() {
+    const auto board = ScriptOn<BoardBehaviour>("Board", "BoardBehaviour");
+    return board && eng().scene().FindAs<engine::ScriptBehaviour>(board.address)->enabled;
+  }
+  size_t BoardCopies() {
+    size_t n = 0;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if ((go->name == "DropSpawn(Clone)" || go->name == "BoardSpawn(Clone)") && !go->destroy_pending)
+        ++n;
+    });
+    return n;
+  }
+
+  // The human on slot 0: a hop forward pressed for one frame every eight, from the script.
+  void HumanButtons(int frame) {
+    engine::PadState pad;
+    pad.connected = true;
+    pad.buttons = (frame % 8 == 0) ? 0x4000 : 0;  // ButtonX: the forward hop's button
+    eng().input().SetPad(0, pad);
+  }
+
+  // Frames until the game state leaves play (or the bound); every frame's words and places go
+  // into the trace. In play the clock falls, unless a player's goal or new run restarted it
+  // from the time limit, and the computer players plan (their words change).
+  int PlayUntilOutOfPlay(MatchTrace& t, int32_t humans) {
+    int frames = 0, falling = 0;
+    std::vector<int32_t> words_seen(4, 0);
+    while (frames < kPlayBound && Manager()->gameState == 1) {
+      const float before = Manager()->timeRemaining;
+      if (humans > 0) HumanButtons(frames);
+      Step(kFrame);
+      ++frames;
+      if (Manager()->gameState == 1) {
+        const float now = Manager()->timeRemaining;
+        const auto limit = static_cast<float>(static_cast<int32_t>(
+            script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, Manager())));
+        EXPECT_TRUE(now < before || now == limit)
+            << "the clock stands in play: " << before << " then " << now;
+        if (now < before) ++falling;
+      }
+      for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Source(i)->buttonState.buttons;
+      if (BoardCopies() > 0) board_spawned_ = true;
+      Trace(t);
+    }
+    // A player out of the round plans no more: some computer player planned in every round.
+    int32_t planned = 0;
+    for (uint32_t i = static_cast<uint32_t>(std::max(humans, 1)); i < 4; ++i) planned |= words_seen[i];
+    if (frames > 20) {
+      EXPECT_NE(planned, 0) << "no computer player planned";
+      EXPECT_GT(falling, frames / 2) << "the clock hardly fell";
+    }
+    return frames;
+  }
+  void Trace(MatchTrace& t) {
+    for (uint32_t i = 0; i < 4; ++i) t.words.push_back(Source(i)->buttonState.buttons);
+    for (engine::GameObject* p : Players()) {
+      if (!p) continue;
+      const engine::Vec3 at = eng().scene().WorldPosition(p->transform);
+      t.positions.push_back(at.x);
+      t.positions.push_back(at.z);
+    }
+  }
+  // Outside play: the clock and the board stand, nothing is spawned and no computer player
+  // writes a button.
+  void OutOfPlay(int frames, int32_t humans) {
+    const float held = Manager()->timeRemaining;
+    const size_t copies = BoardCopies();
+    for (int i = 0; i < frames; ++i) {
+      Step(kFrame);
+      EXPECT_EQ(Manager()->timeRemaining.get(), held);
+      EXPECT_FALSE(BoardOn());
+      EXPECT_LE(BoardCopies(), copies);
+      for (uint32_t s = static_cast<uint32_t>(humans); s < 4; ++s) {
+        EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+      }
+    }
+  }
+
+  MatchTrace RunMatch(int32_t mode, int32_t humans);
+  // Every script exception the log holds.
+  std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
+  bool board_spawned_ = false;
+
+  std::unique_ptr<testing_support::LogCapture> log_;
+  std::unique_ptr<MatchLevel> match_;
+};
+
+inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
+  MatchTrace t;
+  if (!match_->SetUp(mode, humans, kSeed)) {
+    ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
+    return t;
+  }
+  // The set-up spawns the players in the level's first frame; the manager's level start follows
+  // after its delay, then the start of play.
+  Step(kFrame);
+  for (engine::GameObject* p : Players()) {
+    EXPECT_TRUE(p && p->active_self) << "a spawned player is not switched on";
+  }
+  const auto players = Players();
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(players[i]) << "no player on slot " << i;
+  }
+  // The set-up keeps slot 0 on its controller whatever the computer-player count.
+  const uint32_t first_computer = std::max<uint32_t>(1u, static_cast<uint32_t>(humans));
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(static_cast<bool>(Source(i)->isComputer), i >= first_computer) << i;
+  }
+  int frames = 0;
+  while (frames < 200 && Manager()->gameState != 1) {
+    Step(kFrame);
+    ++frames;
+    EXPECT_EQ(BoardCopies(), 0u);
+    for (uint32_t s = first_computer; s < 4; ++s) {
+      EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+    }
+  }
+  EXPECT_EQ(Manager()->gameState.get(), 1) << "play did not start";
+  t.points.push_back(Snapshot());
+
+  // Round one, until play ends it.
+  frames = PlayUntilOutOfPlay(t, humans);
+  EXPECT_LT(frames, kPlayBound) << "round one did not end";
+  t.points.push_back(Snapshot());
+  OutOfPlay(20, first_computer);
+
+  // The next round, as the count-in starts it.
+  Entry(fn::CentralManager_NextRound);
+  Entry(fn::CentralManager_ResetRound);
+  OutOfPlay(20, first_computer);
+  Entry(fn::CentralManager_StartPlay);
+  EXPECT_EQ(Manager()->gameState.get(), 1);
+  t.points.push_back(Snapshot());
+  frames = PlayUntilOutOfPlay(t, humans);
+  EXPECT_LT(frames, kPlayBound) << "round two did not end";
+  t.points.push_back(Snapshot());
+
+  // The restart from the results menu.
+  Entry(fn::CentralManager_RestartGame);
+  t.points.push_back(Snapshot());
+  OutOfPlay(10, first_computer);
+  return t;
+}
+
+// The records the manager keeps at each point of a match: in play, at the end of round one (by
+// play), at the start of round two, at its end, and after the restart.
+inline void ExpectMatchRecords(const MatchTrace& t) {
+  ASSERT_EQ(t.points.size(), 5u);
+  EXPECT_EQ(t.points[0].game_state, 1);
+  EXPECT_EQ(t.points[0].finished, 0);
+  EXPECT_EQ(t.points[0].collectibles, 3u);  // the three goal bays
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
+  EXPECT_EQ(t.points[1].game_state, 0);
+  EXPECT_EQ(t.points[2].game_state, 1);
+  EXPECT_EQ(t.points[3].game_state, 0);
+  // The restart: nobody finished, no level completed, every player with the start lives.
+  EXPECT_EQ(t.points[4].game_state, 0);
+  EXPECT_EQ(t.points[4].finished, 0);
+  EXPECT_EQ(t.points[4].level_counter, 0);
+  EXPECT_EQ(t.points[4].round_stage, 0);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
+  // Scores stay over the restart; some player scored in the match.
+  uint32_t scored = 0;
+  for (uint32_t i = 0; i < 4; ++i) scored += t.points[3].scores[i];
+  EXPECT_GT(scored, 0u);
+}
+
+}  // namespace game_test
