@@ -72,17 +72,21 @@ void PlayerCharacterStrategyA_HandleFinish(Frame& f, gref<PlayerCharacterStrateg
 }
 
 // The linked object goes to a whole column in [-5, 5) (drawn first) at one of the two depths,
-// keeping its height.
+// keeping its height. A character that never showed a value pop-up has no linked object: the
+// two numbers are drawn all the same and nothing is moved, and the death goes on (ending the
+// rush and the prop, then the character's own outcome of the death) instead of failing there.
 void PlayerCharacterStrategyA_HandleDeath(Frame& f, gref<PlayerCharacterStrategyA> self) {
   const gref<PlayerCharacter> owner = self->base.owner;
   stub::PlayerCharacter_ClearAction(f, owner);
   const float x = static_cast<float>(stub::Random_Range(f, kStrategyAColumns[0], kStrategyAColumns[1]));
-  const uint32_t linked = stub::Component_get_transform(f, owner->linkedObject.get().address);
-  const float y = stub::Transform_get_position(f, linked).y;
+  const uint32_t linked_object = owner->linkedObject.get().address;
+  const bool linked_present = strategy::Present(f, linked_object);
+  const uint32_t linked = linked_present ? stub::Component_get_transform(f, linked_object) : 0u;
+  const float y = linked_present ? stub::Transform_get_position(f, linked).y.get() : 0.0f;
   const float z = stub::Random_Range(f, 0, kStrategyADepthChoices) == 0
                       ? SlotFloat(f, kStrategyADepths)
                       : SlotFloat(f, kStrategyADepths + 1);
-  stub::Transform_set_position(f, linked, Vector3{x, y, z});
+  if (linked_present) stub::Transform_set_position(f, linked, Vector3{x, y, z});
   fn::PlayerCharacterStrategyA_EndRush(f, self);
   fn::PlayerCharacterStrategyA_RemoveProp(f, self);
 }

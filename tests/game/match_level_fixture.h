@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -158,6 +159,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
       for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Source(i)->buttonState.buttons;
       if (BoardCopies() > 0) board_spawned_ = true;
       Trace(t);
+      if (each_play_frame_) each_play_frame_();
     }
     // A player out of the round plans no more: some computer player planned in every round.
     int32_t planned = 0;
@@ -197,6 +199,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // Every script exception the log holds.
   std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
+  // Called after every frame of play (a mode's own observations of the match).
+  std::function<void()> each_play_frame_;
 
   std::unique_ptr<testing_support::LogCapture> log_;
   std::unique_ptr<MatchLevel> match_;

@@ -206,6 +206,29 @@ TEST_F(StrategyATest, DeathMovesTheLinkedObject) {
   }
 }
 
+// A character that never showed a value pop-up has no linked object: its death still draws the
+// two numbers, moves nothing, ends the rush and removes the prop, and raises nothing (the
+// character's outcome of the death follows the strategy's call).
+TEST_F(StrategyATest, DeathWithoutALinkedObjectStillEndsTheRushAndTheProp) {
+  StartA(1);
+  pic_->playerIndex = 1;
+  pc_->linkedObject = gref<Object>();
+  std::vector<std::pair<int32_t, int32_t>> draws;
+  script().BindStub(stub::Random_Range, [&](int32_t lo, int32_t hi) {
+    draws.emplace_back(lo, hi);
+    return lo;
+  });
+  HandOver(Item());
+  Op(kSlotStrategyHandleGoalReached, player_->wrapper);
+  ASSERT_TRUE(AuraShown());
+  ASSERT_NE(A()->prop.get().address, 0u);
+  Op(kSlotStrategyHandleDeath);
+  EXPECT_EQ(draws, (std::vector<std::pair<int32_t, int32_t>>{{-5, 5}, {0, 2}}));
+  EXPECT_FALSE(AuraShown());
+  EXPECT_EQ(pic_->hopSoundId.get(), 17);
+  EXPECT_TRUE(eng().scene().FindGameObject(A()->prop.get().address)->destroy_pending);
+}
+
 TEST_F(StrategyATest, RestartIsTheCommonOne) {
   StartA(0);
   engine::Renderer* mesh = AddRenderer(Child(Text(kPcStateMeshName)));
