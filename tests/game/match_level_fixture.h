@@ -263,24 +263,31 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   return t;
 }
 
-// The records the manager keeps at each point of a match: in play, at the end of round one (by
-// play), at the start of round two, at its end, and after the restart.
-inline void ExpectMatchRecords(const MatchTrace& t) {
+// The records the manager keeps at each point of a match in every mode: in play from the start,
+// out of play at the end of round one (by play), in play at the start of round two, out of play
+// at its end, and after the restart nobody finished, no level completed and every player with
+// the start lives.
+inline void ExpectMatchFlow(const MatchTrace& t) {
   ASSERT_EQ(t.points.size(), 5u);
   EXPECT_EQ(t.points[0].game_state, 1);
   EXPECT_EQ(t.points[0].finished, 0);
   EXPECT_EQ(t.points[0].collectibles, 3u);  // the three goal bays
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
   EXPECT_EQ(t.points[1].game_state, 0);
   EXPECT_EQ(t.points[2].game_state, 1);
   EXPECT_EQ(t.points[3].game_state, 0);
-  // The restart: nobody finished, no level completed, every player with the start lives.
   EXPECT_EQ(t.points[4].game_state, 0);
   EXPECT_EQ(t.points[4].finished, 0);
   EXPECT_EQ(t.points[4].level_counter, 0);
   EXPECT_EQ(t.points[4].round_stage, 0);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
-  // Scores stay over the restart; some player scored in the match.
+}
+
+// The records of a match in mode 1: the flow above; nobody has scored when play starts, scores
+// stay over the restart and some player scored in the match.
+inline void ExpectMatchRecords(const MatchTrace& t) {
+  ExpectMatchFlow(t);
+  if (t.points.size() != 5u) return;
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
   uint32_t scored = 0;
   for (uint32_t i = 0; i < 4; ++i) scored += t.points[3].scores[i];
   EXPECT_GT(scored, 0u);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "goal_bay.h"
+#include "player/engine/physics.h"
 #include "player/managed/exception.h"
 #include "player/managed/list.h"
 #include "player_character_fixture.h"
@@ -105,6 +106,25 @@ TEST_F(PlayerContactTest, StrategyContactHandsTheObjectOver) {
   script().Call(fn::PlayerCharacter_StrategyContact, pc_, gref<Object>(trigger->wrapper));
   EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleHandover"});
   EXPECT_EQ(strategy_args_, std::vector<uint32_t>{trigger->wrapper});
+}
+
+// The engine's trigger message of the character is its collider-contact handler: the other
+// collider goes to the strategy's touch, unchanged, once per contact.
+TEST_F(PlayerContactTest, AColliderTheCharacterEntersReachesTheStrategysTouch) {
+  eng().scene().SetActive(player_, true, &script().ctx());
+  eng().physics().AddBoxCollider(player_);
+  eng().Step(script().ctx(), 0.05f);
+  UseNoteStrategy();
+  strategy_calls_.clear();
+  strategy_args_.clear();
+  engine::GameObject* pad = MakeObject("Pad");
+  engine::Collider* volume = eng().physics().AddBoxCollider(pad);
+  volume->is_trigger = true;
+  eng().scene().SetWorldPosition(pad->transform, eng().scene().WorldPosition(player_->transform));
+  eng().Step(script().ctx(), 0.05f);
+  eng().Step(script().ctx(), 0.05f);
+  EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleTouch"});
+  EXPECT_EQ(strategy_args_, std::vector<uint32_t>{volume->wrapper});
 }
 
 TEST_F(PlayerContactTest, TheContactNamesDecideWhatAnObjectMet) {
