@@ -5,26 +5,29 @@
 // of play: in mode 2 the aura that each character's round start hides and a rush shows, the
 // rush the level's pads hand out, the prop of a goal, and scores that no row, goal or collected
 // item raises; in mode 3 the board's two-template spawn cycle, the touch pads, the marker a
-// death takes off, and the goals' 500 points.
+// death takes off, and the goals' 500 points. A challenge game in mode 2 ends by its own rule.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "aura_index.h"
 #include "board_behaviour.h"
 #include "central_manager.h"
 #include "match_level_fixture.h"
 #include "named_entry_list.h"
-#include "player/managed/class.h"
-#include "player/managed/list.h"
 #include "player/engine/physics.h"
 #include "player/engine/rendering.h"
+#include "player/engine/text.h"
+#include "player/managed/class.h"
+#include "player/managed/list.h"
 #include "player_character.h"
 #include "player_character_strategy_a.h"
 #include "player_character_strategy_e.h"
 #include "player_input_controller.h"
 #include "player_record.h"
-#include "aura_index.h"
 #include "two_state_trigger.h"
 
 namespace game_test {
@@ -255,6 +258,41 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
   EXPECT_EQ(t.words, again.words);
   EXPECT_EQ(t.positions, again.positions);
   EXPECT_EQ(w, w2);
+}
+
+// A challenge game (flag 0x80) in mode 2, as a challenge menu would set it up: the level start
+// shows the score target in the message line; the first player to finish completes the round
+// (the next stage and level, out of play, the game not over); the next round with the first
+// player's score below the target is the challenge lost: the game ends and the challenge's
+// completion bit is set.
+TEST_F(MatchModes23Test, ModeTwoChallengeEndsAtTheNextRoundBelowTheTarget) {
+  constexpr int32_t kTarget = 1000;
+  Entry(fn::CentralManager_SetFlag, 0x80);
+  Entry(fn::CentralManager_SetScoreTarget, kTarget);
+  ASSERT_TRUE(match_->SetUp(kModeRush, 0, kSeed));
+  const int32_t bits = Manager()->settings.completionBits;
+  for (int i = 0; i < 200 && Manager()->gameState != 1; ++i) Step(kFrame);
+  ASSERT_EQ(Manager()->gameState.get(), 1);
+  bool message = false;
+  eng().scene().ForEachObject<engine::TextMesh>([&](engine::TextMesh* text) {
+    if (text->text == fmt::format("Reach {} points!", kTarget)) message = true;
+  });
+  EXPECT_TRUE(message) << "the level start showed no score target";
+
+  MatchTrace t;
+  const int frames = PlayUntilOutOfPlay(t, 0);
+  EXPECT_LT(frames, kPlayBound);
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+  EXPECT_EQ(Manager()->roundStage.get(), 1);
+  EXPECT_EQ(Manager()->levelCounter.get(), 1);
+  EXPECT_EQ(Manager()->settings.completionBits.get(), bits) << "the game ended with the round";
+  OutOfPlay(20, 1);
+
+  Entry(fn::CentralManager_NextRound);
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+  EXPECT_EQ(Manager()->settings.completionBits.get(), bits | 0x80);
+  EXPECT_EQ(Snapshot().scores, (std::vector<uint32_t>(4, 0u)));
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 
 }  // namespace
