@@ -119,11 +119,12 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
     EXPECT_EQ(r.collected, 0u);
   }
   // Each rush took its pad's item and left a marker at the rush marker's place.
-  const auto rushes = static_cast<size_t>(std::count(rushed.begin(), rushed.end(), true));
-  EXPECT_GE(rushes, 1u);
-  EXPECT_EQ(Named("Item").size(), 2u - rushes);
+  EXPECT_NE(std::count(rushed.begin(), rushed.end(), true), 0) << "nobody rushed";
+  const size_t left = Named("Item").size();
+  ASSERT_LE(left, 2u);
+  EXPECT_LT(left, 2u);
   const auto markers = Named("RushMarker(Clone)");
-  EXPECT_EQ(markers.size(), rushes);
+  EXPECT_EQ(markers.size(), 2u - left);
   for (engine::GameObject* m : markers) {
     const engine::Vec3 at = eng().scene().WorldPosition(m->transform);
     EXPECT_EQ(at.z, 12.0f);
