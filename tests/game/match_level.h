@@ -100,7 +100,8 @@ class MatchLevel {
     eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
     Manager()->effectObject = gref<Object>(effect->wrapper);
     // The per-player effects the goal bays clone when they start, one per slot: the characters
-    // give theirs only when they start themselves, after the bays.
+    // give theirs only when they start themselves, after the bays, whose set-up then skips the
+    // missing ones and leaves them without per-player effects.
     const uint32_t bay_effect = eng_.scenes().LoadResource("Effects/BayEffect");
     if (bay_effect == 0) return false;
     for (int32_t slot = 0; slot < 4; ++slot) {
