@@ -101,7 +101,8 @@ void GoalBay_IdleB(Frame&, gref<GoalBay>) {}
 void GoalBay_IdleC(Frame&, gref<GoalBay>) {}
 
 // Start: one inactive marker per player of the match at the bay's position, one effect per
-// effect prefab with its particles and sound stopped, then the bay counts with the manager.
+// effect prefab the manager holds, its particles and sound stopped, then the bay counts with the
+// manager.
 void GoalBay_SetUp(Frame& f, gref<GoalBay> self) {
   for (int32_t i = 0; i < stub::CentralManager_GetPlayerCount(f, Manager(f)); ++i) {
     const uint32_t prefab = fn::CentralManager_GetLoadedEntryB(f, Manager(f), i).address;
@@ -117,6 +118,10 @@ void GoalBay_SetUp(Frame& f, gref<GoalBay> self) {
   const Array<gref<Object>> prefabs = fn::CentralManager_GetSlotObjects(f, Manager(f));
   if (!prefabs) managed::ThrowNullReference();
   for (uint32_t j = 0; j < prefabs->length(); ++j) {
+    // The manager's per-slot objects come from the characters' own start, which follows the
+    // bays' (the match set-up spawns the characters when it starts itself): a slot without
+    // its object yet gets no effect here, and the bay still counts with the manager.
+    if (!IsSet(f, prefabs->at(j).address)) continue;
     const uint32_t effect = CloneAsChild(f, self, prefabs->at(j).address);
     const Array<gref<Object>> effects = self->effects;
     if (!effects) managed::ThrowNullReference();

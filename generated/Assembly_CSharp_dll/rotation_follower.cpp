@@ -46,7 +46,8 @@ void RotationFollower_CarryPin(Frame& f, gref<RotationFollower> self, Vector3 po
 }
 
 // Moved by the carrier: the flag is set, a debug ray drawn from where the object stands, and the
-// object translated by direction x step.
+// object translated by direction x step in world axes, the axes of the carrier's own travel (a
+// character turned by its respawn is carried along with the carrier, not against it).
 void RotationFollower_CarryMove(Frame& f, gref<RotationFollower> self, Vector3 direction,
                                 float step) {
   self->Displaced = true;
@@ -55,7 +56,8 @@ void RotationFollower_CarryMove(Frame& f, gref<RotationFollower> self, Vector3 d
   stub::Debug_DrawRay(
       f, at, stub::Vector3_op_MultiplyVectorFloat(f, direction, SlotFloat(f, kRfRayLength)),
       RayDebugColour(f));
-  stub::Transform_Translate(f, moved, stub::Vector3_op_MultiplyVectorFloat(f, direction, step));
+  stub::Transform_TranslateSpace(f, moved, stub::Vector3_op_MultiplyVectorFloat(f, direction, step),
+                                 kRfCarrySpace);
 }
 
 // Turned with the carrier: the blend starts from the world rotation and is written as the local

@@ -23,6 +23,10 @@ GUEST_FIELD(RotationFollower, InputController, 0x18);
 GUEST_FIELD(RotationFollower, Displaced, 0x1C);
 GUEST_SIZE(RotationFollower, 0x20);
 
+// A carried move translates in world axes (the engine's Space.World), the axes in which the
+// carrier hands its travel direction.
+constexpr int32_t kRfCarrySpace = 0;
+
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "rotation_follower.functions.inc"
 #include "script/fragment.h"

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/built_program_run.h"
 #include "support/process.h"
 
 namespace {
@@ -66,19 +67,9 @@ struct Bitmap {
   }
 };
 
-class Harness : public ::testing::Test {
+class Harness : public testing_support::BuiltProgramRun {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zandrel-harness-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    commands_ = dir_ / "commands.txt";
-    Command("0");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
+  void SetUp() override { MakeRunFolder("zandrel-harness", "0"); }
   fs::path BitmapPath() const { return fs::path(commands_.string() + ".bmp"); }
   // Reads the capture and checks its headers against the frame size in the log line.
   Bitmap ReadCapture(int32_t width, int32_t height) {
@@ -102,7 +93,6 @@ class Harness : public ::testing::Test {
     return bmp;
   }
 
-  fs::path dir_, commands_;
 };
 
 TEST_F(Harness, CommandFileDrivesTheRunningGame) {

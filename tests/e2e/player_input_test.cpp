@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/built_program_run.h"
 #include "support/process.h"
 
 namespace {
@@ -31,34 +32,14 @@ struct Position {
   float x = 0, y = 0, z = 0;
 };
 
-class PlayerInputRun : public ::testing::Test {
+class PlayerInputRun : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zandrel-hop-board-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    const fs::path assets = ZANDREL_ASSETS_DIR;
-    fs::create_directories(dir_ / "data" / "Media" / "Scenes");
-    fs::copy_file(assets / "default.xex", dir_ / "data" / "default.xex");
-    fs::copy(assets / "Media" / "Managed", dir_ / "data" / "Media" / "Managed",
-             fs::copy_options::recursive);
-    fs::copy_file(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/hop_board/Title.scene.toml",
-                  dir_ / "data" / "Media" / "Scenes" / "Title.scene.toml");
-    commands_ = dir_ / "commands.txt";
-    Command("0");
+    MakeRunFolder("zandrel-hop-board", "0");
+    MakeDataRoot(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/hop_board/Title.scene.toml", false);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void Command(const std::string& word) { testing_support::WriteCommandWord(commands_, word); }
   std::unique_ptr<ChildProcess> Start(bool trace) {
-    std::map<std::string, std::string> env = {{"ZANDREL_TEST_INPUT", commands_.string()}};
-    std::vector<std::string> unset = {"ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"};
-    testing_support::SetVisibilitySwitch(trace, env, unset, "");
-    std::unique_ptr<ChildProcess> child;
-    EXPECT_TRUE(testing_support::StartBuiltProgram(&child, dir_ / "data", env, unset, kTimeout))
-        << child->output();
-    return child;
+    return StartOnDataRoot({}, {"ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"}, trace, kTimeout);
   }
   // The player's position in the n-th scene probe (n from 1), which this asks for. The probe runs
   // once per appearance of its word, so each request is followed by another word; a program that
@@ -115,7 +96,6 @@ class PlayerInputRun : public ::testing::Test {
     return p;
   }
 
-  fs::path dir_, commands_;
 };
 
 TEST_F(PlayerInputRun, AHopButtonMovesTheCharacterAlongItsForwardStep) {

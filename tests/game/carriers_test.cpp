@@ -187,6 +187,26 @@ TEST_F(CarriersTest, FollowerCarryOperations) {
   EXPECT_NEAR(r.go->transform->local_rotation.EulerAngles().y, 90.0f, 1e-2f);
 }
 
+// A character turned by half a circle (as its respawn leaves it) rides with the carrier: the
+// carried move goes along the carrier's travel in world axes, whatever way the object faces.
+TEST_F(CarriersTest, ATurnedRiderIsCarriedAlongTheCarriersTravel) {
+  struct Case {
+    float yaw;
+    engine::Vec3 direction;
+  };
+  const Case cases[] = {{180, {1, 0, 0}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {0, {-1, 0, 0}}};
+  for (const Case& c : cases) {
+    const Rider r = MakeRider("Player", {1, 0, 2});
+    r.go->transform->local_rotation = engine::Quat::Euler(0, c.yaw, 0);
+    script().Call(fn::RotationFollower_CarryMove, r.follower,
+                  Vector3{c.direction.x, c.direction.y, c.direction.z}, 2.0f);
+    const engine::Vec3 at = eng().scene().WorldPosition(r.go->transform);
+    EXPECT_NEAR(at.x, 1 + 2 * c.direction.x, 1e-4f) << c.yaw;
+    EXPECT_NEAR(at.y, 0, 1e-4f) << c.yaw;
+    EXPECT_NEAR(at.z, 2 + 2 * c.direction.z, 1e-4f) << c.yaw;
+  }
+}
+
 TEST_F(CarriersTest, SwitchInputEnablesOrDisablesTheController) {
   const Rider r = MakeRider("Player", {0, 0, 0});
   std::vector<std::string> calls;

@@ -138,6 +138,33 @@ TEST_F(GoalBayTest, SetUpMakesAMarkerPerPlayerAndAnEffectPerPrefabAndCountsTheBa
   EXPECT_EQ(managed::ListGet(registered, 0), bay_.address);
 }
 
+// The manager's per-slot objects arrive with the characters' start, after the bays': a slot
+// whose object is missing (never given, or destroyed with an earlier scene) gets no effect, the
+// others get theirs, nothing is raised and the bay still counts; a claim still takes the bay.
+TEST_F(GoalBayTest, SetUpSkipsTheSlotsWhoseObjectTheManagerDoesNotHoldYet) {
+  const gref<ArrayOf<gref<Object>>> slots = Manager()->slotObjects;
+  const uint32_t kept = slots->at(2).address;
+  slots->set(0, gref<Object>());
+  slots->set(3, gref<Object>());
+  eng().scene().Destroy(slots->at(1).address);
+  Step();
+  const uint32_t counted = Manager()->collectibleCount;
+  SetUpBay();
+  EXPECT_FALSE(bay_->effects.get()->at(0));
+  EXPECT_FALSE(bay_->effects.get()->at(1));
+  EXPECT_FALSE(bay_->effects.get()->at(3));
+  engine::GameObject* effect = Effect(2);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NE(effect->wrapper, kept);  // a clone, not the slot's object
+  EXPECT_EQ(effect->transform->parent, bay_object_->transform);
+  EXPECT_NE(Marker(0), nullptr);
+  EXPECT_NE(Marker(1), nullptr);
+  EXPECT_EQ(Manager()->collectibleCount.get(), counted + 1);
+  EXPECT_TRUE(Claim(Character(0).address));
+  EXPECT_TRUE(bay_->closed);
+  EXPECT_TRUE(Marker(0)->active_self);
+}
+
 TEST_F(GoalBayTest, AMarkerCloneThatIsNoGameObjectRaisesInvalidCastAndKeepsTheEarlierOnes) {
   marker_prefabs_[1] = AddRenderer(MakeObject("not a game object"))->wrapper;
   EXPECT_EQ(RaisedKind([&] { SetUpBay(); }), managed::ExceptionKind::kInvalidCast);

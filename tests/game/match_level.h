@@ -9,9 +9,8 @@
 // Only classes and operations of later subsystems stand in: the screen fader on the manager's
 // effect object, the mode cues, the scene-event hook, the controllers' service, the font set,
 // the camera rig's getter and its focus component, and the character's look, effect settings,
-// pop-up scaler and screen effect. The level's row
-// theme and stage layouts, which hold lists and plain records that the scene data cannot
-// express, are made here and given under the names the level asks for.
+// pop-up scaler and screen effect. The level's row theme and stage layouts are game data
+// (data/prefabs/Themes/ThemeStandard, data/prefabs/MatchLevel/RowLayouts).
 #pragma once
 
 #include <cstdint>
@@ -29,17 +28,12 @@
 #include "mode_cues.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
-#include "player/managed/list.h"
 #include "player/managed/random.h"
 #include "player/scripting/scripting_runtime.h"
 #include "player_character.h"
 #include "player_controllers.h"
 #include "player_look.h"
 #include "popup_scaler.h"
-#include "row_layout.h"
-#include "row_layout_set.h"
-#include "row_prefab_list.h"
-#include "row_theme.h"
 #include "scene_events.h"
 #include "screen_fader.h"
 #include "support/script_fixture.h"
@@ -100,15 +94,14 @@ class MatchLevel {
     Entry(fn::CentralManager_LoadCurrentScene);
     Step();
     if (eng_.scenes().scene_name() != SceneName(mode)) return false;
-    if (!GiveRowTheme() || !GiveRowLayouts() || !GiveAnnounceSettings() || !GiveRig()) {
-      return false;
-    }
+    if (!GiveAnnounceSettings() || !GiveRig()) return false;
     // The manager's effect object (made again in every scene: the load took the old one).
     engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
     eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
     Manager()->effectObject = gref<Object>(effect->wrapper);
     // The per-player effects the goal bays clone when they start, one per slot: the characters
-    // give theirs only when they start themselves, after the bays.
+    // give theirs only when they start themselves, after the bays, whose set-up then skips the
+    // missing ones and leaves them without per-player effects.
     const uint32_t bay_effect = eng_.scenes().LoadResource("Effects/BayEffect");
     if (bay_effect == 0) return false;
     for (int32_t slot = 0; slot < 4; ++slot) {
@@ -138,71 +131,6 @@ class MatchLevel {
   }
 
  private:
-  static constexpr int32_t kRows = 11;   // Row00 to Row10
-  static constexpr int32_t kStages = 5;  // the stages a level's layouts have
-
-  engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-    engine::GameObject* go = eng_.scene().CreateGameObject(name);
-    eng_.scene().SetParent(go->transform, parent->transform);
-    return go;
-  }
-  uint32_t Behaviour(engine::GameObject* go, const char* class_name) {
-    engine::ScriptBehaviour* b =
-        eng_.scene().AddScript(go, managed::FindClass(class_name), &script_.ctx());
-    return b ? b->wrapper : 0u;
-  }
-  // The theme the level's title names ("Themes/ThemeStandard"): every row's prefab list holds
-  // the plain row item (entry 0) and the row carrier (entry 1).
-  bool GiveRowTheme() {
-    const uint32_t item = eng_.scenes().LoadResource("Rows/RowItem");
-    const uint32_t carrier = eng_.scenes().LoadResource("Rows/RowCarrier");
-    if (item == 0 || carrier == 0) return false;
-    engine::GameObject* root = eng_.scene().CreateGameObject("ThemeStandard");
-    std::vector<uint32_t> lists;
-    for (int32_t i = 0; i < kRows; ++i) {
-      const gref<RowPrefabList> list(Behaviour(Child(root, "List" + std::to_string(i)),
-                                               "RowPrefabList"));
-      if (!list) return false;
-      const ListRef prefabs = managed::NewListOf(ClassSlot(kClassGameObject));
-      managed::ListAdd(prefabs, item);
-      managed::ListAdd(prefabs, carrier);
-      list->Prefabs = prefabs;
-      lists.push_back(list.address);
-    }
-    const gref<RowTheme> theme(Behaviour(root, "RowTheme"));
-    if (!theme) return false;
-    theme->PrefabLists =
-        gref<ArrayOf<gref<RowPrefabList>>>(script_.NewReferenceArray("RowPrefabList", lists));
-    eng_.scenes().RegisterResource("Themes/ThemeStandard", root->wrapper);
-    return true;
-  }
-  // The level's stage layouts ("Rows6", its title name): every stage fills each row with two
-  // to four items three units apart, carriers in the rows of the two carriers of the board,
-  // the rows a little faster each stage.
-  bool GiveRowLayouts() {
-    engine::GameObject* root = eng_.scene().CreateGameObject("Rows6");
-    for (int32_t s = 0; s < kStages; ++s) {
-      const gref<RowLayoutSet> set(Behaviour(Child(root, "Stage" + std::to_string(s)),
-                                             "RowLayoutSet"));
-      if (!set) return false;
-      std::vector<uint32_t> layouts;
-      for (int32_t row = 0; row < kRows; ++row) {
-        const gref<RowLayout> layout = script_.New<RowLayout>("RowLayout");
-        layout->Spacing = 3.0f;
-        layout->RowSpeed = 0.5f + 0.1f * static_cast<float>(s + row % 3);
-        layout->ItemCount = 2 + (row + s) % 3;
-        layout->PrefabIndex = (row == 7 || row == 9) ? 1 : 0;
-        layout->MarkedSlot = 0;
-        layouts.push_back(layout.address);
-      }
-      set->Layouts =
-          gref<ArrayOf<gref<RowLayout>>>(script_.NewReferenceArray("RowLayout", layouts));
-      set->ExtraEnabled = false;
-    }
-    eng_.scenes().RegisterResource("Rows6", root->wrapper);
-    return true;
-  }
-
   // The level's camera rig, with the focus component the manager's focus player writes.
   bool GiveRig() {
     rig_ = 0;

@@ -4,7 +4,13 @@
 #include "player/engine/engine.h"
 #include "player/engine/scene_data.h"
 #include "player/managed/array.h"
+#include "player/managed/class.h"
+#include "player/managed/exception.h"
+#include "player/managed/list.h"
+#include "player/managed/object.h"
 #include "player/managed/string.h"
+#include "rex/logging.h"
+#include "script/frame.h"
 #include "script/guest.h"
 
 namespace engine {
@@ -22,8 +28,11 @@ void CollectTree(GameObject* go, std::vector<GameObject*>* objects,
     CollectTree(child->game_object, objects, scripts);
 }
 
-void WriteValue(uint32_t address, const StagedValue& value,
-                const std::function<uint32_t(const StagedTarget&)>& resolve) {
+using Resolve = std::function<uint32_t(const StagedTarget&)>;
+using Construct = std::function<uint32_t(ClassHandle)>;
+
+void WriteValue(uint32_t address, const StagedValue& value, const Resolve& resolve,
+                const Construct& construct) {
   switch (value.kind) {
     case StagedValue::Kind::kBytes:
       for (size_t i = 0; i < value.bytes.size(); ++i) {
@@ -40,15 +49,30 @@ void WriteValue(uint32_t address, const StagedValue& value,
       const uint32_t array =
           managed::NewArray(value.array_class, static_cast<int32_t>(value.elements.size()));
       for (uint32_t i = 0; i < value.elements.size(); ++i) {
-        WriteValue(managed::ArrayElementAddress(array, i), value.elements[i], resolve);
+        WriteValue(managed::ArrayElementAddress(array, i), value.elements[i], resolve, construct);
       }
       script::Store<uint32_t>(address, array);
       break;
     }
     case StagedValue::Kind::kStruct:
       for (const auto& [offset, member] : value.members)
-        WriteValue(address + offset, member, resolve);
+        WriteValue(address + offset, member, resolve, construct);
       break;
+    case StagedValue::Kind::kList: {
+      const managed::ListRef list = managed::NewListOf(value.array_class);
+      for (const StagedValue& element : value.elements) {
+        managed::ListAdd(list, resolve(element.target));  // the reader gives references only
+      }
+      script::Store<uint32_t>(address, list.address);
+      break;
+    }
+    case StagedValue::Kind::kRecord: {
+      const uint32_t record = construct(value.array_class);
+      for (const auto& [offset, member] : value.members)
+        WriteValue(record + offset, member, resolve, construct);
+      script::Store<uint32_t>(address, record);
+      break;
+    }
   }
 }
 
@@ -90,6 +114,22 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
     if (!target.component) return object;
     const Component* c = scene.GetComponent(scene.FindGameObject(object), target.component);
     return c ? c->wrapper : 0;
+  };
+  // A plain record: a new object of its class, its instance constructor run (when the class has
+  // one) before the file's fields are written.
+  auto construct = [&](ClassHandle cls) -> uint32_t {
+    const uint32_t record = managed::NewObject(cls);
+    const uint32_t ctor = managed::MessageMethodOf(cls, ".ctor");
+    PPCContext* c = engine.Ctx(ctx);
+    if (ctor == 0 || !c) return record;
+    try {
+      script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
+      frame.CallAt<void>(kEngineReturnAddress, ctor, record);
+    } catch (const managed::ManagedException& e) {
+      REX_LOG_ERROR(EngineLogCategory(), "{} in {}..ctor of a record of the scene data",
+                    e.class_name(), managed::ClassInfoOf(cls).name);
+    }
+    return record;
   };
   // A kind's properties: those that refer to objects of this file once they are all made.
   auto apply = [&](Component& c, const StagedComponent& staged, bool object_references) {
@@ -154,7 +194,7 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
       continue;
     }
     for (const auto& [offset, value] : staged->fields) {
-      WriteValue(component->wrapper + offset, value, resolve);
+      WriteValue(component->wrapper + offset, value, resolve, construct);
     }
   }
   if (asset) return made;

@@ -37,6 +37,11 @@ constexpr FloatValueType kFloatValueTypes[] = {
     {"UnityEngine.Color", 4},   {"UnityEngine.Rect", 4},    {"UnityEngine.Bounds", 6},
 };
 
+// The generic list that scene data gives as a list of references, and the delegates' base,
+// which scene data does not give.
+constexpr std::string_view kGenericListType = "System.Collections.Generic.List`1";
+constexpr const char* kDelegateType = "System.Delegate";
+
 // The primitive field types and their sizes.
 struct Primitive {
   std::string_view name;
@@ -125,6 +130,9 @@ class SceneReader {
   bool ReadProperty(const toml::node& node, const ComponentProperty& property, StagedProperty* out);
   bool ReadField(const toml::node& node, const std::string& type, StagedValue* out,
                  const std::string& what);
+  // The fields a table gives of a value type or a plain record, by name among `fields`.
+  bool ReadMembers(const toml::table& table, const managed::ClassInfo& info,
+                   const std::vector<const managed::FieldDesc*>& fields, StagedValue* out);
 
   // --- References ---
   bool Reference(const toml::node& node, ClassHandle wanted, const std::string& what,
@@ -696,6 +704,19 @@ bool SceneReader::ReadField(const toml::node& node, const std::string& type, Sta
     out->kind = StagedValue::Kind::kString;
     return Text(node, w, &out->text);
   }
+  if (type == kGenericListType) {
+    // A generic list: of references to engine objects.
+    const auto* array = node.as_array();
+    if (!array) return Fail(node, fmt::format("{} is a list, not {}", what, TypeOfNode(node)));
+    out->kind = StagedValue::Kind::kList;
+    out->array_class = RequireClass(class_name::kObject);
+    for (const toml::node& element : *array) {
+      StagedValue value;
+      if (!ReadField(element, class_name::kObject, &value, what)) return false;
+      out->elements.push_back(std::move(value));
+    }
+    return true;
+  }
   const ClassHandle cls = managed::FindClass(type);
   const managed::ClassInfo* info = managed::GetClassInfo(cls);
   if (!info) return Fail(node, fmt::format("{}: no class {} is registered", what, type));
@@ -720,24 +741,7 @@ bool SceneReader::ReadField(const toml::node& node, const std::string& type, Sta
       const auto* table = node.as_table();
       if (!table) return Fail(node, fmt::format("{} is a table of its fields", what));
       out->kind = StagedValue::Kind::kStruct;
-      for (const auto& [key, value] : *table) {
-        const managed::FieldDesc* field = nullptr;
-        for (const managed::FieldDesc* f : fields) {
-          if (f->name == key.str()) field = f;
-        }
-        if (!field) {
-          return Fail(key.source().begin.line,
-                      fmt::format("{} has no field \"{}\"", info->name, key.str()));
-        }
-        StagedValue member;
-        if (!ReadField(
-                value, field->type, &member,
-                fmt::format("field \"{}\" of {} ({})", key.str(), info->name, field->type))) {
-          return false;
-        }
-        out->members.push_back({field->offset, std::move(member)});
-      }
-      return true;
+      return ReadMembers(*table, *info, fields, out);
     }
     for (const FloatValueType& v : kFloatValueTypes) {
       if (v.name != info->name || v.count * 4 != info->value_size) continue;
@@ -762,11 +766,55 @@ bool SceneReader::ReadField(const toml::node& node, const std::string& type, Sta
   }
   const ClassHandle object_cls = RequireClass(class_name::kObject);
   const bool any_object = info->name == "System.Object";
+  const ClassHandle delegate = managed::FindClass(kDelegateType);
+  const bool record = !any_object && !managed::DerivesFrom(cls, object_cls) &&
+                      info->kind == managed::ClassKind::kClass &&
+                      info->generic_definition == nullptr &&
+                      !(delegate && managed::DerivesFrom(cls, delegate));
+  if (record) {
+    // A plain record (a class of the class lists that is no engine object): a new object of the
+    // class, given as a table of its fields (its base classes' included).
+    const auto* table = node.as_table();
+    if (!table) {
+      return Fail(node, fmt::format("{} is a table of the fields of a {}", what, info->name));
+    }
+    std::vector<const managed::FieldDesc*> fields;
+    for (const managed::ClassInfo* c = info; c; c = c->base) {
+      for (const managed::FieldDesc& f : c->fields) {
+        if (!f.is_static) fields.push_back(&f);
+      }
+    }
+    out->kind = StagedValue::Kind::kRecord;
+    out->array_class = cls;
+    return ReadMembers(*table, *info, fields, out);
+  }
   if (!any_object && !managed::DerivesFrom(cls, object_cls)) {
     return Fail(node, fmt::format("{}: a {} cannot be given in scene data", what, info->name));
   }
   out->kind = StagedValue::Kind::kReference;
   return Reference(node, any_object ? object_cls : cls, what, &out->target);
+}
+
+bool SceneReader::ReadMembers(const toml::table& table, const managed::ClassInfo& info,
+                              const std::vector<const managed::FieldDesc*>& fields,
+                              StagedValue* out) {
+  for (const auto& [key, value] : table) {
+    const managed::FieldDesc* field = nullptr;
+    for (const managed::FieldDesc* f : fields) {
+      if (f->name == key.str()) field = f;
+    }
+    if (!field) {
+      return Fail(key.source().begin.line,
+                  fmt::format("{} has no field \"{}\"", info.name, key.str()));
+    }
+    StagedValue member;
+    if (!ReadField(value, field->type, &member,
+                   fmt::format("field \"{}\" of {} ({})", key.str(), info.name, field->type))) {
+      return false;
+    }
+    out->members.push_back({field->offset, std::move(member)});
+  }
+  return true;
 }
 
 // --- References ---

@@ -50,14 +50,15 @@ struct StagedMember;
 
 // A script field's value, ready to be written into guest memory.
 struct StagedValue {
-  enum class Kind : uint8_t { kBytes, kString, kReference, kArray, kStruct };
+  enum class Kind : uint8_t { kBytes, kString, kReference, kArray, kStruct, kList, kRecord };
   Kind kind = Kind::kBytes;
   std::vector<uint8_t> bytes;         // kBytes: the value as guest memory holds it (big-endian)
   std::string text;                   // kString
   StagedTarget target;                // kReference
-  ClassHandle array_class = 0;        // kArray
-  std::vector<StagedValue> elements;  // kArray
-  std::vector<StagedMember> members;  // kStruct
+  ClassHandle array_class = 0;        // kArray: the element class; kList: the element class;
+                                      // kRecord: the record's class
+  std::vector<StagedValue> elements;  // kArray, kList
+  std::vector<StagedMember> members;  // kStruct, kRecord (offsets in the object)
 };
 
 // One field of a value type held in a staged value: its offset in the value, and its value.
