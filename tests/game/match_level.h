@@ -118,8 +118,12 @@ class MatchLevel {
     return true;
   }
   static std::string SceneName(int32_t mode) { return mode == 5 ? "Arena4" : "Level6"; }
+  // The players the set-up spawns for a match of four: two in mode 4 (both on slot 0's
+  // controller), four otherwise.
+  static uint32_t SpawnedPlayers(int32_t mode) { return mode == 4 ? 2u : 4u; }
 
-  // The spawned players by slot (the template's clones).
+  // The spawned players by the slot the set-up gave them (the template's clones). The slot is the
+  // character's spawn index: in mode 4 the round start gives both characters player index 0.
   std::vector<engine::GameObject*> Players() {
     std::vector<engine::GameObject*> by_slot(4, nullptr);
     const uint32_t character_class = ClassSlot(kClassPlayerCharacter);
@@ -127,7 +131,7 @@ class MatchLevel {
       if (go->name != "Player(Clone)" || go->destroy_pending) return;
       engine::Component* c = eng_.scene().GetComponent(go, character_class);
       if (!c) return;
-      const auto slot = static_cast<size_t>(gref<PlayerCharacter>(c->wrapper)->playerIndex.get());
+      const auto slot = static_cast<size_t>(gref<PlayerCharacter>(c->wrapper)->spawnIndex.get());
       if (slot < by_slot.size()) by_slot[slot] = go;
     });
     return by_slot;
@@ -151,7 +155,8 @@ class MatchLevel {
         eng_.scene().AddScript(go, managed::FindClass(class_name), &script_.ctx());
     return b ? b->wrapper : 0u;
   }
-  // The theme the level's title names ("Themes/ThemeStandard"): every row's prefab list holds
+  // The theme the level's title names ("Themes/ThemeStandard", in mode 4
+  // "Themes/ThemeMode4"): every row's prefab list holds
   // the plain row item (entry 0) and the row carrier (entry 1).
   bool GiveRowTheme() {
     const uint32_t item = eng_.scenes().LoadResource("Rows/RowItem");
@@ -174,6 +179,8 @@ class MatchLevel {
     theme->PrefabLists =
         gref<ArrayOf<gref<RowPrefabList>>>(script_.NewReferenceArray("RowPrefabList", lists));
     eng_.scenes().RegisterResource("Themes/ThemeStandard", root->wrapper);
+    // Mode 4's title names a theme of its own; the level's rows are the same in it.
+    eng_.scenes().RegisterResource("Themes/ThemeMode4", root->wrapper);
     return true;
   }
   // The level's stage layouts ("Rows6", its title name): every stage fills each row with two

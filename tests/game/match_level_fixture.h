@@ -101,6 +101,11 @@ class MatchLevelTest : public LevelBehaviourFixture {
   }
 
   gref<InputSource> Source(uint32_t i) { return Registry()->sources.get()->at(i); }
+  // The slot's button word; 0 for a slot the set-up gave no source (mode 4 sets up two).
+  int32_t Buttons(uint32_t i) {
+    const gref<InputSource> source = Source(i);
+    return source ? source->buttonState.buttons.get() : 0;
+  }
   engine::GameObject* Find(const std::string& name) {
     engine::GameObject* found = nullptr;
     eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
@@ -155,7 +160,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
             << "the clock stands in play: " << before << " then " << now;
         if (now < before) ++falling;
       }
-      for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Source(i)->buttonState.buttons;
+      for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Buttons(i);
       if (BoardCopies() > 0) board_spawned_ = true;
       Trace(t);
     }
@@ -169,7 +174,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
     return frames;
   }
   void Trace(MatchTrace& t) {
-    for (uint32_t i = 0; i < 4; ++i) t.words.push_back(Source(i)->buttonState.buttons);
+    for (uint32_t i = 0; i < 4; ++i) t.words.push_back(Buttons(i));
     for (engine::GameObject* p : Players()) {
       if (!p) continue;
       const engine::Vec3 at = eng().scene().WorldPosition(p->transform);
@@ -188,12 +193,22 @@ class MatchLevelTest : public LevelBehaviourFixture {
       EXPECT_FALSE(BoardOn());
       EXPECT_LE(BoardCopies(), copies);
       for (uint32_t s = static_cast<uint32_t>(humans); s < 4; ++s) {
-        EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+        EXPECT_EQ(Buttons(s), 0) << "computer player " << s;
       }
     }
   }
 
   MatchTrace RunMatch(int32_t mode, int32_t humans);
+  // The same match again on a fresh runtime: the fixed seed gives the same records, words and
+  // places.
+  void ExpectSameMatchAgain(const MatchTrace& first, int32_t mode, int32_t humans) {
+    TearDown();
+    SetUp();
+    const MatchTrace second = RunMatch(mode, humans);
+    EXPECT_EQ(first.points, second.points);
+    EXPECT_EQ(first.words, second.words);
+    EXPECT_EQ(first.positions, second.positions);
+  }
   // Every script exception the log holds.
   std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
@@ -212,15 +227,19 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   // after its delay, then the start of play.
   Step(kFrame);
   for (engine::GameObject* p : Players()) {
-    EXPECT_TRUE(p && p->active_self) << "a spawned player is not switched on";
+    if (p) {
+      EXPECT_TRUE(p->active_self) << "a spawned player is not switched on";
+    }
   }
   const auto players = Players();
+  const uint32_t spawned = MatchLevel::SpawnedPlayers(mode);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_TRUE(players[i]) << "no player on slot " << i;
+    EXPECT_EQ(players[i] != nullptr, i < spawned) << "player on slot " << i;
   }
   // The set-up keeps slot 0 on its controller whatever the computer-player count.
-  const uint32_t first_computer = std::max<uint32_t>(1u, static_cast<uint32_t>(humans));
-  for (uint32_t i = 0; i < 4; ++i) {
+  const uint32_t first_computer =
+      std::min(spawned - 1u, std::max<uint32_t>(1u, static_cast<uint32_t>(humans)));
+  for (uint32_t i = 0; i < spawned; ++i) {
     EXPECT_EQ(static_cast<bool>(Source(i)->isComputer), i >= first_computer) << i;
   }
   int frames = 0;
@@ -229,7 +248,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
     ++frames;
     EXPECT_EQ(BoardCopies(), 0u);
     for (uint32_t s = first_computer; s < 4; ++s) {
-      EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+      EXPECT_EQ(Buttons(s), 0) << "computer player " << s;
     }
   }
   EXPECT_EQ(Manager()->gameState.get(), 1) << "play did not start";
@@ -260,13 +279,14 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
 }
 
 // The records the manager keeps at each point of a match: in play, at the end of round one (by
-// play), at the start of round two, at its end, and after the restart.
-inline void ExpectMatchRecords(const MatchTrace& t) {
+// play), at the start of round two, at its end, and after the restart. `players`: the slots
+// that have a record (the set-up's players).
+inline void ExpectMatchRecords(const MatchTrace& t, uint32_t players = 4) {
   ASSERT_EQ(t.points.size(), 5u);
   EXPECT_EQ(t.points[0].game_state, 1);
   EXPECT_EQ(t.points[0].finished, 0);
   EXPECT_EQ(t.points[0].collectibles, 3u);  // the three goal bays
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
+  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
   EXPECT_EQ(t.points[1].game_state, 0);
   EXPECT_EQ(t.points[2].game_state, 1);
   EXPECT_EQ(t.points[3].game_state, 0);
@@ -275,10 +295,10 @@ inline void ExpectMatchRecords(const MatchTrace& t) {
   EXPECT_EQ(t.points[4].finished, 0);
   EXPECT_EQ(t.points[4].level_counter, 0);
   EXPECT_EQ(t.points[4].round_stage, 0);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
+  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
   // Scores stay over the restart; some player scored in the match.
   uint32_t scored = 0;
-  for (uint32_t i = 0; i < 4; ++i) scored += t.points[3].scores[i];
+  for (uint32_t i = 0; i < players; ++i) scored += t.points[3].scores[i];
   EXPECT_GT(scored, 0u);
 }
 
