@@ -198,13 +198,16 @@ class MatchLevelTest : public LevelBehaviourFixture {
     }
   }
 
-  MatchTrace RunMatch(int32_t mode, int32_t humans);
+  // `rounds`: the rounds played before the restart (two, or more: each further one started as
+  // the second, its start and end kept before the restart's point).
+  MatchTrace RunMatch(int32_t mode, int32_t humans, int32_t rounds = 2);
   // The same match again on a fresh runtime: the fixed seed gives the same records, words and
   // places.
-  void ExpectSameMatchAgain(const MatchTrace& first, int32_t mode, int32_t humans) {
+  void ExpectSameMatchAgain(const MatchTrace& first, int32_t mode, int32_t humans,
+                            int32_t rounds = 2) {
     TearDown();
     SetUp();
-    const MatchTrace second = RunMatch(mode, humans);
+    const MatchTrace second = RunMatch(mode, humans, rounds);
     EXPECT_EQ(first.points, second.points);
     EXPECT_EQ(first.words, second.words);
     EXPECT_EQ(first.positions, second.positions);
@@ -217,7 +220,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
   std::unique_ptr<MatchLevel> match_;
 };
 
-inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
+inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t rounds) {
   MatchTrace t;
   if (!match_->SetUp(mode, humans, kSeed)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
@@ -261,15 +264,18 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   OutOfPlay(20, first_computer);
 
   // The next round, as the count-in starts it.
-  Entry(fn::CentralManager_NextRound);
-  Entry(fn::CentralManager_ResetRound);
-  OutOfPlay(20, first_computer);
-  Entry(fn::CentralManager_StartPlay);
-  EXPECT_EQ(Manager()->gameState.get(), 1);
-  t.points.push_back(Snapshot());
-  frames = PlayUntilOutOfPlay(t, humans);
-  EXPECT_LT(frames, kPlayBound) << "round two did not end";
-  t.points.push_back(Snapshot());
+  for (int32_t round = 2; round <= rounds; ++round) {
+    if (round > 2) OutOfPlay(20, first_computer);
+    Entry(fn::CentralManager_NextRound);
+    Entry(fn::CentralManager_ResetRound);
+    OutOfPlay(20, first_computer);
+    Entry(fn::CentralManager_StartPlay);
+    EXPECT_EQ(Manager()->gameState.get(), 1);
+    t.points.push_back(Snapshot());
+    frames = PlayUntilOutOfPlay(t, humans);
+    EXPECT_LT(frames, kPlayBound) << "round " << round << " did not end";
+    t.points.push_back(Snapshot());
+  }
 
   // The restart from the results menu.
   Entry(fn::CentralManager_RestartGame);

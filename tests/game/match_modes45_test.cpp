@@ -202,10 +202,10 @@ void ExpectOneFinishGavePoints(const Records& before, const Records& after) {
 }
 
 TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) {
-  const MatchTrace first = RunMatch(5, 0);
+  // Three rounds: the third ends the game, once only one player is left in it.
+  const MatchTrace first = RunMatch(5, 0, 3);
   if (HasFatalFailure()) return;
   EXPECT_EQ(eng().scenes().scene_name(), "Arena4");
-  ExpectMatchRecords(first);
   EXPECT_TRUE(board_spawned_);
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 
@@ -233,30 +233,51 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
       managed::StaticFields(match_->ClassSlot(kClassBoardBehaviour)));
   EXPECT_EQ(statics->SpecialLimit.get(), 1);
 
-  ASSERT_EQ(first.points.size(), 5u);
-  const Records& start = first.points[0];
-  const Records& one = first.points[1];
-  const Records& two = first.points[2];
-  const Records& end = first.points[3];
+  // The records: the start of play, the end of each round and the start of the next, the
+  // restart.
+  ASSERT_EQ(first.points.size(), 7u);
+  const std::vector<Records>& p = first.points;
+  EXPECT_EQ(p[0].game_state, 1);
+  EXPECT_EQ(p[0].collectibles, 3u);  // the three goal bays
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[0].scores[i], 0u) << i;
   // Round one: the first player out (the fresh records have no lives, so the first hit ends a
   // player) completes the round, as three players are left.
-  EXPECT_EQ(one.finished, 1);
-  EXPECT_EQ(one.level_counter, 1);
-  EXPECT_EQ(one.round_stage, 1);
-  ExpectOneFinishGavePoints(start, one);
-  // The next round gives every present player the start lives; the finished count runs on.
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(two.lives[i], 3u) << i;
-  EXPECT_NE(one.lives, two.lives);
-  EXPECT_EQ(two.finished, 1);
-  EXPECT_EQ(two.round_stage, 0);  // the round reset clears the stage
-  EXPECT_EQ(two.scores, one.scores);
+  EXPECT_EQ(p[1].game_state, 0);
+  EXPECT_EQ(p[1].finished, 1);
+  EXPECT_EQ(p[1].level_counter, 1);
+  EXPECT_EQ(p[1].round_stage, 1);
+  ExpectOneFinishGavePoints(p[0], p[1]);
+  // Every next round gives each present player the start lives; the finished count runs on and
+  // the round reset clears the stage.
+  for (size_t start : {size_t{2}, size_t{4}}) {
+    EXPECT_EQ(p[start].game_state, 1) << start;
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[start].lives[i], 3u) << start << " " << i;
+    EXPECT_EQ(p[start].finished, p[start - 1].finished) << start;
+    EXPECT_EQ(p[start].round_stage, 0) << start;
+    EXPECT_EQ(p[start].scores, p[start - 1].scores) << start;
+  }
+  EXPECT_NE(p[1].lives, p[2].lives);
   // Round two: the second finish completes it too.
-  EXPECT_EQ(end.finished, 2);
-  EXPECT_EQ(end.level_counter, 2);
-  EXPECT_EQ(end.round_stage, 1);
-  ExpectOneFinishGavePoints(two, end);
+  EXPECT_EQ(p[3].game_state, 0);
+  EXPECT_EQ(p[3].finished, 2);
+  EXPECT_EQ(p[3].level_counter, 2);
+  EXPECT_EQ(p[3].round_stage, 1);
+  ExpectOneFinishGavePoints(p[2], p[3]);
+  // Round three: the third finish leaves one player, which ends the game: no round completes.
+  EXPECT_EQ(p[5].game_state, 0);
+  EXPECT_EQ(p[5].finished, 3);
+  EXPECT_EQ(p[5].level_counter, 2);
+  EXPECT_EQ(p[5].round_stage, 0);
+  ExpectOneFinishGavePoints(p[4], p[5]);
+  // The restart: nobody finished, nothing completed, the start lives; the scores stay.
+  EXPECT_EQ(p[6].game_state, 0);
+  EXPECT_EQ(p[6].finished, 0);
+  EXPECT_EQ(p[6].level_counter, 0);
+  EXPECT_EQ(p[6].round_stage, 0);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[6].lives[i], 3u) << i;
+  EXPECT_EQ(p[6].scores, p[5].scores);
 
-  ExpectSameMatchAgain(first, 5, 0);
+  ExpectSameMatchAgain(first, 5, 0, 3);
 }
 
 }  // namespace
