@@ -87,9 +87,11 @@ class MatchModes45Test : public MatchLevelTest {
   }
 };
 
-// Frames of a trace in which both characters of mode 4 moved, and those of them in which they
-// moved by the same step (the trace keeps x and z of slot 0, then of slot 1, per frame).
+// Frames of a trace in which a character of mode 4 moved, those in which both moved, and those
+// of them in which they moved by the same step (the trace keeps x and z of slot 0, then of
+// slot 1, per frame).
 struct LockStep {
+  int either = 0;
   int both = 0;
   int alike = 0;
 };
@@ -100,13 +102,15 @@ LockStep CountLockStep(const std::vector<float>& positions) {
     const float d0z = positions[i + 1] - positions[i - 3];
     const float d1x = positions[i + 2] - positions[i - 2];
     const float d1z = positions[i + 3] - positions[i - 1];
-    if ((d0x == 0 && d0z == 0) || (d1x == 0 && d1z == 0)) continue;
+    const bool moved0 = d0x != 0 || d0z != 0;
+    const bool moved1 = d1x != 0 || d1z != 0;
+    if (moved0 || moved1) ++s.either;
+    if (!moved0 || !moved1) continue;
     ++s.both;
     if (std::abs(d0x - d1x) < 1e-4f && std::abs(d0z - d1z) < 1e-4f) ++s.alike;
   }
   return s;
 }
-
 
 TEST_F(MatchModes45Test, ModeFourDrivesBothCharactersFromSlotZerosController) {
   // One human on slot 0, three computer players asked for: the set-up makes slot 1 a computer
@@ -176,7 +180,7 @@ TEST_F(MatchModes45Test, ModeFourWithFourComputerPlayersLeavesBothCharactersStan
   for (size_t i = 0; i < t.words.size(); i += 4) {
     EXPECT_EQ(t.words[i], 0) << "slot 0's controller was pressed";
   }
-  EXPECT_EQ(CountLockStep(t.positions).both, 0) << "a character hopped";
+  EXPECT_EQ(CountLockStep(t.positions).either, 0) << "a character moved";
 
   ASSERT_EQ(t.points.size(), 5u);
   // Each round ends by its clock, which ends the game: nobody finished, nothing completed.
