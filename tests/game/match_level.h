@@ -111,8 +111,12 @@ class MatchLevel {
     return true;
   }
   static std::string SceneName(int32_t mode) { return mode == 5 ? "Arena4" : "Level6"; }
+  // The players the set-up spawns for a match of four: two in mode 4 (both on slot 0's
+  // controller), four otherwise.
+  static uint32_t SpawnedPlayers(int32_t mode) { return mode == 4 ? 2u : 4u; }
 
-  // The spawned players by slot (the template's clones).
+  // The spawned players by the slot the set-up gave them (the template's clones). The slot is the
+  // character's spawn index: in mode 4 the round start gives both characters player index 0.
   std::vector<engine::GameObject*> Players() {
     std::vector<engine::GameObject*> by_slot(4, nullptr);
     const uint32_t character_class = ClassSlot(kClassPlayerCharacter);
@@ -120,7 +124,7 @@ class MatchLevel {
       if (go->name != "Player(Clone)" || go->destroy_pending) return;
       engine::Component* c = eng_.scene().GetComponent(go, character_class);
       if (!c) return;
-      const auto slot = static_cast<size_t>(gref<PlayerCharacter>(c->wrapper)->playerIndex.get());
+      const auto slot = static_cast<size_t>(gref<PlayerCharacter>(c->wrapper)->spawnIndex.get());
       if (slot < by_slot.size()) by_slot[slot] = go;
     });
     return by_slot;

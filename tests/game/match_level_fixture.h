@@ -102,6 +102,11 @@ class MatchLevelTest : public LevelBehaviourFixture {
   }
 
   gref<InputSource> Source(uint32_t i) { return Registry()->sources.get()->at(i); }
+  // The slot's button word; 0 for a slot the set-up gave no source (mode 4 sets up two).
+  int32_t Buttons(uint32_t i) {
+    const gref<InputSource> source = Source(i);
+    return source ? source->buttonState.buttons.get() : 0;
+  }
   engine::GameObject* Find(const std::string& name) {
     engine::GameObject* found = nullptr;
     eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
@@ -156,7 +161,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
             << "the clock stands in play: " << before << " then " << now;
         if (now < before) ++falling;
       }
-      for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Source(i)->buttonState.buttons;
+      for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Buttons(i);
       if (BoardCopies() > 0) board_spawned_ = true;
       Trace(t);
       if (each_play_frame_) each_play_frame_();
@@ -171,7 +176,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
     return frames;
   }
   void Trace(MatchTrace& t) {
-    for (uint32_t i = 0; i < 4; ++i) t.words.push_back(Source(i)->buttonState.buttons);
+    for (uint32_t i = 0; i < 4; ++i) t.words.push_back(Buttons(i));
     for (engine::GameObject* p : Players()) {
       if (!p) continue;
       const engine::Vec3 at = eng().scene().WorldPosition(p->transform);
@@ -190,12 +195,25 @@ class MatchLevelTest : public LevelBehaviourFixture {
       EXPECT_FALSE(BoardOn());
       EXPECT_LE(BoardCopies(), copies);
       for (uint32_t s = static_cast<uint32_t>(humans); s < 4; ++s) {
-        EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+        EXPECT_EQ(Buttons(s), 0) << "computer player " << s;
       }
     }
   }
 
-  MatchTrace RunMatch(int32_t mode, int32_t humans);
+  // `rounds`: the rounds played before the restart (two, or more: each further one started as
+  // the second, its start and end kept before the restart's point).
+  MatchTrace RunMatch(int32_t mode, int32_t humans, int32_t rounds = 2);
+  // The same match again on a fresh runtime: the fixed seed gives the same records, words and
+  // places.
+  void ExpectSameMatchAgain(const MatchTrace& first, int32_t mode, int32_t humans,
+                            int32_t rounds = 2) {
+    TearDown();
+    SetUp();
+    const MatchTrace second = RunMatch(mode, humans, rounds);
+    EXPECT_EQ(first.points, second.points);
+    EXPECT_EQ(first.words, second.words);
+    EXPECT_EQ(first.positions, second.positions);
+  }
   // Every script exception the log holds.
   std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
@@ -206,7 +224,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
   std::unique_ptr<MatchLevel> match_;
 };
 
-inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
+inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t rounds) {
   MatchTrace t;
   if (!match_->SetUp(mode, humans, kSeed)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
@@ -216,15 +234,19 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   // after its delay, then the start of play.
   Step(kFrame);
   for (engine::GameObject* p : Players()) {
-    EXPECT_TRUE(p && p->active_self) << "a spawned player is not switched on";
+    if (p) {
+      EXPECT_TRUE(p->active_self) << "a spawned player is not switched on";
+    }
   }
   const auto players = Players();
+  const uint32_t spawned = MatchLevel::SpawnedPlayers(mode);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_TRUE(players[i]) << "no player on slot " << i;
+    EXPECT_EQ(players[i] != nullptr, i < spawned) << "player on slot " << i;
   }
   // The set-up keeps slot 0 on its controller whatever the computer-player count.
-  const uint32_t first_computer = std::max<uint32_t>(1u, static_cast<uint32_t>(humans));
-  for (uint32_t i = 0; i < 4; ++i) {
+  const uint32_t first_computer =
+      std::min(spawned - 1u, std::max<uint32_t>(1u, static_cast<uint32_t>(humans)));
+  for (uint32_t i = 0; i < spawned; ++i) {
     EXPECT_EQ(static_cast<bool>(Source(i)->isComputer), i >= first_computer) << i;
   }
   int frames = 0;
@@ -233,7 +255,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
     ++frames;
     EXPECT_EQ(BoardCopies(), 0u);
     for (uint32_t s = first_computer; s < 4; ++s) {
-      EXPECT_EQ(Source(s)->buttonState.buttons.get(), 0) << "computer player " << s;
+      EXPECT_EQ(Buttons(s), 0) << "computer player " << s;
     }
   }
   EXPECT_EQ(Manager()->gameState.get(), 1) << "play did not start";
@@ -246,15 +268,18 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
   OutOfPlay(20, first_computer);
 
   // The next round, as the count-in starts it.
-  Entry(fn::CentralManager_NextRound);
-  Entry(fn::CentralManager_ResetRound);
-  OutOfPlay(20, first_computer);
-  Entry(fn::CentralManager_StartPlay);
-  EXPECT_EQ(Manager()->gameState.get(), 1);
-  t.points.push_back(Snapshot());
-  frames = PlayUntilOutOfPlay(t, humans);
-  EXPECT_LT(frames, kPlayBound) << "round two did not end";
-  t.points.push_back(Snapshot());
+  for (int32_t round = 2; round <= rounds; ++round) {
+    if (round > 2) OutOfPlay(20, first_computer);
+    Entry(fn::CentralManager_NextRound);
+    Entry(fn::CentralManager_ResetRound);
+    OutOfPlay(20, first_computer);
+    Entry(fn::CentralManager_StartPlay);
+    EXPECT_EQ(Manager()->gameState.get(), 1);
+    t.points.push_back(Snapshot());
+    frames = PlayUntilOutOfPlay(t, humans);
+    EXPECT_LT(frames, kPlayBound) << "round " << round << " did not end";
+    t.points.push_back(Snapshot());
+  }
 
   // The restart from the results menu.
   Entry(fn::CentralManager_RestartGame);
@@ -266,8 +291,8 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans) {
 // The records the manager keeps at each point of a match in every mode: in play from the start,
 // out of play at the end of round one (by play), in play at the start of round two, out of play
 // at its end, and after the restart nobody finished, no level completed and every player with
-// the start lives.
-inline void ExpectMatchFlow(const MatchTrace& t) {
+// the start lives. `players`: the slots that have a record (the set-up's players).
+inline void ExpectMatchFlow(const MatchTrace& t, uint32_t players = 4) {
   ASSERT_EQ(t.points.size(), 5u);
   EXPECT_EQ(t.points[0].game_state, 1);
   EXPECT_EQ(t.points[0].finished, 0);
@@ -279,17 +304,17 @@ inline void ExpectMatchFlow(const MatchTrace& t) {
   EXPECT_EQ(t.points[4].finished, 0);
   EXPECT_EQ(t.points[4].level_counter, 0);
   EXPECT_EQ(t.points[4].round_stage, 0);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
+  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
 }
 
-// The records of a match in mode 1: the flow above; nobody has scored when play starts, scores
-// stay over the restart and some player scored in the match.
-inline void ExpectMatchRecords(const MatchTrace& t) {
-  ExpectMatchFlow(t);
+// The records of a match in modes 1 and 4: the flow above; nobody has scored when play starts,
+// scores stay over the restart and some player scored in the match.
+inline void ExpectMatchRecords(const MatchTrace& t, uint32_t players = 4) {
+  ExpectMatchFlow(t, players);
   if (t.points.size() != 5u) return;
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
+  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
   uint32_t scored = 0;
-  for (uint32_t i = 0; i < 4; ++i) scored += t.points[3].scores[i];
+  for (uint32_t i = 0; i < players; ++i) scored += t.points[3].scores[i];
   EXPECT_GT(scored, 0u);
 }
 

@@ -27,12 +27,7 @@ TEST_F(MatchLevelTest, ModeOneWithFourComputerPlayersPlaysTheSameMatchTwice) {
   ExpectMatchRecords(first);
   EXPECT_TRUE(board_spawned_);
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
-  TearDown();
-  SetUp();
-  const MatchTrace second = RunMatch(1, 0);
-  EXPECT_EQ(first.points, second.points);
-  EXPECT_EQ(first.words, second.words);
-  EXPECT_EQ(first.positions, second.positions);
+  ExpectSameMatchAgain(first, 1, 0);
 }
 
 // Mode 1, one human on slot 0 driven by scripted presses of the forward hop, three computer
