@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "class_memo.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -362,12 +363,10 @@ std::vector<uint32_t> Scene::ObjectsOfClass(ClassHandle cls) const {
   std::vector<uint32_t> out;
   if (!cls) return out;
   // Every record of one wrapper class gets the same answer: each class is tested once a call.
-  std::unordered_map<ClassHandle, bool> answers;
+  ClassMemo<bool> answers;
+  const auto of_class = [cls](ClassHandle of) { return managed::IsAssignableTo(of, cls); };
   ForEachObject<SceneObject>([&](const SceneObject* o) {
-    const ClassHandle of = managed::ClassOf(o->wrapper);
-    auto [answer, fresh] = answers.try_emplace(of, false);
-    if (fresh) answer->second = managed::IsAssignableTo(of, cls);
-    if (!answer->second) return;
+    if (!answers.Get(managed::ClassOf(o->wrapper), of_class)) return;
     if (const GameObject* go = FindGameObject(o->wrapper); go && go->asset) return;
     out.push_back(o->wrapper);
   });

@@ -2,8 +2,8 @@
 #include "player/engine/scripts.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "class_memo.h"
 #include "player/engine/engine.h"
 #include "player/managed/box.h"
 #include "player/managed/class.h"
@@ -47,14 +47,12 @@ class MessageTargets {
  public:
   explicit MessageTargets(std::string_view message) : message_(message) {}
   uint32_t Of(ClassHandle cls) {
-    auto [it, fresh] = targets_.try_emplace(cls, 0u);
-    if (fresh) it->second = managed::MessageMethodOf(cls, message_);
-    return it->second;
+    return targets_.Get(cls, [this](ClassHandle c) { return managed::MessageMethodOf(c, message_); });
   }
 
  private:
   std::string_view message_;
-  std::unordered_map<ClassHandle, uint32_t> targets_;
+  ClassMemo<uint32_t> targets_;
 };
 
 }  // namespace
