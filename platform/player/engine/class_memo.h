@@ -19,18 +19,18 @@ class ClassMemo {
   template <typename F>
   V Get(managed::ClassHandle cls, F&& compute) {
     Slot& slot = slots_[(cls >> 4) % kSlots];
-    if (slot.known && slot.cls == cls) return slot.value;
+    if (slot.cls == cls && cls != 0) return slot.value;
     auto [it, fresh] = answers_.try_emplace(cls);
     if (fresh) it->second = compute(cls);
-    slot = {true, cls, it->second};
+    slot = {cls, it->second};
     return it->second;
   }
 
  private:
-  static constexpr size_t kSlots = 64;
+  // Small, so that a memo made for one walk costs little to set up.
+  static constexpr size_t kSlots = 32;
   struct Slot {
-    bool known = false;
-    managed::ClassHandle cls = 0;
+    managed::ClassHandle cls = 0;  // 0: empty (no class has the handle 0)
     V value{};
   };
   std::array<Slot, kSlots> slots_{};

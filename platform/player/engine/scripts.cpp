@@ -2,6 +2,7 @@
 #include "player/engine/scripts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "class_memo.h"
 #include "player/engine/engine.h"
@@ -47,12 +48,14 @@ class MessageTargets {
  public:
   explicit MessageTargets(std::string_view message) : message_(message) {}
   uint32_t Of(ClassHandle cls) {
-    return targets_.Get(cls, [this](ClassHandle c) { return managed::MessageMethodOf(c, message_); });
+    if (!targets_) targets_.emplace();  // made at the first behaviour that runs
+    return targets_->Get(cls,
+                         [this](ClassHandle c) { return managed::MessageMethodOf(c, message_); });
   }
 
  private:
   std::string_view message_;
-  ClassMemo<uint32_t> targets_;
+  std::optional<ClassMemo<uint32_t>> targets_;
 };
 
 }  // namespace
