@@ -103,9 +103,11 @@ bool Physics::CheckSphere(Vec3 point, float radius, uint32_t layer_mask) const {
 void Physics::StepTriggers(PPCContext* ctx) {
   const Scene& scene = engine_.scene();
   std::vector<Collider*> colliders;
+  std::vector<WorldShape> shapes;  // each collider's, worked out once for all its pairs
   scene.ForEachObject<Collider>([&](Collider* c) {
     if (c->enabled && !c->destroy_pending && scene.ActiveInHierarchy(c->game_object)) {
       colliders.push_back(c);
+      shapes.push_back(ShapeOf(scene, *c));
     }
   });
   std::vector<std::pair<InstanceId, InstanceId>> touching;
@@ -116,7 +118,7 @@ void Physics::StepTriggers(PPCContext* ctx) {
       Collider* b = colliders[j];
       if (!a->is_trigger && !b->is_trigger) continue;
       if (a->game_object == b->game_object) continue;
-      if (!Overlap(ShapeOf(scene, *a), ShapeOf(scene, *b))) continue;
+      if (!Overlap(shapes[i], shapes[j])) continue;
       const std::pair<InstanceId, InstanceId> key{std::min(a->id, b->id), std::max(a->id, b->id)};
       touching.push_back(key);
       const bool known = std::find(trigger_contacts_.begin(), trigger_contacts_.end(), key) !=

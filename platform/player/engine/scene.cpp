@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "class_memo.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
@@ -28,6 +29,8 @@ std::string_view ShortName(std::string_view name) {
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(engine) {
+  kinds_.push_back(
+      std::make_unique<KindList>(KindList{&typeid(SceneObject), &Holds<SceneObject>, {}}));
   RequireClass(class_name::kObject);
   game_object_cls_ = RequireClass(class_name::kGameObject);
   RequireClass(class_name::kComponent);
@@ -47,17 +50,60 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> record, uint32_t wrapper)
   raw->id = next_id_++;
   raw->wrapper = wrapper;
   script::gref<WrapperLayout>(wrapper)->instanceId = raw->id;
-  wrappers_[wrapper] = raw->id;
+  wrappers_[wrapper] = raw;
   objects_[raw->id] = std::move(record);
-  order_.push_back(raw->id);
+  kinds_.front()->entries.push_back({raw->id, raw});
+  for (size_t k = 1; k < kinds_.size(); ++k) {
+    if (kinds_[k]->holds(*raw)) kinds_[k]->entries.push_back({raw->id, raw});
+  }
   return raw;
+}
+
+void Scene::Remove(SceneObject* object) {
+  for (const std::unique_ptr<KindList>& list : kinds_) {
+    auto at = std::lower_bound(list->entries.begin(), list->entries.end(), object->id,
+                               [](const Entry& e, InstanceId id) { return e.id < id; });
+    if (at != list->entries.end() && at->id == object->id) {
+      at->record = nullptr;
+      holes_ = true;
+    }
+  }
+  wrappers_.erase(object->wrapper);
+  objects_.erase(object->id);
+}
+
+const std::vector<Scene::Entry>& Scene::EntriesOf(const std::type_info& type,
+                                                  bool (*holds)(const SceneObject&)) const {
+  for (const auto& [known, entries] : known_types_) {
+    if (known == &type) return *entries;
+  }
+  // The same type as another library sees it, or a type not walked before.
+  for (const std::unique_ptr<KindList>& list : kinds_) {
+    if (*list->type == type) {
+      known_types_.emplace_back(&type, &list->entries);
+      return list->entries;
+    }
+  }
+  auto list = std::make_unique<KindList>(KindList{&type, holds, {}});
+  for (const Entry& e : kinds_.front()->entries) {
+    if (e.record && holds(*e.record)) list->entries.push_back(e);
+  }
+  kinds_.push_back(std::move(list));
+  known_types_.emplace_back(&type, &kinds_.back()->entries);
+  return kinds_.back()->entries;
+}
+
+void Scene::CompactLists() const {
+  for (const std::unique_ptr<KindList>& list : kinds_) {
+    std::erase_if(list->entries, [](const Entry& e) { return e.record == nullptr; });
+  }
+  holes_ = false;
 }
 
 SceneObject* Scene::Find(uint32_t wrapper) const {
   if (wrapper == 0) return nullptr;
   auto w = wrappers_.find(wrapper);
-  if (w == wrappers_.end()) return nullptr;
-  return FindById(w->second);
+  return w == wrappers_.end() ? nullptr : w->second;
 }
 
 SceneObject* Scene::FindById(InstanceId id) const {
@@ -265,10 +311,8 @@ void Scene::DestroyNow(SceneObject* object, PPCContext* ctx) {
     }
     Transform* t = go->transform;
     if (t->parent) std::erase(t->parent->children, t);
-    wrappers_.erase(t->wrapper);
-    objects_.erase(t->id);
-    wrappers_.erase(go->wrapper);
-    objects_.erase(go->id);
+    Remove(t);
+    Remove(go);
     return;
   }
   if (auto* c = dynamic_cast<Component*>(object)) {
@@ -283,12 +327,11 @@ void Scene::DestroyNow(SceneObject* object, PPCContext* ctx) {
     std::erase(c->game_object->components, c);
   }
   if (auto* m = dynamic_cast<Material*>(object)) engine_.render().ForgetMaterial(m);
-  wrappers_.erase(object->wrapper);
-  objects_.erase(object->id);
+  Remove(object);
 }
 
 void Scene::ForgetDestroyed() {
-  std::erase_if(order_, [this](InstanceId id) { return objects_.find(id) == objects_.end(); });
+  if (walks_ == 0 && holes_) CompactLists();
 }
 
 bool Scene::DestroyQueued(PPCContext* ctx) {
@@ -319,12 +362,14 @@ void Scene::Clear(PPCContext* ctx) {
 std::vector<uint32_t> Scene::ObjectsOfClass(ClassHandle cls) const {
   std::vector<uint32_t> out;
   if (!cls) return out;
-  for (InstanceId id : order_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end() || !managed::IsInstanceOf(it->second->wrapper, cls)) continue;
-    if (const GameObject* go = FindGameObject(it->second->wrapper); go && go->asset) continue;
-    out.push_back(it->second->wrapper);
-  }
+  // Every record of one wrapper class gets the same answer: each class is tested once a call.
+  ClassMemo<bool> answers;
+  const auto of_class = [cls](ClassHandle of) { return managed::IsAssignableTo(of, cls); };
+  ForEachObject<SceneObject>([&](const SceneObject* o) {
+    if (!answers.Get(managed::ClassOf(o->wrapper), of_class)) return;
+    if (const GameObject* go = FindGameObject(o->wrapper); go && go->asset) return;
+    out.push_back(o->wrapper);
+  });
   return out;
 }
 

@@ -2,7 +2,9 @@
 #include "player/engine/scripts.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "class_memo.h"
 #include "player/engine/engine.h"
 #include "player/managed/box.h"
 #include "player/managed/class.h"
@@ -16,18 +18,19 @@ Scripts::Scripts(Engine& engine) : engine_(engine) {}
 
 // --- Messages ---
 
-bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
-                            bool has_argument, uint32_t argument) {
-  const uint32_t target = managed::MessageMethodOf(b->cls, message);
-  if (target == 0) return false;
-  PPCContext* c = engine_.Ctx(ctx);
+namespace {
+
+// Runs a behaviour's message method at its guest address.
+void RunMessage(Engine& engine, ScriptBehaviour* b, uint32_t target, std::string_view message,
+                PPCContext* ctx, bool has_argument, uint32_t argument) {
+  PPCContext* c = engine.Ctx(ctx);
   if (!c) {
     REX_LOG_ERROR(EngineLogCategory(), "No guest thread to run {} of {}", message,
                   managed::ClassInfoOf(b->cls).name);
-    return true;
+    return;
   }
   try {
-    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
     if (has_argument) {
       frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper, argument);
     } else {
@@ -37,6 +40,31 @@ bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCCon
     REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
                   managed::ClassInfoOf(b->cls).name, message, b->wrapper);
   }
+}
+
+// The method of one message by class, each class looked up once: a class's messages are fixed
+// when it is registered, so one walk over the behaviours needs each answer only once.
+class MessageTargets {
+ public:
+  explicit MessageTargets(std::string_view message) : message_(message) {}
+  uint32_t Of(ClassHandle cls) {
+    if (!targets_) targets_.emplace();  // made at the first behaviour that runs
+    return targets_->Get(cls,
+                         [this](ClassHandle c) { return managed::MessageMethodOf(c, message_); });
+  }
+
+ private:
+  std::string_view message_;
+  std::optional<ClassMemo<uint32_t>> targets_;
+};
+
+}  // namespace
+
+bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
+                            bool has_argument, uint32_t argument) {
+  const uint32_t target = managed::MessageMethodOf(b->cls, message);
+  if (target == 0) return false;
+  RunMessage(engine_, b, target, message, ctx, has_argument, argument);
   return true;
 }
 
@@ -64,26 +92,30 @@ int Scripts::SendMessage(GameObject* go, std::string_view message, SendMessageOp
 }
 
 void Scripts::ForEachScript(const std::function<void(ScriptBehaviour*)>& fn) {
-  std::vector<InstanceId> ids;
-  engine_.scene().ForEachObject<ScriptBehaviour>([&](ScriptBehaviour* b) { ids.push_back(b->id); });
-  for (InstanceId id : ids) {
-    // An earlier message may not remove records, but be sure.
-    if (SceneObject* o = engine_.scene().FindById(id)) fn(static_cast<ScriptBehaviour*>(o));
-  }
+  // The behaviours there are as the walk starts, each while it is still in the scene (a message
+  // that clears the scene removes the rest).
+  engine_.scene().ForEachObject<ScriptBehaviour>(fn);
 }
 
 void Scripts::RunStart(PPCContext& ctx) {
+  MessageTargets targets("Start");
   ForEachScript([&](ScriptBehaviour* b) {
     if (!b->started && engine_.scene().Runs(b)) {
       b->started = true;
-      InvokeMessage(b, "Start", &ctx);
+      if (const uint32_t target = targets.Of(b->cls)) {
+        RunMessage(engine_, b, target, "Start", &ctx, false, 0);
+      }
     }
   });
 }
 
 void Scripts::RunFrameMessage(std::string_view message, PPCContext& ctx) {
+  MessageTargets targets(message);
   ForEachScript([&](ScriptBehaviour* b) {
-    if (b->started && engine_.scene().Runs(b)) InvokeMessage(b, message, &ctx);
+    if (!b->started || !engine_.scene().Runs(b)) return;
+    if (const uint32_t target = targets.Of(b->cls)) {
+      RunMessage(engine_, b, target, message, &ctx, false, 0);
+    }
   });
 }
 

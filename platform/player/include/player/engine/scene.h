@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "player/engine/component_kinds.h"
@@ -152,13 +155,18 @@ class ENGINE_API Scene {
 
   // --- Queries ---
 
-  // Calls fn with every live object of record type T, in creation order.
+  // Calls fn with every live object of record type T (or of a type derived from it), in
+  // creation order. The walk visits the objects there are as it starts: one made during the walk
+  // is not visited, one removed during it (by the end-of-frame destruction or a scene clear) is
+  // not visited once removed. An object whose destruction is only queued is still visited.
   template <typename T, typename F>
   void ForEachObject(F&& fn) const {
-    for (InstanceId id : order_) {
-      auto it = objects_.find(id);
-      if (it == objects_.end()) continue;
-      if (auto* o = dynamic_cast<T*>(it->second.get())) fn(o);
+    using Record = std::remove_cv_t<T>;
+    const std::vector<Entry>& entries = EntriesOf(typeid(Record), &Holds<Record>);
+    const WalkGuard walking(*this);
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (SceneObject* o = entries[i].record) fn(static_cast<T*>(o));
     }
   }
   // Every live object whose wrapper class is (or derives from) cls, in creation order; assets
@@ -179,13 +187,61 @@ class ENGINE_API Scene {
   void Propagate(GameObject* go, PPCContext* ctx);
   void CollectTree(GameObject* go, std::vector<GameObject*>& out) const;
   void DestroyNow(SceneObject* object, PPCContext* ctx);
+  // Takes a record out of the scene and frees it.
+  void Remove(SceneObject* object);
   void ForgetDestroyed();
+
+  // The walk by record type: for each record type walked so far (and for every record), the
+  // live records of that type in creation order, kept as records are made and removed, so that
+  // a walk needs neither a look-up by id nor a type test per record. Ids rise in creation order,
+  // so a list is sorted by id. A removed record leaves a hole (its entry's record null) that
+  // goes when no walk is under way.
+  struct Entry {
+    InstanceId id;
+    SceneObject* record;  // null once removed
+  };
+  struct KindList {
+    const std::type_info* type;
+    bool (*holds)(const SceneObject&);
+    std::vector<Entry> entries;
+  };
+  template <typename T>
+  static bool Holds(const SceneObject& o) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return true;
+    } else {
+      return dynamic_cast<const T*>(&o) != nullptr;
+    }
+  }
+  // The list of a record type, made from every record's list on the first walk of the type.
+  const std::vector<Entry>& EntriesOf(const std::type_info& type,
+                                      bool (*holds)(const SceneObject&)) const;
+  void CompactLists() const;
+  // Holes are filled only while no walk is under way, so that the indices of a walk stay put.
+  class WalkGuard {
+   public:
+    explicit WalkGuard(const Scene& scene) : scene_(scene) { ++scene_.walks_; }
+    ~WalkGuard() {
+      if (--scene_.walks_ == 0 && scene_.holes_) scene_.CompactLists();
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+   private:
+    const Scene& scene_;
+  };
 
   Engine& engine_;
   InstanceId next_id_ = 1;
   std::unordered_map<InstanceId, std::unique_ptr<SceneObject>> objects_;
-  std::unordered_map<uint32_t, InstanceId> wrappers_;  // wrapper guest address -> live object
-  std::vector<InstanceId> order_;                      // creation order of every object ever made
+  std::unordered_map<uint32_t, SceneObject*> wrappers_;  // wrapper guest address -> live object
+  // The first list holds every record; each list is held by pointer, so that a walk's list stays
+  // where it is while a walk of another type adds a list.
+  mutable std::vector<std::unique_ptr<KindList>> kinds_;
+  // Each type_info seen by a walk (one type may have one in each library) and its list's entries.
+  mutable std::vector<std::pair<const std::type_info*, const std::vector<Entry>*>> known_types_;
+  mutable int walks_ = 0;       // walks under way
+  mutable bool holes_ = false;  // a list has a removed record's hole
   std::vector<uint32_t> destroy_queue_;
   struct DelayedDestruction {
     InstanceId id;
