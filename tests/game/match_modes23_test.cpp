@@ -94,13 +94,15 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
       if (first) {
         EXPECT_EQ(ClassOf(a.address), Slot(kClassPlayerCharacterStrategyA)) << slot;
         EXPECT_EQ(a->aura.get().address, p->wrapper) << slot;
-        const gref<AuraIndex> index(On(p, "AuraIndex")->wrapper);
-        EXPECT_EQ(index->playerIndex.get(), static_cast<int32_t>(slot));
+        engine::Component* index = On(p, "AuraIndex");
+        ASSERT_NE(index, nullptr) << slot;
+        EXPECT_EQ(gref<AuraIndex>(index->wrapper)->playerIndex.get(), static_cast<int32_t>(slot));
       }
       const auto* volume = As<engine::Collider>(On(p, "UnityEngine.SphereCollider"));
       const auto* body = As<engine::Renderer>(On(ChildNamed(p, "Body"), "UnityEngine.Renderer"));
-      const gref<PlayerInputController> pic(On(p, "PlayerInputController")->wrapper);
-      ASSERT_TRUE(volume && body) << slot;
+      engine::Component* controller = On(p, "PlayerInputController");
+      ASSERT_TRUE(volume && body && controller) << slot;
+      const gref<PlayerInputController> pic(controller->wrapper);
       const bool rush = pic->hopSoundId.get() == kRushHopSound;
       EXPECT_EQ(volume->enabled, rush) << "slot " << slot;
       EXPECT_EQ(body->enabled, rush) << "slot " << slot;
@@ -188,7 +190,9 @@ class ModeThreeTest : public MatchModes23Test {
       w.special = std::max(w.special, Named("BoardSpawn(Clone)").size());
       for (const char* name : {"TouchPadA", "TouchPadB", "TouchPadC"}) {
         for (engine::GameObject* pad : Named(name)) {
-          const gref<TwoStateTrigger> trigger(On(pad, "TwoStateTrigger")->wrapper);
+          engine::Component* c = On(pad, "TwoStateTrigger");
+          ASSERT_NE(c, nullptr) << name;
+          const gref<TwoStateTrigger> trigger(c->wrapper);
           ++w.pads_seen;
           if (trigger->on) w.pad_on = true;
         }
