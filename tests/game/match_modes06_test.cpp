@@ -12,6 +12,7 @@
 //   not raised, as it would clear the round stage that counts the rounds toward the end.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,17 @@ class ModeZeroMatch : public MatchModes06Test {
     EXPECT_EQ(spawner->liveCount.get(), tracked);
     max_tracked_ = std::max(max_tracked_, tracked);
     for (const auto& [name, place] : Places()) {
-      if (place->index.get() != 0) claimed_.push_back(name);
+      if (place->index.get() != 0) claimed_.insert(name);
     }
   }
   void AtPoint(size_t point) override {
     const auto places = Places();
     ASSERT_EQ(places.size(), 4u);
+    // Round one left a place held, so that the next round's reset has something to clear.
+    if (point == 1) {
+      EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                              [](const auto& p) { return p.second->index.get() != 0; }));
+    }
     for (const auto& [name, place] : places) {
       SCOPED_TRACE(name);
       // The level start makes every place claimable in mode 0.
@@ -109,7 +115,7 @@ class ModeZeroMatch : public MatchModes06Test {
     }
   }
   int32_t max_tracked_ = 0;
-  std::vector<std::string> claimed_;
+  std::set<std::string> claimed_;
 };
 
 TEST_F(ModeZeroMatch, FourComputerPlayersCarryClaimAndPlayTheSameMatchTwice) {
