@@ -13,6 +13,7 @@
 // (data/prefabs/Themes/ThemeStandard, data/prefabs/MatchLevel/RowLayouts).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "camera_focus.h"
 #include "camera_rig.h"
 #include "central_manager.h"
+#include "completion_counter.h"
+#include "completion_layout.h"
 #include "effect_settings.h"
 #include "engine_stubs.h"
 #include "font_set.h"
@@ -43,6 +46,9 @@ namespace game_test {
 class MatchLevel {
  public:
   static constexpr int32_t kScene = 5;  // "Level6" ("Arena4" in mode 5): players in the palette
+  static constexpr int32_t kBonusScene = 6;          // "BonusLevel", the level of mode 6
+  static constexpr uint32_t kBonusTimeLimit = 120;   // the random match's time limit of mode 6
+  static constexpr int32_t kNamedEntryTables = 6;    // names the manager has per scene and mode
   static constexpr float kFrame = 0.05f;
 
   MatchLevel(testing_support::ScriptRuntime& script, engine::Engine& eng)
@@ -90,11 +96,13 @@ class MatchLevel {
     Entry(fn::CentralManager_SetHumanPlayers, humans);
     Entry(fn::CentralManager_SetComputerPlayers, 4 - humans);
     Entry(fn::CentralManager_SetStartLives, uint32_t{3});
-    Entry(fn::CentralManager_SetSceneIndex, kScene);
+    Entry(fn::CentralManager_SetSceneIndex, SceneIndex(mode));
+    // Mode 6 plays on its own level with the time limit the random match gives it.
+    if (mode == 6) Entry(fn::CentralManager_SetTimeLimit, kBonusTimeLimit);
     Entry(fn::CentralManager_LoadCurrentScene);
     Step();
     if (eng_.scenes().scene_name() != SceneName(mode)) return false;
-    if (!GiveAnnounceSettings() || !GiveRig()) return false;
+    if (!GiveAnnounceSettings() || !GiveRig() || !GiveCompletionLayouts()) return false;
     // The manager's effect object (made again in every scene: the load took the old one).
     engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
     eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
@@ -107,13 +115,29 @@ class MatchLevel {
     for (int32_t slot = 0; slot < 4; ++slot) {
       script_.Call(fn::CentralManager_SetSlotObject, Manager(), bay_effect, slot);
     }
-    Entry(fn::CentralManager_SelectNamedEntries);
+    // The manager names a slot set for scene indexes 0 to 5 and an entry set for modes 0 to 5
+    // only (its selection raises for any other): mode 6 on its own level has neither, and its
+    // rules find no entries (its level needs none).
+    if (HasNamedEntries(mode)) Entry(fn::CentralManager_SelectNamedEntries);
     return true;
   }
-  static std::string SceneName(int32_t mode) { return mode == 5 ? "Arena4" : "Level6"; }
+  static std::string SceneName(int32_t mode) {
+    if (mode == 6) return "BonusLevel";
+    return mode == 5 ? "Arena4" : "Level6";
+  }
+  static int32_t SceneIndex(int32_t mode) { return mode == 6 ? kBonusScene : kScene; }
+  static bool HasNamedEntries(int32_t mode) {
+    return mode >= 0 && mode < kNamedEntryTables && SceneIndex(mode) < kNamedEntryTables;
+  }
   // The players the set-up spawns for a match of four: two in mode 4 (both on slot 0's
   // controller), four otherwise.
   static uint32_t SpawnedPlayers(int32_t mode) { return mode == 4 ? 2u : 4u; }
+  // The cell values of the bonus level's rounds, one layout per round (two rounds): each row's
+  // five places from x = -4 to x = 4 (0 kills, 2 to 4 to be visited; a 1, visited, would count
+  // as a cell to visit that nobody can visit, and the round could not be won).
+  static std::vector<std::array<std::vector<int32_t>, 2>> BonusLayouts() {
+    return {{{{0, 0, 0, 3, 4}, {0, 0, 0, 0, 0}}}, {{{0, 0, 0, 0, 4}, {0, 0, 0, 2, 0}}}};
+  }
 
   // The spawned players by the slot the set-up gave them (the template's clones). The slot is the
   // character's spawn index: in mode 4 the round start gives both characters player index 0.
@@ -135,6 +159,30 @@ class MatchLevel {
   }
 
  private:
+  // The completion counter's layouts (plain records, which the scene data cannot hold), given
+  // before the level start applies the first one; a level without a counter needs none.
+  bool GiveCompletionLayouts() {
+    uint32_t counter = 0;
+    eng_.scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (counter || go->asset) return;
+      if (engine::Component* c =
+              eng_.scene().GetComponent(go, managed::FindClass("CompletionCounter"))) {
+        counter = c->wrapper;
+      }
+    });
+    if (counter == 0) return true;
+    std::vector<uint32_t> layouts;
+    for (const auto& cells : BonusLayouts()) {
+      const gref<CompletionLayout> layout = script_.New<CompletionLayout>("CompletionLayout");
+      layout->FirstCells = script_.NewArray<int32_t>(cells[0]);
+      layout->SecondCells = script_.NewArray<int32_t>(cells[1]);
+      layouts.push_back(layout.address);
+    }
+    gref<CompletionCounter>(counter)->Layouts = gref<ArrayOf<gref<CompletionLayout>>>(
+        script_.NewReferenceArray("CompletionLayout", layouts));
+    return true;
+  }
+
   // The level's camera rig, with the focus component the manager's focus player writes.
   bool GiveRig() {
     rig_ = 0;

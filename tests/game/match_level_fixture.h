@@ -164,7 +164,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
       for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Buttons(i);
       if (BoardCopies() > 0) board_spawned_ = true;
       Trace(t);
-      if (each_play_frame_) each_play_frame_();
+      EachPlayFrame();
     }
     // A player out of the round plans no more: some computer player planned in every round.
     int32_t planned = 0;
@@ -203,8 +203,19 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // `rounds`: the rounds played before the restart (two, or more: each further one started as
   // the second, its start and end kept before the restart's point).
   MatchTrace RunMatch(int32_t mode, int32_t humans, int32_t rounds = 2);
-  // The same match again on a fresh runtime: the fixed seed gives the same records, words and
-  // places.
+  // Hooks for a mode's own checks: after every frame of play (by default the test's own
+  // `each_play_frame_`, when it set one), and at each point the match keeps (0 in play, 1 end of
+  // round one, 2 start of round two, 3 its end, ..., the last after the restart).
+  virtual void EachPlayFrame() {
+    if (each_play_frame_) each_play_frame_();
+  }
+  virtual void AtPoint(size_t) {}
+  void Point(MatchTrace& t) {
+    t.points.push_back(Snapshot());
+    AtPoint(t.points.size() - 1);
+  }
+  // The same match played again from a fresh runtime with the same seed: the same records, the
+  // same words per frame and the same places.
   void ExpectSameMatchAgain(const MatchTrace& first, int32_t mode, int32_t humans,
                             int32_t rounds = 2) {
     TearDown();
@@ -217,8 +228,12 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // Every script exception the log holds.
   std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
-  // Called after every frame of play (a mode's own observations of the match).
+  // Called after every frame of play (a test's own observations of the match).
   std::function<void()> each_play_frame_;
+  // Whether the next round raises the manager's round reset as well (the default). The reset
+  // clears the round stage, which in modes 6 and 7 counts the rounds played toward the end of the
+  // game: a match in such a mode goes from one round to the next without it.
+  bool reset_at_next_round_ = true;
 
   std::unique_ptr<testing_support::LogCapture> log_;
   std::unique_ptr<MatchLevel> match_;
@@ -259,31 +274,31 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     }
   }
   EXPECT_EQ(Manager()->gameState.get(), 1) << "play did not start";
-  t.points.push_back(Snapshot());
+  Point(t);
 
   // Round one, until play ends it.
   frames = PlayUntilOutOfPlay(t, humans);
   EXPECT_LT(frames, kPlayBound) << "round one did not end";
-  t.points.push_back(Snapshot());
+  Point(t);
   OutOfPlay(20, first_computer);
 
   // The next round, as the count-in starts it.
   for (int32_t round = 2; round <= rounds; ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
     Entry(fn::CentralManager_NextRound);
-    Entry(fn::CentralManager_ResetRound);
+    if (reset_at_next_round_) Entry(fn::CentralManager_ResetRound);
     OutOfPlay(20, first_computer);
     Entry(fn::CentralManager_StartPlay);
     EXPECT_EQ(Manager()->gameState.get(), 1);
-    t.points.push_back(Snapshot());
+    Point(t);
     frames = PlayUntilOutOfPlay(t, humans);
     EXPECT_LT(frames, kPlayBound) << "round " << round << " did not end";
-    t.points.push_back(Snapshot());
+    Point(t);
   }
 
   // The restart from the results menu.
   Entry(fn::CentralManager_RestartGame);
-  t.points.push_back(Snapshot());
+  Point(t);
   OutOfPlay(10, first_computer);
   return t;
 }
