@@ -21,8 +21,6 @@
 #include "camera_focus.h"
 #include "camera_rig.h"
 #include "central_manager.h"
-#include "completion_counter.h"
-#include "completion_layout.h"
 #include "effect_settings.h"
 #include "engine_stubs.h"
 #include "font_set.h"
@@ -102,7 +100,7 @@ class MatchLevel {
     Entry(fn::CentralManager_LoadCurrentScene);
     Step();
     if (eng_.scenes().scene_name() != SceneName(mode)) return false;
-    if (!GiveAnnounceSettings() || !GiveRig() || !GiveCompletionLayouts()) return false;
+    if (!GiveAnnounceSettings() || !GiveRig()) return false;
     // The manager's effect object (made again in every scene: the load took the old one).
     engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
     eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
@@ -132,9 +130,9 @@ class MatchLevel {
   // The players the set-up spawns for a match of four: two in mode 4 (both on slot 0's
   // controller), four otherwise.
   static uint32_t SpawnedPlayers(int32_t mode) { return mode == 4 ? 2u : 4u; }
-  // The cell values of the bonus level's rounds, one layout per round (two rounds): each row's
-  // five places from x = -4 to x = 4 (0 kills, 2 to 4 to be visited; a 1, visited, would count
-  // as a cell to visit that nobody can visit, and the round could not be won).
+  // The cell values the bonus level's completion counter holds in the game data, one layout per
+  // round (two rounds): each row's five places from x = -4 to x = 4 (0 kills, 2 to 4 to be
+  // visited).
   static std::vector<std::array<std::vector<int32_t>, 2>> BonusLayouts() {
     return {{{{0, 0, 0, 3, 4}, {0, 0, 0, 0, 0}}}, {{{0, 0, 0, 0, 4}, {0, 0, 0, 2, 0}}}};
   }
@@ -159,30 +157,6 @@ class MatchLevel {
   }
 
  private:
-  // The completion counter's layouts (plain records, which the scene data cannot hold), given
-  // before the level start applies the first one; a level without a counter needs none.
-  bool GiveCompletionLayouts() {
-    uint32_t counter = 0;
-    eng_.scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (counter || go->asset) return;
-      if (engine::Component* c =
-              eng_.scene().GetComponent(go, managed::FindClass("CompletionCounter"))) {
-        counter = c->wrapper;
-      }
-    });
-    if (counter == 0) return true;
-    std::vector<uint32_t> layouts;
-    for (const auto& cells : BonusLayouts()) {
-      const gref<CompletionLayout> layout = script_.New<CompletionLayout>("CompletionLayout");
-      layout->FirstCells = script_.NewArray<int32_t>(cells[0]);
-      layout->SecondCells = script_.NewArray<int32_t>(cells[1]);
-      layouts.push_back(layout.address);
-    }
-    gref<CompletionCounter>(counter)->Layouts = gref<ArrayOf<gref<CompletionLayout>>>(
-        script_.NewReferenceArray("CompletionLayout", layouts));
-    return true;
-  }
-
   // The level's camera rig, with the focus component the manager's focus player writes.
   bool GiveRig() {
     rig_ = 0;
