@@ -49,17 +49,13 @@ void PlaySound(Frame& f, gref<PlayerCharacterStrategy> self, int32_t sound) {
 }
 
 // The effect component is the character's carry indicator, which sits on a child object of the
-// character (its own box must not be the character's): when the character's own object has
-// none, the first one below it is taken.
+// character (its own box must not be the character's): the first one of the character's tree,
+// its own object's before those below it.
 uint32_t RoundStart(Frame& f, gref<PlayerCharacterStrategy> self) {
   const uint32_t owner_object = stub::Component_get_gameObject(f, Owner(self));
-  uint32_t effect =
-      stub::Component_GetComponent(f, Owner(self), SlotClass(f, kClassCarryIndicator));
-  if (!Present(f, effect)) {
-    const Array<gref<Object>> below(stub::GameObject_GetComponentsInChildren(
-        f, owner_object, SlotClass(f, kClassCarryIndicator)));
-    if (below && below->length() > 0) effect = below->at(0).address;
-  }
+  const Array<gref<Object>> found(stub::GameObject_GetComponentsInChildren(
+      f, owner_object, SlotClass(f, kClassCarryIndicator)));
+  const uint32_t effect = found && found->length() > 0 ? found->at(0).address : 0u;
   if (!Present(f, effect)) return effect;
   uint32_t holder =
       stub::GameObject_GetComponent(f, owner_object, SlotClass(f, kClassStrategyHolder));

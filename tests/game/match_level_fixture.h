@@ -107,31 +107,37 @@ class MatchLevelTest : public LevelBehaviourFixture {
     const gref<InputSource> source = Source(i);
     return source ? source->buttonState.buttons.get() : 0;
   }
-  engine::GameObject* Find(const std::string& name) {
-    engine::GameObject* found = nullptr;
+  // The live scene objects of that name (prefab assets apart), in creation order.
+  std::vector<engine::GameObject*> Named(const std::string& name) {
+    std::vector<engine::GameObject*> found;
     eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (!found && go->name == name && !go->destroy_pending) found = go;
+      if (go->name == name && !go->destroy_pending && !go->asset) found.push_back(go);
     });
     return found;
   }
+  engine::GameObject* Find(const std::string& name) {
+    const std::vector<engine::GameObject*> found = Named(name);
+    return found.empty() ? nullptr : found.front();
+  }
+  // The component of a class on an object (null without the object or the component).
+  engine::Component* On(engine::GameObject* go, const char* cls) {
+    return go ? eng().scene().GetComponent(go, managed::FindClass(cls)) : nullptr;
+  }
+  template <typename T>
+  gref<T> ScriptOf(engine::GameObject* go, const char* cls) {
+    engine::Component* c = On(go, cls);
+    return gref<T>(c ? c->wrapper : 0u);
+  }
   template <typename T>
   gref<T> ScriptOn(const std::string& object, const char* cls) {
-    engine::GameObject* go = Find(object);
-    if (!go) return gref<T>(0u);
-    engine::Component* c = eng().scene().GetComponent(go, managed::FindClass(cls));
-    return gref<T>(c ? c->wrapper : 0u);
+    return ScriptOf<T>(Find(object), cls);
   }
   bool BoardOn() {
     const auto board = ScriptOn<BoardBehaviour>("Board", "BoardBehaviour");
     return board && eng().scene().FindAs<engine::ScriptBehaviour>(board.address)->enabled;
   }
   size_t BoardCopies() {
-    size_t n = 0;
-    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if ((go->name == "DropSpawn(Clone)" || go->name == "BoardSpawn(Clone)") && !go->destroy_pending)
-        ++n;
-    });
-    return n;
+    return Named("DropSpawn(Clone)").size() + Named("BoardSpawn(Clone)").size();
   }
 
   // The human on slot 0: a hop forward pressed for one frame every eight, from the script.

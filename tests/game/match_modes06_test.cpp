@@ -46,25 +46,6 @@ class MatchModes06Test : public MatchLevelTest {
     });
     return out;
   }
-  size_t LiveObjectsNamed(const std::string& name) {
-    size_t n = 0;
-    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (go->name == name && !go->asset && !go->destroy_pending) ++n;
-    });
-    return n;
-  }
-  // The behaviour of a class on the scene object of that name (not on a prefab's asset).
-  template <typename T>
-  gref<T> SceneScript(const std::string& object, const char* cls) {
-    uint32_t found = 0;
-    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (found || go->asset || go->destroy_pending || go->name != object) return;
-      if (engine::Component* c = eng().scene().GetComponent(go, managed::FindClass(cls))) {
-        found = c->wrapper;
-      }
-    });
-    return gref<T>(found);
-  }
   int32_t CompletionBits() { return Manager()->settings.completionBits; }
   uint32_t ScoreSum(const Records& r, size_t from) {
     uint32_t sum = 0;
@@ -78,7 +59,7 @@ class MatchModes06Test : public MatchLevelTest {
 class ModeZeroMatch : public MatchModes06Test {
  protected:
   void EachPlayFrame() override {
-    const auto spawner = SceneScript<TrackedCopySpawner>("DropSpawner", "TrackedCopySpawner");
+    const auto spawner = ScriptOn<TrackedCopySpawner>("DropSpawner", "TrackedCopySpawner");
     ASSERT_TRUE(spawner);
     // The copies the spawner made name it as their owner; it counts exactly the ones alive.
     int32_t tracked = 0;
@@ -126,7 +107,7 @@ TEST_F(ModeZeroMatch, FourComputerPlayersCarryClaimAndPlayTheSameMatchTwice) {
   EXPECT_TRUE(board_spawned_);
 
   // The rules found the level's item spawner among the mode's entries.
-  const auto spawner = SceneScript<TrackedCopySpawner>("DropSpawner", "TrackedCopySpawner");
+  const auto spawner = ScriptOn<TrackedCopySpawner>("DropSpawner", "TrackedCopySpawner");
   ASSERT_TRUE(spawner);
   for (engine::GameObject* p : Players()) {
     const gref<PlayerCharacter> pc(
@@ -140,7 +121,7 @@ TEST_F(ModeZeroMatch, FourComputerPlayersCarryClaimAndPlayTheSameMatchTwice) {
   // The spawner kept tracked copies on the level while play ran.
   EXPECT_GT(max_tracked_, 0);
   // Items were taken (a taken item is destroyed) and places claimed.
-  EXPECT_LT(LiveObjectsNamed("Item"), 4u);
+  EXPECT_LT(Named("Item").size(), 4u);
   EXPECT_FALSE(claimed_.empty());
   // Points in mode 0 come from claims and deliveries only: whole hundreds.
   for (const Records& r : first.points) {
@@ -161,7 +142,7 @@ class ModeSixMatch : public MatchModes06Test {
     reset_at_next_round_ = false;
   }
   gref<CompletionCounter> Counter() {
-    return SceneScript<CompletionCounter>("CompletionCounter", "CompletionCounter");
+    return ScriptOn<CompletionCounter>("CompletionCounter", "CompletionCounter");
   }
   // The cells the counter handed the places of both rows, in row order.
   std::vector<int32_t> Cells() {

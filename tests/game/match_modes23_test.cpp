@@ -42,11 +42,7 @@ constexpr uint32_t kGoalPoints = 500;  // mode 3's goal (and a collected item ou
 class MatchModes23Test : public MatchLevelTest {
  protected:
   gref<PlayerCharacter> Character(engine::GameObject* player) {
-    engine::Component* c = On(player, "PlayerCharacter");
-    return gref<PlayerCharacter>(c ? c->wrapper : 0u);
-  }
-  engine::Component* On(engine::GameObject* go, const char* cls) {
-    return go ? eng().scene().GetComponent(go, managed::FindClass(cls)) : nullptr;
+    return ScriptOf<PlayerCharacter>(player, "PlayerCharacter");
   }
   template <typename T>
   T* As(engine::Component* c) {
@@ -58,13 +54,6 @@ class MatchModes23Test : public MatchLevelTest {
         return child->game_object;
     }
     return nullptr;
-  }
-  std::vector<engine::GameObject*> Named(const std::string& name) {
-    std::vector<engine::GameObject*> found;
-    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (go->name == name && !go->destroy_pending && !go->asset) found.push_back(go);
-    });
-    return found;
   }
   int32_t Counter(uint32_t slot, int32_t kind) {
     const gref<PlayerRecord> r = Manager()->playerRecords.get()->at(slot);

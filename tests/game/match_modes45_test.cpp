@@ -31,14 +31,10 @@ constexpr uint32_t kNoRecord = 0xFFFFFFFFu;  // what a snapshot reads for a slot
 class MatchModes45Test : public MatchLevelTest {
  protected:
   gref<PlayerCharacter> CharacterOf(engine::GameObject* player) {
-    engine::Component* c =
-        eng().scene().GetComponent(player, match_->ClassSlot(kClassPlayerCharacter));
-    return gref<PlayerCharacter>(c ? c->wrapper : 0u);
+    return ScriptOf<PlayerCharacter>(player, "PlayerCharacter");
   }
   gref<PlayerInputController> ControllerOf(engine::GameObject* player) {
-    engine::Component* c =
-        eng().scene().GetComponent(player, match_->ClassSlot(kClassPlayerInputController));
-    return gref<PlayerInputController>(c ? c->wrapper : 0u);
+    return ScriptOf<PlayerInputController>(player, "PlayerInputController");
   }
   // The names of a player's direct children that are switched on.
   static std::vector<std::string> ActiveChildren(engine::GameObject* player) {

@@ -5,12 +5,9 @@
 #include "player/engine/scene_data.h"
 #include "player/managed/array.h"
 #include "player/managed/class.h"
-#include "player/managed/exception.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
 #include "player/managed/string.h"
-#include "rex/logging.h"
-#include "script/frame.h"
 #include "script/guest.h"
 
 namespace engine {
@@ -119,16 +116,7 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
   // one) before the file's fields are written.
   auto construct = [&](ClassHandle cls) -> uint32_t {
     const uint32_t record = managed::NewObject(cls);
-    const uint32_t ctor = managed::MessageMethodOf(cls, ".ctor");
-    PPCContext* c = engine.Ctx(ctx);
-    if (ctor == 0 || !c) return record;
-    try {
-      script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
-      frame.CallAt<void>(kEngineReturnAddress, ctor, record);
-    } catch (const managed::ManagedException& e) {
-      REX_LOG_ERROR(EngineLogCategory(), "{} in {}..ctor of a record of the scene data",
-                    e.class_name(), managed::ClassInfoOf(cls).name);
-    }
+    engine.scripts().InvokeMessage(record, cls, ".ctor", ctx);
     return record;
   };
   // A kind's properties: those that refer to objects of this file once they are all made.

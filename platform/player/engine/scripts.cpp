@@ -20,25 +20,26 @@ Scripts::Scripts(Engine& engine) : engine_(engine) {}
 
 namespace {
 
-// Runs a behaviour's message method at its guest address.
-void RunMessage(Engine& engine, ScriptBehaviour* b, uint32_t target, std::string_view message,
-                PPCContext* ctx, bool has_argument, uint32_t argument) {
+// Runs an object's message method at its guest address; a managed exception it raises is an
+// error line.
+void RunMessage(Engine& engine, uint32_t object, ClassHandle cls, uint32_t target,
+                std::string_view message, PPCContext* ctx, bool has_argument, uint32_t argument) {
   PPCContext* c = engine.Ctx(ctx);
   if (!c) {
     REX_LOG_ERROR(EngineLogCategory(), "No guest thread to run {} of {}", message,
-                  managed::ClassInfoOf(b->cls).name);
+                  managed::ClassInfoOf(cls).name);
     return;
   }
   try {
     script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
     if (has_argument) {
-      frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper, argument);
+      frame.CallAt<void>(kEngineReturnAddress, target, object, argument);
     } else {
-      frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper);
+      frame.CallAt<void>(kEngineReturnAddress, target, object);
     }
   } catch (const managed::ManagedException& e) {
     REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
-                  managed::ClassInfoOf(b->cls).name, message, b->wrapper);
+                  managed::ClassInfoOf(cls).name, message, object);
   }
 }
 
@@ -62,9 +63,14 @@ class MessageTargets {
 
 bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
                             bool has_argument, uint32_t argument) {
-  const uint32_t target = managed::MessageMethodOf(b->cls, message);
+  return InvokeMessage(b->wrapper, b->cls, message, ctx, has_argument, argument);
+}
+
+bool Scripts::InvokeMessage(uint32_t object, ClassHandle cls, std::string_view message,
+                            PPCContext* ctx, bool has_argument, uint32_t argument) {
+  const uint32_t target = managed::MessageMethodOf(cls, message);
   if (target == 0) return false;
-  RunMessage(engine_, b, target, message, ctx, has_argument, argument);
+  RunMessage(engine_, object, cls, target, message, ctx, has_argument, argument);
   return true;
 }
 
@@ -103,7 +109,7 @@ void Scripts::RunStart(PPCContext& ctx) {
     if (!b->started && engine_.scene().Runs(b)) {
       b->started = true;
       if (const uint32_t target = targets.Of(b->cls)) {
-        RunMessage(engine_, b, target, "Start", &ctx, false, 0);
+        RunMessage(engine_, b->wrapper, b->cls, target, "Start", &ctx, false, 0);
       }
     }
   });
@@ -114,7 +120,7 @@ void Scripts::RunFrameMessage(std::string_view message, PPCContext& ctx) {
   ForEachScript([&](ScriptBehaviour* b) {
     if (!b->started || !engine_.scene().Runs(b)) return;
     if (const uint32_t target = targets.Of(b->cls)) {
-      RunMessage(engine_, b, target, message, &ctx, false, 0);
+      RunMessage(engine_, b->wrapper, b->cls, target, message, &ctx, false, 0);
     }
   });
 }

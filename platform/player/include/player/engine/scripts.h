@@ -38,6 +38,9 @@ class ENGINE_API Scripts {
   // Invokes one message of one behaviour if its class has it. True when it had the method.
   bool InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx = nullptr,
                      bool has_argument = false, uint32_t argument = 0);
+  // The same for any managed object of class cls (a plain record's constructor, for one).
+  bool InvokeMessage(uint32_t object, ClassHandle cls, std::string_view message,
+                     PPCContext* ctx = nullptr, bool has_argument = false, uint32_t argument = 0);
 
   // Starts a coroutine: runs its first step at once.
   void StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx = nullptr);
