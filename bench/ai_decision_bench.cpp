@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "ai_input_source.h"
-#include "central_manager.h"
+#include "computer_players/ai_input_source.h"
+#include "manager/central_manager.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
-#include "player_character.h"
-#include "player_flag_component.h"
+#include "character/player_character.h"
+#include "character/player_flag_component.h"
 #include "support/script_fixture.h"
 #include "support/test_engine.h"
 

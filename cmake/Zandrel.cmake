@@ -67,15 +67,16 @@ function(zandrel_module_library target)
   if(M_LIBRARY)
     set(M_BODIES "// The bodies and entries of the functions are compiled per fragment of the list.\n")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${M_FUNCTIONS})
-    file(STRINGS ${M_FUNCTIONS} fragment_lines REGEX "^#include \"[A-Za-z0-9_]+\\.functions\\.inc\"")
+    file(STRINGS ${M_FUNCTIONS} fragment_lines REGEX "^#include \"[A-Za-z0-9_/]+\\.functions\\.inc\"")
     foreach(line ${fragment_lines})
-      string(REGEX REPLACE "^#include \"([A-Za-z0-9_]+)\\.functions\\.inc\".*" "\\1" stem "${line}")
+      string(REGEX REPLACE "^#include \"([A-Za-z0-9_/]+)\\.functions\\.inc\".*" "\\1" stem "${line}")
       set(M_FRAGMENT ${functions_dir}/${stem}.functions.inc)
       set(M_FRAGMENT_HEADER ${functions_dir}/${stem}.h)
       if(NOT EXISTS ${M_FRAGMENT_HEADER})
         message(FATAL_ERROR "${M_FUNCTIONS}: the fragment ${stem}.functions.inc has no header ${stem}.h")
       endif()
-      set(bodies ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_bodies.cpp)
+      string(REPLACE "/" "_" bodies_stem "${stem}")
+      set(bodies ${CMAKE_CURRENT_BINARY_DIR}/${target}_${bodies_stem}_bodies.cpp)
       configure_file(${PROJECT_SOURCE_DIR}/cmake/fragment_bodies.cpp.in ${bodies} @ONLY)
       set_source_files_properties(${bodies} PROPERTIES OBJECT_DEPENDS ${M_FRAGMENT})
       list(APPEND bodies_sources ${bodies})
@@ -108,8 +109,9 @@ endfunction()
 
 # A script library: library.h (whose script::Library constant LIBRARY names), and for each class a
 # header, one or more sources and two list fragments (functions.inc and classes.inc include the
-# fragments in order). Every header and source of its folder (DIR, by default the current source
-# folder) is part of it; SOURCES adds more (the game patches of src/), INCLUDES further include
+# fragments in order, by their paths from the library's folder, which is the include root).
+# Every header and source of its folder (DIR, by default the current source folder) and of its
+# area sub-folders is part of it; SOURCES adds more (the game patches of src/), INCLUDES further include
 # folders.
 #
 #   zandrel_script_library(<target> <constant> [DIR <folder>] [SOURCES ...] [INCLUDES ...])
@@ -118,8 +120,8 @@ function(zandrel_script_library target library)
   if(NOT S_DIR)
     set(S_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB headers CONFIGURE_DEPENDS ${S_DIR}/*.h)
-  file(GLOB sources CONFIGURE_DEPENDS ${S_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${S_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${S_DIR}/*.cpp)
   zandrel_module_library(${target}
     LIBRARY ${library}
     HEADERS ${headers}

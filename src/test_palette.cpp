@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match_setup.h"
+#include "match/match_setup.h"
 #include "patch_support.h"
 
 ZANDREL_PATCHES_FOR(kAssemblyCSharp);

@@ -20,13 +20,13 @@
 #include <map>
 #include <string>
 
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "engine_stubs.h"
-#include "flip_animation.h"
-#include "mesh_swapper.h"
+#include "looks/flip_animation.h"
+#include "looks/mesh_swapper.h"
 #include "patch_support.h"
-#include "player_character.h"
-#include "player_input_controller.h"
+#include "character/player_character.h"
+#include "input/player_input_controller.h"
 #include "zand_visibility.h"
 
 ZANDREL_PATCHES_FOR(kAssemblyCSharp);

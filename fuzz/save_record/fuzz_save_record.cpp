@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "fuzz_support.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
-#include "save_data.h"
-#include "settings_record.h"
-#include "sound_manager.h"
+#include "save/save_data.h"
+#include "save/settings_record.h"
+#include "sound/sound_manager.h"
 #include "support/script_fixture.h"
 
 namespace {

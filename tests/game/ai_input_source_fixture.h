@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ai_input_source.h"
+#include "computer_players/ai_input_source.h"
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
-#include "goal_bay.h"
+#include "triggers/goal_bay.h"
 #include "level_behaviour_fixture.h"
 #include "player/engine/physics.h"
 #include "player/managed/delegate.h"
 #include "player/managed/list.h"
 #include "player/managed/random.h"
-#include "player_character.h"
-#include "rotation_follower.h"
+#include "character/player_character.h"
+#include "carriers/rotation_follower.h"
 
 namespace game_test {
 

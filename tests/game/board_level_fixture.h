@@ -6,23 +6,23 @@
 
 #include <cstdint>
 
-#include "camera_rig.h"
-#include "central_manager.h"
-#include "effect_settings.h"
+#include "effects/camera_rig.h"
+#include "manager/central_manager.h"
+#include "character/effect_settings.h"
 #include "engine_stubs.h"
-#include "font_set.h"
-#include "game_screen_effect7.h"
+#include "hud/font_set.h"
+#include "effects/game_screen_effect7.h"
 #include "level_behaviour_fixture.h"
-#include "message_label.h"
-#include "mode_cues.h"
-#include "named_entry_list.h"
+#include "hud/message_label.h"
+#include "manager/mode_cues.h"
+#include "manager/named_entry_list.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
-#include "player_flag_component.h"
-#include "player_look.h"
-#include "popup_scaler.h"
-#include "screen_fader.h"
-#include "sound_manager.h"
+#include "character/player_flag_component.h"
+#include "character/player_look.h"
+#include "character/popup_scaler.h"
+#include "effects/screen_fader.h"
+#include "sound/sound_manager.h"
 
 namespace game_test {
 

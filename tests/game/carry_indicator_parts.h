@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "carry_indicator.h"
+#include "character/carry_indicator.h"
 #include "player/engine/effects.h"
 #include "player/engine/engine.h"
 #include "support/script_fixture.h"

@@ -11,23 +11,23 @@
 
 #include <fmt/format.h>
 
-#include "awards.h"
-#include "central_manager.h"
-#include "completion_counter.h"
-#include "completion_layout.h"
+#include "services/awards.h"
+#include "manager/central_manager.h"
+#include "triggers/completion_counter.h"
+#include "triggers/completion_layout.h"
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
-#include "input_source_registry.h"
-#include "named_object_collector.h"
+#include "input/input_source_registry.h"
+#include "rows/named_object_collector.h"
 #include "player/engine/engine.h"
 #include "player/managed/list.h"
 #include "player/managed/object.h"
-#include "player_character.h"
-#include "player_record.h"
+#include "character/player_character.h"
+#include "manager/player_record.h"
 #include "rex/runtime/function_dispatcher.h"
-#include "sound_manager.h"
-#include "two_state_trigger.h"
-#include "unlock_entry.h"
+#include "sound/sound_manager.h"
+#include "triggers/two_state_trigger.h"
+#include "save/unlock_entry.h"
 
 namespace game_test {
 

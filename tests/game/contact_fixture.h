@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "behaviour_fixture.h"
-#include "find_contact_character.h"
-#include "player_character.h"
-#include "sound_manager.h"
+#include "triggers/find_contact_character.h"
+#include "character/player_character.h"
+#include "sound/sound_manager.h"
 
 namespace game_test {
 

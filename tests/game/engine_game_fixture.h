@@ -14,13 +14,13 @@
 
 #include <fmt/format.h>
 
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "game_fixture.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
-#include "player_character.h"
+#include "character/player_character.h"
 #include "rex/runtime/function_dispatcher.h"
 #include "support/test_engine.h"
 

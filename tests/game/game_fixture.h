@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "player/scripting/scripting_runtime.h"

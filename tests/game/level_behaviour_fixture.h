@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "engine_stubs.h"
-#include "input_source.h"
-#include "input_source_registry.h"
+#include "input/input_source.h"
+#include "input/input_source_registry.h"
 #include "player/engine/input.h"
 
 namespace game_test {

@@ -18,24 +18,24 @@
 
 #include <fmt/format.h>
 
-#include "ai_input_source.h"
-#include "board_behaviour.h"
-#include "central_manager.h"
-#include "countdown_timer.h"
+#include "computer_players/ai_input_source.h"
+#include "board/board_behaviour.h"
+#include "manager/central_manager.h"
+#include "match/countdown_timer.h"
 #include "engine_stubs.h"
-#include "input_source_registry.h"
+#include "input/input_source_registry.h"
 #include "level_behaviour_fixture.h"
 #include "match_level.h"
 #include "player/engine/input.h"
 #include "player/managed/class.h"
 #include "player/managed/delegate.h"
-#include "timed_component.h"
+#include "utility/timed_component.h"
 #include "player/managed/exception.h"
 #include "player/managed/object.h"
 #include "player/managed/random.h"
-#include "player_character.h"
-#include "player_input_controller.h"
-#include "player_record.h"
+#include "character/player_character.h"
+#include "input/player_input_controller.h"
+#include "manager/player_record.h"
 #include "support/log_capture.h"
 
 namespace game_test {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "game_fixture.h"
 #include "patch_support.h"
 #include "rex/be.h"

@@ -13,7 +13,7 @@
 #include "patch_support.h"
 #include "rex/logging.h"
 #include "rex/memory.h"
-#include "save_data.h"
+#include "save/save_data.h"
 
 namespace game_test {
 namespace {

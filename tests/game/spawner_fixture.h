@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "ai_input_source.h"
+#include "computer_players/ai_input_source.h"
 #include "engine_stubs.h"
-#include "i_round_object.h"
+#include "manager/i_round_object.h"
 #include "level_behaviour_fixture.h"
-#include "named_entry_list.h"
+#include "manager/named_entry_list.h"
 #include "player/managed/class.h"
 
 namespace game_test {

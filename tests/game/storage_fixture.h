@@ -13,12 +13,12 @@
 
 #include "engine_game_fixture.h"
 #include "engine_stubs.h"
-#include "platform_services.h"
+#include "services/platform_services.h"
 #include "player/engine/engine.h"
 #include "player/managed/delegate.h"
 #include "player/scripting/scripting_runtime.h"
 #include "player/storage/console_storage.h"
-#include "sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace game_test {
 

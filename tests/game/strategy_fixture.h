@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "carry_indicator_parts.h"
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "player/managed/class.h"
 #include "player/managed/object.h"
 #include "player_character_fixture.h"
-#include "player_character_strategy.h"
-#include "player_record.h"
-#include "timed_component.h"
+#include "strategies/player_character_strategy.h"
+#include "manager/player_record.h"
+#include "utility/timed_component.h"
 
 namespace game_test {
 

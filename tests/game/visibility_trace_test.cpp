@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "central_manager.h"
+#include "manager/central_manager.h"
 #include "engine_stubs.h"
-#include "flip_animation.h"
-#include "mesh_swapper.h"
-#include "player_character.h"
-#include "player_input_controller.h"
+#include "looks/flip_animation.h"
+#include "looks/mesh_swapper.h"
+#include "character/player_character.h"
+#include "input/player_input_controller.h"
 #include "support/process.h"
 
 namespace game_test {

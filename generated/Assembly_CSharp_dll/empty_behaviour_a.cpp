@@ -1,6 +1,0 @@
-// EmptyBehaviourA's operations.
-#include "empty_behaviour_a.h"
-
-void EmptyBehaviourA_ctor(Frame&, gref<EmptyBehaviourA>) {}
-void EmptyBehaviourA_Start(Frame&, gref<EmptyBehaviourA>) {}
-void EmptyBehaviourA_Update(Frame&, gref<EmptyBehaviourA>) {}

@@ -1,6 +1,0 @@
-// EmptyBehaviourB's operations.
-#include "empty_behaviour_b.h"
-
-void EmptyBehaviourB_ctor(Frame&, gref<EmptyBehaviourB>) {}
-void EmptyBehaviourB_Start(Frame&, gref<EmptyBehaviourB>) {}
-void EmptyBehaviourB_Update(Frame&, gref<EmptyBehaviourB>) {}

@@ -1,9 +1,0 @@
-// PickupReceiver: the component of an object that collects pickups, told when it takes one. Not
-// built yet: the operation the pickup trigger calls and its class handle.
-#pragma once
-
-#include "library.h"
-
-#define FN_LIBRARY kAssemblyCSharp
-#define FN_FRAGMENT "pickup_receiver.functions.inc"
-#include "script/fragment.h"

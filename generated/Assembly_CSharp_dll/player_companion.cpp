@@ -1,9 +1,0 @@
-#include "player_companion.h"
-
-#include "find_contact_character.h"
-
-uint32_t FindContactCompanion(Frame& f, gref<Object> other) {
-  return FindContactComponent(f, other, ContactTag::kGameObject, PlayerTag(f),
-                              SlotString(f, kCompanionTypeName),
-                              SlotClass(f, kClassPlayerCompanion));
-}

@@ -1,0 +1,835 @@
+// PlayerCharacter through its guest entries: construction, the Start child scan and the choice of
+// the strategy by game mode, the death entry points and the death outcome, the respawn path and
+// its delays, the board row, the held action, the markers and the spotlight.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "computer_players/ai_input_source.h"
+#include "board/board_behaviour.h"
+#include "class_library_stubs.h"
+#include "looks/material_colour_pulse.h"
+#include "rows/named_lookup_table.h"
+#include "player_character_fixture.h"
+#include "strategies/player_character_strategy_a.h"
+#include "strategies/player_character_strategy_b.h"
+#include "strategies/player_character_strategy_c.h"
+#include "strategies/player_character_strategy_d.h"
+#include "strategies/player_character_strategy_e.h"
+#include "strategies/player_character_strategy_f.h"
+#include "player/managed/exception.h"
+#include "utility/timed_component.h"
+#include "trackers/tracker_helper.h"
+
+namespace game_test {
+namespace {
+
+using managed::ExceptionKind;
+
+class PlayerCharacterTest : public PlayerCharacterFixture {
+ protected:
+  ClassHandle ClassOfStrategy() { return managed::ClassOf(pc_->strategy.get().address); }
+  float Slotf(uint32_t slot) { return SlotFloatValue(slot); }
+  // The newest timer on the character's object (null when it has none).
+  gref<TimedComponent> LastTimer() {
+    gref<TimedComponent> last;
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassTimedComponent)) {
+        last = gref<TimedComponent>(b->wrapper);
+      }
+    }
+    return last;
+  }
+  float LastTimerDelay() {
+    const gref<TimedComponent> timer = LastTimer();
+    return timer ? timer->TimeLeft.get() : std::numeric_limits<float>::quiet_NaN();
+  }
+  // The method the newest timer's action runs (0 when there is no timer).
+  uint32_t LastTimerMethod() {
+    const gref<TimedComponent> timer = LastTimer();
+    return timer && timer->OnDone.get() ? timer->OnDone->method.get() : 0u;
+  }
+  int TimerCount() {
+    int n = 0;
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassTimedComponent) && !b->destroy_pending) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(PlayerCharacterTest, ConstructionSetsTheDefaults) {
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_EQ(pc_->livesLeft.get(), 3);
+  ASSERT_TRUE(pc_->ruleFlags.get());
+  EXPECT_EQ(pc_->ruleFlags->length(), 13u);
+  for (uint32_t i = 0; i < 13; ++i) EXPECT_FALSE(pc_->ruleFlags->at(i));
+  ASSERT_TRUE(pc_->modeValues.get());
+  EXPECT_EQ(pc_->modeValues->length(), 5u);
+  EXPECT_EQ(pc_->tuningFloat.get(), Slotf(kPcTuningFloat));
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcFadeValue));
+  EXPECT_EQ(pc_->hopTiming.get(), Slotf(kPcHopTiming));
+  EXPECT_FALSE(pc_->strategy.get());
+  EXPECT_FALSE(pc_->collected.get());
+  EXPECT_FALSE(pc_->dying);
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetCollectedCount, pc_), 0);
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetComponentValue, pc_), 0);
+}
+
+TEST_F(PlayerCharacterTest, StartChoosesTheStrategyByMode) {
+  struct Case {
+    int32_t mode;
+    uint32_t class_slot;
+  };
+  const Case cases[] = {
+      {0, kClassPlayerCharacterStrategyD}, {1, kClassPlayerCharacterStrategyB},
+      {2, kClassPlayerCharacterStrategyA}, {3, kClassPlayerCharacterStrategyE},
+      {4, kClassPlayerCharacterStrategyF}, {5, kClassPlayerCharacterStrategyC},
+      {6, kClassPlayerCharacterStrategyD}, {7, kClassPlayerCharacterStrategyB},
+      {100, kClassPlayerCharacterStrategyB}, {-1, kClassPlayerCharacterStrategyB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetMode(c.mode);
+    pc_->strategy = nullptr;
+    Start();
+    ASSERT_TRUE(pc_->strategy.get());
+    EXPECT_EQ(ClassOfStrategy(), Slot(c.class_slot));
+    EXPECT_EQ(pc_->strategy->owner.get().address, pc_.address);
+  }
+  // The classes with constructors set what their own constructors set.
+  SetMode(0);
+  Start();
+  const gref<PlayerCharacterStrategyD> d(pc_->strategy.get().address);
+  ASSERT_TRUE(d->awardPoints.get());
+  EXPECT_EQ(d->awardPoints->at(0), 1000);
+  EXPECT_EQ(d->awardPoints->at(1), 3000);
+  EXPECT_EQ(d->awardPoints->at(2), 10000);
+  SetMode(3);
+  Start();
+  EXPECT_TRUE(gref<PlayerCharacterStrategyE>(pc_->strategy.get().address)->touched.get());
+  SetMode(4);
+  Start();
+  const Vector3 start = gref<PlayerCharacterStrategyF>(pc_->strategy.get().address)->startPosition;
+  EXPECT_EQ(start.x.get(), 3.0f);
+  EXPECT_EQ(start.z.get(), 7.0f);
+}
+
+TEST_F(PlayerCharacterTest, StartTakesItsControllerAndRegistersThePlayer) {
+  pic_->playerIndex = 2;
+  pic_->hopRate = 6.5f;
+  Start();
+  EXPECT_EQ(pc_->inputController.get().address, pic_.address);
+  EXPECT_EQ(pc_->playerIndex.get(), 2);
+  EXPECT_EQ(pc_->hopTiming.get(), 6.5f);
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
+  EXPECT_EQ(pc_->flagComponent.get().address, flag_.address);
+  EXPECT_TRUE(pc_->tunedComponent.get());
+  ASSERT_TRUE(pc_->actions.get());
+  EXPECT_EQ(pc_->actions->length(), 3u);
+  ASSERT_TRUE(pc_->collected.get());
+  EXPECT_EQ(script().Call<int32_t>(fn::PlayerCharacter_GetCollectedCount, pc_), 0);
+  // The manager keeps a copy of the model in the player's slot.
+  const gref<ArrayOf<gref<Object>>> slots = Manager()->slotObjects;
+  ASSERT_TRUE(slots.get());
+  EXPECT_TRUE(slots->at(2).address);
+}
+
+TEST_F(PlayerCharacterTest, StartUnderAParentDoesNothingButClearTheAction) {
+  engine::GameObject* holder = MakeObject("Holder");
+  eng().scene().SetParent(player_->transform, holder->transform);
+  pc_->pendingAction = 1;
+  pc_->hasContact = true;
+  Start();
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  EXPECT_FALSE(pc_->hasContact);
+  EXPECT_FALSE(pc_->strategy.get());
+  EXPECT_FALSE(pc_->inputController.get());
+}
+
+TEST_F(PlayerCharacterTest, StartScansTheChildrenByName) {
+  engine::GameObject* a = Child("EffectA");
+  engine::GameObject* b = Child("EffectB");
+  engine::GameObject* body_holder = Child("Body");
+  AddRenderer(body_holder);
+  const uint32_t body_animation = AddBehaviour(body_holder, "Tests.Animation");
+  const gref<PlayerLook> look(AddBehaviour(body_holder, "Tests.PlayerLook"));
+  engine::GameObject* alt = Child("AltBody");
+  const uint32_t alt_animation = AddBehaviour(alt, "Tests.Animation");
+  engine::GameObject* other = Child("Hat");
+  pc_->playerIndex = 1;  // the colour is the one of the slot the match set-up wrote
+  Start();
+
+  EXPECT_EQ(pc_->effectObjectA.get().address, a->wrapper);
+  EXPECT_EQ(pc_->effectObjectB.get().address, b->wrapper);
+  EXPECT_EQ(pc_->bodyAnimation.get().address, body_animation);
+  EXPECT_EQ(pc_->altAnimation.get().address, alt_animation);
+  for (engine::GameObject* hidden : {a, b, body_holder, alt}) EXPECT_FALSE(hidden->active_self);
+  EXPECT_TRUE(other->active_self);
+  // The effect objects leave the character; the animation children stay.
+  EXPECT_EQ(a->transform->parent, nullptr);
+  EXPECT_EQ(b->transform->parent, nullptr);
+  EXPECT_EQ(body_holder->transform->parent, player_->transform);
+  // The body's material takes the colour of slot 1 and is kept in the look component.
+  const Colour colour = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 1);
+  engine::Renderer* r = nullptr;
+  for (engine::Component* c : body_holder->components) {
+    if (auto* rr = dynamic_cast<engine::Renderer*>(c)) r = rr;
+  }
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->materials.front()->colors["_Color"].r, colour.r.get());
+  ASSERT_TRUE(look->materials.get());
+  EXPECT_EQ(look->materials->length(), 1u);
+}
+
+TEST_F(PlayerCharacterTest, TheLaterOfTwoChildrenOfOneNameWins) {
+  engine::GameObject* first = Child("EffectA");
+  engine::GameObject* second = Child("EffectA");
+  Start();
+  EXPECT_EQ(pc_->effectObjectA.get().address, second->wrapper);
+  EXPECT_FALSE(first->active_self);
+  EXPECT_FALSE(second->active_self);
+}
+
+TEST_F(PlayerCharacterTest, WithoutBodyAndFirstEffectBothEffectsAreTheLoadedFallback) {
+  engine::GameObject* fallback = MakeObject("Fallback");
+  eng().scenes().RegisterResource(SlotText(kPcFallbackEffectName), fallback->wrapper);
+  Start();
+  EXPECT_EQ(pc_->effectObjectA.get().address, fallback->wrapper);
+  EXPECT_EQ(pc_->effectObjectB.get().address, fallback->wrapper);
+  EXPECT_FALSE(fallback->active_self);
+}
+
+// --- Deaths ---
+
+class PlayerDeathTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartAsSlotOne(2);
+  }
+  void SetLives(int32_t lives) { script().Call(fn::CentralManager_SetLives, Manager(), 1, lives); }
+  uint32_t Lives() { return script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), 1); }
+  int32_t Deaths() {
+    return script().Call<int32_t>(fn::CentralManager_GetPlayerCounter, Manager(),
+                                  kPcDeathStatistic, 1);
+  }
+};
+
+TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
+  struct Case {
+    bool flag8;
+    int32_t lives;
+    int32_t mode;
+    uint32_t lives_after;
+    bool final_death;
+  };
+  const Case cases[] = {
+      {true, 0, 1, 0, false},  {true, 2, 4, 2, false},  {false, 0, 1, 0, true},
+      {false, 0, 4, 0, false}, {false, 2, 1, 1, false}, {false, 2, 4, 2, false},
+      {false, 1, 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flag8 << " " << c.lives << " " << c.mode);
+    pc_->dying = false;
+    if (c.flag8) {
+      script().Call(fn::CentralManager_SetFlag, Manager(), kPcNoLifeLossFlag);
+    } else {
+      script().Call(fn::CentralManager_ClearFlag, Manager(), kPcNoLifeLossFlag);
+    }
+    SetLives(c.lives);
+    SetMode(c.mode);
+    const int32_t deaths = Deaths();
+    const size_t finished = finished_.size();
+    eng().scene().SetWorldPosition(player_->transform, {9, 9, 9});
+    pic_->hopRate = 1.0f;
+    script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+    EXPECT_TRUE(pc_->dying);
+    EXPECT_TRUE(pc_->outOfPlay);
+    EXPECT_EQ(Deaths(), deaths + 1);
+    EXPECT_EQ(Lives(), c.lives_after);
+    EXPECT_EQ(finished_.size() != finished, c.final_death);
+    // Placed at the respawn point with its start-up hop rate, whatever the outcome.
+    const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
+    EXPECT_EQ(p.x, 3.0f);
+    EXPECT_EQ(p.z, 7.0f);
+    EXPECT_EQ(pic_->hopRate.get(), pc_->hopTiming.get());
+  }
+}
+
+TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
+  SetLives(3);
+  pic_->hopping = true;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
+  EXPECT_FALSE(pic_->hopping);  // the hop state was reset before the strategy heard of it
+  EXPECT_FALSE(pc_->hasContact);
+  // A second hit while dying starts no second death; neither does a logged death.
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  EXPECT_EQ(strategy_calls_.size(), 1u);
+  EXPECT_EQ(Lives(), 2u);
+  EXPECT_EQ(Deaths(), 1);
+}
+
+TEST_F(PlayerDeathTest, InNoDeathModeAHitBlocksTheControllerInstead) {
+  script().Call(fn::CentralManager_SetSwitchA, Manager(), true);
+  pc_->dying = true;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_TRUE(pic_->blocked);
+  EXPECT_TRUE(strategy_calls_.empty());
+  // Without a controller the hit falls through to the death test.
+  pc_->dying = false;
+  pc_->inputController = nullptr;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
+}
+
+TEST_F(PlayerDeathTest, LoggedDeathsWriteTheirLineEveryTime) {
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  script().Call(fn::PlayerCharacter_DieByFirstCause, pc_);
+  script().Call(fn::PlayerCharacter_DieBySecondCause, pc_);
+  ASSERT_EQ(context_logs_.size(), 3u);
+  EXPECT_EQ(context_logs_[0].second, pc_.address);
+  EXPECT_EQ(context_logs_[0].first.rfind(SlotText(kPcDeathText), 0), 0u);
+  EXPECT_NE(context_logs_[2].first.find(SlotText(kPcSecondCauseText)), std::string::npos);
+  EXPECT_EQ(strategy_calls_.size(), 1u);
+}
+
+TEST_F(PlayerDeathTest, ADeathWithoutAStrategyIsResolvedAndRespawns) {
+  SetLives(3);
+  pc_->strategy = nullptr;
+  script().Call(fn::PlayerCharacter_BeginDeath, pc_);
+  EXPECT_TRUE(pc_->dying);
+  EXPECT_EQ(Deaths(), 1);
+  EXPECT_EQ(Lives(), 2u);
+  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
+}
+
+// --- Respawn ---
+
+TEST_F(PlayerCharacterTest, RespawnPlayerChoosesItsPathAndDelay) {
+  Start();
+  // Neither animation nor effect: the default delay; the sound plays where the character was.
+  eng().scene().SetWorldPosition(player_->transform, {1, 0, 1});
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_EQ(sounds_[0].first, 31);
+  EXPECT_EQ(sounds_[0].second.x, 1.0f);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcDefaultRespawnDelay));
+  EXPECT_EQ(eng().scene().WorldPosition(player_->transform).x, 3.0f);
+
+  // An effect object: one copy at the placed position, the effect delay.
+  engine::GameObject* effect = MakeObject("Effect", false);
+  const gref<EffectSettings> settings(AddBehaviour(effect, "Tests.EffectSettings"));
+  (void)settings;
+  pc_->effectObjectB = gref<Object>(effect->wrapper);
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  ASSERT_EQ(instantiated_at_.size(), 1u);
+  EXPECT_EQ(instantiated_at_[0].second.x, 3.0f);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcEffectRespawnDelay));
+
+  // The body animation: played backwards from its end; the delay is length / |speed|.
+  engine::GameObject* holder = Child("BodyHolder");
+  engine::GameObject* body = Child("BodyModel", holder);
+  pc_->bodyAnimation = gref<Object>(AddBehaviour(body, "Tests.Animation"));
+  State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip)).length = 3.0f;
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  const ClipState& s = State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip));
+  EXPECT_EQ(s.time, 3.0f);
+  EXPECT_EQ(s.speed, Slotf(kPcReverseSpeed));
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcReverseSpeed));
+  EXPECT_EQ(LastTimerDelay(), static_cast<float>(3.0 / std::fabs(Slotf(kPcReverseSpeed))));
+
+  // The alt animation wins over the body: its clip's length is the delay.
+  engine::GameObject* alt = Child("AltModel", holder);
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  State(pc_->altAnimation.get().address, SlotText(kPcAltClip)).length = 0.75f;
+  const int body_plays = s.plays;
+  script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+  EXPECT_EQ(LastTimerDelay(), 0.75f);
+  EXPECT_EQ(State(pc_->bodyAnimation.get().address, SlotText(kPcBodyClip)).plays, body_plays);
+  EXPECT_EQ(State(pc_->altAnimation.get().address, SlotText(kPcAltClip)).plays, 1);
+}
+
+TEST_F(PlayerCharacterTest, OnRespawnSchedulesTheRespawnAfterItsDelay) {
+  Start();
+  pc_->hasContact = true;
+  flag_->Displaced = true;
+  script().Call(fn::PlayerCharacter_OnRespawn, pc_);
+  EXPECT_FALSE(pc_->hasContact);
+  EXPECT_FALSE(flag_->Displaced);
+  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(LastTimerDelay(), Slotf(kPcRespawnStepDelay));
+}
+
+TEST_F(PlayerCharacterTest, ARespawnWhoseEffectCopyIsNoGameObjectStillSchedulesItsFollowUp) {
+  Start();
+  player_->transform->local_scale = {2, 2, 2};
+  // The effect source is a component: its copy is a component, not a game object. A source
+  // object without settings comes after it.
+  engine::GameObject* holder = MakeObject("EffectHolder", false);
+  const uint32_t component_source = AddBehaviour(holder, "Tests.EffectSettings");
+  engine::GameObject* bare = MakeObject("BareEffect", false);
+  for (const uint32_t source : {component_source, bare->wrapper}) {
+    SCOPED_TRACE(source);
+    const int timers = TimerCount();
+    pc_->effectObjectB = gref<Object>(source);
+    script().Call(fn::PlayerCharacter_RespawnPlayer, pc_);
+    EXPECT_EQ(TimerCount(), timers + 1);
+    EXPECT_EQ(LastTimerDelay(), Slotf(kPcEffectRespawnDelay));
+    EXPECT_EQ(LastTimerMethod(), Slot(kPcPostRespawnMethod));
+    EXPECT_EQ(player_->transform->local_scale.x, Slotf(kPcRestoreScale));
+  }
+  ASSERT_EQ(instantiated_at_.size(), 2u);
+  EXPECT_EQ(instantiated_at_[0].second.x, 3.0f);  // at the respawn point
+  // The copy with a game object is switched on.
+  EXPECT_TRUE(eng().scene().FindGameObject(instantiated_at_[1].first)->active_self);
+}
+
+class PlayerReEnableTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    Start();
+    for (uint32_t i = 0; i < 5; ++i) pc_->modeValues->set(i, 11 + static_cast<int32_t>(i));
+    hop_ = AddBehaviour(model_, "Tests.Animation");
+    pic_->hopAnimation = gref<Object>(hop_);
+  }
+  void SetDownState() {
+    pc_->livesLeft = -7;
+    pc_->dying = true;
+    pc_->outOfPlay = true;
+    pc_->hasContact = true;
+  }
+  uint32_t hop_ = 0;
+};
+
+TEST_F(PlayerReEnableTest, TheLivesComeFromTheTableIndexOrElementZeroInModeSix) {
+  struct Case {
+    int32_t mode;
+    int32_t table_index;
+    int32_t lives;  // 0: the index is outside the table
+  };
+  const Case cases[] = {{6, 3, 11}, {6, -1, 11}, {6, 9, 11}, {1, 0, 11}, {1, 2, 13},
+                        {4, 4, 15}, {1, 5, 0},   {1, -1, 0}, {2, 100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.table_index);
+    SetMode(c.mode);
+    Manager()->sceneTableIndex = c.table_index;
+    SetDownState();
+    if (c.lives == 0) {
+      // Nothing changes before the failed read.
+      EXPECT_EQ(RaisedKind([&] { script().Call(fn::PlayerCharacter_ReEnable, pc_); }),
+                ExceptionKind::kIndexOutOfRange);
+      EXPECT_EQ(pc_->livesLeft.get(), -7);
+      EXPECT_TRUE(pc_->dying);
+      EXPECT_TRUE(pc_->outOfPlay);
+      EXPECT_TRUE(pc_->hasContact);
+      continue;
+    }
+    script().Call(fn::PlayerCharacter_ReEnable, pc_);
+    EXPECT_EQ(pc_->livesLeft.get(), c.lives);
+    EXPECT_FALSE(pc_->dying);
+    EXPECT_FALSE(pc_->outOfPlay);
+    EXPECT_FALSE(pc_->hasContact);
+  }
+}
+
+TEST_F(PlayerReEnableTest, ReEnableAfterRespawnAnimGivesThePlayableLookBack) {
+  engine::GameObject* holder = Child("BodyHolder");
+  engine::GameObject* body = Child("BodyModel", holder);
+  pc_->bodyAnimation = gref<Object>(AddBehaviour(body, "Tests.Animation"));
+  engine::GameObject* alt = Child("AltModel", holder);
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  engine::Renderer* model_renderer = nullptr;
+  for (engine::Component* c : model_->components) {
+    if (auto* r = dynamic_cast<engine::Renderer*>(c)) model_renderer = r;
+  }
+  ASSERT_TRUE(model_renderer);
+
+  script().Call(fn::PlayerCharacter_RespawnAnim, pc_);
+  EXPECT_FALSE(eng().scene().FindAs<engine::ScriptBehaviour>(pic_.address)->enabled);
+  EXPECT_FALSE(model_renderer->enabled);
+  EXPECT_TRUE(body->active_self);
+
+  pc_->fadeValue = 5.0f;
+  script().Call(fn::PlayerCharacter_ReEnable, pc_);
+  EXPECT_TRUE(eng().scene().FindAs<engine::ScriptBehaviour>(pic_.address)->enabled);
+  EXPECT_TRUE(model_renderer->enabled);
+  EXPECT_FALSE(body->active_self);
+  EXPECT_FALSE(alt->active_self);
+  EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcReEnableBodySpeed));  // the body object was shown
+  EXPECT_EQ(State(hop_, SlotText(kPcResetClip)).plays, 1);
+
+  // With the body object hidden already, its speed stays.
+  pc_->fadeValue = 5.0f;
+  script().Call(fn::PlayerCharacter_ReEnable, pc_);
+  EXPECT_EQ(pc_->fadeValue.get(), 5.0f);
+}
+
+// --- Board row, flags, held action ---
+
+// The character counts the board's rows as the board and the computer players do: its first
+// row (z = -6) is row 0, its last (z = 6) row 12, the last of the rule flags.
+TEST_F(PlayerCharacterTest, BoardRowsRunFromTheBoardsFirstRowToItsLast) {
+  UseNoteStrategy();
+  const float first_row_z = SlotFloatValue(kBbOriginZ);
+  const float ai_first_row_z = SlotFloatValue(kAiRowOrigin);
+  EXPECT_EQ(first_row_z, ai_first_row_z);
+  for (int32_t row = 0; row < kPcRuleFlagCount; ++row) {
+    SCOPED_TRACE(row);
+    eng().scene().SetWorldPosition(player_->transform,
+                                   {0, 0, first_row_z + static_cast<float>(row)});
+    script().Call(fn::PlayerCharacter_UpdateBoardRow, pc_);
+    EXPECT_EQ(pc_->boardRow.get(), row);
+    EXPECT_LT(static_cast<uint32_t>(pc_->boardRow.get()), pc_->ruleFlags->length());
+  }
+}
+
+TEST_F(PlayerCharacterTest, BoardRowTruncatesTowardZeroAndSaturates) {
+  UseNoteStrategy();
+  const float offset = Slotf(kPcRowOffset) + Slotf(kPcRowBias);
+  struct Case {
+    float z;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {2.9f - offset, 2},
+      {-0.5f - offset, 0},
+      {-1.5f - offset, -1},
+      {4e9f, std::numeric_limits<int32_t>::max()},
+      {-4e9f, std::numeric_limits<int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    eng().scene().SetWorldPosition(player_->transform, {0, 0, c.z});
+    script().Call(fn::PlayerCharacter_UpdateBoardRow, pc_);
+    EXPECT_EQ(pc_->boardRow.get(), c.row);
+  }
+  EXPECT_EQ(strategy_calls_.size(), 5u);
+  EXPECT_EQ(strategy_calls_.back(), "HandleRowReached");
+}
+
+// The model reset removes the highlight pulse the central manager added to the player and has
+// the manager rebuild the colours: by the alternative rule in scenes 5 and 6.
+TEST_F(PlayerCharacterTest, ResetModelRemovesTheHighlightAndRebuildsTheColours) {
+  std::vector<std::string> rebuilt;
+  script().BindStub(stub::CentralManager_RestorePlayerColours, [&](uint32_t, int32_t slot) {
+    rebuilt.push_back("restore:" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_ApplyPlayerColour, [&](uint32_t, int32_t slot) {
+    rebuilt.push_back("apply:" + std::to_string(slot));
+  });
+  const auto pulses = [&] {
+    int n = 0;
+    for (engine::Component* c : player_->components) {
+      auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
+      if (b && managed::ClassOf(b->wrapper) == Slot(kClassMaterialColourPulse) &&
+          !b->destroy_pending) {
+        ++n;
+      }
+    }
+    return n;
+  };
+  pc_->playerIndex = 2;
+  AddBehaviour(player_, "MaterialColourPulse");
+  ASSERT_EQ(pulses(), 1);
+  script().Call(fn::PlayerCharacter_ResetModel, pc_);
+  EXPECT_EQ(pulses(), 0);
+  script().Call(fn::CentralManager_SetSceneIndex, Manager(), 5);
+  script().Call(fn::PlayerCharacter_ResetModel, pc_);  // no highlight left: only the colours
+  EXPECT_EQ(rebuilt, (std::vector<std::string>{"restore:2", "apply:2"}));
+}
+
+TEST_F(PlayerCharacterTest, ClearFlagsClearsEveryRuleFlag) {
+  pc_->ruleFlags->set(3, true);
+  pc_->ruleFlags->set(7, true);
+  script().Call(fn::PlayerCharacter_ClearFlags, pc_);
+  for (uint32_t i = 0; i < 13; ++i) EXPECT_FALSE(pc_->ruleFlags->at(i));
+}
+
+TEST_F(PlayerCharacterTest, SetActionArmsTheActionOfItsKind) {
+  for (const char* name : {"Indicators/First", "Indicators/Second", "Indicators/Third"}) {
+    engine::GameObject* prefab = MakeObject(name, false);
+    eng().scenes().RegisterResource(name, prefab->wrapper);
+  }
+  struct Case {
+    int32_t kind;
+    int32_t action;  // -1: unchanged
+  };
+  const Case cases[] = {{0, 0}, {1, 2}, {2, 1}, {3, -1}, {-1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    pc_->pendingAction = 7;
+    const uint32_t before = pc_->spawnedEffect.get().address;
+    script().Call(fn::PlayerCharacter_SetAction, pc_, c.kind);
+    if (before) {
+      EXPECT_TRUE(eng().scene().Find(before)->destroy_pending);
+    }
+    if (c.action < 0) {
+      EXPECT_EQ(pc_->pendingAction.get(), 7);
+      continue;
+    }
+    EXPECT_EQ(pc_->pendingAction.get(), c.action);
+    EXPECT_TRUE(script().Call<bool>(fn::PlayerCharacter_NeedsTarget, pc_));
+    engine::GameObject* indicator = eng().scene().FindGameObject(pc_->spawnedEffect.get().address);
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->transform->parent, player_->transform);
+  }
+}
+
+TEST_F(PlayerCharacterTest, UseActionFiresThePendingActionThenClearsIt) {
+  Start();
+  pc_->playerIndex = 1;
+  std::vector<int> fired;
+  const uint32_t method = script().AddTypedDouble<void(uint32_t)>([&](uint32_t) { fired.push_back(2); });
+  pc_->actions->set(2, managed::NewDelegate(Slot(kClassCallback), pc_.address, method));
+  pc_->pendingAction = 2;
+  script().Call(fn::PlayerCharacter_UseAction, pc_);
+  EXPECT_EQ(fired, std::vector<int>{2});
+  ASSERT_EQ(sounds_.size(), 1u);
+  EXPECT_EQ(sounds_[0].first, 10);  // action 2 plays sound 8 + 2
+  EXPECT_EQ(pc_->pendingAction.get(), -1);  // the action's finish cleared it
+  EXPECT_FALSE(script().Call<bool>(fn::PlayerCharacter_NeedsTarget, pc_));
+  EXPECT_TRUE(awards_.empty());
+  // Nothing pending: nothing runs.
+  script().Call(fn::PlayerCharacter_UseAction, pc_);
+  EXPECT_EQ(fired.size(), 1u);
+}
+
+// --- Markers and spotlight ---
+
+class PlayerMarkerTest : public PlayerCharacterTest {
+ protected:
+  void SetUp() override {
+    PlayerCharacterTest::SetUp();
+    if (HasFatalFailure()) return;
+    helper_ = gref<TrackerHelper>(AddBehaviour(player_, "TrackerHelper"));
+    engine::GameObject* second = MakeObject("SecondTarget");
+    helper_->Waypoints = gref<ArrayOf<gref<Object>>>(script().NewReferenceArray(
+        "UnityEngine.Transform", {pivot_->transform->wrapper, second->transform->wrapper}));
+    second_ = second;
+  }
+  // A marker prefab of the name, with a tracker.
+  void MarkerPrefab(const std::string& name) {
+    engine::GameObject* prefab = MakeObject(name, false);
+    AddBehaviour(prefab, "Tests.TrackerC");
+    eng().scenes().RegisterResource(name, prefab->wrapper);
+  }
+  gref<TrackerHelper> helper_;
+  engine::GameObject* second_ = nullptr;
+};
+
+TEST_F(PlayerMarkerTest, ThePlayerNumberMarkerCarriesTheNumberFromOne) {
+  for (int32_t index : {0, 3}) {
+    SCOPED_TRACE(index);
+    const std::string name = SlotText(kPcNumberMarkerPrefix) + std::to_string(index + 1);
+    MarkerPrefab(name);
+    pc_->playerIndex = index;
+    attached_.clear();
+    script().Call(fn::PlayerCharacter_ShowPlayerNumberMarker, pc_);
+    ASSERT_EQ(attached_.size(), 1u);
+    const gref<TrackerC> tracker(attached_[0].first);
+    EXPECT_EQ(tracker->Helper.get().address, helper_.address);
+    EXPECT_EQ(tracker->StartIndex.get(), 0);
+    EXPECT_EQ(eng().scene().FindAs<engine::Component>(tracker.address)->game_object->transform->parent,
+              player_->transform);
+    EXPECT_EQ(helper_->Waypoints->at(0).address, player_->transform->wrapper);
+  }
+}
+
+TEST_F(PlayerMarkerTest, TheModeMarkerFollowsTheStageValue) {
+  MarkerPrefab(SlotText(kPcModeMarkerNames + 0));
+  MarkerPrefab(SlotText(kPcModeMarkerNames + 1));
+  engine::GameObject* fixed = MakeObject("Fixed", false);
+  eng().scenes().RegisterResource(SlotText(kPcFixedObjectName), fixed->wrapper);
+  struct Case {
+    int32_t stage;
+    uint32_t name_slot;
+  };
+  const Case cases[] = {{2, kPcModeMarkerNames}, {4, kPcModeMarkerNames}, {0, kPcModeMarkerNames + 1},
+                        {5, kPcModeMarkerNames + 1}, {7, kPcModeMarkerNames + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    script().Call(fn::CentralManager_SetSceneIndex, Manager(), c.stage);
+    attached_.clear();
+    script().Call(fn::PlayerCharacter_ShowModeMarker, pc_);
+    ASSERT_EQ(attached_.size(), 1u);
+    EXPECT_EQ(eng().scene().NameOf(eng().scene().FindGameObject(attached_[0].first)->wrapper),
+              SlotText(c.name_slot) + "(Clone)");
+  }
+}
+
+// --- The value pop-up ---
+
+class PlayerPopupTest : public PlayerMarkerTest {
+ protected:
+  void SetUp() override {
+    PlayerMarkerTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The marker: a label, a tracker with a helper of its own, and a scale component.
+    marker_ = MakeObject("Popup", false);
+    marker_->transform->local_scale = {0.5f, 0.5f, 0.5f};
+    eng().text().Add(marker_);
+    const gref<TrackerC> tracker(AddBehaviour(marker_, "Tests.TrackerC"));
+    const gref<TrackerHelper> helper(AddBehaviour(marker_, "TrackerHelper"));
+    helper->Waypoints = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Transform", {0u}));
+    tracker->Helper = helper;
+    AddBehaviour(marker_, "Tests.PopupScaler");
+    pc_->markerObject = gref<Object>(marker_->wrapper);
+    target_ = MakeObject("Target");
+  }
+  engine::GameObject* Popup() {
+    return eng().scene().FindGameObject(pc_->linkedObject.get().address);
+  }
+  template <typename T>
+  gref<T> PopupComponent(uint32_t class_slot) {
+    engine::Component* c = eng().scene().GetComponent(Popup(), Slot(class_slot));
+    return gref<T>(c ? c->wrapper : 0u);
+  }
+  void Show(int32_t value, float duration) {
+    script().Call(fn::PlayerCharacter_ShowValuePopup, pc_, gref<Object>(target_->wrapper), value,
+                  duration);
+  }
+  engine::GameObject* marker_ = nullptr;
+  engine::GameObject* target_ = nullptr;
+};
+
+TEST_F(PlayerPopupTest, ThePopupShowsTheValueAtItsFixedHeight) {
+  struct Case {
+    int32_t value;
+    const char* text;
+    engine::Vec3 at;
+  };
+  const Case cases[] = {{250, "250", {1, 0, 2}}, {-42, "-42", {-3, 7, 4}}, {0, "0", {0, -5, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    eng().scene().SetWorldPosition(player_->transform, c.at);
+    Show(c.value, 1.25f);
+    ASSERT_TRUE(Popup());
+    const engine::TextMesh* label = eng().text().TextOf(Popup());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, c.text);
+    const engine::Vec3 p = eng().scene().WorldPosition(Popup()->transform);
+    EXPECT_EQ(p.x, c.at.x);
+    EXPECT_EQ(p.y, Slotf(kPcPopupHeight));  // not above the character: the same for everyone
+    EXPECT_EQ(p.z, c.at.z);
+    // The tracker's helper follows the target; the scaler grows from the copy's scale.
+    const gref<TrackerC> tracker = PopupComponent<TrackerC>(kClassTrackerC);
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(tracker->Helper->Waypoints->at(0).address, target_->transform->wrapper);
+    const gref<PopupScaler> scaler = PopupComponent<PopupScaler>(kClassPopupScaler);
+    ASSERT_TRUE(scaler);
+    EXPECT_EQ(scaler->startScale.get(), 0.5f);
+    EXPECT_EQ(scaler->targetScale.get(), static_cast<float>(0.5 * Slotf(kPcPopupScaleFactor)));
+    ASSERT_FALSE(delayed_destroys_.empty());
+    EXPECT_EQ(delayed_destroys_.back(), std::make_pair(scaler.address, 1.25f));
+    EXPECT_EQ(LastTimerDelay(), 1.25f);
+    EXPECT_EQ(LastTimerMethod(), Slot(kPcPopupEndMethod));
+  }
+}
+
+TEST_F(PlayerPopupTest, ASecondPopupReplacesTheLinkAndHasItsOwnEnd) {
+  Show(1, 2.0f);
+  const uint32_t first = pc_->linkedObject.get().address;
+  Show(2, 3.0f);
+  EXPECT_NE(pc_->linkedObject.get().address, first);
+  EXPECT_TRUE(eng().scene().FindGameObject(first));  // the first is left as it is
+  EXPECT_EQ(TimerCount(), 2);
+  ASSERT_EQ(delayed_destroys_.size(), 2u);
+  EXPECT_EQ(delayed_destroys_[0].second, 2.0f);
+  EXPECT_EQ(delayed_destroys_[1].second, 3.0f);
+}
+
+TEST_F(PlayerPopupTest, TheEndTakesTheMarkersScaleAndAttachesTheOwnHelper) {
+  Show(5, 1.0f);
+  Popup()->transform->local_scale = {3, 3, 3};
+  marker_->transform->local_scale = {0.75f, 0.75f, 0.75f};
+  script().Call(fn::PlayerCharacter_LinkPopupTracker, pc_);
+  EXPECT_EQ(Popup()->transform->local_scale.y, 0.75f);
+  ASSERT_EQ(attached_.size(), 1u);
+  EXPECT_EQ(attached_[0].first, PopupComponent<TrackerC>(kClassTrackerC).address);
+  EXPECT_EQ(attached_[0].second, helper_.address);
+
+  // Without a helper on the character only the scale is copied.
+  eng().scene().Destroy(helper_.address);
+  Step();
+  Popup()->transform->local_scale = {3, 3, 3};
+  script().Call(fn::PlayerCharacter_LinkPopupTracker, pc_);
+  EXPECT_EQ(Popup()->transform->local_scale.y, 0.75f);
+  EXPECT_EQ(attached_.size(), 1u);
+}
+
+TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
+  MarkerPrefab(SlotText(kPcLifeMarkerName));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  Start();
+  pc_->livesLeft = 2;
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  EXPECT_TRUE(effect->active);
+  const uint32_t own = player_->transform->wrapper;
+  EXPECT_EQ(rig_->targetA.get().address, own);
+  EXPECT_EQ(rig_->targetB.get().address, own);
+  EXPECT_EQ(rig_->targetC.get(), own);
+  EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
+  EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigSpotlightValue));
+  EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_EQ(pc_->livesLeft.get(), 1);
+  EXPECT_EQ(attached_.size(), 1u);
+  EXPECT_FALSE(effect->active);
+  EXPECT_EQ(rig_->targetC.get(), 0xC0FFEEu);
+  EXPECT_FALSE(rig_->targetA.get());
+  EXPECT_FALSE(rig_->targetB.get());
+  EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigRestValue));
+  EXPECT_EQ(eng().scene().WorldPosition(second_->transform).x,
+            Slotf(kPcLifeMarkerTarget + 0));
+
+  // A second end costs no further life and attaches no further marker.
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_EQ(pc_->livesLeft.get(), 1);
+  EXPECT_EQ(attached_.size(), 1u);
+  EXPECT_EQ(history_resets_, 2);
+}
+
+TEST_F(PlayerMarkerTest, EachSpotlightCostsOneLifeDownToZero) {
+  MarkerPrefab(SlotText(kPcLifeMarkerName));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  (void)effect;
+  Start();
+  struct Case {
+    int32_t before;
+    int32_t after;
+  };
+  const Case cases[] = {{3, 2}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    pc_->livesLeft = c.before;
+    const size_t markers = attached_.size();
+    script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+    script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+    EXPECT_EQ(pc_->livesLeft.get(), c.after);
+    EXPECT_EQ(attached_.size(), markers + 1);  // the life marker shows all the same
+  }
+}
+
+TEST_F(PlayerMarkerTest, ASpotlightWithoutTheScreenEffectLeavesTheRig) {
+  Start();
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  EXPECT_EQ(rig_->targetC.get(), 0xC0FFEEu);
+  EXPECT_FALSE(rig_->targetA.get());
+  EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,509 @@
+// AiInputSource on a small board: construction, the update's gate and decision
+// timer, the level analysis and mode tuning, the goal refresh, the two cost
+// planners' properties, the carried move's cost at the side edges, the
+// first-safe-hop order, the cell claim probe and the manager-event bindings.
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "ai_input_source_fixture.h"
+#include "player/managed/object.h"
+#include "triggers/two_state_trigger.h"
+
+namespace game_test {
+namespace {
+
+class AiInputSourceTest : public AiFixture {
+ protected:
+  void SetUp() override {
+    AiFixture::SetUp();
+    if (HasFatalFailure()) return;
+    SetFloatSlot(kAiFlatScore, 0.0f);  // mode 0 scores every cell flat
+  }
+  // A player at row 5 (odd, no drift), column 10 (its home column), without the
+  // home pull.
+  void Standard() {
+    MakePlayer(5, 10);
+    source_->centreWeight = 0.0f;
+  }
+  void CheapPreferences(float move1, float move2, float move3, float stay) {
+    SetFloatSlot(kAiCheapMove1Preference, move1);
+    SetFloatSlot(kAiCheapMove2OddPreference, move2);
+    SetFloatSlot(kAiCheapMove3OddPreference, move3);
+    SetFloatSlot(kAiCheapStayPreference, stay);
+  }
+  int32_t PlanCheapest() {
+    script().Call(fn::AiInputSource_PlanCheapestMove, source_);
+    return Buttons();
+  }
+  int32_t ChooseHop() {
+    script().Call(fn::AiInputSource_ChooseHopByCost, source_);
+    return Buttons();
+  }
+  float CarrierCost(Vector3 hop) {
+    return script().Call<float>(fn::AiInputSource_ScoreCarrierMove, source_, hop);
+  }
+  void SetRider(uint32_t game_object) {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
+    script().Write<uint32_t>(managed::StaticFields(Slot(kClassAiInputSource)) +
+                                 offsetof(AiInputSourceStatics, RiderAiTarget),
+                             game_object);
+  }
+  uint32_t Method(const script::Fn<void(gref<AiInputSource>)> &m) { return m.address; }
+};
+
+TEST_F(AiInputSourceTest, ConstructionSetsTheDefaultsAndTheIdleDecision) {
+  const gref<AiInputSource> s = MakeSource(2);
+  EXPECT_TRUE(static_cast<bool>(s->base.isComputer));
+  EXPECT_EQ(s->base.sourceIndex.get(), 2);
+  EXPECT_EQ(s->rowCount.get(), 13);
+  EXPECT_EQ(s->homeColumn.get(), 10);
+  EXPECT_EQ(s->rowKinds.get()->length(), 14u);
+  EXPECT_EQ(s->rowKinds.get()->at(2), static_cast<int32_t>(Slot(kAiRowKindTable + 2)));
+  EXPECT_EQ(s->hazardScales.get()->at(1), SlotFloatValue(kAiHazardScaleTable + 1));
+  EXPECT_EQ(s->decisionInterval.get(), SlotFloatValue(kAiDefaultDecisionInterval));
+  EXPECT_EQ(s->auxWeights.get()->length(), 12u);
+  EXPECT_EQ(BoundMethod(s->decisionDelegate.get()), fn::AiInputSource_Idle.address);
+}
+
+TEST_F(AiInputSourceTest, InitRegistersFindsTheGoalsAndBuildsTheLaneTable) {
+  Goal(12, 4);
+  Goal(12, 8);
+  Lane(4, 1.5f);  // z offset -1 from a character in row 5: entry 0
+  Lane(8, 2.5f);  // +3: entry 4, outside a table of 4
+  Lane(2, 9.0f);  // -3: skipped
+  Draws({1, 0});
+  MakePlayer(5, 10);
+  EXPECT_EQ(source_->character.raw, character_.address);
+  EXPECT_EQ(source_->goals.get()->length(), 2u);
+  ASSERT_EQ(Ranges().size(), 2u);
+  EXPECT_EQ(Ranges()[0], std::make_pair(0, 2));  // Init's draw, then the analysis' own
+  EXPECT_EQ(source_->goalIndex.get(), 0);
+  EXPECT_EQ(source_->goalColumn.get(), 4);
+  const Array<float> lanes = source_->laneValuesByOffset.get();
+  ASSERT_EQ(lanes->length(), 4u);
+  EXPECT_EQ(lanes->at(0), 1.5f);
+  EXPECT_EQ(lanes->at(3), 0.0f);
+  EXPECT_EQ(source_->initCounter.get(), 0);
+  const gref<managed::List> registry = ManagerStatics()->roundObjects.get();
+  bool registered = false;
+  for (int32_t i = 0; i < managed::ListCount(registry); ++i) {
+    registered |= managed::ListGet(registry, i) == source_.address;
+  }
+  EXPECT_TRUE(registered);
+}
+
+// The update's gate: in game states 0 and 3 the word is cleared and nothing
+// else happens.
+TEST_F(AiInputSourceTest, UpdateDecidesOnlyOutsideTheIdleStates) {
+  struct Case {
+    int32_t state;
+    bool decides;
+  };
+  MakePlayer(5, 10);
+  for (const Case c : {Case{0, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
+    SCOPED_TRACE(c.state);
+    Manager()->gameState = c.state;
+    Bind(fn::AiInputSource_DecideFirstSafeHop.address);
+    source_->decisionTimer = 0.0f;
+    source_->base.buttonState.buttons = 0x55;
+    script().Call(fn::AiInputSource_Update, source_);
+    EXPECT_EQ(Buttons(), c.decides ? 0x1000 : 0);
+    EXPECT_EQ(source_->decisionTimer.get(), c.decides ? source_->decisionInterval.get() : 0.0f);
+  }
+}
+
+TEST_F(AiInputSourceTest, UpdateCountsDownAboveTheThresholdAndCopiesTheCarriedFlag) {
+  MakePlayer(5, 10);
+  Bind(fn::AiInputSource_DecideFirstSafeHop.address);
+  gref<RotationFollower>(character_->flagComponent.raw)->Displaced = true;
+  eng().time().delta_time = 0.1f;
+  SetTimeFactor(2.0f);
+  source_->decisionTimer = 0.5f;
+  source_->base.buttonState.buttons = 0x1000;
+  script().Call(fn::AiInputSource_Update, source_);
+  EXPECT_TRUE(static_cast<bool>(source_->characterCarried));
+  EXPECT_FLOAT_EQ(source_->decisionTimer.get(), 0.3f);
+  EXPECT_EQ(Buttons(), 0);
+  // A destroyed character: nothing at all, the word is kept.
+  source_->base.buttonState.buttons = 0x2000;
+  eng().scene().Destroy(character_go_->wrapper);
+  Step();
+  eng().time().delta_time = 0.1f;
+  script().Call(fn::AiInputSource_Update, source_);
+  EXPECT_EQ(Buttons(), 0x2000);
+  EXPECT_FLOAT_EQ(source_->decisionTimer.get(), 0.3f);
+}
+
+TEST_F(AiInputSourceTest, AnalysisSortsHazardsLanesAndCarriersIntoRows) {
+  Hazard(3, 4);
+  Hazard(3, 6);
+  Hazard(-4, 0);  // before the first row: row 0
+  AddKind(kAiClassHazard, 5, 5, true, SlotText(kAiExcludedHazardNames));
+  const uint32_t carrier = AddKind(kAiClassCarrier, 20, 0, true, "carrier");  // row 12
+  Lane(8, 1.0f);
+  Lane(8, 2.0f);  // the later lane of a row wins
+  Lane(9, 4.0f, false);
+  MakePlayer(5, 10);
+  auto count = [&](gref<ArrayOf<gref<managed::List>>> rows, int32_t r) {
+    return managed::ListCount(rows->at(static_cast<uint32_t>(r)));
+  };
+  EXPECT_EQ(count(source_->rowHazards.get(), 3), 2);
+  EXPECT_EQ(count(source_->rowHazards.get(), 0), 1);
+  EXPECT_EQ(count(source_->rowHazards.get(), 5), 0);
+  EXPECT_EQ(count(source_->rowExtents.get(), 3), 2);
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(source_->rowExtents.get()->at(3), 0)),
+            SlotFloatValue(kAiHazardMargin));  // no renderer: width 0 / divisor + margin
+  EXPECT_EQ(managed::ListGet(source_->rowCarriers.get()->at(12), 0), carrier);
+  EXPECT_EQ(source_->rowSpeeds.get()->at(8), 2.0f);
+  EXPECT_EQ(source_->rowSpeeds.get()->at(9), 0.0f);
+}
+
+TEST_F(AiInputSourceTest, ModeTuningTakesThePlayersTablesOrAccumulatesOffsets) {
+  Manager()->mode = 3;
+  MakePlayer(5, 10, 2);
+  EXPECT_EQ(source_->homeColumn.get(), 11);
+  EXPECT_EQ(source_->centreWeight.get(), SlotFloatValue(kAiCentreWeightTable + 1));
+  EXPECT_EQ(source_->hazardScale.get(), SlotFloatValue(kAiHazardScaleTable + 1));
+  EXPECT_EQ(source_->scoreWeight.get(), SlotFloatValue(kAiScoreWeightTable + 1));
+  EXPECT_EQ(BoundMethod(source_->actionDelegate.get()),
+            fn::AiInputSource_DoActionOnTaggedTarget.address);
+  EXPECT_EQ(source_->moveWeights.get()->at(4), SlotFloatValue(kAiMoveWeightsA + 4));
+
+  Manager()->mode = 9;
+  source_->centreWeight = 1.0f;
+  source_->hazardScale = 2.0f;
+  // Each set-up draws the centre offset, then the hazard offset, inside their bounds.
+  FloatDraws({0.05f, 0.1f, 0.03f, 0.05f});
+  script().Call(fn::AiInputSource_SetUpForLevel, source_);
+  script().Call(fn::AiInputSource_SetUpForLevel, source_);
+  EXPECT_FLOAT_EQ(source_->centreWeight.get(), 1.08f);
+  EXPECT_FLOAT_EQ(source_->hazardScale.get(), 2.15f);
+  EXPECT_EQ(BoundMethod(source_->cellScoreDelegate.get()),
+            fn::AiInputSource_ScoreAnyTargetDistance.address);
+}
+
+// The goal refresh: past every taken goal, cyclically, one step more than the
+// goals at most.
+TEST_F(AiInputSourceTest, GoalRefreshWrapsAndGivesUpWhenEveryGoalIsTaken) {
+  struct Case {
+    std::vector<bool> taken;
+    int32_t start;
+    int32_t index;
+  };
+  const std::vector<Case> cases = {
+      {{false, false, false}, 1, 1},
+      {{false, true, false}, 1, 2},
+      {{false, false, true}, 2, 0},
+      {{true, true, true}, 1, 2},
+  };
+  std::vector<gref<GoalBay>> goals = {Goal(12, 2), Goal(12, 8), Goal(12, 14)};
+  const int32_t columns[] = {2, 8, 14};
+  Draws({0, 0});  // the initial goal draws: the first goal
+  MakePlayer(5, 10);
+  for (const Case &c : cases) {
+    for (size_t g = 0; g < goals.size(); ++g) goals[g]->closed = c.taken[g];
+    source_->goalIndex = c.start;
+    script().Call(fn::AiInputSource_RefreshGoalColumn, source_);
+    EXPECT_EQ(source_->goalIndex.get(), c.index);
+    EXPECT_EQ(source_->goalColumn.get(), columns[c.index]);
+  }
+}
+
+TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePlanner) {
+  Goal(12, 10, true);
+  Goal(12, 3);
+  Draws({0, 0});  // the initial goal draws: the first goal
+  MakePlayer(5, 10);
+  source_->goalIndex = 0;
+  source_->goalColumn = 10;  // the character's column
+  source_->actionTimer = 0.0f;
+  Bind(fn::AiInputSource_Think.address);
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(actions_, 1);
+  EXPECT_EQ(source_->actionTimer.get(), source_->actionInterval.get());
+  EXPECT_EQ(source_->goalIndex.get(), 1);
+  EXPECT_EQ(source_->goalColumn.get(), 3);
+  EXPECT_NE(Buttons(), 0x7);  // a planner wrote the word
+  // Beyond the last column the character counts as column 20.
+  Place(5, 25);
+  source_->goalColumn = 20;
+  source_->goalIndex = 0;
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(actions_, 1);  // the timer counts down now
+  EXPECT_EQ(source_->goalColumn.get(), 3);
+}
+
+// Cheapest move: ties go to the lowest index, none below the initial best gives
+// move 0.
+TEST_F(AiInputSourceTest, CheapestMoveTiesAndInitialBest) {
+  struct Case {
+    float move1, move2, move3, stay, initial_best;
+    int32_t mask;
+  };
+  for (const Case c : {Case{0, 0, 0, 0, 1000, 0x1000}, Case{1, -2, -2, 0, 1000, 0x8000},
+                       Case{1, 1, -1, -1, 1000, 0x4000}, Case{-5, 0, 0, 0, 1000, 0x2000},
+                       Case{-5, 0, 0, 0, -10, 0x1000}}) {
+    SCOPED_TRACE(c.mask);
+    ClearLevel();
+    CheapPreferences(c.move1, c.move2, c.move3, c.stay);
+    SetFloatSlot(kAiCheapInitialBest, c.initial_best);
+    Standard();
+    EXPECT_EQ(PlanCheapest(), c.mask);
+  }
+}
+
+// An obstacle ends the rating (no ground replacement follows); a ground hit
+// replaces everything added before (here the pull to the home column) by the
+// carried move's cost.
+TEST_F(AiInputSourceTest, CheapestMoveObstacleAndGround) {
+  struct Case {
+    bool blocker, ground, away_from_home, hazard;
+    int32_t mask;
+  };
+  for (const Case c :
+       {Case{false, true, false, false, 0x1000}, Case{true, true, false, false, 0x2000},
+        Case{false, false, false, true, 0x2000}, Case{false, false, true, false, 0x4000},
+        Case{false, true, true, false, 0x1000}}) {
+    SCOPED_TRACE(::testing::Message() << c.blocker << c.ground << c.away_from_home << c.hazard);
+    ClearLevel();
+    CheapPreferences(5, 5, 5, 5);
+    if (c.hazard) Hazard(6, 10);
+    const int32_t column = c.away_from_home ? 12 : 10;
+    if (c.blocker) Blocker(6, column, 5, column);
+    if (c.ground) Ground(6, column);
+    Standard();
+    Place(5, column);
+    // Two columns from home: 20 for moves 0, 1 and staying, 30 for move 2, 10
+    // for move 3.
+    source_->centreWeight = c.away_from_home ? 10.0f : 0.0f;
+    EXPECT_EQ(PlanCheapest(), c.mask);
+  }
+}
+
+// Two hazards near a landing point add the hazard cost once.
+TEST_F(AiInputSourceTest, CheapestMoveAddsAtMostOneHazardCost) {
+  struct Case {
+    float hazard_cost;
+    int32_t mask;
+  };
+  for (const Case c : {Case{50, 0x1000}, Case{80, 0x2000}}) {
+    ClearLevel();
+    CheapPreferences(75, 75, 75, 75);
+    SetFloatSlot(kAiCheapHazardCost, c.hazard_cost);
+    Hazard(6, 10);
+    Hazard(6, 10);
+    Standard();
+    EXPECT_EQ(PlanCheapest(), c.mask);
+  }
+}
+
+// Cost-based hop: a ground hit adds its cost to what came before.
+TEST_F(AiInputSourceTest, ChoiceGroundHitAddsItsCost) {
+  struct Case {
+    float w0;
+    bool ground;
+    int32_t mask;
+  };
+  for (const Case c :
+       {Case{-10, false, 0x1000}, Case{-10, true, 0x2000}, Case{-30, true, 0x1000}}) {
+    SCOPED_TRACE(c.w0);
+    ClearLevel();
+    Standard();
+    if (c.ground) Ground(6, 11);  // row 6 drifts: the column moves on, the probe does not
+    if (c.ground) Ground(6, 10);
+    SetWeights({c.w0, 0, 0, 0, 0});
+    EXPECT_EQ(ChooseHop(), c.mask);
+  }
+}
+
+// The spawned item within reach of move 1's landing ends the rating: moves 2 to
+// 4 keep 0.
+TEST_F(AiInputSourceTest, ChoiceSpawnedItemEndsTheRating) {
+  struct Case {
+    bool item;
+    int32_t mask;
+  };
+  for (const Case c : {Case{false, 0x1000}, Case{true, 0x8000}}) {
+    ClearLevel();
+    Standard();
+    SetWeights({10, 10, 20, 20, 10});  // 2 and 3 are halved: no drift in row 5
+    SetRider(0);
+    if (c.item) {
+      engine::GameObject *item = MakeObject("item");
+      item->transform->local_position = {X(10), 0.0f, Z(4)};
+      SetRider(item->wrapper);
+    }
+    EXPECT_EQ(ChooseHop(), c.mask);
+  }
+}
+
+// Nothing below the start value keeps move 0, and the cut-off then decides
+// about the word.
+TEST_F(AiInputSourceTest, ChoiceCutOffAndStartValue) {
+  struct Case {
+    float weight, start_best, cut_off;
+    int32_t mask;
+  };
+  for (const Case c : {Case{95, 1000, 90, 0}, Case{0, -1, 0, 0}, Case{0, -1, 90, 0x1000},
+                       Case{-1, 1000, 90, 0x1000}}) {
+    SCOPED_TRACE(::testing::Message() << c.weight << " " << c.start_best << " " << c.cut_off);
+    ClearLevel();
+    SetFloatSlot(kAiChoiceStartBest, c.start_best);
+    SetFloatSlot(kAiChoiceCutOff, c.cut_off);
+    Standard();
+    SetWeights({c.weight, c.weight, c.weight * 2, c.weight * 2, c.weight});
+    source_->base.buttonState.buttons = 0x77;
+    EXPECT_EQ(ChooseHop(), c.mask);
+  }
+}
+
+// The carried move's side edge: drifted columns 1 to 20 are free, 0 and 21
+// cost.
+TEST_F(AiInputSourceTest, CarrierMoveSideEdgeAfterDrift) {
+  struct Case {
+    int32_t column;
+    Vector3 hop;  // forward lands in a row drifting +1, back in one drifting -1
+    bool penalised;
+  };
+  const Vector3 forward{0, 0, 1}, back{0, 0, -1}, side{1, 0, 0};
+  Standard();
+  for (const Case c :
+       {Case{19, forward, false}, Case{20, forward, true}, Case{21, back, false},
+        Case{18, side, false}, Case{19, side, false}, Case{20, side, true}, Case{0, back, true}}) {
+    SCOPED_TRACE(c.column);
+    Place(5, 10);
+    const float base = CarrierCost(c.hop);
+    Place(5, c.column);
+    EXPECT_FLOAT_EQ(CarrierCost(c.hop) - base, c.penalised ? SlotFloatValue(kAiEdgePenalty) : 0);
+  }
+}
+
+// First safe hop: directions in the order 0x1000, 0x2000, 0x4000, 0x8000; a
+// blocked or threatened direction is skipped; with none safe the word stays.
+TEST_F(AiInputSourceTest, FirstSafeHopOrderAndMasks) {
+  struct Case {
+    int blocked;  // the first n directions are blocked
+    bool hazard_on_next;
+    int32_t mask;
+  };
+  const int32_t rows[] = {6, 4, 5, 5};
+  const int32_t columns[] = {10, 10, 9, 11};
+  for (const Case c : {Case{0, false, 0x1000}, Case{1, false, 0x2000}, Case{2, false, 0x4000},
+                       Case{3, false, 0x8000}, Case{4, false, 0x77}, Case{1, true, 0x4000}}) {
+    SCOPED_TRACE(c.mask);
+    for (int d = 0; d < c.blocked; ++d) Blocker(rows[d], columns[d], 5, 10);
+    if (c.hazard_on_next) Hazard(rows[c.blocked], columns[c.blocked]);
+    Standard();
+    source_->base.buttonState.buttons = 0x77;
+    script().Call(fn::AiInputSource_DecideFirstSafeHop, source_);
+    EXPECT_EQ(Buttons(), c.mask);
+    ClearLevel();
+  }
+}
+
+// The claim probe: a trigger nobody or another player owns is claimable.
+TEST_F(AiInputSourceTest, CellClaimByTriggerOwner) {
+  struct Case {
+    int32_t owner;  // -99: no trigger under the cell
+    bool claimable;
+  };
+  MakePlayer(5, 10);  // player 1: owner value 2
+  for (const Case c : {Case{0, true}, Case{2, false}, Case{3, true}, Case{5, false},
+                       Case{-1, false}, Case{-99, false}}) {
+    SCOPED_TRACE(c.owner);
+    engine::GameObject *cell = Box(kClaimLayer, {X(11), 0.0f, Z(6)}, 0.5f);
+    if (c.owner != -99) {
+      const gref<TwoStateTrigger> t(AddBehaviour(cell, "TwoStateTrigger"));
+      t->index = c.owner;
+    }
+    const float score =
+        script().Call<float>(fn::AiInputSource_ScoreCellClaim, source_, 6.0f, 11.0f);
+    EXPECT_EQ(score, SlotFloatValue(c.claimable ? kAiClaimableScore : kAiNotClaimableScore));
+    eng().scene().Destroy(cell->wrapper);
+    Step();
+  }
+}
+
+TEST_F(AiInputSourceTest, TargetDistanceGivesUpWhenCarriedOrFull) {
+  MakePlayer(5, 10);
+  const float unavailable = SlotFloatValue(kAiUnavailableScore);
+  auto score = [&](float row, float column) {
+    return script().Call<float>(fn::AiInputSource_ScoreTargetDistance, source_, row, column);
+  };
+  EXPECT_EQ(score(3, 3), SlotFloatValue(kAiNoTargetScore));
+  engine::GameObject *target = MakeObject("target");
+  target->transform->local_position = {X(7), 0, Z(2)};
+  source_->actionTarget = gref<Object>(target->wrapper);
+  EXPECT_EQ(score(3, 3), 5.0f);  // |7 - 3| + |2 - 3|
+  EXPECT_EQ(score(2, 7), 0.0f);
+  EXPECT_EQ(score(SlotFloatValue(kAiTargetRowLimit), 7), unavailable);
+  source_->characterCarried = true;
+  EXPECT_EQ(score(2, 7), unavailable);
+}
+
+// The decision binding: PlayStart (2) binds the planner; GameOver (5) restores
+// the idle one except in mode 5; Restart (6) always does; the others leave it.
+TEST_F(AiInputSourceTest, ManagerEventsSwitchTheDecisionBinding) {
+  auto call = [this](int event) {
+    const script::Fn<void(gref<AiInputSource>)> *ops[] = {
+        &fn::AiInputSource_OnManagerEvent1, &fn::AiInputSource_OnManagerEvent2,
+        &fn::AiInputSource_OnManagerEvent3, &fn::AiInputSource_OnManagerEvent4,
+        &fn::AiInputSource_OnManagerEvent5, &fn::AiInputSource_OnManagerEvent6};
+    script().Call(*ops[event - 1], source_);
+  };
+  struct Case {
+    int32_t mode;
+    std::vector<int> events;
+    bool planner;
+  };
+  const std::vector<Case> cases = {
+      {0, {}, false},        {0, {2}, true},
+      {0, {2, 5}, false},    {5, {2, 5}, true},
+      {5, {2, 5, 6}, false}, {0, {2, 1, 3, 4}, true},
+      {0, {6, 2}, true},     {0, {5, 6, 1, 3, 4}, false},
+  };
+  for (const Case &c : cases) {
+    Manager()->mode = c.mode;
+    ClearLevel();
+    MakePlayer(5, 10);
+    for (int e : c.events) call(e);
+    EXPECT_EQ(BoundMethod(source_->decisionDelegate.get()),
+              c.planner ? fn::AiInputSource_Think.address : fn::AiInputSource_Idle.address);
+  }
+}
+
+TEST_F(AiInputSourceTest, RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) {
+  bool needs = true;
+  script().BindStub(stub::PlayerCharacter_NeedsTarget, [&](uint32_t) { return needs; });
+  engine::GameObject *rival = MakeObject("rival");
+  std::vector<int32_t> asked;
+  Redirect(fn::CentralManager_GetActiveCharacterObject, [&](uint32_t, int32_t player) {
+    asked.push_back(player);
+    return rival->wrapper;
+  });
+  MakePlayer(5, 10, 2);
+  source_->playerCount = 4;
+  Draws({2, 2, 3});
+  script().Call(fn::AiInputSource_DoActionOnRival, source_);
+  EXPECT_EQ(actions_, 1);
+  EXPECT_EQ(Ranges().back(), std::make_pair(0, 4));
+  EXPECT_EQ(DrawsLeft(),
+            0u);  // 2 is the character's own index: drawn again until 3
+  EXPECT_EQ(asked, std::vector<int32_t>{3});
+  EXPECT_EQ(source_->actionTarget.raw, rival->wrapper);
+  needs = false;
+  script().Call(fn::AiInputSource_DoActionOnRival, source_);
+  EXPECT_EQ(source_->actionTarget.raw, 0u);
+  // No other index below the count: no draw at all.
+  needs = true;
+  source_->playerCount = 1;
+  character_->playerIndex = 0;
+  const size_t before = Ranges().size();
+  script().Call(fn::AiInputSource_DoActionOnRival, source_);
+  EXPECT_EQ(Ranges().size(), before);
+  EXPECT_EQ(actions_, 3);
+}
+
+}  // namespace
+}  // namespace game_test
