@@ -18,8 +18,6 @@ gref<BoardBehaviourStatics> BoardStatics(Frame& f) {
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 uint32_t GameObjectOf(Frame& f, gref<BoardBehaviour> self) {
   return stub::Component_get_gameObject(f, self.address);
 }

@@ -16,7 +16,7 @@ namespace {
 // The frame time times the manager's time factor, both fetched anew.
 double GameStep(Frame& f) {
   return script::Widen(stub::Time_get_deltaTime(f)) *
-         script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+         script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));
 }
 
 void CountDown(Frame& f, be<float>& timer) {

@@ -81,7 +81,7 @@ void BoardBehaviour_SpecialRemoved(Frame& f) {
   const gref<BoardBehaviourStatics> s = BoardStatics(f);
   if (s->SpecialCount < 1) return;
   s->SpecialCount = s->SpecialCount - 1;
-  const int32_t mode = stub::CentralManager_GetMode(f, stub::CentralManager_get_Instance(f));
+  const int32_t mode = stub::CentralManager_GetMode(f, Manager(f));
   if (mode == kBoardModeCycleA) s->SpecialTimer = SlotFloat(f, kBbSpecialDelayCycleA);
   if (mode == kBoardModeCycleB) s->SpecialTimer = SlotFloat(f, kBbSpecialDelayCycleB);
 }

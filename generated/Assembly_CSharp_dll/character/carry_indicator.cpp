@@ -112,7 +112,7 @@ void CarryIndicator_Start(Frame& f, gref<CarryIndicator> self) {
     stub::ParticleEmitter_set_emit(f, extras->at(i).address, false);
   }
   const uint32_t box = stub::Component_GetComponent(f, self.address, SlotClass(f, kClassBoxCollider));
-  const int32_t mode = stub::CentralManager_GetMode(f, stub::CentralManager_get_Instance(f));
+  const int32_t mode = stub::CentralManager_GetMode(f, Manager(f));
   stub::Collider_set_enabled(f, box, mode == kCiColliderMode);
   self->StealEnabled = false;
 }

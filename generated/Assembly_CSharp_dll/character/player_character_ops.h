@@ -48,7 +48,6 @@ inline Vector3 SlotVector(Frame& f, uint32_t first_slot) {
 }
 inline Quaternion Identity() { return Quaternion{0.0f, 0.0f, 0.0f, 1.0f}; }
 
-inline gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 inline gref<SoundManager> Sounds(Frame& f) { return stub::SoundManager_get_Instance(f); }
 // The sound manager plays a sound at a position.
 inline void PlaySoundAt(Frame& f, int32_t sound, Vector3 position) {

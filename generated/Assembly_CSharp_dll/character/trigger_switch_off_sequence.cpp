@@ -24,7 +24,7 @@ void TriggerSwitchOffSequence_Update(Frame& f, gref<TriggerSwitchOffSequence> se
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   self->Timer = script::ToSingle(
       script::Widen(self->Timer) -
-      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))));
+      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f))));
   const float timer = self->Timer;
   if (timer > SlotFloat(f, kTsoExpiryThreshold) || timer != timer) return;
   const ListRef queue = self->Triggers;

@@ -16,8 +16,6 @@
 
 namespace ai {
 
-inline gref<CentralManager> Manager(Frame &f) { return stub::CentralManager_get_Instance(f); }
-
 // The engine's truth test: set and not destroyed.
 inline bool Live(Frame &f, uint32_t object) { return stub::Object_op_Implicit(f, object); }
 

@@ -10,7 +10,7 @@
 void ManagerValueDisplay_ctor(Frame&, gref<ManagerValueDisplay>) {}
 
 void ManagerValueDisplay_Refresh(Frame& f, gref<ManagerValueDisplay> self) {
-  const auto manager = stub::CentralManager_get_Instance(f);
+  const auto manager = Manager(f);
   const int32_t value = stub::CentralManager_GetLevelCounter(f, manager);
   fn::ManagerValueDisplay_ShowText(f, self,
                                    stub::Int32_ToString(f, f.AllocValue(be<int32_t>(value))));

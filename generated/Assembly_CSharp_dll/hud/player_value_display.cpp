@@ -48,7 +48,7 @@ void BlankDigits(Frame& f, gref<ArrayOf<gref<Object>>> slots, gref<Object> blank
 void PlayerValueDisplay_ctor(Frame&, gref<PlayerValueDisplay>) {}
 
 void PlayerValueDisplay_Refresh(Frame& f, gref<PlayerValueDisplay> self) {
-  const auto manager = stub::CentralManager_get_Instance(f);
+  const auto manager = Manager(f);
   const auto value = static_cast<int32_t>(stub::CentralManager_GetScore(f, manager, self->playerIndex));
   fn::PlayerValueDisplay_ShowText(f, self, stub::Int32_ToString(f, f.AllocValue(be<int32_t>(value))));
 }

@@ -21,8 +21,6 @@ namespace {
 
 bool Live(Frame& f, uint32_t object) { return stub::Object_op_Implicit(f, object); }
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 gref<ArrayOf<int32_t>> Masks(gref<PlayerInputController> self) {
   const gref<ArrayOf<int32_t>> masks = self->directionMasks;
   if (!masks) managed::ThrowNullReference();

@@ -28,8 +28,6 @@ constexpr int32_t kPicMoveRefusedMode = 4;
 
 bool Present(Frame& f, uint32_t object) { return stub::Object_op_Implicit(f, object); }
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 uint32_t OwnTransform(Frame& f, gref<PlayerInputController> self) {
   return stub::Component_get_transform(f, self.address);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 int32_t SlotZeroButtons(Frame& f) {
-  const gref<ArrayOf<int32_t>> controllers = stub::CentralManager_get_Instance(f)->controllerOfSlot;
+  const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
   if (!controllers) managed::ThrowNullReference();
   return stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f),
                                               controllers->at(0));

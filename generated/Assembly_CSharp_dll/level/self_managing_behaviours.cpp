@@ -11,7 +11,7 @@ float Scaled(Frame& f, float timer) {
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   return script::ToSingle(
       script::Widen(timer) -
-      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))));
+      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f))));
 }
 
 }  // namespace

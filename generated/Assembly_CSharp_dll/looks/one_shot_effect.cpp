@@ -26,7 +26,7 @@ void OneShotEffect_Tick(Frame& f, gref<OneShotEffect> self) {
     self->remaining = script::ToSingle(
         script::Widen(self->remaining) -
         dt * script::Widen(stub::CentralManager_GetTimeFactor(
-                 f, stub::CentralManager_get_Instance(f))));
+                 f, Manager(f))));
     return;
   }
   stub::ParticleSystem_set_enableEmission(f, self->effect.raw, false);

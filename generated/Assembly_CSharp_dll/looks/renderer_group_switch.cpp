@@ -12,7 +12,7 @@ namespace {
 double ScaledClock(Frame& f) {
   const double clock = script::Widen(stub::Time_get_time(f));
   return clock * script::Widen(
-                     stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+                     stub::CentralManager_GetTimeFactor(f, Manager(f)));
 }
 
 void SetShown(Frame& f, gref<Object> object, bool on) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 DelegateRef FactorHandler(Frame& f, gref<RendererToggle> self) {
   return managed::NewDelegate(SlotClass(f, kClassValueChangedHandler), self.address,
                               SlotWord(f, kRtFactorHandlerMethod));

@@ -30,14 +30,14 @@ void ScaledClipPlayer_ctor(Frame&, gref<ScaledClipPlayer>) {}
 
 void ScaledClipPlayer_Begin(Frame& f, gref<ScaledClipPlayer> self) {
   PlayUnscaled(f, self);
-  stub::CentralManager_add_ValueChanged(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_add_ValueChanged(f, Manager(f),
                                         FactorHandler(f, self));
 }
 
 void ScaledClipPlayer_ApplyTimeFactor(Frame& f, gref<ScaledClipPlayer> self) {
   const uint32_t state = stub::Animation_get_Item(f, self->animation.raw, self->clipName.get());
   const float factor =
-      stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f));
+      stub::CentralManager_GetTimeFactor(f, Manager(f));
   stub::AnimationState_set_speed(
       f, state, script::ToSingle(script::Widen(self->clipSpeed) * script::Widen(factor)));
 }
@@ -48,7 +48,7 @@ void ScaledClipPlayer_ReplayIfStopped(Frame& f, gref<ScaledClipPlayer> self) {
 }
 
 void ScaledClipPlayer_End(Frame& f, gref<ScaledClipPlayer> self) {
-  stub::CentralManager_remove_ValueChanged(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_remove_ValueChanged(f, Manager(f),
                                            FactorHandler(f, self));
 }
 

@@ -209,3 +209,8 @@ constexpr int32_t kEffectSceneWithHiddenRenderers = 5;
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "manager/central_manager.functions.inc"
 #include "script/fragment.h"
+
+// The central manager, through the library's stub of its getter: how every class of the library
+// reaches it (the manager's own sources, and classes that call the getter by its entry as the
+// original does, use fn::CentralManager_get_Instance).
+inline gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }

@@ -15,11 +15,11 @@ void DebugShortcut_Poll(Frame& f, gref<DebugShortcut> self) {
   if ((self->buttons & kDebugShortcutButton) != 0) self->held = true;
   if (!self->held || (self->buttons & kDebugShortcutButton) != 0) return;
   self->held = false;
-  if (stub::CentralManager_GetGameState(f, stub::CentralManager_get_Instance(f)) != 0) {
-    stub::CentralManager_EndGame(f, stub::CentralManager_get_Instance(f));
+  if (stub::CentralManager_GetGameState(f, Manager(f)) != 0) {
+    stub::CentralManager_EndGame(f, Manager(f));
     return;
   }
-  stub::CentralManager_get_Instance(f)->settings.unlockBits = kDebugShortcutUnlockBits;
-  stub::CentralManager_get_Instance(f)->settings.unlockC = true;
-  stub::CentralManager_get_Instance(f)->settings.counterA = kDebugShortcutProgress;
+  Manager(f)->settings.unlockBits = kDebugShortcutUnlockBits;
+  Manager(f)->settings.unlockC = true;
+  Manager(f)->settings.counterA = kDebugShortcutProgress;
 }

@@ -8,6 +8,6 @@
 void LevelSelectOnStart_ctor(Frame&, gref<LevelSelectOnStart>) {}
 
 void LevelSelectOnStart_Apply(Frame& f, gref<LevelSelectOnStart> self) {
-  stub::CentralManager_SetSceneIndex(f, stub::CentralManager_get_Instance(f), self->level);
-  stub::CentralManager_SetSceneIndex(f, stub::CentralManager_get_Instance(f), self->level);
+  stub::CentralManager_SetSceneIndex(f, Manager(f), self->level);
+  stub::CentralManager_SetSceneIndex(f, Manager(f), self->level);
 }

@@ -6,5 +6,5 @@
 void ManagerSignalOne_ctor(Frame&, gref<ManagerSignalOne>) {}
 
 void ManagerSignalOne_Signal(Frame& f, gref<ManagerSignalOne>) {
-  stub::CentralManager_AdvanceCounterA(f, stub::CentralManager_get_Instance(f));
+  stub::CentralManager_AdvanceCounterA(f, Manager(f));
 }

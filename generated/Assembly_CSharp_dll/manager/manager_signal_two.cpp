@@ -6,5 +6,5 @@
 void ManagerSignalTwo_ctor(Frame&, gref<ManagerSignalTwo>) {}
 
 void ManagerSignalTwo_Signal(Frame& f, gref<ManagerSignalTwo>) {
-  stub::CentralManager_AdvanceCounterB(f, stub::CentralManager_get_Instance(f));
+  stub::CentralManager_AdvanceCounterB(f, Manager(f));
 }

@@ -10,8 +10,8 @@ void PlayerCountGate_ctor(Frame&, gref<PlayerCountGate>) {}
 
 void PlayerCountGate_CheckPlayers(Frame& f, gref<PlayerCountGate> self) {
   const uint32_t threshold =
-      stub::CentralManager_GetSettingA(f, stub::CentralManager_get_Instance(f));
+      stub::CentralManager_GetSettingA(f, Manager(f));
   const auto count = static_cast<uint32_t>(
-      stub::CentralManager_GetPlayerCount(f, stub::CentralManager_get_Instance(f)));
+      stub::CentralManager_GetPlayerCount(f, Manager(f)));
   if (count < threshold) stub::Object_Destroy(f, stub::Component_get_gameObject(f, self));
 }

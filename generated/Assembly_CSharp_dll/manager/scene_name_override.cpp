@@ -7,10 +7,10 @@
 void SceneNameOverride_ctor(Frame&, gref<SceneNameOverride>) {}
 
 void SceneNameOverride_Apply(Frame& f, gref<SceneNameOverride> self) {
-  stub::CentralManager_SetSceneName(f, stub::CentralManager_get_Instance(f), 1,
+  stub::CentralManager_SetSceneName(f, Manager(f), 1,
                                     self->firstSceneName.get());
-  stub::CentralManager_SetSceneName(f, stub::CentralManager_get_Instance(f), 3,
+  stub::CentralManager_SetSceneName(f, Manager(f), 3,
                                     self->secondSceneName.get());
-  stub::CentralManager_SetSceneName(f, stub::CentralManager_get_Instance(f), 5,
+  stub::CentralManager_SetSceneName(f, Manager(f), 5,
                                     self->thirdSceneName.get());
 }

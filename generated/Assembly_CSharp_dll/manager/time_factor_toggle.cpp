@@ -16,5 +16,5 @@ void TimeFactorToggle_PollButton(Frame& f, gref<TimeFactorToggle> self) {
   if (((b0 | b1) & kTimeFactorToggleButton) == 0) return;
   self->toggled = !self->toggled;
   const float factor = SlotFloat(f, self->toggled ? kTftFirstFactor : kTftSecondFactor);
-  stub::CentralManager_SetTimeFactor(f, stub::CentralManager_get_Instance(f), factor);
+  stub::CentralManager_SetTimeFactor(f, Manager(f), factor);
 }

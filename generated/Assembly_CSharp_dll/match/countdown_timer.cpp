@@ -8,8 +8,6 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 }  // namespace
 
 void CountdownTimer_ctor(Frame& f, gref<CountdownTimer> self) {

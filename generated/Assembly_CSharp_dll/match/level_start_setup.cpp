@@ -10,8 +10,9 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) {
-  const gref<CentralManager> m = stub::CentralManager_get_Instance(f);
+// The manager, checked as the compiled calls on it check their object.
+gref<CentralManager> CheckedManager(Frame& f) {
+  const gref<CentralManager> m = Manager(f);
   if (!m) managed::ThrowNullReference();
   return m;
 }
@@ -28,7 +29,7 @@ void AdjustCamera(Frame& f) {
     const gref<ThreeFloatFilter> effect(
         stub::Component_GetComponent(f, camera, SlotClass(f, kClassThreeFloatFilter)));
     if (!stub::Object_op_Inequality(f, effect.address, 0u)) return;
-    const SettingsRecord& s = Manager(f)->settings;
+    const SettingsRecord& s = CheckedManager(f)->settings;
     // NaN differs from the off value, so it switches the adjustment on.
     if (s.valueX.get() != SlotFloat(f, kLssAdjustmentOff)) {
       effect->applyMaterial = true;
@@ -44,7 +45,7 @@ void AdjustCamera(Frame& f) {
   const gref<ThreeFloatFilter> effect(stub::Component_GetComponent(
       f, stub::Camera_get_main(f), SlotClass(f, kClassThreeFloatFilter)));
   if (!stub::Object_op_Inequality(f, effect.address, 0u)) return;
-  const SettingsRecord& s = Manager(f)->settings;
+  const SettingsRecord& s = CheckedManager(f)->settings;
   effect->firstValue = s.valueX.get();
   effect->secondValue = s.valueY.get();
   effect->thirdValue = s.valueZ.get();
@@ -57,27 +58,27 @@ void LevelStartSetup_ctor(Frame&, gref<LevelStartSetup> self) { self->deferPlay 
 void LevelStartSetup_Begin(Frame& f, gref<LevelStartSetup> self) {
   // Nothing may still be scheduled on the behaviour from an earlier life of its object.
   stub::MonoBehaviour_CancelInvoke(f, self.address);
-  stub::CentralManager_SetTimeFactor(f, Manager(f), SlotFloat(f, kLssTimeFactor));
+  stub::CentralManager_SetTimeFactor(f, CheckedManager(f), SlotFloat(f, kLssTimeFactor));
   fn::CentralManager_ShowEffectAtTimed(
-      f, Manager(f), SlotFloat(f, kLssStartEffect), SlotFloat(f, kLssStartEffect + 1),
+      f, CheckedManager(f), SlotFloat(f, kLssStartEffect), SlotFloat(f, kLssStartEffect + 1),
       SlotFloat(f, kLssStartEffect + 2), SlotFloat(f, kLssStartEffect + 3));
-  stub::CentralManager_SetGameState(f, Manager(f), 0);
-  if (!self->deferPlay) stub::CentralManager_SetGameState(f, Manager(f), 1);
+  stub::CentralManager_SetGameState(f, CheckedManager(f), 0);
+  if (!self->deferPlay) stub::CentralManager_SetGameState(f, CheckedManager(f), 1);
 
   // The manager's level-start operations, each harmless when it has run before: the settings'
   // defaults (made once; the camera below reads the settings), the level's asset component and the
   // sound manager; then the scene title (not in modes 5 and 6, nor on the title scene or scene 9)
   // and the mode's cue (not in mode 6, nor on scenes 7 and 8).
-  fn::CentralManager_EnsureSettingsDefaults(f, Manager(f));
-  fn::CentralManager_EnsureLoadedComponent(f, Manager(f));
-  fn::CentralManager_RefreshSoundManager(f, Manager(f));
-  const auto mode = [&] { return stub::CentralManager_GetMode(f, Manager(f)); };
-  const auto scene = [&] { return fn::CentralManager_GetSceneIndex(f, Manager(f)); };
+  fn::CentralManager_EnsureSettingsDefaults(f, CheckedManager(f));
+  fn::CentralManager_EnsureLoadedComponent(f, CheckedManager(f));
+  fn::CentralManager_RefreshSoundManager(f, CheckedManager(f));
+  const auto mode = [&] { return stub::CentralManager_GetMode(f, CheckedManager(f)); };
+  const auto scene = [&] { return fn::CentralManager_GetSceneIndex(f, CheckedManager(f)); };
   if (mode() != 5 && mode() != 6 && scene() != kLssTitleScene && scene() != 9) {
-    fn::CentralManager_ShowSceneTitle(f, Manager(f));
+    fn::CentralManager_ShowSceneTitle(f, CheckedManager(f));
   }
   if (mode() != 6 && scene() != kLssTitleScene && scene() != 8) {
-    fn::CentralManager_StartModeCue(f, Manager(f));
+    fn::CentralManager_StartModeCue(f, CheckedManager(f));
   }
 
   AdjustCamera(f);

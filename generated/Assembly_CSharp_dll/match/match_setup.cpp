@@ -146,7 +146,7 @@ void MatchSetup_Prepare(Frame& f, gref<MatchSetup> self) {
     }
   }
   stub::GameObject_SetActive(f, self->PlayerTemplate.raw, false);
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   stub::CentralManager_RegisterRoundObject(f, manager, self.as<Object>());
   fn::MatchSetup_SetCurrent(f, self);
 }
@@ -157,7 +157,7 @@ void MatchSetup_SetCurrent(Frame& f, gref<MatchSetup> setup) {
 }
 
 void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   fn::CentralManager_SetPalette(f, manager, self->Palette.get());
   int32_t count = stub::CentralManager_GetPlayerCount(f, manager);
   if (stub::CentralManager_GetMode(f, manager) == 5 &&
@@ -256,7 +256,7 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
 // levels 5 and 6 (on the materials, or on the colour-key part's particle colours), the slot's
 // model elsewhere; the hidden part is switched off in every level.
 void MatchSetup_DressPlayer(Frame& f, gref<MatchSetup> self, uint32_t player, int32_t slot) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const int32_t level = fn::CentralManager_GetSceneIndex(f, manager);
   if (level == 4 || level == 2) {
     const uint32_t main = Component(f, player, kClassRenderer);

@@ -26,10 +26,10 @@ void PlayExitWatcher_Check(Frame& f, gref<PlayExitWatcher>) {
   while (stub::PlayExit_IsBusy(f)) {
   }
   stub::PlayExit_RequestExit(f, SlotString(f, kPewExitText));
-  stub::CentralManager_get_Instance(f)->settingsInitialised = false;
-  stub::CentralManager_ClearRegistries(f, stub::CentralManager_get_Instance(f));
-  stub::CentralManager_SetSceneIndex(f, stub::CentralManager_get_Instance(f), kExitLevel);
-  stub::CentralManager_LoadCurrentScene(f, stub::CentralManager_get_Instance(f));
+  Manager(f)->settingsInitialised = false;
+  stub::CentralManager_ClearRegistries(f, Manager(f));
+  stub::CentralManager_SetSceneIndex(f, Manager(f), kExitLevel);
+  stub::CentralManager_LoadCurrentScene(f, Manager(f));
   stub::PlayExit_CloseFirst(f);
   stub::PlayExit_CloseSecond(f);
 }

@@ -23,7 +23,7 @@ constexpr int32_t kStageTextId = 114;
 constexpr int32_t kLockedTextId = 173;
 
 bool Unlocked(Frame& f, int32_t index) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   return static_cast<uint32_t>(index) < static_cast<uint32_t>(manager->settings.counterA.get());
 }
 
@@ -50,7 +50,7 @@ void PressStartBehaviour_Start(Frame& f, gref<PressStartBehaviour> self) {
 }
 
 void PressStartBehaviour_Update(Frame& f, gref<PressStartBehaviour> self) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const gref<ArrayOf<int32_t>> controllers = manager->controllerOfSlot;
   if (!controllers) managed::ThrowNullReference();
   const gref<InputSourceRegistry> registry = stub::InputSourceRegistry_get_Instance(f);

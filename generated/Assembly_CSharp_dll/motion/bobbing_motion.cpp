@@ -20,7 +20,7 @@ void BobbingMotion_Bob(Frame& f, gref<BobbingMotion> self) {
   const Vector3 p = self->startPosition;
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   const double factor = script::Widen(
-      stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+      stub::CentralManager_GetTimeFactor(f, Manager(f)));
   self->phase = script::ToSingle(script::Widen(self->phase) + dt * factor);
   const double wave = script::Widen(stub::Mathf_Sin(f, self->phase));
   const float y = script::ToSingle(

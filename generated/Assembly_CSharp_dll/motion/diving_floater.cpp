@@ -15,7 +15,7 @@ namespace {
 double ScaledStep(Frame& f) {
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   return dt * script::Widen(
-                  stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+                  stub::CentralManager_GetTimeFactor(f, Manager(f)));
 }
 
 uint32_t OwnTransform(Frame& f, gref<DivingFloater> self) {

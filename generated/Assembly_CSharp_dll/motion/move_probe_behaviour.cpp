@@ -26,7 +26,7 @@ constexpr HopSet kFromRandom{kMpRandomVectors,      kMpRandomBlockerDistance,
                              kMpRandomMargin,       kMpRandomExponent};
 
 float TimeFactor(Frame& f) {
-  return stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f));
+  return stub::CentralManager_GetTimeFactor(f, Manager(f));
 }
 
 uint32_t OwnTransform(Frame& f, gref<MoveProbeBehaviour> self) {

@@ -17,7 +17,7 @@ void ScaleGrower_Tick(Frame& f, gref<ScaleGrower> self) {
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   const float k = script::ToSingle(
       script::Widen(self->growthRate) * dt *
-      script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))));
+      script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f))));
   const Vector3 a = stub::Transform_get_localScale(f, t);
   const Vector3 b = stub::Transform_get_localScale(f, t);
   stub::Transform_set_localScale(

@@ -16,7 +16,7 @@ void ScalePulse_ctor(Frame& f, gref<ScalePulse> self) {
 void ScalePulse_Tick(Frame& f, gref<ScalePulse> self) {
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   const double scaled = dt * script::Widen(stub::CentralManager_GetTimeFactor(
-                                 f, stub::CentralManager_get_Instance(f)));
+                                 f, Manager(f)));
   const float step = script::ToSingle(
       script::Widen(SlotFloat(f, kSpuPulseFactor)) *
       ((script::Widen(self->maxScale) - script::Widen(self->minScale)) * scaled));

@@ -71,7 +71,7 @@ void ShuttlePatrol_Tick(Frame& f, gref<ShuttlePatrol> self) {
     self->currentTarget = points->at(static_cast<uint32_t>(next));
   }
   const double s = script::Widen(stub::CentralManager_GetTimeFactor(
-                       f, stub::CentralManager_get_Instance(f))) *
+                       f, Manager(f))) *
                    script::Widen(stub::Time_get_deltaTime(f));
   const float step = script::ToSingle(s);
   stub::Transform_TranslateFloats(

@@ -11,7 +11,7 @@ void SteadyMover_ctor(Frame& f, gref<SteadyMover> self) {
 
 void SteadyMover_Tick(Frame& f, gref<SteadyMover> self) {
   const double factor = script::Widen(
-      stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+      stub::CentralManager_GetTimeFactor(f, Manager(f)));
   const double s = script::Widen(script::ToSingle(
       script::Widen(self->speed) * factor * script::Widen(stub::Time_get_deltaTime(f))));
   const Vector3 d = self->direction;
@@ -23,7 +23,7 @@ void SteadyMover_Tick(Frame& f, gref<SteadyMover> self) {
 
 // SteadyMover::NotifyManager: a tuning value as the manager's time factor.
 void SteadyMover_NotifyManager(Frame& f, gref<SteadyMover>) {
-  stub::CentralManager_SetTimeFactor(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_SetTimeFactor(f, Manager(f),
                                      SlotFloat(f, kSmManagerFactor));
 }
 

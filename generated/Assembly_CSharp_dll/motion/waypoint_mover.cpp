@@ -50,7 +50,7 @@ void WaypointMover_FollowPath(Frame& f, gref<WaypointMover> self) {
   const uint32_t d = f.AllocValue(stub::Vector3_op_Subtraction(f, w, p));
   stub::Vector3_NormalizeInPlace(f, d);
   const double scaled = script::Widen(
-      stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))) *
+      stub::CentralManager_GetTimeFactor(f, Manager(f))) *
       script::Widen(stub::Time_get_deltaTime(f));
   const float s =
       script::ToSingle(script::Widen(script::ToSingle(scaled)) *

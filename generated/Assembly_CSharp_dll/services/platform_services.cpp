@@ -67,7 +67,7 @@ void PlatformServices_PrepareStorage(Frame& f, gref<PlatformServices> self) {
 // manager).
 void PlatformServices_Award(Frame& f, gref<PlatformServices>, int32_t id) {
   const int32_t controller =
-      fn::CentralManager_GetFirstSlotController(f, stub::CentralManager_get_Instance(f));
+      fn::CentralManager_GetFirstSlotController(f, Manager(f));
   stub::ConsoleAwards_Award(f, controller, id);
 }
 

@@ -173,10 +173,10 @@ void SoundManager_SetLevel(Frame& f, gref<SoundManager> self, int32_t channel, f
   const float v = managed::Clamp(level, SlotFloat(f, kSmLevelMin), SlotFloat(f, kSmLevelMax));
   if (channel == kMusicChannel) {
     self->MusicLevel = v;
-    stub::CentralManager_get_Instance(f)->settings.channel0Level = v;
+    Manager(f)->settings.channel0Level = v;
   } else if (channel == kEffectsChannel) {
     self->EffectsLevel = v;
-    stub::CentralManager_get_Instance(f)->settings.channel1Level = v;
+    Manager(f)->settings.channel1Level = v;
   }
 }
 

@@ -65,7 +65,7 @@ void CarrierRiderSpawner_RefreshCarriers(Frame& f, gref<CarrierRiderSpawner> sel
 void CarrierRiderSpawner_Update(Frame& f, gref<CarrierRiderSpawner> self) {
   if (stub::Object_op_Inequality(f, self->currentDrop.raw, 0u)) return;
   const uint32_t stage = static_cast<uint32_t>(
-      stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f)));
+      stub::CentralManager_GetRoundStage(f, Manager(f)));
   if (stage < static_cast<uint32_t>(script::SlotInt(f, kCrsFirstStage))) return;
   if (!spawners::Alive(f, self->dropPrefab.raw)) return;
   const ListRef carriers = self->carriers;

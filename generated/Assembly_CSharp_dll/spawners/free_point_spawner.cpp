@@ -25,7 +25,7 @@ void FreePointSpawner_ctor(Frame&, gref<FreePointSpawner> self) { self->PointInd
 void FreePointSpawner_Start(Frame& f, gref<FreePointSpawner> self) {
   self->DelayIndex = 0;
   self->Timer = SlotFloat(f, kFpsInitialDelay);
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const gref<NamedEntryList> entries = manager->namedEntries;
   if (!entries) managed::ThrowNullReference();
   self->Prefab = entries->Slots.get()->at(static_cast<uint32_t>(self->PrefabSlot.get()));
@@ -33,7 +33,7 @@ void FreePointSpawner_Start(Frame& f, gref<FreePointSpawner> self) {
 }
 
 void FreePointSpawner_Tick(Frame& f, gref<FreePointSpawner> self, uint32_t points_ref) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const int32_t state = stub::CentralManager_GetGameState(f, manager);
   if (state == 0 || state == 3) return;
   if (stub::Object_op_Implicit(f, self->Instance.raw)) return;

@@ -15,13 +15,13 @@ void IntervalSpawner_ctor(Frame& f, gref<IntervalSpawner> self) {
 void IntervalSpawner_Idle(Frame&, gref<IntervalSpawner>) {}
 
 void IntervalSpawner_Update(Frame& f, gref<IntervalSpawner> self) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const int32_t state = stub::CentralManager_GetGameState(f, manager);
   if (state == 0 || state == 3) return;
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   self->Timer = script::ToSingle(
       script::Widen(self->Timer) -
-      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))));
+      dt * script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f))));
   if (self->Timer > SlotFloat(f, kIsExpiryThreshold)) return;
   if (!stub::Object_op_Implicit(f, self->Prefab.raw)) return;
   const gref<ArrayOf<gref<Object>>> points = self->SpawnPoints;

@@ -36,7 +36,7 @@ void PeriodicSpawner_Tick(Frame& f, gref<PeriodicSpawner> self) {
   self->countdown = script::ToSingle(
       script::Widen(self->countdown) -
       dt * script::Widen(
-               stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f))));
+               stub::CentralManager_GetTimeFactor(f, Manager(f))));
   if (self->countdown > SlotFloat(f, kPsSpawnThreshold)) return;
   fn::PeriodicSpawner_Spawn(f, self);
   self->countdown = self->interval;

@@ -11,8 +11,6 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 bool GateOpen(Frame& f) {
   const uint32_t gate = stub::CentralManager_GetSettingA(f, Manager(f));
   const uint32_t players = static_cast<uint32_t>(stub::CentralManager_GetPlayerCount(f, Manager(f)));

@@ -14,7 +14,7 @@ namespace spawners {
 StringRef CarrierTag(Frame& f) { return SlotString(f, kSpawnerCarrierTag); }
 
 uint32_t SlotSetEntry(Frame& f, int32_t index) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   const gref<NamedEntryList> entries = manager->namedEntries;
   if (!entries) managed::ThrowNullReference();
   const gref<ArrayOf<gref<Object>>> slots = entries->Slots;
@@ -23,7 +23,7 @@ uint32_t SlotSetEntry(Frame& f, int32_t index) {
 }
 
 void RegisterListener(Frame& f, uint32_t behaviour) {
-  stub::CentralManager_RegisterRoundObject(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_RegisterRoundObject(f, Manager(f),
                                            gref<Object>(behaviour));
 }
 
@@ -34,7 +34,7 @@ void SetEnabled(Frame& f, uint32_t behaviour, bool enabled) {
 float CountedDown(Frame& f, float value) {
   const double dt = script::Widen(stub::Time_get_deltaTime(f));
   const double factor =
-      script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+      script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));
   return script::ToSingle(script::Widen(value) - dt * factor);
 }
 

@@ -17,7 +17,7 @@ namespace {
 bool BelowCap(gref<TrackedCopySpawner> self) { return self->liveCount < self->maxCopies; }
 
 int32_t Placement(Frame& f) {
-  return fn::CentralManager_GetFlagField(f, stub::CentralManager_get_Instance(f));
+  return fn::CentralManager_GetFlagField(f, Manager(f));
 }
 
 // The copy is kept: its owner link names the spawner (the template must carry one) and the

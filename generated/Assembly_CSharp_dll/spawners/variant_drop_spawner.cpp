@@ -36,7 +36,7 @@ void VariantDropSpawner_ctor(Frame& f, gref<VariantDropSpawner> self) {
 }
 
 void VariantDropSpawner_Start(Frame& f, gref<VariantDropSpawner> self) {
-  const gref<CentralManager> manager = stub::CentralManager_get_Instance(f);
+  const gref<CentralManager> manager = Manager(f);
   if (fn::CentralManager_HasFlag(f, manager, script::SlotInt(f, kVdsChallengeFlag)) &&
       stub::CentralManager_GetMode(f, manager) != script::SlotInt(f, kVdsKeptMode)) {
     stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, self.address), false);
@@ -88,7 +88,7 @@ void VariantDropSpawner_RefreshCarriers(Frame& f, gref<VariantDropSpawner> self)
 void VariantDropSpawner_SpawnOne(Frame& f, gref<VariantDropSpawner> self) {
   if (!spawners::Alive(f, self->dropPrefab.raw)) return;
   const int32_t placement =
-      fn::CentralManager_GetFlagField(f, stub::CentralManager_get_Instance(f));
+      fn::CentralManager_GetFlagField(f, Manager(f));
   if (placement == script::SlotInt(f, kVdsPlacementCarriers)) {
     fn::VariantDropSpawner_SpawnOnFreeCarrier(f, self);
   } else if (placement == script::SlotInt(f, kVdsPlacementSpots)) {

@@ -31,7 +31,6 @@ void PlayerCharacterStrategy_RunLater(Frame& f, gref<PlayerCharacterStrategy> se
 namespace strategy {
 
 namespace {
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 uint32_t Owner(gref<PlayerCharacterStrategy> self) { return self->owner.get().address; }
 }  // namespace
 

@@ -17,7 +17,6 @@ namespace {
 gref<PlayerCharacterStrategy> Base(gref<PlayerCharacterStrategyA> self) {
   return gref<PlayerCharacterStrategy>(self.address);
 }
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 uint32_t Owner(gref<PlayerCharacterStrategyA> self) { return self->base.owner.get().address; }
 gref<PlayerInputController> Controller(Frame& f, gref<PlayerCharacterStrategyA> self) {
   return gref<PlayerInputController>(

@@ -12,7 +12,6 @@ uint32_t Effect(gref<PlayerCharacterStrategyB> self) { return self->effect.get()
 gref<PlayerCharacterStrategy> Base(gref<PlayerCharacterStrategyB> self) {
   return gref<PlayerCharacterStrategy>(self.address);
 }
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 }  // namespace
 
 void PlayerCharacterStrategyB_HandleRoundStart(Frame& f, gref<PlayerCharacterStrategyB> self) {

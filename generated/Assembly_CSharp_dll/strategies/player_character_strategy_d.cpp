@@ -20,7 +20,6 @@ uint32_t Effect(gref<PlayerCharacterStrategyD> self) { return self->effect.get()
 gref<PlayerCharacterStrategy> Base(gref<PlayerCharacterStrategyD> self) {
   return gref<PlayerCharacterStrategy>(self.address);
 }
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 Vector3 OwnerPosition(Frame& f, gref<PlayerCharacterStrategyD> self) {
   return stub::Transform_get_position(
       f, stub::Component_get_transform(f, self->base.owner.get().address));

@@ -14,7 +14,6 @@ uint32_t Effect(gref<PlayerCharacterStrategyE> self) { return self->effect.get()
 gref<PlayerCharacterStrategy> Base(gref<PlayerCharacterStrategyE> self) {
   return gref<PlayerCharacterStrategy>(self.address);
 }
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
 // Row and finish: the turn state ended and the effect stopped.
 void EndTurnAndStop(Frame& f, gref<PlayerCharacterStrategyE> self) {
   stub::PlayerCharacter_ClearAction(f, self->base.owner);

@@ -15,8 +15,6 @@ uint32_t Effect(gref<PlayerCharacterStrategyF> self) { return self->effect.get()
 gref<PlayerCharacterStrategy> Base(gref<PlayerCharacterStrategyF> self) {
   return gref<PlayerCharacterStrategy>(self.address);
 }
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 // The spawn point back at the start, then shifted by the slot's side: the odd side (a negative
 // odd number counts as odd) 3 x the stage along x and its own y and z, the even side its offset.
 // Every placement starts from the start again, so offsets never add up over rounds.

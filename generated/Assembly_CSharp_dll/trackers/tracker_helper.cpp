@@ -100,7 +100,7 @@ bool TrackerHelper_IsReversed(Frame&, gref<TrackerHelper> self) { return self->R
 // nothing.
 void TrackerHelper_ApplyStageSettings(Frame& f, gref<TrackerHelper> self) {
   const int32_t count = stub::List_get_Count(f, Active(self));
-  const int32_t n = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  const int32_t n = stub::CentralManager_GetRoundStage(f, Manager(f));
   const double before = static_cast<double>(static_cast<float>(n - 1));
   float fraction;
   if (self->ScalingMode == kThShareFalls) {
@@ -127,7 +127,7 @@ void TrackerHelper_ApplyStageSettings(Frame& f, gref<TrackerHelper> self) {
 }
 
 void TrackerHelper_Start(Frame& f, gref<TrackerHelper> self) {
-  stub::CentralManager_RegisterSceneObject(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_RegisterSceneObject(f, Manager(f),
                                            gref<Object>(self.address));
   self->BaseSpeed = self->Speed.get();
 }
@@ -136,7 +136,7 @@ void TrackerHelper_Start(Frame& f, gref<TrackerHelper> self) {
 void TrackerHelper_AdvanceAll(Frame& f, gref<TrackerHelper> self) {
   const double scaled =
       script::Widen(stub::Time_get_deltaTime(f)) *
-      script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+      script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));
   const float step = script::ToSingle(script::Widen(self->Speed) * scaled);
   const float arrival = self->ArrivalDistance;
   const ClassHandle iface = SlotClass(f, kClassITracker);

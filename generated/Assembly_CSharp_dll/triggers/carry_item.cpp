@@ -12,8 +12,6 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 bool Present(Frame& f, uint32_t object) { return stub::Object_op_Implicit(f, object); }
 
 bool TaggedAsPlayer(Frame& f, gref<Object> other) {

@@ -33,8 +33,8 @@ void CompletionCounter_ctor(Frame&, gref<CompletionCounter>) {}
 
 // CompletionCounter::Start: hands itself to the manager and takes the first layout index.
 void CompletionCounter_Start(Frame& f, gref<CompletionCounter> self) {
-  stub::CentralManager_SetCompletionCounter(f, stub::CentralManager_get_Instance(f), self);
-  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  stub::CentralManager_SetCompletionCounter(f, Manager(f), self);
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, Manager(f));
 }
 
 // CompletionCounter::ApplyLayout: the layout at LayoutIndex to both rows, counting the cells.
@@ -63,11 +63,11 @@ void CompletionCounter_ApplyLayout(Frame& f, gref<CompletionCounter> self) {
 // CompletionCounter::ApplyManagerValue and ApplyManagerValueAgain: the manager's current layout
 // index, then ApplyLayout.
 void CompletionCounter_ApplyManagerValue(Frame& f, gref<CompletionCounter> self) {
-  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, Manager(f));
   fn::CompletionCounter_ApplyLayout(f, self);
 }
 void CompletionCounter_ApplyManagerValueAgain(Frame& f, gref<CompletionCounter> self) {
-  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, stub::CentralManager_get_Instance(f));
+  self->LayoutIndex = stub::CentralManager_GetRoundStage(f, Manager(f));
   fn::CompletionCounter_ApplyLayout(f, self);
 }
 
@@ -82,11 +82,11 @@ void CompletionCounter_AddPoints(Frame& f, gref<CompletionCounter> self) {
   self->Collected = static_cast<int32_t>(static_cast<uint32_t>(self->Collected.get()) + 1u);
   if (self->Collected.get() < self->Total.get()) return;
   const float time_left =
-      stub::CentralManager_GetTimeRemaining(f, stub::CentralManager_get_Instance(f));
+      stub::CentralManager_GetTimeRemaining(f, Manager(f));
   const int32_t bonus =
       static_cast<int32_t>(static_cast<uint32_t>(kCompletionBonusPerUnit) *
                            static_cast<uint32_t>(stub::Mathf_RoundToInt(f, time_left)));
-  stub::CentralManager_AddPoints(f, stub::CentralManager_get_Instance(f), bonus,
+  stub::CentralManager_AddPoints(f, Manager(f), bonus,
                                  kCompletionBonusPlayer);
-  stub::CentralManager_CompleteRound(f, stub::CentralManager_get_Instance(f));
+  stub::CentralManager_CompleteRound(f, Manager(f));
 }

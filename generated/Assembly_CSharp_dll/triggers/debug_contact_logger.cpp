@@ -9,7 +9,7 @@ void DebugContactLogger_ctor(Frame&, gref<DebugContactLogger>) {}
 
 // The manager's condition, the tag and the debug switch, in this order.
 void DebugContactLogger_HandleContact(Frame& f, gref<DebugContactLogger> self, gref<Object> other) {
-  if (!stub::CentralManager_GetSwitchA(f, stub::CentralManager_get_Instance(f))) return;
+  if (!stub::CentralManager_GetSwitchA(f, Manager(f))) return;
   const auto tag = stub::GameObject_get_tag(f, stub::Component_get_gameObject(f, other.address));
   if (!stub::String_op_Equality(f, tag, PlayerTag(f))) return;
   if (!stub::Debug_get_isDebugBuild(f)) return;

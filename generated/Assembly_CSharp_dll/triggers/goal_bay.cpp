@@ -15,8 +15,6 @@
 
 namespace {
 
-gref<CentralManager> Manager(Frame& f) { return stub::CentralManager_get_Instance(f); }
-
 // The engine's comparison with none: false for null and for a destroyed object.
 bool IsSet(Frame& f, uint32_t object) { return !stub::Object_op_Equality(f, object, 0); }
 

@@ -34,7 +34,7 @@ void IndexedApplyTable_ApplySecond(Frame& f, gref<IndexedApplyTable> self, gref<
 
 // IndexedApplyTable::Register (the start hook): the manager notifies the table from now on.
 void IndexedApplyTable_Register(Frame& f, gref<IndexedApplyTable> self) {
-  const auto manager = stub::CentralManager_get_Instance(f);
+  const auto manager = Manager(f);
   stub::CentralManager_RegisterRoundObject(f, manager, self);
 }
 

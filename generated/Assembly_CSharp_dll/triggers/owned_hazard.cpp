@@ -34,7 +34,7 @@ void OwnedHazard_HandleContact(Frame& f, gref<OwnedHazard> self, gref<Object> ot
   if (!stub::Object_op_Implicit(f, volume) || !stub::Collider_get_enabled(f, volume)) return;
   const gref<PlayerCharacter> character = FindContactCharacter(f, other, ContactTag::kGameObject);
   if (!character || character->dying) return;
-  fn::CentralManager_AddPlayerCounter(f, stub::CentralManager_get_Instance(f), self->ownerIndex,
+  fn::CentralManager_AddPlayerCounter(f, Manager(f), self->ownerIndex,
                                       kOwnedHitEvent, 1);
   stub::SoundManager_PlayEffectOn(f, stub::SoundManager_get_Instance(f), kOwnedHitSound,
                                   character->tunedComponent.get().address);

@@ -40,7 +40,7 @@ void PopUpHazard_SetUp(Frame& f, gref<PopUpHazard> self) {
 void PopUpHazard_Tick(Frame& f, gref<PopUpHazard> self) {
   const double step =
       script::Widen(stub::Time_get_deltaTime(f)) *
-      script::Widen(stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f)));
+      script::Widen(stub::CentralManager_GetTimeFactor(f, Manager(f)));
   self->timer = script::ToSingle(script::Widen(self->timer) - step);
   const double timer = script::Widen(self->timer);
   if (timer <= script::Widen(SlotFloat(f, kPuhPopThreshold)) && !self->raised) {

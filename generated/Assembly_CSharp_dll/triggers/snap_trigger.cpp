@@ -21,7 +21,7 @@ void SnapTrigger_GameOver(Frame&, gref<SnapTrigger>) {}
 void SnapTrigger_Restart(Frame&, gref<SnapTrigger>) {}
 
 void SnapTrigger_Register(Frame& f, gref<SnapTrigger> self) {
-  stub::CentralManager_RegisterRoundObject(f, stub::CentralManager_get_Instance(f), self);
+  stub::CentralManager_RegisterRoundObject(f, Manager(f), self);
 }
 
 void SnapTrigger_HandleContact(Frame& f, gref<SnapTrigger> self, gref<Object> other) {

@@ -46,7 +46,7 @@ gref<ArrayOf<T>> Required(gref<ArrayOf<T>> array) {
 void TriggerPatternBench_ctor(Frame&, gref<TriggerPatternBench>) {}
 
 void TriggerPatternBench_Begin(Frame& f, gref<TriggerPatternBench> self) {
-  stub::CentralManager_SetMode(f, stub::CentralManager_get_Instance(f), kBenchMode);
+  stub::CentralManager_SetMode(f, Manager(f), kBenchMode);
   const Triggers a = Gather(f, self->groupA);
   const Triggers b = Gather(f, self->groupB);
   for (uint32_t i = 0; i < a->length(); ++i) {
@@ -56,7 +56,7 @@ void TriggerPatternBench_Begin(Frame& f, gref<TriggerPatternBench> self) {
   const gref<PlayerCharacter> pc = CharacterOf(f, self);
   pc->playerIndex = 0;
   pc->outOfPlay = true;
-  stub::CentralManager_EnsurePlayerRecord(f, stub::CentralManager_get_Instance(f),
+  stub::CentralManager_EnsurePlayerRecord(f, Manager(f),
                                           self->playerSlot, self->character);
   if (stub::Object_op_Implicit(f, self->pattern.raw)) fn::TriggerPatternBench_ApplyPattern(f, self);
 }
@@ -79,10 +79,10 @@ void TriggerPatternBench_ApplyPattern(Frame& f, gref<TriggerPatternBench> self) 
 void TriggerPatternBench_Tick(Frame& f, gref<TriggerPatternBench> self) {
   if (self->timeFactorToggleRequested) {
     const float factor =
-        stub::CentralManager_GetTimeFactor(f, stub::CentralManager_get_Instance(f));
+        stub::CentralManager_GetTimeFactor(f, Manager(f));
     const float next = SlotFloat(f, factor == SlotFloat(f, kTpbFirstFactor) ? kTpbThirdFactor
                                                                             : kTpbSecondFactor);
-    stub::CentralManager_SetTimeFactor(f, stub::CentralManager_get_Instance(f), next);
+    stub::CentralManager_SetTimeFactor(f, Manager(f), next);
     self->timeFactorToggleRequested = false;
   }
   if (self->captureRequested) {

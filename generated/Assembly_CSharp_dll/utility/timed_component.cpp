@@ -72,7 +72,7 @@ void TimedComponent_Update(Frame& f, gref<TimedComponent> self) {
         left - static_cast<double>(self->Rate) * static_cast<double>(frame_time));
   } else {
     const float frame_time = stub::Time_get_deltaTime(f);
-    const auto manager = stub::CentralManager_get_Instance(f);
+    const auto manager = Manager(f);
     const float factor = stub::CentralManager_GetTimeFactor(f, manager);
     self->TimeLeft = static_cast<float>(
         left - static_cast<double>(frame_time) * static_cast<double>(factor));
