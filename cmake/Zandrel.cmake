@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/ZandrelLayout.cmake)
+
 # The game patches of src/: every source there with a line ZANDREL_PATCHES_FOR(<library constant>)
 # (src/patch_support.h) is built into that script library, and into nothing else. OUT gets the
 # sources of LIBRARY; with LIBRARY "*", every patch source (the host leaves them out). CMake runs
@@ -67,18 +69,28 @@ function(zandrel_module_library target)
   if(M_LIBRARY)
     set(M_BODIES "// The bodies and entries of the functions are compiled per fragment of the list.\n")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${M_FUNCTIONS})
-    file(STRINGS ${M_FUNCTIONS} fragment_lines REGEX "^#include \"[A-Za-z0-9_/]+\\.functions\\.inc\"")
+    # The layout rule places the list's blocks and methods (ZandrelLayout.cmake); every
+    # expansion of a fragment goes through its layout file, and the module image through the
+    # layout folder's copy of the list.
+    get_filename_component(library_dir_name ${functions_dir} NAME)
+    set(layout_dir ${CMAKE_BINARY_DIR}/layout/${library_dir_name})
+    zandrel_layout(${functions_dir} ${M_FUNCTIONS} ${layout_dir}
+                   ${CMAKE_BINARY_DIR}/layout/${library_dir_name}.md)
+    set(listed_functions ${M_FUNCTIONS})
+    set(M_FUNCTIONS ${layout_dir}/functions.inc)
+    file(STRINGS ${listed_functions} fragment_lines REGEX "^#include \"[A-Za-z0-9_/]+\\.functions\\.inc\"")
     foreach(line ${fragment_lines})
       string(REGEX REPLACE "^#include \"([A-Za-z0-9_/]+)\\.functions\\.inc\".*" "\\1" stem "${line}")
-      set(M_FRAGMENT ${functions_dir}/${stem}.functions.inc)
+      set(M_FRAGMENT ${layout_dir}/${stem}.functions.inc)
       set(M_FRAGMENT_HEADER ${functions_dir}/${stem}.h)
       if(NOT EXISTS ${M_FRAGMENT_HEADER})
-        message(FATAL_ERROR "${M_FUNCTIONS}: the fragment ${stem}.functions.inc has no header ${stem}.h")
+        message(FATAL_ERROR "${listed_functions}: the fragment ${stem}.functions.inc has no header ${stem}.h")
       endif()
       string(REPLACE "/" "_" bodies_stem "${stem}")
       set(bodies ${CMAKE_CURRENT_BINARY_DIR}/${target}_${bodies_stem}_bodies.cpp)
       configure_file(${PROJECT_SOURCE_DIR}/cmake/fragment_bodies.cpp.in ${bodies} @ONLY)
-      set_source_files_properties(${bodies} PROPERTIES OBJECT_DEPENDS ${M_FRAGMENT})
+      set_source_files_properties(${bodies} PROPERTIES OBJECT_DEPENDS
+                                  "${M_FRAGMENT};${functions_dir}/${stem}.functions.inc")
       list(APPEND bodies_sources ${bodies})
     endforeach()
   else()
@@ -97,6 +109,10 @@ function(zandrel_module_library target)
   # The module image is compiled again when a list or one of the fragments it includes changes
   # (the compiler's dependency file names the fragments).
   set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${M_FUNCTIONS};${M_CLASSES}")
+  if(M_LIBRARY)
+    # The layout folder before every other, so that a fragment is found as its layout file.
+    target_include_directories(${target} BEFORE PRIVATE ${layout_dir})
+  endif()
   target_link_libraries(${target} PRIVATE rexruntime zandrel_script)
   if(M_LIBRARY)
     target_compile_definitions(${target} PRIVATE ZANDREL_LIBRARY=${M_LIBRARY})
@@ -114,9 +130,16 @@ endfunction()
 # area sub-folders is part of it; SOURCES adds more (the game patches of src/), INCLUDES further include
 # folders.
 #
-#   zandrel_script_library(<target> <constant> [DIR <folder>] [SOURCES ...] [INCLUDES ...])
+# The build's layout of the library (ZandrelLayout.cmake) lies in <build>/layout/<folder name>/,
+# which every other user of the library's headers puts before the library's folder on its
+# include path. With MAP (a file under docs/), the test LayoutMap.<folder
+# name> compares the map the build derives with that committed copy, and the target
+# zandrel_layout_maps copies the derived map there.
+#
+#   zandrel_script_library(<target> <constant> [DIR <folder>] [MAP <file>] [SOURCES ...]
+#                          [INCLUDES ...])
 function(zandrel_script_library target library)
-  cmake_parse_arguments(S "" "DIR" "SOURCES;INCLUDES" ${ARGN})
+  cmake_parse_arguments(S "" "DIR;MAP" "SOURCES;INCLUDES" ${ARGN})
   if(NOT S_DIR)
     set(S_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -129,4 +152,15 @@ function(zandrel_script_library target library)
     SOURCES ${sources} ${S_SOURCES})
   target_include_directories(${target} PRIVATE ${S_DIR} ${PROJECT_SOURCE_DIR}/generated ${S_INCLUDES})
   target_link_libraries(${target} PRIVATE zandrel_managed_api)
+  if(S_MAP)
+    get_filename_component(name ${S_DIR} NAME)
+    add_test(NAME LayoutMap.${name}
+             COMMAND ${CMAKE_COMMAND} -E compare_files ${CMAKE_BINARY_DIR}/layout/${name}.md ${S_MAP})
+    add_custom_target(zandrel_layout_map_${name}
+                      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/layout/${name}.md ${S_MAP})
+    if(NOT TARGET zandrel_layout_maps)
+      add_custom_target(zandrel_layout_maps)
+    endif()
+    add_dependencies(zandrel_layout_maps zandrel_layout_map_${name})
+  endif()
 endfunction()

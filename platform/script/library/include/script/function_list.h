@@ -4,13 +4,16 @@
 // fragments in order for the module image. Addresses are eight hexadecimal digits without 0x.
 //
 // Functions:
-//   FN_METHOD(88076280, TwoStateTrigger_Update, "TwoStateTrigger::Update",
-//             void(gref<TwoStateTrigger> self))
+//   FN_METHOD(TwoStateTrigger_Update, "TwoStateTrigger::Update", void(gref<TwoStateTrigger> self))
 //       a typed script method `R Id(script::Frame&, A...)`, declared by its line's signature
-//       R(A...) and exposed at 0x88076280 through the adapter (script/method.h): its body is
+//       R(A...) and exposed through the adapter (script/method.h) at the address the build's
+//       layout rule gives it (cmake/ZandrelLayout.cmake), say 0x88076280: its body is
 //       __imp__sub_88076280, its registered entry sub_88076280, and fn::TwoStateTrigger_Update the
-//       callable of its address (script/callable.h). A platform module that declares its
-//       functions in its own header leaves the signature out.
+//       callable of its address (script/callable.h).
+//   FN_METHOD(880A1C60, CentralManager_get_Instance, "CentralManager::get_Instance", ...)
+//       the same, pinned at an address the line gives (one the original fixes). A platform
+//       module, whose lines all give their address, may leave the signature out when it
+//       declares its functions in its own header.
 //   FN_PATCHED(880A99D0, CentralManager_SetUpPlayers, "CentralManager::SetUpPlayers",
 //              sub_880A99D0, void(gref<CentralManager> self))
 //       the same, but the address is bound to the host patch `void sub_880A99D0(PPCContext&,
@@ -27,8 +30,12 @@
 //
 // Table slots (the module's global offset table; script/library.h places it). A fragment gives
 // its slots from a block of its own, in the order of its lines:
+//   FN_BLOCK(TwoStateTrigger, 0x40)
+//       a block of 0x40 slots, placed by the build's layout rule; the next lines take its slots
+//       in order.
 //   FN_BLOCK(TwoStateTrigger, 0x300, 0x40)
-//       the next lines take slots 0x300, 0x301, ... up to 0x33F.
+//       the same, pinned at slot 0x300: the next lines take slots 0x300, 0x301, ... up to 0x33F.
+//       A list's own block line (outside the fragments) reserves slots no class takes.
 //   FN_STUB(Object_op_Implicit, "UnityEngine.Object::op_Implicit", bool(gref<Object> object))
 //       a call stub: stub::Object_op_Implicit, callable with the target's signature, at the
 //       library's stub address of its slot (stub_base + 0x10 * slot). Its body loads the slot and

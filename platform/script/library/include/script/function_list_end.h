@@ -1,10 +1,10 @@
 // Ends one expansion of the function-list X-macros.
-#undef FN_METHOD
+#undef FN_METHOD_AT_
 #undef FN_PATCHED
 #undef FN_TWIN
 #undef FN_REPLACED
 #undef FN_RAW
-#undef FN_BLOCK
+#undef FN_BLOCK_AT_
 #undef FN_STUB
 #undef FN_STUB_OF
 #undef FN_STUB_AT

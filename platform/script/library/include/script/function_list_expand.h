@@ -1,6 +1,9 @@
 // Defines the function-list X-macros for one expansion (see script/function_list.h). Include
 // after defining exactly one pass macro; end the expansion with script/function_list_end.h. No
-// include guard: included once per expansion.
+// include guard: included once per expansion. A pass defines the pinned forms of a method line and
+// a block line (FN_METHOD_AT_, FN_BLOCK_AT_); the line forms FN_METHOD and FN_BLOCK, defined once
+// below, pass a line on to them, with the address or base the build assigned where the line
+// leaves it out.
 //
 // Passes of a header (script/fragment.h runs the last three for a fragment of a script library):
 //   FN_DECLARE        the entries, bodies and host functions, and the typed methods whose lines
@@ -12,6 +15,28 @@
 //   FN_DEFINE_BODIES, FN_TABLE_ENTRIES, FN_STUB_ENTRIES, FN_NAMED_ENTRIES, and, for a script
 //   library, FN_CHECK_ENTRIES, FN_ADDRESS_ENTRIES and FN_CHECKS (script/function_list_checks.h).
 
+#ifndef FN_PICK_
+// The line forms FN_METHOD and FN_BLOCK: a line that gives its address (eight hexadecimal digits)
+// or its base is pinned there; one that leaves it out takes the value the layout rule assigned,
+// which the fragment's layout file defines (FN_ASSIGNED_MARK_<id>, FN_ASSIGNED_AT_<id>,
+// FN_ASSIGNED_BASE_<tag>; cmake/ZandrelLayout.cmake).
+#define FN_SECOND_(a, b, ...) b
+#define FN_THIRD_(a, b, c, ...) c
+#define FN_PROBE_(...) FN_SECOND_(__VA_ARGS__, 0, ~)
+#define FN_PICK_(flag, yes, no) FN_PICK_I_(flag, yes, no)
+#define FN_PICK_I_(flag, yes, no) FN_PICK_##flag(yes, no)
+#define FN_PICK_1(yes, no) yes
+#define FN_PICK_0(yes, no) no
+#define FN_METHOD(first, ...) \
+  FN_PICK_(FN_PROBE_(FN_ASSIGNED_MARK_##first), FN_METHOD_ASSIGNED_, FN_METHOD_AT_)(first, __VA_ARGS__)
+#define FN_METHOD_ASSIGNED_(id, ...) FN_METHOD_ASSIGNED_I_(FN_ASSIGNED_AT_##id, id, __VA_ARGS__)
+#define FN_METHOD_ASSIGNED_I_(a, ...) FN_METHOD_AT_(a, __VA_ARGS__)
+#define FN_BLOCK(tag, ...) \
+  FN_PICK_(FN_THIRD_(__VA_ARGS__, 1, 0, ~), FN_BLOCK_AT_, FN_BLOCK_ASSIGNED_)(tag, __VA_ARGS__)
+#define FN_BLOCK_ASSIGNED_(tag, size) FN_BLOCK_ASSIGNED_I_(tag, FN_ASSIGNED_BASE_##tag, size)
+#define FN_BLOCK_ASSIGNED_I_(tag, base, size) FN_BLOCK_AT_(tag, base, size)
+#endif
+
 #define FN_ENTRY_DECL_(a) void sub_##a(PPCContext& ctx, uint8_t* base);
 #define FN_BODY_DECL_(a) void __imp__sub_##a(PPCContext& ctx, uint8_t* base);
 #define FN_HOST_DECL_(f) void f(PPCContext& ctx, uint8_t* base);
@@ -19,7 +44,7 @@
   void sub_##a(PPCContext& ctx, uint8_t* base) { __imp__sub_##a(ctx, base); }
 
 #if defined(FN_DECLARE)
-#define FN_METHOD(a, id, name, ...) \
+#define FN_METHOD_AT_(a, id, name, ...) \
   FN_BODY_DECL_(a) FN_ENTRY_DECL_(a) __VA_OPT__(script::MethodType<__VA_ARGS__> id;)
 #define FN_PATCHED(a, id, name, patch, ...) \
   FN_BODY_DECL_(a) FN_HOST_DECL_(patch) __VA_OPT__(script::MethodType<__VA_ARGS__> id;)
@@ -31,14 +56,14 @@
 #define FN_STUB_IN(a, slot, symbol, ...) FN_BODY_DECL_(a) FN_ENTRY_DECL_(a)
 
 #elif defined(FN_DECLARE_NAMES)
-#define FN_METHOD(a, id, name, ...)                                                  \
+#define FN_METHOD_AT_(a, id, name, ...)                                                  \
   namespace fn {                                                                     \
   inline constexpr script::FnOf<decltype(::id)> id{0x##a##u};                        \
   }                                                                                  \
   namespace fn_symbol {                                                              \
   inline constexpr char id[] = name;                                                 \
   }
-#define FN_PATCHED(a, id, name, patch, ...) FN_METHOD(a, id, name)
+#define FN_PATCHED(a, id, name, patch, ...) FN_METHOD_AT_(a, id, name)
 #define FN_TWIN(a, id, name)                                                         \
   namespace fn {                                                                     \
   inline constexpr script::FnOf<decltype(::id)> id##_Twin{0x##a##u};                 \
@@ -53,7 +78,7 @@
   }
 
 #elif defined(FN_DECLARE_SLOTS)
-#define FN_BLOCK(tag, base, size) fn_block_##tag = (base) - 1,
+#define FN_BLOCK_AT_(tag, base, size) fn_block_##tag = (base) - 1,
 #define FN_STUB(id, symbol, signature) fn_stub_##id,
 #define FN_STUB_OF(id) fn_stub_##id,
 #define FN_STUB_AT(a, id, symbol, signature) fn_stub_##id,
@@ -82,7 +107,7 @@
 #define FN_SLOT_AT(slot, symbol, ...) __VA_OPT__(inline constexpr uint32_t __VA_ARGS__ = (slot);)
 
 #elif defined(FN_DEFINE_BODIES)
-#define FN_METHOD(a, id, name, ...)                                                \
+#define FN_METHOD_AT_(a, id, name, ...)                                                \
   void __imp__sub_##a(PPCContext& ctx, uint8_t* base) {                            \
     script::Method<kCodeBase, 0x##a##u, &id>::Entry(ctx, base);                    \
   }                                                                                \
@@ -113,7 +138,7 @@
   FN_ENTRY_CALLS_BODY_(a)
 
 #elif defined(FN_TABLE_ENTRIES)
-#define FN_METHOD(a, id, name, ...) {0x##a##u, &sub_##a, name},
+#define FN_METHOD_AT_(a, id, name, ...) {0x##a##u, &sub_##a, name},
 #define FN_PATCHED(a, id, name, patch, ...) {0x##a##u, &patch, name},
 #define FN_TWIN(a, id, name) {0x##a##u, &sub_##a, name},
 #define FN_REPLACED(a, id, name, host, ...) {0x##a##u, &host, name},
@@ -138,13 +163,13 @@
 #define FN_SLOT_AT(slot, symbol, ...) {0, (slot), symbol},
 
 #elif defined(FN_NAMED_ENTRIES)
-#define FN_METHOD(a, id, name, ...) {0x##a##u, name},
+#define FN_METHOD_AT_(a, id, name, ...) {0x##a##u, name},
 #define FN_PATCHED(a, id, name, patch, ...) {0x##a##u, name},
 #define FN_REPLACED(a, id, name, host, ...) {0x##a##u, name},
 #define FN_RAW(a, host, name) {0x##a##u, name},
 
 #elif defined(FN_CHECK_ENTRIES)
-#define FN_BLOCK(tag, base, size) {script::TableEntryKind::kBlock, (base), (size), #tag},
+#define FN_BLOCK_AT_(tag, base, size) {script::TableEntryKind::kBlock, (base), (size), #tag},
 #define FN_STUB(id, symbol, signature) {script::TableEntryKind::kAuto, fn_stub_##id, 1, #id},
 #define FN_STUB_OF(id) {script::TableEntryKind::kAuto, fn_stub_##id, 1, #id},
 #define FN_STUB_AT(a, id, symbol, signature) {script::TableEntryKind::kAuto, fn_stub_##id, 1, #id},
@@ -156,7 +181,7 @@
 #define FN_SLOT_AT(slot, symbol, ...) {script::TableEntryKind::kFixed, (slot), 1, symbol},
 
 #elif defined(FN_ADDRESS_ENTRIES)
-#define FN_METHOD(a, id, name, ...) 0x##a##u,
+#define FN_METHOD_AT_(a, id, name, ...) 0x##a##u,
 #define FN_PATCHED(a, id, name, patch, ...) 0x##a##u,
 #define FN_TWIN(a, id, name) 0x##a##u,
 #define FN_REPLACED(a, id, name, host, ...) 0x##a##u,
@@ -180,12 +205,12 @@
   FN_SLOT_CHECK_(slot, what)                                                          \
   static_assert(script::InOwnBlock(kTakenSlots, slot),                                \
                 "the slot of " what " lies outside its FN_BLOCK");
-#define FN_METHOD(a, id, name, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
+#define FN_METHOD_AT_(a, id, name, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_PATCHED(a, id, name, patch, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_TWIN(a, id, name) FN_ADDRESS_CHECK_(0x##a##u, "the address of the twin of " #id)
 #define FN_REPLACED(a, id, name, host, ...) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #id)
 #define FN_RAW(a, host, name) FN_ADDRESS_CHECK_(0x##a##u, "the address of " #host)
-#define FN_BLOCK(tag, base, size)                                                          \
+#define FN_BLOCK_AT_(tag, base, size)                                                          \
   static_assert((base) > 0 && (base) + (size) <= kLibraryChecked.table_slots,             \
                 "block " #tag " lies outside the table (slot 0 is never given)");          \
   static_assert(script::BlocksOverlapping(kTableEntries, base, size) == 1,                 \
@@ -221,8 +246,8 @@
 #define FN_STUB_IN_SIGNATURE_II_(first, second, ...) second
 
 // Lines a pass does not expand expand to nothing.
-#ifndef FN_METHOD
-#define FN_METHOD(a, id, name, ...)
+#ifndef FN_METHOD_AT_
+#define FN_METHOD_AT_(a, id, name, ...)
 #endif
 #ifndef FN_PATCHED
 #define FN_PATCHED(a, id, name, patch, ...)
@@ -236,8 +261,8 @@
 #ifndef FN_RAW
 #define FN_RAW(a, host, name)
 #endif
-#ifndef FN_BLOCK
-#define FN_BLOCK(tag, base, size)
+#ifndef FN_BLOCK_AT_
+#define FN_BLOCK_AT_(tag, base, size)
 #endif
 #ifndef FN_STUB
 #define FN_STUB(id, symbol, signature)
