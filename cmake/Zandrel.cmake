@@ -154,8 +154,8 @@ function(zandrel_script_library target library)
   target_link_libraries(${target} PRIVATE zandrel_managed_api)
   if(S_MAP)
     get_filename_component(name ${S_DIR} NAME)
-    add_test(NAME LayoutMap.${name}
-             COMMAND ${CMAKE_COMMAND} -E compare_files ${CMAKE_BINARY_DIR}/layout/${name}.md ${S_MAP})
+    # The test is added with the others (tests/CMakeLists.txt), where testing is enabled.
+    set_property(GLOBAL APPEND PROPERTY ZANDREL_LAYOUT_MAPS "${name}=${S_MAP}")
     add_custom_target(zandrel_layout_map_${name}
                       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/layout/${name}.md ${S_MAP})
     if(NOT TARGET zandrel_layout_maps)
