@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "indexed_apply_table.h"
 #include "player_character_strategy_b.h"
 #include "player_character_strategy_c.h"
 #include "player_character_strategy_e.h"
 #include "strategy_fixture.h"
 #include "player/managed/array.h"
 #include "tracker_a.h"
+#include "two_state_trigger.h"
 
 namespace game_test {
 namespace {
@@ -257,6 +259,39 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   const uint32_t items = e.touched->items.get().address;
   EXPECT_EQ(script().Read<uint32_t>(managed::ArrayElementAddress(items, 0)), kind);
   EXPECT_EQ(script().Read<uint32_t>(managed::ArrayElementAddress(items, 1)), 0u);
+}
+
+// E's death reaches the central manager with the character's player index: the manager switches
+// off every registered two-state trigger whose index equals that value, and leaves the others on.
+// The character dies as play kills it, by a hit.
+TEST_F(StrategiesTest, EDeathSwitchesOffThePlayersTriggersThroughTheManager) {
+  StartIn(kModeE, 1, true);
+  engine::Material* off = eng().render().CreateMaterial("off");
+  engine::Material* on = eng().render().CreateMaterial("on");
+  const auto trigger = [&](int32_t index) {
+    engine::GameObject* go = MakeObject("Place" + std::to_string(index));
+    engine::Renderer* target = eng().render().AddRenderer(go, on);
+    const gref<IndexedApplyTable> looks(AddBehaviour(MakeObject("Looks"), "IndexedApplyTable"));
+    looks->firstTable = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Material", {off->wrapper}));
+    looks->secondTable = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Material", {on->wrapper}));
+    const gref<TwoStateTrigger> t(AddBehaviour(go, "TwoStateTrigger"));
+    t->target = gref<Renderer>(target->wrapper);
+    t->looks = looks;
+    t->index = index;
+    t->on = true;
+    script().Call(fn::CentralManager_RegisterTwoStateTrigger, Manager(), t);
+    return std::make_pair(t, target);
+  };
+  const auto mine = trigger(1);
+  const auto other = trigger(2);
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  ASSERT_TRUE(pc_->dying);
+  EXPECT_FALSE(mine.first->on);
+  EXPECT_EQ(mine.second->materials.front(), off);
+  EXPECT_TRUE(other.first->on);
+  EXPECT_EQ(other.second->materials.front(), on);
 }
 
 // The other classes keep the empty touch: a contact changes nothing.
