@@ -493,8 +493,10 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
   script().Call(fn::BoardBehaviour_Begin, board_);
   auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(board_.address);
   EXPECT_TRUE(behaviour->enabled);
+  Take(0);
   Take(2);
   Take(9);
+  const uint32_t zero = board_->spawnedByColumn.get()->at(0).address;
   const uint32_t two = board_->spawnedByColumn.get()->at(2).address;
   const uint32_t nine = board_->spawnedByColumn.get()->at(9).address;
   S()->OnBoardCount = 4;
@@ -508,6 +510,7 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
     script().Call(stop, board_);
     Step();
     EXPECT_FALSE(behaviour->enabled);
+    EXPECT_FALSE(Alive(zero));
     EXPECT_FALSE(Alive(two));
     EXPECT_FALSE(Alive(nine));
     EXPECT_EQ(S()->OnBoardCount.get(), 0);

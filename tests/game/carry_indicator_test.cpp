@@ -329,15 +329,16 @@ TEST_F(CarryIndicatorTest, TheTintsKeepEachEntrysAlpha) {
   }
   Call(fn::CarryIndicator_TintSecondHalf, p);
   EXPECT_EQ(p.animator->color_animation[1].r, 0.1f);  // 0 and 1 stay
-  for (size_t i = 2; i < 5; ++i) {
-    EXPECT_EQ(p.animator->color_animation[i].g, SlotFloatValue(kCiHalfTint + 1)) << i;
-    EXPECT_EQ(p.animator->color_animation[i].a, 0.2f * static_cast<float>(i)) << i;
-  }
+  const auto tinted = [&](size_t i, uint32_t tint) {
+    const engine::Color c = p.animator->color_animation[i];
+    EXPECT_EQ(c.r, SlotFloatValue(tint)) << i;
+    EXPECT_EQ(c.g, SlotFloatValue(tint + 1)) << i;
+    EXPECT_EQ(c.b, SlotFloatValue(tint + 2)) << i;
+    EXPECT_EQ(c.a, 0.2f * static_cast<float>(i)) << i;
+  };
+  for (size_t i = 2; i < 5; ++i) tinted(i, kCiHalfTint);
   Call(fn::CarryIndicator_TintAll, p);
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(p.animator->color_animation[i].r, SlotFloatValue(kCiFullTint)) << i;
-    EXPECT_EQ(p.animator->color_animation[i].a, 0.2f * static_cast<float>(i)) << i;
-  }
+  for (size_t i = 0; i < 5; ++i) tinted(i, kCiFullTint);
   Call(fn::CarryIndicator_ClearColours, p);
   EXPECT_TRUE(Coloured(p).empty());
   EXPECT_EQ(p.animator->color_animation.size(), 5u);

@@ -108,6 +108,9 @@ TEST_F(StrategiesTest, BonusHandOvers) {
     EXPECT_EQ(Events(4), 1);
     EXPECT_EQ(Events(8), 1);
     EXPECT_EQ(Score(), 0u);
+    // The character's timed bonus state: it ends (hiding the mesh again) after its delay.
+    EXPECT_EQ(Timers(), (std::vector<std::pair<float, uint32_t>>{
+                            {SlotFloatValue(kPcStateDelay), Slot(kPcStateEndMethod)}}));
   }
 }
 
@@ -230,6 +233,7 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   for (int32_t carried : {1, 0}) {
     effect_->Count = carried;
     Op(kSlotStrategyHandleGoalReached, player_->wrapper);
+    EXPECT_EQ(Carried(), 0) << "the goal stops the effect";
   }
   EXPECT_EQ(Events(1), 2);
   EXPECT_EQ(Score(), 1000u);
@@ -247,6 +251,17 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   ASSERT_NE(removed, nullptr);
   EXPECT_TRUE(removed->destroy_pending);
   Op(kSlotStrategyHandleDeath);  // no marker now: the rest still runs
+
+  // Rows and finishes end the turn state and stop the effect; no points.
+  for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish}) {
+    SCOPED_TRACE(slot);
+    pc_->pendingAction = 1;
+    effect_->Count = 1;
+    Op(slot);
+    EXPECT_EQ(pc_->pendingAction.get(), -1);
+    EXPECT_EQ(Carried(), 0);
+  }
+  EXPECT_EQ(Score(), 1000u);
 
   // Touches: one entry per contact, found or not; nothing else changes.
   engine::GameObject* a = MakeObject("A");

@@ -155,6 +155,8 @@ TEST_F(StrategyDTest, BonusHandOver) {
   EXPECT_EQ(Events(8), 1);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(ItemsTaken(), 0);
+  EXPECT_EQ(Timers(), (std::vector<std::pair<float, uint32_t>>{
+                          {SlotFloatValue(kPcStateDelay), Slot(kPcStateEndMethod)}}));
 }
 
 // Deliveries of one, two and three items: the goal event, the sound, the award object of the
