@@ -666,6 +666,7 @@ TEST_F(MatchSetupTest, DISABLED_PaletteTraceCases) {
     bool traced, white;
   };
   const Colour plain{0.25f, 0.5f, 0.75f, 1.0f};
+  const Colour second{0.125f, 0.25f, 0.375f, 0.5f};  // never touched
   const Case cases[] = {
       {0, "white", plain, false, false},
       {-1, "white", plain, false, false},
@@ -688,6 +689,7 @@ TEST_F(MatchSetupTest, DISABLED_PaletteTraceCases) {
     } else {
       setup_->Palette = managed::NewArray<Colour>(Slot(kClassColour), c.colours);
       if (c.colours > 0) setup_->Palette.get()->set(0, c.first);
+      if (c.colours > 1) setup_->Palette.get()->set(1, second);
     }
     const size_t before = script().logs().matching("ZAND_PALETTE").size();
     Spawn();
@@ -699,6 +701,11 @@ TEST_F(MatchSetupTest, DISABLED_PaletteTraceCases) {
           << lines[before];
     }
     if (c.colours <= 0) continue;
+    if (c.colours > 1) {
+      const Colour other = setup_->Palette.get()->at(1);
+      EXPECT_EQ(other.r.get(), second.r.get());
+      EXPECT_EQ(other.a.get(), second.a.get());
+    }
     const Colour got = setup_->Palette.get()->at(0);
     const Colour want = c.white ? Colour{1.0f, 1.0f, 1.0f, 1.0f} : c.first;
     for (int k = 0; k < 4; ++k) {
