@@ -148,6 +148,11 @@ TEST_F(PressStartStageLoadTest, TheNextSceneLoadClosesTheNotice) {
   EXPECT_EQ(script().ReadString(statics->text.get().address), "[next]");
   script().Call(fn::PressStartBehaviour_CloseNotice);
   EXPECT_FALSE(Suspended());
+  Step();  // the closed notice leaves nothing behind in the scene
+  const std::string name = script().ReadString(Slot(kNoticeOverlayObjectName));
+  eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+    EXPECT_NE(go->name, name);
+  });
 }
 
 TEST_F(PressStartBehaviourTest, BackWinsOverConfirmAndClosesTheChooser) {

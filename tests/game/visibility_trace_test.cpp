@@ -187,14 +187,14 @@ TEST_F(VisibilityTraceTest, DISABLED_InputUpdateHookSwitchesTheTestMeshAndWrites
   setenv("ZANDREL_TEST_INPUT", command.c_str(), 1);
   struct Case {
     const char* word;
-    int parts;
+    int parts;  // 0: no mesh swapper
     int32_t player;
     int shown;  // the part shown afterwards; -1: none switched on
   };
   const Case cases[] = {
       {"mesh0", 3, 0, 0}, {"mesh1", 3, 0, 1},  {"mesh1", 2, 0, 1},  {"mesh1", 16, 0, 1},
       {"mesh1", 1, 0, -1}, {"mesh1", 17, 0, -1}, {"mesh1", 3, 1, -1}, {"Mesh1", 3, 0, -1},
-      {"mesh2", 3, 0, -1},
+      {"mesh2", 3, 0, -1}, {"mesh1", 0, 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.word << " " << c.parts << " parts, player " << c.player);
@@ -205,7 +205,7 @@ TEST_F(VisibilityTraceTest, DISABLED_InputUpdateHookSwitchesTheTestMeshAndWrites
     const gref<PlayerCharacter> pc(AddBehaviour(player, "PlayerCharacter"));
     const gref<PlayerInputController> pic(AddBehaviour(player, "PlayerInputController"));
     pic->playerCharacter = pc;
-    pic->meshSwapper = swapper;
+    if (c.parts > 0) pic->meshSwapper = swapper;
     pc->playerIndex = c.player;
     script().Call(fn::PlayerInputController_InputUpdate, pic);
     for (int k = 0; k < c.parts; ++k) {
