@@ -1,8 +1,11 @@
 // The visibility trace: the wrappers over the mesh swapper's, the flip animation's and the player
-// character's methods, and the traces of the enabled-flag query and renderer setter stubs. The
-// switch is read once per process, so the traced cases run in child processes with
-// ZANDREL_VISIBILITY_TRACE set; this process runs with it unset and sees no line.
+// character's methods, the traces of the enabled-flag query and renderer setter stubs, and the
+// input-update hook's test mesh switch and State lines. The switch is read once per process, so
+// the traced cases run in child processes with ZANDREL_VISIBILITY_TRACE set; this process runs
+// with it unset and sees no line.
 #include <fmt/format.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +175,82 @@ TEST_F(VisibilityTraceTest, DISABLED_StateLinesOfACharacterAndItsModel) {
   EXPECT_EQ(Lines("ZAND_STATE"), 3u);
 }
 
+// The input-update hook after the controller's own update (here one that does nothing: its input
+// is off). The first word of the command file "mesh0" or "mesh1" shows part 0 or 1 of player 0's
+// mesh swapper when it has 2 to 16 parts; other words, other part counts and other players switch
+// nothing. Every controller writes its character's State lines at its first traced update and not
+// at the next one right after; a controller without a character writes none.
+TEST_F(VisibilityTraceTest, DISABLED_InputUpdateHookSwitchesTheTestMeshAndWritesStateLines) {
+  ASSERT_TRUE(TraceOn());
+  const std::filesystem::path command =
+      std::filesystem::temp_directory_path() / ("input_hook_" + std::to_string(getpid()) + ".txt");
+  setenv("ZANDREL_TEST_INPUT", command.c_str(), 1);
+  struct Case {
+    const char* word;
+    int parts;  // 0: no mesh swapper
+    int32_t player;
+    int shown;  // the part shown afterwards; -1: none switched on
+  };
+  const Case cases[] = {
+      {"mesh0", 3, 0, 0}, {"mesh1", 3, 0, 1},  {"mesh1", 2, 0, 1},  {"mesh1", 16, 0, 1},
+      {"mesh1", 1, 0, -1}, {"mesh1", 17, 0, -1}, {"mesh1", 3, 1, -1}, {"Mesh1", 3, 0, -1},
+      {"mesh2", 3, 0, -1}, {"mesh1", 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.word << " " << c.parts << " parts, player " << c.player);
+    testing_support::WriteCommandWord(command, c.word);
+    renderers_.clear();
+    const gref<MeshSwapper> swapper = MakeSwapper(c.parts);
+    engine::GameObject* player = MakeObject("Player", false);
+    const gref<PlayerCharacter> pc(AddBehaviour(player, "PlayerCharacter"));
+    const gref<PlayerInputController> pic(AddBehaviour(player, "PlayerInputController"));
+    pic->playerCharacter = pc;
+    if (c.parts > 0) pic->meshSwapper = swapper;
+    pc->playerIndex = c.player;
+    script().Call(fn::PlayerInputController_InputUpdate, pic);
+    for (int k = 0; k < c.parts; ++k) {
+      EXPECT_EQ(eng().scene().FindAs<engine::Renderer>(renderers_[static_cast<size_t>(k)])->enabled,
+                k == c.shown)
+          << k;
+    }
+  }
+
+  // The State lines: a character with its pivot, and its controller's model.
+  testing_support::WriteCommandWord(command, "none");
+  engine::GameObject* pivot = MakeObject("Pivot");
+  eng().scene().SetWorldPosition(pivot->transform, {1.5f, 0, -2});
+  engine::GameObject* model = MakeObject("Model");
+  const auto controller = [&](bool with_character) {
+    engine::GameObject* player = MakeObject("Player", false);
+    const gref<PlayerCharacter> pc(AddBehaviour(player, "PlayerCharacter"));
+    const gref<PlayerInputController> pic(AddBehaviour(player, "PlayerInputController"));
+    pc->pivot = gref<Object>(pivot->transform->wrapper);
+    pc->inputController = pic;
+    pic->model = gref<Object>(model->wrapper);
+    if (with_character) pic->playerCharacter = pc;
+    return std::make_pair(pic, pc);
+  };
+  const auto first = controller(true);
+  const auto second = controller(true);
+  const auto lone = controller(false);
+  const size_t states = Lines("ZAND_STATE"), models = Lines("ZAND_MODEL");
+  script().Call(fn::PlayerInputController_InputUpdate, first.first);
+  EXPECT_EQ(script().logs().matching("ZAND_STATE").back(),
+            fmt::format("ZAND_STATE InputUpdate object={:08X} id104=0 pivot={:08X} "
+                        "position=1.5,0,-2 scale=1,1,1",
+                        first.second.address, pivot->transform->wrapper));
+  EXPECT_EQ(script().logs().matching("ZAND_MODEL").back().rfind("ZAND_MODEL InputUpdate id=0 ", 0),
+            0u);
+  script().Call(fn::PlayerInputController_InputUpdate, first.first);  // within 2 seconds
+  EXPECT_EQ(Lines("ZAND_STATE"), states + 1);
+  script().Call(fn::PlayerInputController_InputUpdate, second.first);  // its own first update
+  EXPECT_EQ(Lines("ZAND_STATE"), states + 2);
+  EXPECT_EQ(Lines("ZAND_MODEL"), models + 2);
+  script().Call(fn::PlayerInputController_InputUpdate, lone.first);
+  EXPECT_EQ(Lines("ZAND_STATE"), states + 2);
+  std::filesystem::remove(command);
+}
+
 // --- This process: the switch is off ---
 
 TEST_F(VisibilityTraceTest, SwitchedOffTheWrappersOnlyRunTheirMethods) {
@@ -189,7 +268,8 @@ TEST(VisibilityTrace, TracedCallsInAProcessWithTheSwitchOn) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   for (const char* test :
        {"DISABLED_MeshSwapSetLinesWithinTheirCaps", "DISABLED_OtherCallSitesAndTwinsWriteNothing",
-        "DISABLED_StateLinesOfACharacterAndItsModel"}) {
+        "DISABLED_StateLinesOfACharacterAndItsModel",
+        "DISABLED_InputUpdateHookSwitchesTheTestMeshAndWritesStateLines"}) {
     SCOPED_TRACE(test);
     testing_support::ChildProcess child(self,
                                         {"--gtest_also_run_disabled_tests",

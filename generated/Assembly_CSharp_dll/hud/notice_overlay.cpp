@@ -1,5 +1,7 @@
-// NoticeOverlay: the flag is the whole presentation; the text is kept for whoever draws it.
+// NoticeOverlay: a notice is shown while its object lives; the text is kept for whoever draws it.
 #include "hud/notice_overlay.h"
+
+#include "engine_stubs.h"
 
 namespace {
 
@@ -9,11 +11,18 @@ gref<NoticeOverlayStatics> State(Frame& f) {
 
 }  // namespace
 
-bool NoticeOverlay_IsShown(Frame& f) { return State(f)->shown; }
+bool NoticeOverlay_IsShown(Frame& f) {
+  return stub::Object_op_Implicit(f, State(f)->shown.get().address);
+}
 
 void NoticeOverlay_Show(Frame& f, StringRef text, bool) {
-  State(f)->shown = true;
+  if (!fn::NoticeOverlay_IsShown(f)) {
+    State(f)->shown = gref<Object>(stub::GameObject_Create(f, SlotString(f, kNoticeOverlayObjectName)));
+  }
   State(f)->text = text;
 }
 
-void NoticeOverlay_Close(Frame& f) { State(f)->shown = false; }
+void NoticeOverlay_Close(Frame& f) {
+  if (fn::NoticeOverlay_IsShown(f)) stub::Object_Destroy(f, State(f)->shown.get().address);
+  State(f)->shown = gref<Object>(nullptr);
+}

@@ -1,12 +1,12 @@
-// NoticeOverlay: the static service that shows one notice text at a time. Only its shown state is
-// kept: Show sets it, Close clears it, IsShown reports it.
+// NoticeOverlay: the static service that shows one notice text at a time. A shown notice is an
+// object of the scene it was shown in: Close destroys it, and so does the load of the next scene,
+// so that a notice never outlives its scene and keeps the next scene's input suspended.
 #pragma once
 
 #include "library.h"
 
 struct NoticeOverlayStatics {
-  bbool shown;        // 0x00
-  uint8_t pad01[3];   // 0x01
+  bref<Object> shown;          // 0x00: the shown notice's object; none (or destroyed) when closed
   bref<managed::String> text;  // 0x04: the notice shown last
 };
 GUEST_SIZE(NoticeOverlayStatics, 8);

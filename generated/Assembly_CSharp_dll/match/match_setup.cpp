@@ -245,6 +245,9 @@ void MatchSetup_SpawnPlayers(Frame& f, gref<MatchSetup> self) {
     // manager's level start finds it among the active tagged objects.
     stub::GameObject_SetActive(f, player, true);
   }
+  // The two start-up delays count updates, not seconds: the timers are not time-based, so each
+  // update of the set-up's object takes one step off. The level start runs at the second update
+  // after spawning, the start of play at the fourth.
   const uint32_t own = stub::Component_get_gameObject(f, self.address);
   fn::DelayedCall_Start(f, gref<Object>(own), ManagerOperation(f, manager, kMsLevelStartMethod),
                         SlotFloat(f, kMsLevelStartDelay), false);

@@ -8,12 +8,12 @@
 #include "character/effect_settings.h"
 #include "manager/named_entry_list.h"
 #include "rows/named_lookup_table.h"
-#include "player/managed/exception.h"
 #include "character/player_character.h"
 #include "utility/ray_query_helpers.h"
 #include "character/carry_indicator.h"
 #include "strategies/tinted_colours.h"
 #include "spawners/tracked_copy_spawner.h"
+#include "player/managed/exception.h"
 
 namespace {
 uint32_t Effect(gref<PlayerCharacterStrategyD> self) { return self->effect.get().address; }
@@ -24,11 +24,9 @@ Vector3 OwnerPosition(Frame& f, gref<PlayerCharacterStrategyD> self) {
   return stub::Transform_get_position(
       f, stub::Component_get_transform(f, self->base.owner.get().address));
 }
-// The item count of an effect this class takes as given: a missing one raises as a call on it
-// would.
-int32_t RequiredCount(uint32_t effect) {
-  if (effect == 0) managed::ThrowNullReference();
-  return gref<CarryIndicator>(effect)->Count.get();
+// The items carried: none without an effect component.
+int32_t CarriedCount(Frame& f, uint32_t effect) {
+  return strategy::Present(f, effect) ? gref<CarryIndicator>(effect)->Count.get() : 0;
 }
 // Row and finish: the turn state ended and the effect stopped.
 void EndTurnAndStop(Frame& f, gref<PlayerCharacterStrategyD> self) {
@@ -122,9 +120,7 @@ void PlayerCharacterStrategyD_HandleHandover(Frame& f, gref<PlayerCharacterStrat
 // effect is still stopped and the respawn scheduled, so the character comes back into play.
 void PlayerCharacterStrategyD_HandleGoalReached(Frame& f, gref<PlayerCharacterStrategyD> self,
                                                 gref<Object>) {
-  const uint32_t effect = Effect(self);
-  const int32_t carried =
-      strategy::Present(f, effect) ? gref<CarryIndicator>(effect)->Count.get() : 0;
+  const int32_t carried = CarriedCount(f, Effect(self));
   if (carried > 0) {
     strategy::CountEvent(f, Base(self), kStrategyGoalEvent, carried);
     strategy::PlaySound(f, Base(self), kStrategyDeliverySoundBase + carried);
@@ -159,16 +155,17 @@ void PlayerCharacterStrategyD_HandleRestart(Frame& f, gref<PlayerCharacterStrate
   strategy::Restart(f, Base(self), SlotFloat(f, kStrategyDRestartValue));
 }
 
-// This class takes its effect as given: a missing one raises the null-reference exception.
+// Without an effect component there is nothing to stop: a raise here would leave a dying
+// character's turn unended and its death unresolved, so it would never come back into play.
 void PlayerCharacterStrategyD_Stop(Frame& f, gref<PlayerCharacterStrategyD> self) {
-  if (Effect(self) == 0) managed::ThrowNullReference();
-  stub::CarryIndicator_Deactivate(f, Effect(self));
+  strategy::Stop(f, Effect(self));
 }
 
 // One spawn per carried item: on a free carrier when the ground below the character is on the
-// drop layer, else at a random spot. The count itself is left to the effect.
+// drop layer, else at a random spot. The count itself is left to the effect; without one nothing
+// is carried and nothing drops.
 void PlayerCharacterStrategyD_DropCarried(Frame& f, gref<PlayerCharacterStrategyD> self) {
-  if (RequiredCount(Effect(self)) <= 0) return;
+  if (CarriedCount(f, Effect(self)) <= 0) return;
   const gref<TrackedCopySpawner> target(self->dropTarget.get().address);
   if (!strategy::Present(f, target.address)) return;
   const Vector3 direction{SlotFloat(f, kStrategyDDropDirection),
@@ -176,7 +173,7 @@ void PlayerCharacterStrategyD_DropCarried(Frame& f, gref<PlayerCharacterStrategy
                           SlotFloat(f, kStrategyDDropDirection + 2)};
   const bool hit = fn::RayQueryHelpers_RaycastMask10(f, OwnerPosition(f, self), direction,
                                                      SlotFloat(f, kStrategyDDropDistance));
-  for (int32_t i = 0; i < RequiredCount(Effect(self)); ++i) {
+  for (int32_t i = 0; i < CarriedCount(f, Effect(self)); ++i) {
     if (hit) {
       stub::TrackedCopySpawner_SpawnOnFreeCarrier(f, target);
     } else {

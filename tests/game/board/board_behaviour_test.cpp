@@ -219,6 +219,23 @@ TEST_F(BoardBehaviourTest, RemoveSpecialNeverTakesTheCountBelowZero) {
   EXPECT_EQ(S()->SpecialCount.get(), 1);
 }
 
+// The reset that starts play takes the special copy of the last round off the board (its count
+// starts again from 0); the regular copies spawned before stay in the scene.
+TEST_F(BoardBehaviourTest, AResetRemovesALiveSpecialCopyAndKeepsTheRegularOnes) {
+  SetMode(5);
+  Start();
+  engine::GameObject* special = MakeObject("special(Clone)");
+  engine::GameObject* regular = MakeObject("regular(Clone)");
+  board_->specialObject = gref<Object>(special->wrapper);
+  board_->spawnedByColumn.get()->set(3, gref<Object>(regular->wrapper));
+  S()->SpecialCount = 1;
+  script().Call(fn::BoardBehaviour_Begin, board_);
+  Step();
+  EXPECT_FALSE(Alive(special->wrapper));
+  EXPECT_TRUE(Alive(regular->wrapper));
+  EXPECT_EQ(S()->SpecialCount.get(), 0);
+}
+
 TEST_F(BoardBehaviourTest, CellSearchTable) {
   SetMode(1);
   Reset();
@@ -308,17 +325,37 @@ TEST_F(BoardBehaviourTest, CycleCSpawnsUpToTheLimitAsFramesPass) {
   EXPECT_EQ(S()->RegularTimer.get(), frozen);
 }
 
-TEST_F(BoardBehaviourTest, CycleCAttachesUpperColumnCopiesToTheirAnchor) {
-  SetMode(1);
-  engine::GameObject* anchor = Anchor(SlotFloatValue(kBbOriginZ) + 9.0f);
-  Start();
-  S()->RegularTimer = 0.0f;
-  script().Call(fn::BoardBehaviour_TickCycleC, board_);
-  const auto copies = Copies("regular");
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(copies[0]->transform->parent, anchor->transform);
-  EXPECT_EQ(copies[0]->transform->local_position.y, SlotFloatValue(kBbCycleCOffset + 1));
-  EXPECT_EQ(board_->spawnedByColumn.get()->at(9).address, copies[0]->wrapper);
+// A copy placed at an anchor is recorded in the anchor's column; only the columns from 7 on ride
+// their anchor (attached, at the anchored offset), a lower one stays where the anchor was.
+TEST_F(BoardBehaviourTest, CycleCAttachesOnlyCopiesFromColumnSevenToTheirAnchor) {
+  for (const int32_t column : {5, 6, 7, 9}) {
+    SCOPED_TRACE(column);
+    for (auto* c : Copies("regular")) eng().scene().Destroy(c->wrapper);
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->name == "anchor") eng().scene().Destroy(go->wrapper);
+    });
+    Step();
+    SetMode(1);
+    engine::GameObject* anchor = Anchor(SlotFloatValue(kBbOriginZ) + static_cast<float>(column));
+    Start();
+    S()->RegularTimer = 0.0f;
+    script().Call(fn::BoardBehaviour_TickCycleC, board_);
+    const auto copies = Copies("regular");
+    ASSERT_EQ(copies.size(), 1u);
+    engine::Transform* t = copies[0]->transform;
+    EXPECT_EQ(board_->spawnedByColumn.get()->at(static_cast<uint32_t>(column)).address,
+              copies[0]->wrapper);
+    if (column >= 7) {
+      EXPECT_EQ(t->parent, anchor->transform);
+      EXPECT_EQ(t->local_position.y, SlotFloatValue(kBbCycleCOffset + 1));
+    } else {
+      EXPECT_NE(t->parent, anchor->transform);
+      const engine::Vec3 at = eng().scene().WorldPosition(t);
+      EXPECT_EQ(at.x, 2.0f);  // the anchor's x and z, the template's height
+      EXPECT_EQ(at.y, 0.25f);
+      EXPECT_EQ(at.z, SlotFloatValue(kBbOriginZ) + static_cast<float>(column));
+    }
+  }
 }
 
 TEST_F(BoardBehaviourTest, CycleASpawnsTheRegularCopyThenTheSpecialAndTargetsEach) {
@@ -456,8 +493,10 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
   script().Call(fn::BoardBehaviour_Begin, board_);
   auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(board_.address);
   EXPECT_TRUE(behaviour->enabled);
+  Take(0);
   Take(2);
   Take(9);
+  const uint32_t zero = board_->spawnedByColumn.get()->at(0).address;
   const uint32_t two = board_->spawnedByColumn.get()->at(2).address;
   const uint32_t nine = board_->spawnedByColumn.get()->at(9).address;
   S()->OnBoardCount = 4;
@@ -471,6 +510,7 @@ TEST_F(BoardBehaviourTest, ListenerHandlers) {
     script().Call(stop, board_);
     Step();
     EXPECT_FALSE(behaviour->enabled);
+    EXPECT_FALSE(Alive(zero));
     EXPECT_FALSE(Alive(two));
     EXPECT_FALSE(Alive(nine));
     EXPECT_EQ(S()->OnBoardCount.get(), 0);

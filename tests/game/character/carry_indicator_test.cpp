@@ -234,23 +234,37 @@ TEST_F(CarryIndicatorTest, AContactWithoutAnIndicatorDoesNothing) {
   EXPECT_EQ(self.indicator->Count.get(), 0);
 }
 
-TEST_F(CarryIndicatorTest, TwoIndicatorsMeetingInAFrameHandTheStolenPickupOver) {
-  Parts a = MakeIndicator("a", true);
-  Parts b = MakeIndicator("b", true);
-  b.holder->transform->local_position = {20, 0, 0};
-  Step();  // both start; the colliders are on in mode 3
-  ASSERT_TRUE(a.box->enabled);
-  script().Call(fn::CarryIndicator_SetStealEnabled, a.indicator, true);
-  Call(fn::CarryIndicator_AddOne, b);
-  b.holder->transform->local_position = {0.5f, 0, 0};
-  Step();
-  // Both sides hear the contact; in either order the stealer ends with the one pickup and the
-  // robbed indicator is deactivated.
-  EXPECT_EQ(a.indicator->Count.get(), 1);
-  EXPECT_EQ(b.indicator->Count.get(), 0);
-  EXPECT_TRUE(a.renderer->enabled);
-  EXPECT_FALSE(b.renderer->enabled);
-  EXPECT_FALSE(b.level_object->active_self);
+// Both sides hear the contact, and each message moves one pickup to the stealer: the stealer's
+// own (its AddOne) and the robbed one's (a plain increment of the stealer's count). So a touch
+// takes up to two pickups, in either order of the messages, and nothing is lost on the way; a
+// robbed indicator left with none is deactivated.
+TEST_F(CarryIndicatorTest, TwoIndicatorsMeetingInAFrameHandAPickupOverPerMessage) {
+  struct Case {
+    int32_t robbed_before, stealer_after, robbed_after;
+  };
+  for (const Case& c : {Case{1, 1, 0}, Case{2, 2, 0}, Case{3, 2, 1}}) {
+    SCOPED_TRACE(c.robbed_before);
+    Parts a = MakeIndicator("a", true);
+    Parts b = MakeIndicator("b", true);
+    b.holder->transform->local_position = {20, 0, 0};
+    Step();  // both start; the colliders are on in mode 3
+    ASSERT_TRUE(a.box->enabled);
+    script().Call(fn::CarryIndicator_SetStealEnabled, a.indicator, true);
+    for (int i = 0; i < c.robbed_before; ++i) Call(fn::CarryIndicator_AddOne, b);
+    b.holder->transform->local_position = {0.5f, 0, 0};
+    Step();
+    EXPECT_EQ(a.indicator->Count.get(), c.stealer_after);
+    EXPECT_EQ(b.indicator->Count.get(), c.robbed_after);
+    EXPECT_TRUE(a.renderer->enabled);
+    if (c.robbed_after == 0) {
+      EXPECT_FALSE(b.renderer->enabled);
+      EXPECT_FALSE(b.level_object->active_self);
+    }
+    // The two move apart for the next case.
+    a.holder->transform->local_position = {-40, 0, 0};
+    b.holder->transform->local_position = {40, 0, 0};
+    Step();
+  }
 }
 
 TEST_F(CarryIndicatorTest, TheVectorHelpers) {
@@ -315,15 +329,16 @@ TEST_F(CarryIndicatorTest, TheTintsKeepEachEntrysAlpha) {
   }
   Call(fn::CarryIndicator_TintSecondHalf, p);
   EXPECT_EQ(p.animator->color_animation[1].r, 0.1f);  // 0 and 1 stay
-  for (size_t i = 2; i < 5; ++i) {
-    EXPECT_EQ(p.animator->color_animation[i].g, SlotFloatValue(kCiHalfTint + 1)) << i;
-    EXPECT_EQ(p.animator->color_animation[i].a, 0.2f * static_cast<float>(i)) << i;
-  }
+  const auto tinted = [&](size_t i, uint32_t tint) {
+    const engine::Color c = p.animator->color_animation[i];
+    EXPECT_EQ(c.r, SlotFloatValue(tint)) << i;
+    EXPECT_EQ(c.g, SlotFloatValue(tint + 1)) << i;
+    EXPECT_EQ(c.b, SlotFloatValue(tint + 2)) << i;
+    EXPECT_EQ(c.a, 0.2f * static_cast<float>(i)) << i;
+  };
+  for (size_t i = 2; i < 5; ++i) tinted(i, kCiHalfTint);
   Call(fn::CarryIndicator_TintAll, p);
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(p.animator->color_animation[i].r, SlotFloatValue(kCiFullTint)) << i;
-    EXPECT_EQ(p.animator->color_animation[i].a, 0.2f * static_cast<float>(i)) << i;
-  }
+  for (size_t i = 0; i < 5; ++i) tinted(i, kCiFullTint);
   Call(fn::CarryIndicator_ClearColours, p);
   EXPECT_TRUE(Coloured(p).empty());
   EXPECT_EQ(p.animator->color_animation.size(), 5u);

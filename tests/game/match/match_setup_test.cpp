@@ -4,8 +4,12 @@
 // source for every player count, modes 4 and 5 (with and without flag 0x80) and the clamp of the
 // computer players; the tracker path, the per-player objects, the dressing by the palette in
 // levels 5 and 6 and the scheduled start-up.
+#include <fmt/format.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -17,8 +21,10 @@
 #include "utility/delayed_call.h"
 #include "engine_stubs.h"
 #include "input/input_source.h"
+#include "manager/level_assets.h"
 #include "level_behaviour_fixture.h"
 #include "match/match_setup.h"
+#include "looks/mesh_swapper.h"
 #include "patch_support.h"
 #include "player/engine/effects.h"
 #include "character/player_character.h"
@@ -314,17 +320,25 @@ TEST_F(MatchSetupTest, ModeFiveWithoutAnAttachmentTemplateSpawnsPlainPlayers) {
   }
 }
 
+// The level start and the start of play wait on timers of the set-up's own object that count
+// updates (not time-based), bound to the central manager.
 TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheStartOfPlayOnItsOwnObject) {
   Counts(1, 0);
   Spawn();
-  int timers = 0;
+  std::vector<std::pair<float, uint32_t>> timers;
   for (engine::Component* c : holder_->components) {
     if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c);
         b && b->cls == Slot(kClassTimedComponent)) {
-      ++timers;
+      const gref<TimedComponent> t(b->wrapper);
+      EXPECT_FALSE(t->TimeBased);
+      ASSERT_TRUE(t->OnDone.get());
+      EXPECT_EQ(t->OnDone->target.get().address, Manager().address);
+      timers.emplace_back(t->TimeLeft.get(), t->OnDone->method.get());
     }
   }
-  EXPECT_EQ(timers, 2);
+  EXPECT_EQ(timers, (std::vector<std::pair<float, uint32_t>>{
+                        {SlotFloatValue(kMsLevelStartDelay), fn::CentralManager_StartLevel.address},
+                        {SlotFloatValue(kMsPlayStartDelay), fn::CentralManager_StartPlay.address}}));
 }
 
 TEST_F(MatchSetupTest, TheManagerServesThePaletteAfterSpawning) {
@@ -437,11 +451,166 @@ TEST_P(MatchSetupDressTest, EverySlotWearsItsPaletteColour) {
   }
 }
 
+// A coloured part's further materials take the colour times the tint (the first keeps the plain
+// colour). One player: the engine's material list of a copy still holds the template's shared
+// materials, so with several players the last one's tint would be on all of them.
+TEST_P(MatchSetupDressTest, FurtherMaterialsAreTinted) {
+  const DressCase c = GetParam();
+  Manager()->flags = (Manager()->flags.get() & ~0xF000) | (c.level << 12);
+  Counts(1, 0);
+  Spawn();
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 1u);
+  const auto* coat = ComponentOf<engine::Renderer>(PartOf(players[0], "Coat"), kClassRenderer);
+  ASSERT_NE(coat, nullptr);
+  ASSERT_EQ(coat->materials.size(), 2u);
+  const Colour p = PaletteColour(0);
+  const float tint[4] = {SlotFloatValue(kMsTint), SlotFloatValue(kMsTint + 1),
+                         SlotFloatValue(kMsTint + 2), SlotFloatValue(kMsTint + 3)};
+  const engine::Color white{1, 1, 1, 1};
+  const engine::Color coloured{p.r, p.g, p.b, 1};
+  const engine::Color tinted{p.r * tint[0], p.g * tint[1], p.b * tint[2], 1 * tint[3]};
+  EXPECT_EQ(coat->materials[1]->colors.at("_Color"), c.by_palette ? tinted : white);
+  EXPECT_EQ(coat->materials[0]->colors.at("_Color"), c.by_palette ? coloured : white);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, MatchSetupDressTest,
                          testing::Values(DressCase{5, true}, DressCase{6, true},
                                          DressCase{2, false}),
                          [](const testing::TestParamInfo<DressCase>& info) {
                            return "Level" + std::to_string(info.param.level);
+                         });
+
+// The player's look in the other levels. Levels 2 and 4: the player's own renderer and its body
+// part wear the slot's material from the level assets, the hidden part is switched off and other
+// parts keep their look. Any other level: the slot's model from the level assets replaces the
+// controller's model (under the same parent, at its origin, the old one destroyed) and the hidden
+// part is switched off; without a controller the template's model stays and nothing is hidden.
+struct LookCase {
+  int32_t level;
+  bool own_renderer, controller;
+};
+void PrintTo(const LookCase& c, std::ostream* os) {
+  *os << "level " << c.level << (c.own_renderer ? " renderer" : "")
+      << (c.controller ? " controller" : "");
+}
+
+class MatchSetupLookTest : public MatchSetupTest, public testing::WithParamInterface<LookCase> {
+ protected:
+  void SetUp() override {
+    MatchSetupTest::SetUp();
+    if (HasFatalFailure()) return;
+    const LookCase c = GetParam();
+    if (!c.controller) {
+      eng().scene().Destroy(eng().scene().GetComponent(template_, Slot(kClassPlayerInputController))->wrapper);
+      Step();
+    }
+    if (c.own_renderer) own_look_ = Look(template_, "own-look");
+    for (const char* part : {"HiddenPart", "Body", "Other"}) {
+      engine::GameObject* go = MakeObject(part);
+      eng().scene().SetParent(go->transform, template_->transform, false);
+      Look(go, std::string(part) + "-look");
+    }
+    // The template's model with its mesh swapper, under the player.
+    engine::GameObject* model = MakeObject("TemplateModel");
+    eng().scene().SetParent(model->transform, template_->transform, false);
+    model->transform->local_position = {0, 1, 0};
+    const uint32_t swapper = AddBehaviour(model, "MeshSwapper");
+    if (c.controller) {
+      const gref<PlayerInputController> pic(
+          eng().scene().GetComponent(template_, Slot(kClassPlayerInputController))->wrapper);
+      pic->meshSwapper = gref<MeshSwapper>(swapper);
+      pic->model = gref<Object>(model->wrapper);
+    }
+    // The level assets: a material and a model (with its swapper) per slot.
+    engine::GameObject* holder = MakeObject("Assets");
+    const uint32_t assets = AddBehaviour(holder, "LevelAssets");
+    std::vector<uint32_t> materials, models;
+    for (int32_t slot = 0; slot < kMatchSlots; ++slot) {
+      slot_looks_.push_back(eng().render().CreateMaterial("slot-look" + std::to_string(slot)));
+      materials.push_back(slot_looks_.back()->wrapper);
+      engine::GameObject* m = MakeObject("SlotModel" + std::to_string(slot), false);
+      m->transform->local_position = {5, 5, 5};
+      AddBehaviour(m, "MeshSwapper");
+      models.push_back(m->wrapper);
+    }
+    gref<LevelAssets>(assets)->entriesC =
+        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", materials));
+    gref<LevelAssets>(assets)->entriesA =
+        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.GameObject", models));
+    Manager()->loadedComponent = gref<Object>(assets);
+    Manager()->flags = (Manager()->flags.get() & ~0xF000) | (c.level << 12);
+  }
+  engine::Material* Look(engine::GameObject* go, const std::string& name) {
+    engine::Material* m = eng().render().CreateMaterial(name);
+    eng().render().AddRenderer(go, m);
+    return m;
+  }
+  engine::Renderer* RendererOf(engine::GameObject* go) {
+    return dynamic_cast<engine::Renderer*>(eng().scene().GetComponent(go, Slot(kClassRenderer)));
+  }
+  static engine::GameObject* PartOf(engine::GameObject* player, const std::string& name) {
+    for (engine::Transform* t : player->transform->children) {
+      if (t->game_object->name == name && !t->game_object->destroy_pending) return t->game_object;
+    }
+    return nullptr;
+  }
+
+  engine::Material* own_look_ = nullptr;
+  std::vector<engine::Material*> slot_looks_;
+};
+
+TEST_P(MatchSetupLookTest, EverySlotIsDressedForTheLevel) {
+  const LookCase c = GetParam();
+  Counts(2, 0);
+  Spawn();
+  Step();  // destructions take effect
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 2u);
+  const bool by_material = c.level == 2 || c.level == 4;
+  for (uint32_t s = 0; s < players.size(); ++s) {
+    SCOPED_TRACE("slot " + std::to_string(s));
+    engine::GameObject* p = players[s];
+    ASSERT_NE(p, nullptr);
+    engine::Material* slot_look = slot_looks_[s];
+    const bool dressed = by_material ? c.own_renderer : c.controller;
+    if (c.own_renderer) {
+      EXPECT_EQ(RendererOf(p)->materials.front(), by_material ? slot_look : own_look_);
+    }
+    ASSERT_NE(PartOf(p, "Body"), nullptr);
+    EXPECT_EQ(RendererOf(PartOf(p, "Body"))->materials.front() == slot_look,
+              by_material && dressed);
+    EXPECT_EQ(RendererOf(PartOf(p, "Other"))->materials.front()->name, "Other-look");
+    EXPECT_EQ(RendererOf(PartOf(p, "HiddenPart"))->enabled, !dressed);
+    if (by_material) {
+      EXPECT_NE(PartOf(p, "TemplateModel"), nullptr);
+      continue;
+    }
+    const std::string model_name = "SlotModel" + std::to_string(s) + "(Clone)";
+    if (!c.controller) {
+      EXPECT_NE(PartOf(p, "TemplateModel"), nullptr) << "the template's model stays";
+      EXPECT_EQ(PartOf(p, model_name), nullptr);
+      continue;
+    }
+    EXPECT_EQ(PartOf(p, "TemplateModel"), nullptr) << "the old model is destroyed";
+    engine::GameObject* model = PartOf(p, model_name);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->transform->local_position.x, 0.0f);
+    EXPECT_EQ(model->transform->local_position.y, 0.0f);
+    const gref<PlayerInputController> pic(Controller(p));
+    EXPECT_EQ(pic->model.get().address, model->wrapper);
+    EXPECT_EQ(pic->meshSwapper.get().address,
+              eng().scene().GetComponent(model, Slot(kClassMeshSwapper))->wrapper);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MatchSetupLookTest,
+                         testing::Values(LookCase{2, true, true}, LookCase{4, true, true},
+                                         LookCase{1, false, true}, LookCase{1, false, false}),
+                         [](const testing::TestParamInfo<LookCase>& info) {
+                           return "Level" + std::to_string(info.param.level) +
+                                  (info.param.own_renderer ? "WithRenderer" : "") +
+                                  (info.param.controller ? "WithController" : "WithoutController");
                          });
 
 TEST_F(MatchSetupTest, AColourKeyPartWithoutAParticleAnimatorRaises) {
@@ -483,6 +652,73 @@ TEST_F(MatchSetupTest, DISABLED_PaletteTraceRun) {
   }
 }
 
+// The palette trace's edge cases, run in a child process with the visibility switch on (the test
+// colour is read at every call, so each case sets its own): palettes of 0 and 17 colours and a
+// missing palette are neither traced nor changed, 1 and 16 are; only the exact word "white" and a
+// first colour within 0..1 make the first player white.
+TEST_F(MatchSetupTest, DISABLED_PaletteTraceCases) {
+  ASSERT_NE(std::getenv("ZANDREL_VISIBILITY_TRACE"), nullptr);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    int32_t colours;  // -1: no palette at all
+    const char* test_colour;
+    Colour first;
+    bool traced, white;
+  };
+  const Colour plain{0.25f, 0.5f, 0.75f, 1.0f};
+  const Colour second{0.125f, 0.25f, 0.375f, 0.5f};  // never touched
+  const Case cases[] = {
+      {0, "white", plain, false, false},
+      {-1, "white", plain, false, false},
+      {17, "white", plain, false, false},
+      {1, "white", plain, true, true},
+      {16, "white", plain, true, true},
+      {4, "White", plain, true, false},
+      {4, "white ", plain, true, false},
+      {4, "white", Colour{0.0f, 1.0f, 0.0f, 1.0f}, true, true},
+      {4, "white", Colour{0.25f, -0.25f, 0.75f, 1.0f}, true, false},
+      {4, "white", Colour{0.25f, 0.5f, nan, 1.0f}, true, false},
+  };
+  Counts(1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colours << " colours, test colour '" << c.test_colour
+                                    << "'");
+    setenv("ZANDREL_TEST_ZAND_COLOR", c.test_colour, 1);
+    if (c.colours < 0) {
+      setup_->Palette = gref<ArrayOf<Colour>>(0u);
+    } else {
+      setup_->Palette = managed::NewArray<Colour>(Slot(kClassColour), c.colours);
+      if (c.colours > 0) setup_->Palette.get()->set(0, c.first);
+      if (c.colours > 1) setup_->Palette.get()->set(1, second);
+    }
+    const size_t before = script().logs().matching("ZAND_PALETTE").size();
+    Spawn();
+    const auto lines = script().logs().matching("ZAND_PALETTE");
+    ASSERT_EQ(lines.size() - before, (c.traced ? 1u : 0u) + (c.white ? 1u : 0u));
+    if (c.traced) {
+      EXPECT_NE(lines[before].find(fmt::format("ZAND_PALETTE count={} first=", c.colours)),
+                std::string::npos)
+          << lines[before];
+    }
+    if (c.colours <= 0) continue;
+    if (c.colours > 1) {
+      const Colour other = setup_->Palette.get()->at(1);
+      EXPECT_EQ(other.r.get(), second.r.get());
+      EXPECT_EQ(other.a.get(), second.a.get());
+    }
+    const Colour got = setup_->Palette.get()->at(0);
+    const Colour want = c.white ? Colour{1.0f, 1.0f, 1.0f, 1.0f} : c.first;
+    for (int k = 0; k < 4; ++k) {
+      const float g = (&got.r)[k], w = (&want.r)[k];
+      if (std::isnan(w)) {
+        EXPECT_TRUE(std::isnan(g)) << k;
+      } else {
+        EXPECT_EQ(g, w) << k;
+      }
+    }
+  }
+}
+
 struct PaletteTraceCase {
   const char* expect;
   bool trace;
@@ -511,6 +747,11 @@ TEST(MatchSetupPaletteTrace, TheTestColourActsOnlyWithTheVisibilitySwitch) {
     EXPECT_EQ(child.Wait(std::chrono::seconds(120)), 0) << c.expect << child.output();
     EXPECT_NE(child.output().find("[  PASSED  ] 1 test."), std::string::npos) << c.expect;
   }
+  testing_support::ChildProcess edges(
+      self, {"--gtest_also_run_disabled_tests", "--gtest_filter=MatchSetupTest.DISABLED_PaletteTraceCases"},
+      {{"ZANDREL_VISIBILITY_TRACE", "1"}});
+  EXPECT_EQ(edges.Wait(std::chrono::seconds(120)), 0) << edges.output();
+  EXPECT_NE(edges.output().find("[  PASSED  ] 1 test."), std::string::npos) << edges.output();
 }
 
 }  // namespace

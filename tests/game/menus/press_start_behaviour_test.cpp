@@ -1,8 +1,8 @@
 // PressStartBehaviour driven through slot 0's button word: the press edge, the wrap of the
 // selection and its text, locked stages, back before confirm, and the notice gate (only back and
-// 0x40 act, both by closing the notice; a second notice is only logged). The text style and the
-// engine's scene load are doubled to record what the chooser hands them, but for one test that
-// lets the engine load the chosen stage.
+// 0x40 act, both by closing the notice; a second notice is only logged; the next scene's load
+// closes it). The text style and the engine's scene load are doubled to record what the chooser
+// hands them, but for the tests that let the engine load a stage.
 #include <string>
 #include <vector>
 
@@ -131,6 +131,28 @@ TEST_F(PressStartStageLoadTest, ConfirmHasTheEngineLoadTheChosenStage) {
   Step();
   EXPECT_EQ(loads_, std::vector<std::string>{"Stage02"});
   EXPECT_EQ(eng().scenes().scene_name(), "Stage02");
+}
+
+// A notice belongs to the scene it is shown in: the load of the next scene closes it, so that the
+// next scene's input is not suspended; a notice shown there afterwards is a fresh one.
+TEST_F(PressStartStageLoadTest, TheNextSceneLoadClosesTheNotice) {
+  ShowNotice("loading");
+  ASSERT_TRUE(Suspended());
+  ASSERT_TRUE(eng().scenes().LoadScene("Stage01"));
+  EXPECT_TRUE(Suspended()) << "shown until the load at the end of the frame";
+  Step();
+  EXPECT_FALSE(Suspended());
+  ShowNotice("next");
+  EXPECT_TRUE(Suspended());
+  const gref<NoticeOverlayStatics> statics(managed::StaticFields(Slot(kClassNoticeOverlay)));
+  EXPECT_EQ(script().ReadString(statics->text.get().address), "[next]");
+  script().Call(fn::PressStartBehaviour_CloseNotice);
+  EXPECT_FALSE(Suspended());
+  Step();  // the closed notice leaves nothing behind in the scene
+  const std::string name = script().ReadString(Slot(kNoticeOverlayObjectName));
+  eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+    EXPECT_NE(go->name, name);
+  });
 }
 
 TEST_F(PressStartBehaviourTest, BackWinsOverConfirmAndClosesTheChooser) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "triggers/indexed_apply_table.h"
 #include "strategies/player_character_strategy_b.h"
 #include "strategies/player_character_strategy_c.h"
 #include "strategies/player_character_strategy_e.h"
 #include "strategy_fixture.h"
 #include "player/managed/array.h"
 #include "trackers/tracker_a.h"
+#include "triggers/two_state_trigger.h"
 
 namespace game_test {
 namespace {
@@ -106,6 +108,9 @@ TEST_F(StrategiesTest, BonusHandOvers) {
     EXPECT_EQ(Events(4), 1);
     EXPECT_EQ(Events(8), 1);
     EXPECT_EQ(Score(), 0u);
+    // The character's timed bonus state: it ends (hiding the mesh again) after its delay.
+    EXPECT_EQ(Timers(), (std::vector<std::pair<float, uint32_t>>{
+                            {SlotFloatValue(kPcStateDelay), Slot(kPcStateEndMethod)}}));
   }
 }
 
@@ -228,6 +233,7 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   for (int32_t carried : {1, 0}) {
     effect_->Count = carried;
     Op(kSlotStrategyHandleGoalReached, player_->wrapper);
+    EXPECT_EQ(Carried(), 0) << "the goal stops the effect";
   }
   EXPECT_EQ(Events(1), 2);
   EXPECT_EQ(Score(), 1000u);
@@ -246,6 +252,17 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   EXPECT_TRUE(removed->destroy_pending);
   Op(kSlotStrategyHandleDeath);  // no marker now: the rest still runs
 
+  // Rows and finishes end the turn state and stop the effect; no points.
+  for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish}) {
+    SCOPED_TRACE(slot);
+    pc_->pendingAction = 1;
+    effect_->Count = 1;
+    Op(slot);
+    EXPECT_EQ(pc_->pendingAction.get(), -1);
+    EXPECT_EQ(Carried(), 0);
+  }
+  EXPECT_EQ(Score(), 1000u);
+
   // Touches: one entry per contact, found or not; nothing else changes.
   engine::GameObject* a = MakeObject("A");
   const uint32_t kind = AddBehaviour(a, "Tests.TouchKind");
@@ -257,6 +274,39 @@ TEST_F(StrategiesTest, EGoalsDeathsAndTouches) {
   const uint32_t items = e.touched->items.get().address;
   EXPECT_EQ(script().Read<uint32_t>(managed::ArrayElementAddress(items, 0)), kind);
   EXPECT_EQ(script().Read<uint32_t>(managed::ArrayElementAddress(items, 1)), 0u);
+}
+
+// E's death reaches the central manager with the character's player index: the manager switches
+// off every registered two-state trigger whose index equals that value, and leaves the others on.
+// The character dies as play kills it, by a hit.
+TEST_F(StrategiesTest, EDeathSwitchesOffThePlayersTriggersThroughTheManager) {
+  StartIn(kModeE, 1, true);
+  engine::Material* off = eng().render().CreateMaterial("off");
+  engine::Material* on = eng().render().CreateMaterial("on");
+  const auto trigger = [&](int32_t index) {
+    engine::GameObject* go = MakeObject("Place" + std::to_string(index));
+    engine::Renderer* target = eng().render().AddRenderer(go, on);
+    const gref<IndexedApplyTable> looks(AddBehaviour(MakeObject("Looks"), "IndexedApplyTable"));
+    looks->firstTable = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Material", {off->wrapper}));
+    looks->secondTable = gref<ArrayOf<gref<Object>>>(
+        script().NewReferenceArray("UnityEngine.Material", {on->wrapper}));
+    const gref<TwoStateTrigger> t(AddBehaviour(go, "TwoStateTrigger"));
+    t->target = gref<Renderer>(target->wrapper);
+    t->looks = looks;
+    t->index = index;
+    t->on = true;
+    script().Call(fn::CentralManager_RegisterTwoStateTrigger, Manager(), t);
+    return std::make_pair(t, target);
+  };
+  const auto mine = trigger(1);
+  const auto other = trigger(2);
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  ASSERT_TRUE(pc_->dying);
+  EXPECT_FALSE(mine.first->on);
+  EXPECT_EQ(mine.second->materials.front(), off);
+  EXPECT_TRUE(other.first->on);
+  EXPECT_EQ(other.second->materials.front(), on);
 }
 
 // The other classes keep the empty touch: a contact changes nothing.

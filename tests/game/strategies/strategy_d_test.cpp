@@ -155,6 +155,8 @@ TEST_F(StrategyDTest, BonusHandOver) {
   EXPECT_EQ(Events(8), 1);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(ItemsTaken(), 0);
+  EXPECT_EQ(Timers(), (std::vector<std::pair<float, uint32_t>>{
+                          {SlotFloatValue(kPcStateDelay), Slot(kPcStateEndMethod)}}));
 }
 
 // Deliveries of one, two and three items: the goal event, the sound, the award object of the
@@ -286,9 +288,8 @@ TEST_F(StrategyDTest, DeathDropsTheCarriedItems) {
 }
 
 // Row and finish end the turn state and stop the effect; the restart clears the action and
-// hides the bonus mesh. Without an effect the stop (and the drop at a death) raises the
-// null-reference exception, as a call on the missing component does.
-TEST_F(StrategyDTest, RowsFinishesRestartsAndTheMissingEffect) {
+// hides the bonus mesh.
+TEST_F(StrategyDTest, RowsFinishesAndRestarts) {
   StartD(0, true);
   for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish}) {
     SCOPED_TRACE(slot);
@@ -307,13 +308,31 @@ TEST_F(StrategyDTest, RowsFinishesRestartsAndTheMissingEffect) {
   EXPECT_EQ(pc_->pendingAction.get(), -1);
   EXPECT_FALSE(mesh->enabled);
   EXPECT_EQ(Carried(), 2) << "the restart keeps the items";
+}
 
+// Without an effect component there is nothing to stop or drop: rows, finishes and deaths still
+// end the turn state, and a character hit in play has its death resolved (put back at its
+// respawn point, a life taken) instead of being left dying.
+TEST_F(StrategyDTest, WithoutAnEffectTheTurnEndsAndTheDeathIsResolved) {
   for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish,
                         kSlotStrategyHandleDeath}) {
     SCOPED_TRACE(slot);
     FreshD(0, false);
-    EXPECT_EQ(RaisedKind([&] { Op(slot); }), managed::ExceptionKind::kNullReference);
+    pc_->pendingAction = 1;
+    Op(slot);
+    EXPECT_EQ(pc_->pendingAction.get(), -1) << "the turn state ended";
+    EXPECT_TRUE(spawns_.empty());
   }
+  FreshD(1, false);
+  Manager()->playerRecords->at(1)->lives = 3;
+  pc_->pendingAction = 1;
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_TRUE(pc_->dying);
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
+  const engine::Vec3 at = eng().scene().WorldPosition(player_->transform);
+  EXPECT_EQ(at.x, 3.0f);
+  EXPECT_EQ(at.z, 7.0f);
+  EXPECT_EQ(Manager()->playerRecords->at(1)->lives.get(), 2u);
 }
 
 // The spawner is found again at every round start; a round without the entry keeps the last one.

@@ -60,11 +60,12 @@ TEST_F(StrategyEffectChildTest, AnIndicatorOnTheCharactersOwnObjectComesFirst) {
 }
 
 // Strategy D with its indicator on a child stops it at a row and at a finish; without any
-// indicator it still raises, as the class requires one.
-TEST_F(StrategyEffectChildTest, StrategyDStopsAChildIndicatorAtRowsAndRaisesWithoutOne) {
+// indicator there is nothing to stop (the turn still ends).
+TEST_F(StrategyEffectChildTest, StrategyDStopsAChildIndicatorAtRowsAndNothingWithoutOne) {
   StartIn(kModeD, 0, false);
-  EXPECT_EQ(RaisedKind([&] { Op(kSlotStrategyHandleRowReached); }),
-            managed::ExceptionKind::kNullReference);
+  pc_->pendingAction = 1;
+  Op(kSlotStrategyHandleRowReached);
+  EXPECT_EQ(pc_->pendingAction.get(), -1);
   const gref<CarryIndicator> indicator = IndicatorBelow();
   script().Call(fn::PlayerCharacter_StrategyTick, pc_);
   for (uint32_t slot : {kSlotStrategyHandleRowReached, kSlotStrategyHandleFinish}) {
