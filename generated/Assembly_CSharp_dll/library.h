@@ -29,12 +29,14 @@
 // with the named object collector's row filling).
 // Methods added afterwards to classes built before lie from 0x880B6000 (to 0x880B7FFF, and
 // 0x880B9000-0x880BBFFF), with blocks from 0xAE0 to 0xE7F, 0xF30 to 0xFFF and 0x2850 to 0x28FF.
+// The ranking writer's and the ranking rows' blocks take 0xE40-0xE5F (methods from 0x880FF000).
 //
 // Guest addresses of the methods: where the original fixes one (CentralManager::get_Instance,
 // SetHumanPlayers and SetUpPlayers with its twin, SaveData::DebugDump, MeshSwapper's three hooks
 // and their twins) the list line gives it; every other method has an address of ours, in a range
 // of the class's own (0x88071000 TimedComponent ... 0x880F9000 PlatformServices, 0x880FA000
-// LevelStartSetup, 0x880FA800 TimedSelfHide), 0x80 apart.
+// LevelStartSetup, 0x880FA800 TimedSelfHide, 0x880FF000 RankingWriter, 0x880FF800 StatusEntry),
+// 0x80 apart.
 #pragma once
 
 #include "ZandrelRecomp_pch.h"
