@@ -28,10 +28,6 @@ gref<RankingRow> RowAt(Array<RankingRow> rows, uint32_t i) {
   return gref<RankingRow>(managed::ArrayElementAddress(rows.address, i));
 }
 
-uint64_t PlayerIdOf(const RankingRow& row) {
-  return (static_cast<uint64_t>(row.playerIdHigh.get()) << 32) | row.playerIdLow.get();
-}
-
 void LogWithNumber(Frame& f, uint32_t prefix, int32_t n) {
   const StringRef number = stub::Int32_ToString(f, f.AllocValue(be<int32_t>(n)));
   stub::Debug_Log(f, stub::String_Concat2(f, SlotString(f, prefix), number).address);

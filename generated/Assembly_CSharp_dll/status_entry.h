@@ -20,8 +20,11 @@ GUEST_FIELD(StatusEntry, playerIdLow, 0x18);
 GUEST_SIZE(StatusEntry, 0x1C);
 static_assert(offsetof(StatusEntry, playerIdHigh) % 4 == 0 && alignof(StatusEntry) == 4);
 
-inline uint64_t PlayerIdOf(const StatusEntry& entry) {
-  return (static_cast<uint64_t>(entry.playerIdHigh.get()) << 32) | entry.playerIdLow.get();
+// The 64-bit player id of a row that keeps it as two words (StatusEntry, the platform's
+// RankingRow).
+template <typename Row>
+uint64_t PlayerIdOf(const Row& row) {
+  return (static_cast<uint64_t>(row.playerIdHigh.get()) << 32) | row.playerIdLow.get();
 }
 
 #define FN_LIBRARY kAssemblyCSharp
