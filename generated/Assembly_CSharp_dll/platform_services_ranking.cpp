@@ -33,6 +33,25 @@ void LogWithNumber(Frame& f, uint32_t prefix, int32_t n) {
   stub::Debug_Log(f, stub::String_Concat2(f, SlotString(f, prefix), number).address);
 }
 
+// Starts the read of the view (any view above 2, compared unsigned, reads from a rank).
+bool StartRead(Frame& f, gref<PlatformServices> self, int32_t board, Array<uint16_t> columns,
+               uint32_t first, int32_t count, DelegateRef handler) {
+  switch (static_cast<uint32_t>(self->rankingView.get())) {
+    case kRankingViewAroundPlayer:
+      return stub::ConsoleRanking_ReadAroundPlayer(f, board, columns.address,
+                                                   FirstPlayerController(f), count,
+                                                   handler.address);
+    case kRankingViewForPlayer: {
+      const uint64_t id = stub::ConsolePlayers_GetPlayerId(f, FirstPlayerController(f));
+      return stub::ConsoleRanking_ReadForPlayer(f, board, columns.address, id,
+                                                FirstPlayerController(f), handler.address);
+    }
+    default:
+      return stub::ConsoleRanking_ReadFromRank(f, board, columns.address, first, count,
+                                               handler.address);
+  }
+}
+
 }  // namespace
 
 void PlatformServices_ReadRanking(Frame& f, gref<PlatformServices> self, int32_t board,
@@ -40,25 +59,9 @@ void PlatformServices_ReadRanking(Frame& f, gref<PlatformServices> self, int32_t
   self->rowsReady = false;
   const Array<uint16_t> columns = ColumnList(column);
   const DelegateRef handler = RowsHandler(f, self, fn::PlatformServices_OnRankingRowsRead);
-  bool started = false;
-  switch (static_cast<uint32_t>(self->rankingView.get())) {
-    case kRankingViewAroundPlayer:
-      started = stub::ConsoleRanking_ReadAroundPlayer(f, board, columns.address,
-                                                      FirstPlayerController(f), count,
-                                                      handler.address);
-      break;
-    case kRankingViewForPlayer: {
-      const uint64_t id = stub::ConsolePlayers_GetPlayerId(f, FirstPlayerController(f));
-      started = stub::ConsoleRanking_ReadForPlayer(f, board, columns.address, id,
-                                                   FirstPlayerController(f), handler.address);
-      break;
-    }
-    default:
-      started = stub::ConsoleRanking_ReadFromRank(f, board, columns.address, first, count,
-                                                  handler.address);
-      break;
+  if (!StartRead(f, self, board, columns, first, count, handler)) {
+    stub::Debug_Log(f, SlotString(f, kPsReadRefusedText).address);
   }
-  if (!started) stub::Debug_Log(f, SlotString(f, kPsReadRefusedText).address);
 }
 
 // A read without rows (a count of 0, or no array) keeps the previous rows. In view 1 the first

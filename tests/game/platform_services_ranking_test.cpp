@@ -171,6 +171,9 @@ TEST_F(PlatformServicesRankingTest, TheOwnRowOfAViewOneRead) {
   rows[37].rank = 52;
   rows[38].player_id = kFirstId;  // only the first match counts
   rows[38].rank = 99;
+  std::vector<Row> first_row = rows;
+  first_row[0].player_id = kFirstId;
+  first_row[0].rank = 7;
   std::vector<Row> without = rows;
   without[37].player_id = 1;
   without[38].player_id = 1;
@@ -185,6 +188,7 @@ TEST_F(PlatformServicesRankingTest, TheOwnRowOfAViewOneRead) {
       {0, &rows, 0, 1},
       {2, &rows, 0, 1},
       {1, &without, 0, 1},
+      {1, &first_row, 0, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
@@ -227,6 +231,11 @@ TEST_F(PlatformServicesRankingTest, OwnRank) {
   ranking_->ReplaceNextAnswer({1, std::nullopt});
   script().Call(fn::PlatformServices_ReadOwnRank, p, 13);
   Pump();
+  EXPECT_EQ(p->ownRank.get(), 2);
+  // Neither an empty array nor none raises.
+  for (uint32_t rows : {managed::NewArray(Slot(kClassRankingRow), 0), 0u}) {
+    EXPECT_NO_THROW(script().Call(fn::PlatformServices_OnOwnRankRead, p, 0, 0, rows));
+  }
   EXPECT_EQ(p->ownRank.get(), 2);
 }
 
