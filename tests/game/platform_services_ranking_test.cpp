@@ -283,6 +283,19 @@ TEST_F(PlatformServicesRankingTest, InitializeInstallsTheHandlersAndReadsTheFirs
                                                  "PlatformServices: player id found"}));
 }
 
+TEST_F(PlatformServicesRankingTest, InitializeHasAnIdOnlyWhenTheSecondIdIsNotZero) {
+  for (uint64_t id : {uint64_t{0}, uint64_t{1}}) {
+    SCOPED_TRACE(id);
+    Reboot();  // a fresh instance: Initialize runs once per process
+    ASSERT_FALSE(HasFatalFailure());
+    players_->SetPlayer(0, {.online = true, .id = 9, .second_id = id, .name = "Zero"});
+    const gref<PlatformServices> p = Services();
+    script().Call(fn::PlatformServices_Initialize, p);
+    EXPECT_EQ(p->playerId.get(), id);
+    EXPECT_EQ(static_cast<bool>(p->hasPlayerId), id != 0);
+  }
+}
+
 TEST_F(PlatformServicesRankingTest, CheckPlayerIdKeepsTheIdWhileTheSystemOverlayShows) {
   players_->SetPlayer(0, {.online = true, .id = 41, .second_id = 0, .name = "Zero"});
   const gref<PlatformServices> p = Services();
