@@ -392,5 +392,32 @@ TEST_F(ConsoleRankingReads, HeldAndReplacedAnswers) {
   EXPECT_EQ(received_[3].count, 1);
 }
 
+class ConsolePlayersFunctions : public RankingFixture {};
+
+TEST_F(ConsolePlayersFunctions, AnswerFromThePlayersAndWithoutThemNobodyIsThere) {
+  auto& s = script();
+  const uint32_t online = scripting::FindFunction("UnityEngine.ConsolePlayers::IsSignedInOnline");
+  const uint32_t id = scripting::FindFunction("UnityEngine.ConsolePlayers::GetPlayerId");
+  const uint32_t second = scripting::FindFunction("UnityEngine.ConsolePlayers::GetSecondPlayerId");
+  const uint32_t overlay =
+      scripting::FindFunction("UnityEngine.ConsolePlayers::get_IsSystemOverlayShowing");
+  players_->SetPlayer(kFirst, {.online = true, .id = kFirstId, .second_id = 5, .name = "First"});
+  players_->set_system_overlay_showing(true);
+  EXPECT_TRUE(s.Call<bool>(online, kFirst));
+  EXPECT_EQ(s.Call<uint64_t>(id, kFirst), kFirstId);
+  EXPECT_EQ(s.Call<uint64_t>(second, kFirst), 5u);
+  EXPECT_TRUE(s.Call<bool>(overlay));
+
+  players::SetCurrentPlayers(nullptr);
+  EXPECT_FALSE(s.Call<bool>(online, kFirst));
+  EXPECT_EQ(s.Call<uint64_t>(id, kFirst), 0u);
+  EXPECT_EQ(s.Call<uint64_t>(second, kFirst), 0u);
+  EXPECT_FALSE(s.Call<bool>(overlay));
+  s.Call(scripting::FindFunction("UnityEngine.ConsolePlayers::ShowPlayerOverlay"), kFirst);
+  s.Call(scripting::FindFunction("UnityEngine.ConsolePlayers::RequestFollowUp"), kFirst);
+  EXPECT_TRUE(players_->overlay_requests().empty());
+  EXPECT_TRUE(players_->follow_up_requests().empty());
+}
+
 }  // namespace
 }  // namespace game_test
