@@ -216,6 +216,9 @@ TEST_F(PlatformServicesRankingTest, OwnRank) {
   EXPECT_EQ(r.board, 13);
   EXPECT_EQ(r.columns, (std::vector<uint16_t>{0}));
   EXPECT_EQ(r.player_id, kFirstId);
+  EXPECT_EQ(r.first, 0u);  // what the own-row read does not take stays unset
+  EXPECT_EQ(r.count, 0);
+  EXPECT_EQ(r.controller, -1);
   EXPECT_EQ(script().Call<int32_t>(fn::PlatformServices_GetOwnRank, p), 1);  // not yet
   Pump();
   EXPECT_EQ(script().Call<int32_t>(fn::PlatformServices_GetOwnRank, p), 2);
