@@ -12,6 +12,8 @@
 #include "player/screen.h"
 #include "player/scripting/scripting_runtime.h"
 #include "player/awards/console_awards.h"
+#include "player/players/console_players.h"
+#include "player/ranking/console_ranking.h"
 #include "player/storage/console_storage.h"
 #include "rex/graphics/graphics_system.h"
 #include "rex/input/input.h"
@@ -127,6 +129,19 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
                                            ? std::filesystem::path()
                                            : runtime->paths().user_data_root / "awards");
   awards::SetCurrentAwards(&console_awards);
+  // The players: the first controller's player is signed in. The ranking boards live below the
+  // user-data root as well; their reads' completions are delivered with the storage's.
+  players::ConsolePlayers console_players;
+  console_players.SetPlayer(0, {.online = true,
+                                .id = players::kStartPlayerId,
+                                .second_id = players::kStartPlayerId,
+                                .name = players::kStartPlayerName});
+  players::SetCurrentPlayers(&console_players);
+  ranking::ConsoleRanking console_ranking(runtime->paths().user_data_root.empty()
+                                              ? std::filesystem::path()
+                                              : runtime->paths().user_data_root / "ranking",
+                                          &console_players);
+  ranking::SetCurrentRanking(&console_ranking);
   scene_engine.scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   bool presented = false;
   auto last = std::chrono::steady_clock::now();
@@ -137,6 +152,7 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     last = now;
     scene_engine.input().Poll(runtime->input_system());
     storage::PumpCompletions(ctx, base);
+    ranking::PumpCompletions(ctx, base);
     // A frame is drawn into the framebuffer only when there is a window to present it to.
     auto* gs = runtime->graphics_system();
     scene_engine.render().set_presenting(gs && gs->presenter());
@@ -152,6 +168,8 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     next += std::chrono::milliseconds(16);
     std::this_thread::sleep_until(next);
   }
+  ranking::SetCurrentRanking(nullptr);
+  players::SetCurrentPlayers(nullptr);
   awards::SetCurrentAwards(nullptr);
   storage::SetCurrentStorage(nullptr);
   engine::SetCurrentEngine(nullptr);

@@ -5,6 +5,7 @@
 #include "library.h"
 
 struct SaveStorage;
+struct StatusEntry;
 
 struct PlatformServices {
   Object header;
@@ -47,6 +48,19 @@ GUEST_SIZE(PlatformServicesStatics, 4);
 
 constexpr int32_t kRankingRowCount = 80;
 constexpr int32_t kInitialOwnRank = 1;
+// The controller whose ids Initialize and CheckPlayerId ask for, and that the follow-up request
+// goes to.
+constexpr int32_t kPlayerIdController = 0;
+
+// Which read ReadRanking starts, by rankingView (any other value reads from a rank).
+enum RankingView : uint32_t {
+  kRankingViewFromRank = 0,
+  kRankingViewAroundPlayer = 1,
+  kRankingViewForPlayer = 2,
+};
+
+// The first player's controller, read afresh through the central manager.
+int32_t FirstPlayerController(Frame& f);
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "services/platform_services.functions.inc"

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "console_awards.h"   // the console award request
+#include "console_players.h"  // the console's players
 #include "console_presence.h"  // the console's presence object
+#include "console_ranking.h"  // the console's ranking boards
 #include "console_storage.h"  // the console storage operations
 #include "player/engine/effects.h"
 #include "player/engine/engine.h"

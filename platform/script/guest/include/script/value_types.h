@@ -133,11 +133,44 @@ GUEST_FIELD(RankingRow, value, 0x0C);
 GUEST_FIELD(RankingRow, name, 0x14);
 GUEST_SIZE(RankingRow, 28);
 
+// UnityEngine.RankingColumn, one column of a ranking write: 24 bytes held inline in arrays. The
+// value is filled in with its kind; its 64-bit value is kept as two words, as in RankingRow.
+struct RankingColumn {
+  be<uint32_t> id;              // 0x00
+  be<uint32_t> reserved04;      // 0x04: not written
+  uint8_t kind;                 // 0x08: 2 once a value has been filled in
+  uint8_t reserved09[7];        // 0x09: not written
+  be<uint32_t> valueHigh;       // 0x10
+  be<uint32_t> valueLow;        // 0x14
+};
+GUEST_FIELD(RankingColumn, kind, 0x08);
+GUEST_FIELD(RankingColumn, valueHigh, 0x10);
+GUEST_FIELD(RankingColumn, valueLow, 0x14);
+GUEST_SIZE(RankingColumn, 24);
+
+// UnityEngine.RankingBoardValues: the board and the columns a ranking write puts on it (8 bytes,
+// held inline in the write's array).
+struct RankingBoardValues {
+  be<int32_t> boardId;                 // 0x00
+  bref<managed::Object> columns;       // 0x04: RankingColumn array
+};
+GUEST_FIELD(RankingBoardValues, columns, 0x04);
+GUEST_SIZE(RankingBoardValues, 8);
+
 // The static fields of UnityEngine.ConsoleMusic: the callback the platform runs when the game's
 // music allowance changes.
 struct ConsoleMusicStatics {
   bref<managed::Delegate> stateChanged;  // 0x00: System.Action, or null
 };
 GUEST_SIZE(ConsoleMusicStatics, 4);
+
+// The static fields of UnityEngine.ConsolePlayers: the platform's two player-state handler slots,
+// which the game assigns and the platform calls when a player's state changes.
+struct ConsolePlayersStatics {
+  bref<managed::Delegate> signInChanged;   // 0x00: System.Action, or null
+  bref<managed::Delegate> profileChanged;  // 0x04: System.Action, or null
+};
+GUEST_FIELD(ConsolePlayersStatics, profileChanged, 0x04);
+GUEST_SIZE(ConsolePlayersStatics, 8);
 
 }  // namespace unity

@@ -1,0 +1,35 @@
+// UnityEngine.ConsolePlayers: the player queries and requests over the console player's players.
+// Without players every controller is signed out with no ids, the system overlay is off and
+// requests are dropped.
+#include "console_players.h"
+
+#include "player/players/console_players.h"
+#include "unity_engine.h"
+
+bool ConsolePlayers_IsSignedInOnline(script::Frame&, int32_t controller) {
+  const players::ConsolePlayers* p = players::CurrentPlayers();
+  return p && p->IsOnline(controller);
+}
+
+uint64_t ConsolePlayers_GetPlayerId(script::Frame&, int32_t controller) {
+  const players::ConsolePlayers* p = players::CurrentPlayers();
+  return p ? p->PlayerId(controller) : 0;
+}
+
+uint64_t ConsolePlayers_GetSecondPlayerId(script::Frame&, int32_t controller) {
+  const players::ConsolePlayers* p = players::CurrentPlayers();
+  return p ? p->SecondPlayerId(controller) : 0;
+}
+
+bool ConsolePlayers_get_IsSystemOverlayShowing(script::Frame&) {
+  players::ConsolePlayers* p = players::CurrentPlayers();
+  return p && p->QuerySystemOverlay();
+}
+
+void ConsolePlayers_ShowPlayerOverlay(script::Frame&, int32_t controller) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestPlayerOverlay(controller);
+}
+
+void ConsolePlayers_RequestFollowUp(script::Frame&, int32_t controller) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestFollowUp(controller);
+}

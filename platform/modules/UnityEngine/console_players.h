@@ -1,0 +1,20 @@
+// The console's players as script code reaches them (UnityEngine.ConsolePlayers): the online
+// sign-in and the two player id queries of a controller, the system-overlay query, the player
+// overlay and follow-up requests, over the console player's players
+// (player/players/console_players.h). The class's two static fields are the platform's
+// player-state handler slots (unity::ConsolePlayersStatics), which script code assigns.
+//
+// Addresses: the block 0x891E4000.
+#pragma once
+
+#include <cstdint>
+
+#include "script/frame.h"
+
+// UnityEngine.ConsolePlayers
+bool ConsolePlayers_IsSignedInOnline(script::Frame& f, int32_t controller);
+uint64_t ConsolePlayers_GetPlayerId(script::Frame& f, int32_t controller);
+uint64_t ConsolePlayers_GetSecondPlayerId(script::Frame& f, int32_t controller);
+bool ConsolePlayers_get_IsSystemOverlayShowing(script::Frame& f);
+void ConsolePlayers_ShowPlayerOverlay(script::Frame& f, int32_t controller);
+void ConsolePlayers_RequestFollowUp(script::Frame& f, int32_t controller);

@@ -1,0 +1,97 @@
+// The console's players: per controller 0-3 the player signed in on it (signed in to the online
+// service or not, the answers of the two player id queries, 0 meaning none, and the name the
+// ranking boards show), whether the console's own system overlay is on screen, and the two
+// player-state handler slots the game fills.
+//
+// Every answer is set by whoever owns the object (the console player at start-up, a test
+// otherwise); the queries only read. The requests the game makes (the player overlay, the
+// follow-up request) and how often the system overlay was asked about are recorded, so that a
+// test can see them.
+//
+// The handler slots are the two static fields of UnityEngine.ConsolePlayers (System.Action
+// delegates, which script code assigns); ChangePlayer sets a controller's player and calls the
+// slot that the change belongs to on the calling guest thread's context.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rex/ppc.h"
+
+#define PLAYERS_API __attribute__((visibility("default")))
+
+namespace players {
+
+inline constexpr int32_t kControllerCount = 4;
+inline constexpr const char* kConsolePlayersClass = "UnityEngine.ConsolePlayers";
+
+// The player the console player signs in on controller 0 when it starts.
+inline constexpr uint64_t kStartPlayerId = 0x0009000000000001ull;
+inline constexpr const char* kStartPlayerName = "Player One";
+
+struct Player {
+  bool online = false;     // signed in to the online service
+  uint64_t id = 0;         // the player id query's answer
+  uint64_t second_id = 0;  // the second player id query's answer
+  std::string name;
+};
+
+// The two handler slots, in the order of UnityEngine.ConsolePlayers's static fields.
+enum class StateHandler : int32_t {
+  kSignInChanged = 0,   // the player signed in or out
+  kProfileChanged = 1,  // the player's profile (and so its ids) changed
+};
+
+class PLAYERS_API ConsolePlayers {
+ public:
+  static bool ValidController(int32_t controller) {
+    return controller >= 0 && controller < kControllerCount;
+  }
+
+  // The controller's player; an empty player (signed out, no ids, no name) outside 0-3.
+  const Player& PlayerOf(int32_t controller) const;
+  // Sets the controller's player (a controller outside 0-3 is ignored); no handler runs.
+  void SetPlayer(int32_t controller, Player player);
+  // Sets the controller's player, then calls the handler slot of the change (see CallHandler).
+  void ChangePlayer(int32_t controller, Player player, StateHandler handler, PPCContext& ctx,
+                    uint8_t* base);
+
+  // The queries the engine's functions answer.
+  bool IsOnline(int32_t controller) const { return PlayerOf(controller).online; }
+  uint64_t PlayerId(int32_t controller) const { return PlayerOf(controller).id; }
+  uint64_t SecondPlayerId(int32_t controller) const { return PlayerOf(controller).second_id; }
+  // Counts the question.
+  bool QuerySystemOverlay();
+
+  bool system_overlay_showing() const { return system_overlay_; }
+  void set_system_overlay_showing(bool showing) { system_overlay_ = showing; }
+  int32_t system_overlay_queries() const { return overlay_queries_; }
+
+  // The requests, recorded in order (the controller of each).
+  void RequestPlayerOverlay(int32_t controller) { overlay_requests_.push_back(controller); }
+  void RequestFollowUp(int32_t controller) { follow_up_requests_.push_back(controller); }
+  const std::vector<int32_t>& overlay_requests() const { return overlay_requests_; }
+  const std::vector<int32_t>& follow_up_requests() const { return follow_up_requests_; }
+
+  // The delegate in a handler slot (0: empty, or no UnityEngine.ConsolePlayers class).
+  static uint32_t Handler(StateHandler handler);
+  // Invokes the delegate in the slot; false when the slot is empty. A managed exception of the
+  // handler is logged.
+  static bool CallHandler(StateHandler handler, PPCContext& ctx, uint8_t* base);
+
+ private:
+  std::array<Player, kControllerCount> players_{};
+  bool system_overlay_ = false;
+  int32_t overlay_queries_ = 0;
+  std::vector<int32_t> overlay_requests_;
+  std::vector<int32_t> follow_up_requests_;
+};
+
+// The players the engine's player functions work on (null: none; every query answers signed
+// out and no id, requests are dropped).
+PLAYERS_API ConsolePlayers* CurrentPlayers();
+PLAYERS_API void SetCurrentPlayers(ConsolePlayers* players);
+
+}  // namespace players
