@@ -265,7 +265,11 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
 TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
   SetLives(3);
   pic_->hopping = true;
+  // The death stop switches the state mesh off (and the manager's flag of the slot).
+  engine::Renderer* state_mesh = AddRenderer(Child(SlotText(kPcStateMeshName)));
+  state_mesh->enabled = true;
   script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_FALSE(state_mesh->enabled) << "the death stop";
   EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
   EXPECT_FALSE(pic_->hopping);  // the hop state was reset before the strategy heard of it
   EXPECT_FALSE(pc_->hasContact);
@@ -603,6 +607,204 @@ TEST_F(PlayerCharacterTest, UseActionFiresThePendingActionThenClearsIt) {
   // Nothing pending: nothing runs.
   script().Call(fn::PlayerCharacter_UseAction, pc_);
   EXPECT_EQ(fired.size(), 1u);
+}
+
+// The solo award: only player slot 0 grants it, and only when exactly one of the match's
+// players is human; it is granted before the action's sound.
+TEST_F(PlayerCharacterTest, UseActionGrantsTheSoloAwardToSlotZeroWithOneHuman) {
+  struct Case {
+    int32_t slot, players, computers;
+    bool award;
+  };
+  const Case cases[] = {
+      {0, 4, 3, true}, {0, 4, 2, false}, {0, 4, 0, false}, {0, 1, 0, true},
+      {1, 4, 3, false}, {0, 2, 2, false},
+  };
+  Start();
+  const uint32_t method = script().AddTypedDouble<void(uint32_t)>([](uint32_t) {});
+  pc_->actions->set(0, managed::NewDelegate(Slot(kClassCallback), pc_.address, method));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slot << " " << c.players << " " << c.computers);
+    awards_.clear();
+    sounds_.clear();
+    pc_->playerIndex = c.slot;
+    Manager()->playerCount = c.players;
+    Manager()->computerPlayerCount = c.computers;
+    pc_->pendingAction = 0;
+    script().Call(fn::PlayerCharacter_UseAction, pc_);
+    EXPECT_EQ(awards_, c.award ? std::vector<int32_t>{4} : std::vector<int32_t>{});
+    EXPECT_EQ(sounds_.size(), 1u);
+  }
+}
+
+// SetDerez: every material of the model's renderers that has the body colour gets the player's
+// colour (the others keep theirs), and the body animation becomes the model's animation
+// component, or null without one; a second call changes nothing more, a null model nothing.
+TEST_F(PlayerCharacterTest, SetDerezColoursTheBodyMaterialsAndTakesTheModelsAnimation) {
+  struct Case {
+    const char* name;
+    int renderers;      // each with a coloured material, then one without the colour
+    bool animation;     // the model carries an animation component
+    int calls;
+  };
+  const Case cases[] = {
+      {"no renderers, no animation", 0, false, 1},
+      {"no renderers, an animation", 0, true, 1},
+      {"one renderer", 1, false, 1},
+      {"two renderers in the model's tree, twice", 2, true, 2},
+  };
+  pc_->playerIndex = 2;
+  const Colour colour = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 2);
+  const engine::Color plain{0.25f, 0.5f, 0.75f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* model = MakeObject("DerezModel");
+    std::vector<engine::Renderer*> renderers;
+    for (int i = 0; i < c.renderers; ++i) {
+      engine::GameObject* part = MakeObject("Part");
+      eng().scene().SetParent(part->transform, model->transform);
+      engine::Renderer* r = AddRenderer(i == 0 ? model : part);
+      r->materials[0]->colors["_Color"] = plain;
+      engine::Material* other = eng().render().CreateMaterial("NoColour");
+      other->colors.clear();
+      other->floats["_Glow"] = 1.0f;
+      r->materials.push_back(other);
+      renderers.push_back(r);
+    }
+    const uint32_t animation = c.animation ? AddBehaviour(model, "Tests.Animation") : 0;
+    pc_->bodyAnimation = gref<Object>(0xABCDu);
+    for (int i = 0; i < c.calls; ++i) {
+      script().Call(fn::PlayerCharacter_SetDerez, pc_, gref<Object>(model->wrapper));
+    }
+    EXPECT_EQ(pc_->bodyAnimation.get().address, animation);
+    for (engine::Renderer* r : renderers) {
+      const engine::Color got = r->materials[0]->colors["_Color"];
+      EXPECT_EQ(got.r, colour.r.get());
+      EXPECT_EQ(got.g, colour.g.get());
+      EXPECT_EQ(got.b, colour.b.get());
+      EXPECT_EQ(got.a, colour.a.get());
+      EXPECT_EQ(r->materials[1]->colors.count("_Color"), 0u);
+    }
+  }
+  pc_->bodyAnimation = gref<Object>(0xABCDu);
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::PlayerCharacter_SetDerez, pc_, gref<Object>()); }),
+            ExceptionKind::kNullReference);
+  EXPECT_EQ(pc_->bodyAnimation.get().address, 0xABCDu);
+}
+
+// The announcement family: which members spawn their effect (and set its value), which manager
+// operation each calls for every other slot (or once for its own), and which schedule their
+// action on a timer object of their own.
+TEST_F(PlayerCharacterTest, TheAnnouncementsSpawnTellTheManagerAndScheduleAsEachMemberDoes) {
+  std::vector<std::string> notes;
+  std::vector<std::string> spawned;
+  script().BindStub(stub::CentralManager_MarkPlayer,
+                    [&](uint32_t, int32_t slot) { notes.push_back("Mark" + std::to_string(slot)); });
+  script().BindStub(stub::CentralManager_UnmarkPlayer, [&](uint32_t, int32_t slot) {
+    notes.push_back("Unmark" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_ReversePlayerControls, [&](uint32_t, int32_t slot) {
+    notes.push_back("Reverse" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_SetFocusPlayer, [&](uint32_t, int32_t slot) {
+    notes.push_back("Focus" + std::to_string(slot));
+  });
+  std::vector<uint32_t> effects;
+  script().BindStub(stub::NamedLookupTable_SpawnAt,
+                    [&](uint32_t, uint32_t name, Vector3, Quaternion) -> uint32_t {
+                      spawned.push_back(script().ReadString(name));
+                      engine::GameObject* effect = MakeObject("Effect");
+                      effects.push_back(AddBehaviour(effect, "Tests.EffectSettings"));
+                      return effect->wrapper;
+                    });
+  struct Member {
+    const char* name;
+    script::Fn<void(gref<PlayerCharacter>)> run;
+    uint32_t effect_name;  // 0: no effect
+    const char* op;
+    bool own_slot, timer;
+  };
+  const Member members[] = {
+      {"BroadcastEffect", fn::PlayerCharacter_BroadcastEffect, kPcBroadcastName, "Mark", false, true},
+      {"BroadcastEffectB", fn::PlayerCharacter_BroadcastEffectB, kPcBroadcastBName, "Mark", false,
+       true},
+      {"BroadcastEffectC", fn::PlayerCharacter_BroadcastEffectC, kPcBroadcastCName, "Reverse",
+       false, false},
+      {"AnnounceEffect", fn::PlayerCharacter_AnnounceEffect, kPcAnnounceName, "Focus", true, false},
+      {"SignalOtherPlayers", fn::PlayerCharacter_SignalOtherPlayers, 0, "Unmark", false, false},
+      {"NotifyOtherPlayers", fn::PlayerCharacter_NotifyOtherPlayers, 0, "Mark", false, false},
+  };
+  struct Count {
+    int32_t players, index;
+    std::vector<int32_t> others;
+  };
+  const Count counts[] = {{4, 0, {1, 2, 3}}, {4, 2, {0, 1, 3}}, {1, 0, {}}, {3, 5, {0, 1, 2}},
+                          {0, 0, {}}};
+  for (const Member& m : members) {
+    for (const Count& c : counts) {
+      SCOPED_TRACE(testing::Message() << m.name << " " << c.players << " " << c.index);
+      notes.clear();
+      spawned.clear();
+      effects.clear();
+      delayed_destroys_.clear();
+      Manager()->playerCount = c.players;
+      pc_->playerIndex = c.index;
+      script().Call(m.run, pc_);
+      std::vector<std::string> expected;
+      if (m.own_slot) {
+        expected.push_back(m.op + std::to_string(c.index));
+      } else {
+        for (int32_t slot : c.others) expected.push_back(m.op + std::to_string(slot));
+      }
+      EXPECT_EQ(notes, expected);
+      if (m.effect_name) {
+        ASSERT_EQ(spawned, std::vector<std::string>{SlotText(m.effect_name)});
+        EXPECT_EQ(gref<EffectSettings>(effects[0])->value.get(), 1.0f);
+      } else {
+        EXPECT_TRUE(spawned.empty());
+      }
+      EXPECT_EQ(delayed_destroys_.size(), m.timer ? 1u : 0u);
+    }
+  }
+}
+
+// The manager's notice passes unless its flag 0x80 is set; a named copy is spawned where the
+// character is at each call (earlier copies stay); a snap places the character at the target.
+TEST_F(PlayerCharacterTest, NoticesCopiesAtTheCharacterAndSnaps) {
+  int notices = 0;
+  script().BindStub(stub::CentralManager_EndGame, [&](uint32_t) { ++notices; });
+  for (const bool flag : {false, true}) {
+    SCOPED_TRACE(flag);
+    notices = 0;
+    if (flag) {
+      script().Call(fn::CentralManager_SetFlag, Manager(), kPcNoticeFlag);
+    } else {
+      script().Call(fn::CentralManager_ClearFlag, Manager(), kPcNoticeFlag);
+    }
+    script().Call(fn::PlayerCharacter_NotifyManager, pc_);
+    EXPECT_EQ(notices, flag ? 0 : 1);
+  }
+
+  std::vector<engine::GameObject*> copies;
+  script().BindStub(stub::NamedLookupTable_Spawn, [&](uint32_t, uint32_t name) -> uint32_t {
+    EXPECT_EQ(script().ReadString(name), SlotText(kPcSpawnAtSelfName));
+    copies.push_back(MakeObject("Copy"));
+    return copies.back()->wrapper;
+  });
+  eng().scene().SetWorldPosition(player_->transform, {1, 2, 3});
+  script().Call(fn::PlayerCharacter_SpawnNamedObjectAtSelf, pc_);
+  eng().scene().SetWorldPosition(player_->transform, {4, 5, 6});
+  script().Call(fn::PlayerCharacter_SpawnNamedObjectAtSelf, pc_);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(eng().scene().WorldPosition(copies[0]->transform).x, 1.0f);
+  EXPECT_EQ(eng().scene().WorldPosition(copies[1]->transform).z, 6.0f);
+
+  engine::GameObject* target = MakeObject("SnapTarget");
+  eng().scene().SetWorldPosition(target->transform, {-4, 0, 9});
+  script().Call(fn::PlayerCharacter_SnapToObject, pc_, gref<Object>(target->wrapper));
+  const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
+  EXPECT_EQ(p.x, -4.0f);
+  EXPECT_EQ(p.z, 9.0f);
 }
 
 // --- Markers and spotlight ---
