@@ -88,20 +88,27 @@ BenchLibrary* Shared(benchmark::State& state) {
   return library;
 }
 
-// Runs calls of `callable` (a fn:: or stub:: of the library) from the caller's frame.
+// Runs calls of `callable` (a fn:: or stub:: of the library) from the caller's frame, with the
+// arguments 20 (or the box holding 20, for the methods that read a box) and 22.
 template <typename Callable>
 void RunCalls(benchmark::State& state, const Callable& callable) {
   BenchLibrary* library = Shared(state);
   if (!library) return;
   script::Frame& f = *library->frame;
-  int32_t a = 20;
-  int32_t sum = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(a);
-    sum = callable(f, a, 22);
-    benchmark::DoNotOptimize(sum);
+  const auto run = [&](auto first) {
+    int32_t sum = 0;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(first);
+      sum = callable(f, first, 22);
+      benchmark::DoNotOptimize(sum);
+    }
+    if (sum != 42) state.SkipWithError("the call returned a wrong sum");
+  };
+  if constexpr (std::is_same_v<typename Callable::Signature, int32_t(gref<AdderBox>, int32_t)>) {
+    run(gref<AdderBox>(library->box));
+  } else {
+    run(int32_t{20});
   }
-  if (sum != 42) state.SkipWithError("the call returned a wrong sum");
 }
 
 void BM_ScriptCallThroughStub(benchmark::State& state) { RunCalls(state, stub::Adder_Add); }
@@ -135,28 +142,13 @@ BENCHMARK(BM_ScriptMethodCallingDirect);
 
 // A call by the entry to a method that reads a field of the object it is handed, with the null
 // test of the read and without it: the difference is the null test's cost per call.
-template <typename Callable>
-void RunBoxCalls(benchmark::State& state, const Callable& callable) {
-  BenchLibrary* library = Shared(state);
-  if (!library) return;
-  script::Frame& f = *library->frame;
-  gref<AdderBox> box(library->box);
-  int32_t sum = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(box);
-    sum = callable(f, box, 22);
-    benchmark::DoNotOptimize(sum);
-  }
-  if (sum != 42) state.SkipWithError("the call returned a wrong sum");
-}
-
 void BM_ScriptCallReadingThroughReference(benchmark::State& state) {
-  RunBoxCalls(state, fn::Adder_AddToBox);
+  RunCalls(state, fn::Adder_AddToBox);
 }
 BENCHMARK(BM_ScriptCallReadingThroughReference);
 
 void BM_ScriptCallReadingUnchecked(benchmark::State& state) {
-  RunBoxCalls(state, fn::Adder_AddToBoxUnchecked);
+  RunCalls(state, fn::Adder_AddToBoxUnchecked);
 }
 BENCHMARK(BM_ScriptCallReadingUnchecked);
 

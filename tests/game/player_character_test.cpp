@@ -807,6 +807,128 @@ TEST_F(PlayerCharacterTest, NoticesCopiesAtTheCharacterAndSnaps) {
   EXPECT_EQ(p.z, 9.0f);
 }
 
+// The animated death: the controller and the model's renderers off, then the follow-up after the
+// default delay, the body clip's length, or the death effect's delay when there is an effect.
+TEST_F(PlayerCharacterTest, PlayDeathSequenceTakesTheDelayOfWhatTheCharacterHas) {
+  struct Case {
+    const char* name;
+    bool body, effect;
+    float delay;
+  };
+  Start();
+  const Case cases[] = {
+      {"neither: the default delay", false, false, Slotf(kPcDefaultDeathDelay)},
+      {"the body: its clip's length", true, false, 1.25f},
+      {"the body and the effect: the effect's delay", true, true, Slotf(kPcDeathEffectDelay)},
+      {"the effect alone", false, true, Slotf(kPcDeathEffectDelay)},
+  };
+  engine::GameObject* holder = Child("DeathBodyHolder");
+  engine::GameObject* body = Child("DeathBody", holder);
+  const uint32_t animation = AddBehaviour(body, "Tests.Animation");
+  State(animation, SlotText(kPcBodyClip)).length = 1.25f;
+  engine::GameObject* effect = MakeObject("DeathEffect", false);
+  AddBehaviour(effect, "Tests.EffectSettings");
+  engine::Renderer* shown = RendererOf(
+      eng().scene().GetComponent(model_, Slot(kClassRenderer))->wrapper);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc_->dying = false;
+    pc_->bodyAnimation = gref<Object>(c.body ? animation : 0u);
+    pc_->effectObjectA = gref<Object>(c.effect ? effect->wrapper : 0u);
+    holder->active_self = false;
+    shown->enabled = true;
+    const int timers = TimerCount();
+    script().Call(fn::PlayerCharacter_PlayDeathSequence, pc_);
+    EXPECT_TRUE(pc_->dying);
+    EXPECT_FALSE(shown->enabled) << "the model is hidden";
+    EXPECT_EQ(TimerCount(), timers + 1);
+    EXPECT_EQ(LastTimerDelay(), c.delay);
+    EXPECT_EQ(holder->active_self, c.body) << "the body's parent is shown";
+  }
+}
+
+// The model reset rebuilds the colours by the alternative rule in scene 5 and 6 only.
+TEST_F(PlayerCharacterTest, ResetModelTakesTheAlternativeRuleInScenesFiveAndSix) {
+  std::vector<std::string> rebuilt;
+  script().BindStub(stub::CentralManager_RestorePlayerColours,
+                    [&](uint32_t, int32_t) { rebuilt.push_back("restore"); });
+  script().BindStub(stub::CentralManager_ApplyPlayerColour,
+                    [&](uint32_t, int32_t) { rebuilt.push_back("apply"); });
+  for (const int32_t scene : {0, 4, 5, 6, 7, 15}) {
+    SCOPED_TRACE(scene);
+    rebuilt.clear();
+    script().Call(fn::CentralManager_SetSceneIndex, Manager(), scene);
+    script().Call(fn::PlayerCharacter_ResetModel, pc_);
+    EXPECT_EQ(rebuilt, std::vector<std::string>{scene == 5 || scene == 6 ? "apply" : "restore"});
+  }
+}
+
+// Each growth adds the scale step once more.
+TEST_F(PlayerCharacterTest, GrowScaleAddsTheStepEachTime) {
+  player_->transform->local_scale = {1, 1, 1};
+  script().Call(fn::PlayerCharacter_GrowScale, pc_);
+  script().Call(fn::PlayerCharacter_GrowScale, pc_);
+  const float once = static_cast<float>(1.0 + double(Slotf(kPcScaleStep)));
+  const float twice = static_cast<float>(double(once) + double(Slotf(kPcScaleStep)));
+  EXPECT_EQ(player_->transform->local_scale.x, twice);
+  EXPECT_EQ(player_->transform->local_scale.y, twice);
+}
+
+// The rewind reset: the character's timers cancelled, the controller's start-up values back, the
+// body clip rewound and the animation objects hidden in every case; only an active character
+// tells its strategy, stops its state and plays the body clip again.
+TEST_F(PlayerCharacterTest, ResetAndRewindTellsStopsAndReplaysOnlyAnActiveCharacter) {
+  Start();
+  UseNoteStrategy();
+  engine::GameObject* body = Child("RewindBody");
+  const uint32_t animation = AddBehaviour(body, "Tests.Animation");
+  pc_->bodyAnimation = gref<Object>(animation);
+  engine::GameObject* alt = Child("RewindAlt");
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(pc_.address);
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    strategy_calls_.clear();
+    player_->active_self = active;
+    alt->active_self = true;
+    flag_->Displaced = true;
+    pc_->fadeValue = 7.0f;
+    pic_->hopRate = 9.0f;
+    eng().scripts().Invoke(behaviour, "StrategyTick", 5.0f);
+    const int plays = State(animation, SlotText(kPcBodyClip)).plays;
+    script().Call(fn::PlayerCharacter_ResetAndRewind, pc_);
+    EXPECT_FALSE(eng().scripts().IsInvoking(behaviour, {})) << "the timers halt";
+    EXPECT_EQ(pic_->hopRate.get(), pc_->hopTiming.get());
+    EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcRewindSpeed));
+    EXPECT_FALSE(body->active_self) << "the body is hidden again";
+    EXPECT_FALSE(alt->active_self);
+    EXPECT_EQ(strategy_calls_,
+              active ? std::vector<std::string>{"HandleRestart"} : std::vector<std::string>{});
+    EXPECT_EQ(bool(flag_->Displaced), !active) << "StopState runs only on an active character";
+    EXPECT_EQ(State(animation, SlotText(kPcBodyClip)).plays, plays + (active ? 1 : 0));
+  }
+  player_->active_self = false;
+}
+
+// The three returns to play show the hop visual through the reset clip when the controller has a
+// hop animation.
+TEST_F(PlayerCharacterTest, TheReturnsToPlayPlayTheResetClipOnTheHopAnimation) {
+  Start();
+  engine::GameObject* hop = Child("HopAnimation");
+  const uint32_t animation = AddBehaviour(hop, "Tests.Animation");
+  pic_->hopAnimation = gref<Object>(animation);
+  int plays = 0;
+  for (const auto& [name, method] :
+       std::vector<std::pair<const char*, script::Fn<void(gref<PlayerCharacter>)>>>{
+           {"InstantRespawn", fn::PlayerCharacter_InstantRespawn},
+           {"ReEnable", fn::PlayerCharacter_ReEnable},
+           {"ResetPosition", fn::PlayerCharacter_ResetPosition}}) {
+    SCOPED_TRACE(name);
+    script().Call(method, pc_);
+    EXPECT_EQ(State(animation, SlotText(kPcResetClip)).plays, ++plays);
+  }
+}
+
 // --- Markers and spotlight ---
 
 class PlayerMarkerTest : public PlayerCharacterTest {
@@ -985,8 +1107,11 @@ TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
   EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigSpotlightValue));
   EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+  // The manager's one switch: the effect is on (and with it no-death mode) until the end.
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
 
   script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
   EXPECT_EQ(pc_->livesLeft.get(), 1);
   EXPECT_EQ(attached_.size(), 1u);
   EXPECT_FALSE(effect->active);
