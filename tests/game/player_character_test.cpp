@@ -281,6 +281,21 @@ TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
   EXPECT_EQ(Deaths(), 1);
 }
 
+// The timed state's switch-on and the death stop's switch-off: the state mesh and the manager's
+// flag of the character's slot on, then off.
+TEST_F(PlayerDeathTest, TheStateMeshAndTheSlotsFlagGoOnAndOffTogether) {
+  engine::Renderer* state_mesh = AddRenderer(Child(SlotText(kPcStateMeshName)));
+  const gref<PlayerFlagComponent> flag(
+      eng().scene().GetComponent(player_, Slot(kClassPlayerFlagComponent))->wrapper);
+  state_mesh->enabled = false;
+  script().Call(fn::PlayerCharacter_SwitchOnNamedMesh, pc_);
+  EXPECT_TRUE(state_mesh->enabled);
+  EXPECT_TRUE(flag->flag);
+  script().Call(fn::PlayerCharacter_SwitchOffNamedMesh, pc_);
+  EXPECT_FALSE(state_mesh->enabled);
+  EXPECT_FALSE(flag->flag);
+}
+
 TEST_F(PlayerDeathTest, InNoDeathModeAHitBlocksTheControllerInstead) {
   script().Call(fn::CentralManager_SetSwitchA, Manager(), true);
   pc_->dying = true;
