@@ -6,7 +6,9 @@
 // script library built for the benchmark (bench/calls), loaded and registered as the runtime
 // loads every module library, so the code measured is the code the build makes for the game's
 // libraries. A method that itself makes one of the calls is measured as well: its entry, its frame
-// and the call.
+// and the call. The null test of a read through a reference (a null object raises the
+// null-reference exception) is measured as the difference of two methods that read a field of
+// the object they are handed, one through the checked reference, one through its raw address.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,6 +35,7 @@ struct BenchLibrary {
   rex::runtime::FunctionDispatcher dispatcher{&memory};
   rex::os::ModuleHandle library;
   PPCContext ctx{};
+  uint32_t box = 0;  // an AdderBox holding 20
   std::unique_ptr<script::Frame> frame;
   std::string error;
 
@@ -69,6 +72,8 @@ struct BenchLibrary {
     }
     const uint32_t stack = memory.SystemHeapAlloc(kStackSize, kStackSize);
     ctx.r1.u64 = stack + kStackSize - 0x100;
+    box = memory.SystemHeapAlloc(sizeof(AdderBox), 16);
+    script::Store<int32_t>(box, 20);
     frame = std::make_unique<script::Frame>(ctx, memory.virtual_membase(), kCallerAddress,
                                             image.code_base);
   }
@@ -83,20 +88,27 @@ BenchLibrary* Shared(benchmark::State& state) {
   return library;
 }
 
-// Runs calls of `callable` (a fn:: or stub:: of the library) from the caller's frame.
+// Runs calls of `callable` (a fn:: or stub:: of the library) from the caller's frame, with the
+// arguments 20 (or the box holding 20, for the methods that read a box) and 22.
 template <typename Callable>
 void RunCalls(benchmark::State& state, const Callable& callable) {
   BenchLibrary* library = Shared(state);
   if (!library) return;
   script::Frame& f = *library->frame;
-  int32_t a = 20;
-  int32_t sum = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(a);
-    sum = callable(f, a, 22);
-    benchmark::DoNotOptimize(sum);
+  const auto run = [&](auto first) {
+    int32_t sum = 0;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(first);
+      sum = callable(f, first, 22);
+      benchmark::DoNotOptimize(sum);
+    }
+    if (sum != 42) state.SkipWithError("the call returned a wrong sum");
+  };
+  if constexpr (std::is_same_v<typename Callable::Signature, int32_t(gref<AdderBox>, int32_t)>) {
+    run(gref<AdderBox>(library->box));
+  } else {
+    run(int32_t{20});
   }
-  if (sum != 42) state.SkipWithError("the call returned a wrong sum");
 }
 
 void BM_ScriptCallThroughStub(benchmark::State& state) { RunCalls(state, stub::Adder_Add); }
@@ -127,5 +139,17 @@ void BM_ScriptMethodCallingDirect(benchmark::State& state) {
   RunCalls(state, fn::Adder_AddDirect);
 }
 BENCHMARK(BM_ScriptMethodCallingDirect);
+
+// A call by the entry to a method that reads a field of the object it is handed, with the null
+// test of the read and without it: the difference is the null test's cost per call.
+void BM_ScriptCallReadingThroughReference(benchmark::State& state) {
+  RunCalls(state, fn::Adder_AddToBox);
+}
+BENCHMARK(BM_ScriptCallReadingThroughReference);
+
+void BM_ScriptCallReadingUnchecked(benchmark::State& state) {
+  RunCalls(state, fn::Adder_AddToBoxUnchecked);
+}
+BENCHMARK(BM_ScriptCallReadingUnchecked);
 
 }  // namespace

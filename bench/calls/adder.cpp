@@ -12,3 +12,11 @@ int32_t Adder_AddThroughStub(Frame& f, int32_t a, int32_t b) { return stub::Adde
 
 // Adder::AddDirect: Add by its entry.
 int32_t Adder_AddDirect(Frame& f, int32_t a, int32_t b) { return fn::Adder_Add(f, a, b); }
+
+// Adder::AddToBox: the box's value plus b, read through the reference.
+int32_t Adder_AddToBox(Frame& f, gref<AdderBox> box, int32_t b) { return box->value + b; }
+
+// Adder::AddToBoxUnchecked: the same read through the reference's host address, untested.
+int32_t Adder_AddToBoxUnchecked(Frame& f, gref<AdderBox> box, int32_t b) {
+  return box.get()->value + b;
+}

@@ -148,10 +148,14 @@ void GroundMotor_MotorStep(Frame& f, gref<GroundMotor> self) {
   }
 
   // The achieved velocity, its horizontal part laid along the wanted one and no longer.
+  // A frame of no length measures nothing: the velocity stays the one wanted (a quotient by the
+  // zero time would leave NaN in the velocity, and through it in every later position).
   const Vector3 old_horizontal{velocity.x, 0.0f, velocity.z};
-  m->currentVelocity = stub::Vector3_op_Division(
-      f, stub::Vector3_op_Subtraction(f, stub::Transform_get_position(f, body), last_position),
-      stub::Time_get_deltaTime(f));
+  const Vector3 moved =
+      stub::Vector3_op_Subtraction(f, stub::Transform_get_position(f, body), last_position);
+  const float step_time = stub::Time_get_deltaTime(f);
+  m->currentVelocity =
+      step_time > 0.0f ? stub::Vector3_op_Division(f, moved, step_time) : velocity;
   const Vector3 achieved = m->currentVelocity;
   const Vector3 new_horizontal{achieved.x, 0.0f, achieved.z};
   if (stub::Vector3_op_Equality(f, old_horizontal, stub::Vector3_get_zero(f))) {
@@ -399,6 +403,9 @@ float GroundMotor_MaxSpeedInDirection(Frame& f, gref<GroundMotor> self, Vector3 
   const gref<MotorMovementSettings> m = self->movementSettings;
   if (stub::Vector3_op_Equality(f, direction, stub::Vector3_get_zero(f))) return 0.0f;
   const float z_limit = direction.z > 0.0f ? float(m->forwardSpeedLimit) : float(m->backwardSpeedLimit);
+  // No speed sideways: the ellipse is its axis along z, whose radius is the z limit straight
+  // along and 0 in every other direction (the ratio below would be infinite and the speed NaN).
+  if (m->sidewaysSpeedLimit == 0.0f) return direction.x == 0.0f ? z_limit : 0.0f;
   const float ratio = ToSingle(Widen(z_limit) / Widen(m->sidewaysSpeedLimit));
   const Vector3 t =
       Normalized(f, Vector3{direction.x, 0.0f, ToSingle(Widen(direction.z) / Widen(ratio))});

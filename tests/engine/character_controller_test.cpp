@@ -69,6 +69,30 @@ TEST_F(CharacterControllerTest, AMoveStopsAtWhatItMeetsAndSaysWhere) {
   }
 }
 
+// Walking on level ground: every move ends on the ground, whether or not the controller steps
+// (a move with no vertical part meets nothing below on its way, but the capsule rests on the
+// floor). Moving up off the floor, or walking in the open, is not on the ground.
+TEST_F(CharacterControllerTest, WalkingOnLevelGroundIsOnTheGroundEveryMove) {
+  Floor();
+  for (const float step_offset : {0.0f, 0.3f}) {
+    SCOPED_TRACE(step_offset);
+    CharacterController* walker = Controller({0, 0, 0});
+    walker->step_offset = step_offset;
+    Settle(walker);
+    eng().time().delta_time = 0.02f;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(eng().physics().Move(*walker, {0.05f, 0, 0.02f}), CharacterController::kBelow) << i;
+      EXPECT_TRUE(walker->is_grounded) << i;
+    }
+    EXPECT_TRUE(Near(Foot(walker), {0.3f, 0, 0.12f}, 1e-3f));
+    EXPECT_EQ(eng().physics().Move(*walker, {0.05f, 0.1f, 0}), 0) << "rising off the floor";
+    EXPECT_FALSE(walker->is_grounded);
+    walker->game_object->active_self = false;
+  }
+  CharacterController* flier = Controller({0, 3, 0});
+  EXPECT_EQ(eng().physics().Move(*flier, {0.05f, 0, 0}), 0) << "in the open";
+}
+
 TEST_F(CharacterControllerTest, TriggersAndTheControllersOwnCollidersAreNoObstacles) {
   Floor()->is_trigger = true;
   CharacterController* walker = Controller({0, 1, 0});

@@ -119,6 +119,48 @@ TEST_F(GroundMotorStepTest, TheModeChoosesWhetherTheFixedStepOrTheFrameMoves) {
   }
 }
 
+// From a standstill on the ground the velocity grows by the ground acceleration limit per step,
+// not at once to the speed wanted.
+TEST_F(GroundMotorStepTest, SteeringChangesTheVelocityByAtMostTheAccelerationLimitPerStep) {
+  const float per_step = SlotFloatValue(kMmsGroundAccelerationLimit) * kStep;
+  ASSERT_LT(4 * per_step, SlotFloatValue(kMmsForwardSpeedLimit));
+  const gref<GroundMotor> motor = MakeCharacter({0.0f, 0.0f, -100.0f});
+  Run(motor, 20);  // standing on the floor
+  ASSERT_TRUE(motor->isGrounded);
+  for (int i = 1; i <= 4; ++i) {
+    Run(motor, 1, Vector3{0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(motor->movementSettings->currentVelocity.z.get(), i * per_step, 1e-3f) << i;
+  }
+}
+
+// A frame of no length in frame mode moves nothing and measures nothing: the velocity and the
+// position stay finite, and the walk goes on at its speed.
+TEST_F(GroundMotorStepTest, AFrameOfNoLengthLeavesTheWalkGoing) {
+  const float forward = SlotFloatValue(kMmsForwardSpeedLimit);
+  const gref<GroundMotor> motor = MakeCharacter({0.0f, 0.0f, -100.0f});
+  motor->fixedStepMode = false;
+  for (int i = 0; i < 80; ++i) {
+    motor->moveInput = Vector3{0.0f, 0.0f, 1.0f};
+    Step(kStep);
+  }
+  const Vector3 before = motor->movementSettings->currentVelocity;
+  motor->moveInput = Vector3{0.0f, 0.0f, 1.0f};
+  Step(0.0f);
+  const Vector3 after = motor->movementSettings->currentVelocity;
+  EXPECT_EQ(after.x.get(), before.x.get());
+  EXPECT_EQ(after.z.get(), before.z.get());
+  EXPECT_TRUE(std::isfinite(after.y.get()));
+  float travelled = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    const float z = Position().z;
+    motor->moveInput = Vector3{0.0f, 0.0f, 1.0f};
+    Step(kStep);
+    travelled += Position().z - z;
+  }
+  EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().y));
+  EXPECT_NEAR(travelled / (20 * kStep), forward, 0.01f);
+}
+
 TEST_F(GroundMotorStepTest, WithoutControlItFallsAndLandsButIgnoresTheInputs) {
   const gref<GroundMotor> motor = MakeCharacter({0.0f, 3.0f, -100.0f});
   motor->controlEnabled = false;

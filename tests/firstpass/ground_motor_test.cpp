@@ -1,5 +1,6 @@
 // GroundMotor's queries, setters and platform test on motors built field by field: the shape of
 // the motor's state each one reads, and which flag bits and thresholds count.
+#include <cmath>
 #include <vector>
 
 #include "engine_stubs.h"
@@ -9,6 +10,7 @@
 #include "motor_movement_settings.h"
 #include "motor_platform_settings.h"
 #include "motor_slide_settings.h"
+#include "player/engine/physics.h"
 
 namespace firstpass_test {
 namespace {
@@ -56,6 +58,83 @@ TEST_F(GroundMotorTest, MaxAccelerationIsTheGroundOrTheAirLimit) {
   motor->movementSettings->airAccelerationLimit = 20.0f;
   EXPECT_EQ(script().Call<float>(fn::GroundMotor_MaxAcceleration, motor, true), 30.0f);
   EXPECT_EQ(script().Call<float>(fn::GroundMotor_MaxAcceleration, motor, false), 20.0f);
+}
+
+// The speed limit of a direction: the radius of the ellipse of the sideways limit across and the
+// forward (or backward) limit along, whatever the direction's length or height. Without a
+// sideways limit the ellipse is its axis: the z limit straight along, 0 in every other direction.
+TEST_F(GroundMotorTest, TheSpeedLimitOfADirectionIsTheRadiusOfItsEllipse) {
+  struct Case {
+    float sideways;
+    Vector3 direction;
+    float limit;
+  };
+  // (0.6, 0.8) on the ellipse 3 across, 6 along: (0.6, 0.8 / 2) normalised, z scaled back by 2.
+  const float diagonal = 3.0f / std::hypot(0.6f, 0.4f);
+  const Case cases[] = {
+      {3.0f, {0.0f, 0.0f, 1.0f}, 6.0f},   {3.0f, {0.0f, 0.0f, -1.0f}, 4.0f},
+      {3.0f, {1.0f, 0.0f, 0.0f}, 3.0f},   {3.0f, {-2.0f, 5.0f, 0.0f}, 3.0f},
+      {3.0f, {0.0f, 0.0f, 0.0f}, 0.0f},   {3.0f, {0.6f, 0.0f, 0.8f}, diagonal},
+      {0.0f, {0.0f, 0.0f, 1.0f}, 6.0f},   {0.0f, {0.0f, 0.0f, -2.0f}, 4.0f},
+      {0.0f, {1.0f, 0.0f, 0.0f}, 0.0f},   {0.0f, {0.6f, 0.0f, 0.8f}, 0.0f},
+      {0.0f, {0.0f, 0.0f, 0.0f}, 0.0f},
+  };
+  const gref<GroundMotor> motor = NewMotor();
+  motor->movementSettings->forwardSpeedLimit = 6.0f;
+  motor->movementSettings->backwardSpeedLimit = 4.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sideways << " (" << c.direction.x.get() << ", "
+                                    << c.direction.y.get() << ", " << c.direction.z.get() << ")");
+    motor->movementSettings->sidewaysSpeedLimit = c.sideways;
+    EXPECT_NEAR(script().Call<float>(fn::GroundMotor_MaxSpeedInDirection, motor, c.direction),
+                c.limit, 1e-5f);
+  }
+}
+
+// A contact of the controller's move is the ground only when the move went down and its normal
+// points up, steeper than the ground recorded so far in this move: a contact of a level or rising
+// move, or with a level or downward normal, changes nothing.
+TEST_F(GroundMotorTest, OnlyAContactMovingDownOntoAnUpwardNormalIsTheGround) {
+  struct Case {
+    const char* name;
+    Vector3 normal, direction;
+    float recorded;  // the y of the ground normal recorded so far
+    bool ground;
+  };
+  const Case cases[] = {
+      {"moving down onto a floor", {0, 1, 0}, {0, -1, 0}, 0.0f, true},
+      {"moving down onto a slope", {0.6f, 0.8f, 0}, {0.6f, -0.8f, 0}, 0.0f, true},
+      {"a level move onto a floor", {0, 1, 0}, {1, 0, 0}, 0.0f, false},
+      {"a rising move", {0, 1, 0}, {0, 1, 0}, 0.0f, false},
+      {"a wall", {1, 0, 0}, {0, -1, 0}, 0.0f, false},
+      {"a ceiling", {0, -1, 0}, {0, -1, 0}, 0.0f, false},
+      {"no steeper than the recorded ground", {0.6f, 0.8f, 0}, {0, -1, 0}, 0.8f, false},
+      {"steeper than the recorded ground", {0, 1, 0}, {0, -1, 0}, 0.8f, true},
+  };
+  const uint32_t collider = eng().physics().AddBoxCollider(MakeObject("floor"), {}, {4, 1, 4})->wrapper;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gref<GroundMotor> motor = NewMotor();
+    motor->contactNormal = Vector3{0, c.recorded, 0};
+    motor->movementSettings->lastContactPoint = Vector3{9, 9, 9};
+    motor->movementSettings->carriedVelocity = Vector3{1, 0, 0};
+    const auto hit =
+        script().New<engine::ControllerHitLayout>(engine::class_name::kControllerColliderHit);
+    hit->collider = collider;
+    const Vector3 values[] = {Vector3{1, 0, 2}, c.normal, c.direction};
+    script::be<float>* fields[] = {hit->point, hit->normal, hit->move_direction};
+    for (int i = 0; i < 3; ++i) {
+      fields[i][0] = values[i].x.get();
+      fields[i][1] = values[i].y.get();
+      fields[i][2] = values[i].z.get();
+    }
+    script().Call(fn::GroundMotor_HandleControllerHit, motor, hit.address);
+    const Vector3 normal = motor->contactNormal;
+    EXPECT_EQ(normal.y.get(), c.ground ? c.normal.y.get() : c.recorded);
+    EXPECT_EQ(motor->movementSettings->lastContactPoint.x.get(), c.ground ? 1.0f : 9.0f);
+    EXPECT_EQ(motor->movementSettings->carriedVelocity.x.get(), c.ground ? 0.0f : 1.0f);
+    EXPECT_EQ(bool(motor->platformSettings->touchedPlatform), c.ground);
+  }
 }
 
 TEST_F(GroundMotorTest, MovesWithPlatformNeedsSupportGroundOrLockAndAPlatform) {

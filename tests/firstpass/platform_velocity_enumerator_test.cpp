@@ -89,6 +89,41 @@ TEST_F(PlatformVelocityEnumeratorTest, ATakeOverWaitsTwoFixedStepsThenAFrameOnTh
   }
 }
 
+// Every road that ends the coroutine with velocity transfer on takes the platform's velocity, as
+// it is at that step, off the character's: at once without a take-over, after the waits when the
+// character left the platform (or the ground), or after the one-frame wait.
+TEST_F(PlatformVelocityEnumeratorTest, ItsEndTakesThePlatformVelocityOffTheCharacters) {
+  struct Case {
+    const char* name;
+    bool changed, grounded_at_last_wait;
+    int advances;  // until it finishes
+  };
+  const Case cases[] = {
+      {"no take-over", false, true, 1},
+      {"off the platform's ground after the waits", true, false, 3},
+      {"after the one-frame wait", true, true, 4},
+  };
+  for (const int32_t mode : {kTransferOnLeave, kTransferAndKeep}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
+      Platform()->platformEnabled = true;
+      Platform()->transferMode = mode;
+      Platform()->platformChanged = c.changed;
+      motor_->isGrounded = c.grounded_at_last_wait;
+      motor_->movementSettings->currentVelocity = Vector3{1.0f, 2.0f, 3.0f};
+      const auto e = NewEnumerator();
+      for (int i = 1; i < c.advances; ++i) ASSERT_TRUE(Advance(e)) << i;
+      Platform()->platformVelocity = Vector3{0.5f, -1.0f, 2.0f};  // as it is at the last step
+      EXPECT_FALSE(Advance(e));
+      EXPECT_EQ(e->state.get(), kEnumeratorFinished);
+      const Vector3 v = motor_->movementSettings->currentVelocity;
+      EXPECT_EQ(v.x.get(), 0.5f);
+      EXPECT_EQ(v.y.get(), 3.0f);
+      EXPECT_EQ(v.z.get(), 1.0f);
+    }
+  }
+}
+
 TEST_F(PlatformVelocityEnumeratorTest, AFinishedEnumeratorStaysFinished) {
   const auto e = NewEnumerator();
   e->state = kEnumeratorFinished;

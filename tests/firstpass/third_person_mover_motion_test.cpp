@@ -36,8 +36,8 @@ class ThirdPersonMoverMotionTest : public FirstpassFixture {
     eng().scene().SetWorldPosition(camera->transform, {0.0f, 3.0f, -110.0f});
   }
 
-  // A character at the position with a controller, an animation component with the four clips,
-  // and the mover holding them.
+  // A character at the position with a controller, an animation component with the four clips
+  // (the idle clip loops, as a standing pose does), and the mover holding them.
   gref<ThirdPersonMover> MakeMover(engine::Vec3 at) {
     body_ = MakeObject("Hero");
     eng().scene().SetWorldPosition(body_->transform, at);
@@ -46,6 +46,7 @@ class ThirdPersonMoverMotionTest : public FirstpassFixture {
     std::vector<uint32_t> clips;
     for (const char* name : kClips) {
       engine::AnimationClip* clip = eng().animations().CreateClip(name, 1.0f);
+      if (std::string(name) == "idle") clip->wrap_mode = engine::WrapMode::kLoop;
       animation_->clips.push_back(clip->wrapper);
       clips.push_back(clip->wrapper);
     }
@@ -117,8 +118,6 @@ TEST_F(ThirdPersonMoverMotionTest, WalkTrotAndRunReachTheirSpeedsWithTheirClips)
     eng().input().SetKey(kLeftShift, c.shift);
     Hold(1.0f);
     for (int i = 0; i < c.frames; ++i) Step(kFrame);
-    // Every other frame ends without a contact below (a level move touches nothing), and steering
-    // then adds a little air drift.
     EXPECT_NEAR(MeasuredSpeed(10), c.speed, 0.05f);
     EXPECT_EQ(mover->moveState.get(), c.state);
     EXPECT_NEAR(mover->groundSpeed.get(), c.speed, 0.01f);
@@ -130,6 +129,31 @@ TEST_F(ThirdPersonMoverMotionTest, WalkTrotAndRunReachTheirSpeedsWithTheirClips)
     ASSERT_NE(State(c.clip), nullptr);
     EXPECT_FLOAT_EQ(State(c.clip)->speed, c.clip_speed);
     eng().input().SetKey(kLeftShift, false);
+    eng().scene().Destroy(body_->wrapper);
+    Step(kFrame);
+  }
+}
+
+// Walking on the floor, every frame ends on the ground; a steering start, on whichever frame it
+// comes, starts the input state's time again.
+TEST_F(ThirdPersonMoverMotionTest, WalkingOnTheFloorIsOnTheGroundEveryFrame) {
+  for (int standing = 20; standing < 24; ++standing) {
+    SCOPED_TRACE(standing);
+    const gref<ThirdPersonMover> mover = MakeMover({0.0f, 0.0f, -100.0f});
+    Hold(0.0f);
+    for (int i = 0; i < standing; ++i) Step(kFrame);
+    EXPECT_TRUE(script().Call<bool>(fn::ThirdPersonMover_IsOnGround, mover));
+    EXPECT_GT(mover->inputStateTime.get(), 0.0f);
+    Hold(1.0f);
+    Step(kFrame);
+    EXPECT_EQ(mover->inputStateTime.get(), 0.0f) << "the steering start";
+    int airborne = 0;
+    for (int i = 0; i < 30; ++i) {
+      Step(kFrame);
+      airborne += script().Call<bool>(fn::ThirdPersonMover_IsOnGround, mover) ? 0 : 1;
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_NEAR(mover->inputStateTime.get(), 30 * kFrame, 1e-4f);
     eng().scene().Destroy(body_->wrapper);
     Step(kFrame);
   }

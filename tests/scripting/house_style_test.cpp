@@ -183,6 +183,39 @@ TEST_F(HouseStyle, ACallThatRaisesStaysInTheRecordWithoutAReturn) {
   EXPECT_FALSE(calls[1].returned);
 }
 
+// A method reached with a null object, and a null reference read from a field and used by the
+// method it is passed to, raise the null-reference exception where they are used: what was
+// changed before stays, and the frames give back r1 and r30 on the way out.
+TEST_F(HouseStyle, ANullObjectRaisesTheNullReferenceExceptionWhereItIsUsed) {
+  struct Case {
+    const char* name;
+    bool room;
+    int32_t visits;  // of the room afterwards
+  };
+  const Case cases[] = {
+      {"a null self", false, 0},
+      {"a null heater read from the room's field", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gref<Room> room = c.room ? NewRoom(gref<Heater>()) : gref<Room>();
+    const uint64_t r1 = script().ctx().r1.u64;
+    const uint64_t r30 = script().ctx().r30.u64;
+    try {
+      script().Call<float>(fn::Room_Visit, room, 1.0f);
+      ADD_FAILURE() << "no exception";
+    } catch (const managed::ManagedException& e) {
+      EXPECT_EQ(e.kind(), managed::ExceptionKind::kNullReference);
+      EXPECT_EQ(e.class_name(), "System.NullReferenceException");
+    }
+    EXPECT_EQ(script().ctx().r1.u64, r1);
+    EXPECT_EQ(script().ctx().r30.u64, r30);
+    if (room) {
+      EXPECT_EQ(room->visits.get(), c.visits);
+    }
+  }
+}
+
 TEST_F(HouseStyle, NothingIsRecordedWhileTheRecordIsOff) {
   const gref<Room> room = NewRoom(NewHeater(0.0f));
   scripting::StartStubCallRecord();

@@ -219,9 +219,9 @@ void PlayerInputController_SetHopTiming(Frame&, gref<PlayerInputController> self
 void PlayerInputController_AdjustHopTiming(Frame&, gref<PlayerInputController> self,
                                            float delta) {
   self->hopRate = script::ToSingle(script::Widen(self->hopRate) + script::Widen(delta));
-  self->hopClipSpeed = script::ToSingle(std::fma(script::Widen(self->clipSpeedPerRate),
-                                                 script::Widen(delta),
-                                                 script::Widen(self->hopClipSpeed)));
+  // One fused multiply-add in single precision: the exact sum, rounded once (a sum rounded to
+  // double precision first can land on a single-precision tie and round the wrong way).
+  self->hopClipSpeed = std::fmaf(self->clipSpeedPerRate, delta, self->hopClipSpeed);
 }
 
 // --- Reset, placement, landing and finish ---

@@ -105,9 +105,13 @@ bool SideStep(Frame& f, gref<PlayerInputController> self, int32_t d) {
 // A hop in the chosen direction, unless the blocker ray hits or the manager refuses it in its
 // mode 4; either way the controller is disarmed.
 //
-// The current direction that a mid-hop press is compared with stays that of the last turn: in
-// no-death mode a hop whose button is still held on its first frame is redirected against it.
-void StartHop(Frame& f, gref<PlayerInputController> self, const Vector3& displacement) {
+// A hop that starts becomes the current direction that a mid-hop press is compared with: in
+// no-death mode the hop's own button, still held on its first frames as it usually is, is then
+// the same direction and leaves the hop going. (Compared with the last turn's direction instead,
+// a held press of that direction's opposite would reverse every hop at once: the character could
+// never hop that way, nor, after a turn, against the turn.)
+void StartHop(Frame& f, gref<PlayerInputController> self, int32_t direction,
+              const Vector3& displacement) {
   const Vector3 origin = stub::Transform_get_position(
       f, stub::Component_get_transform(f, self->rayOrigin.get().address));
   const bool ray_hit = fn::RayQueryHelpers_RaycastMask4000(f, origin, displacement,
@@ -119,6 +123,7 @@ void StartHop(Frame& f, gref<PlayerInputController> self, const Vector3& displac
   if (!ray_hit && !refused) {
     self->hopping = true;
     self->hopDisplacement = displacement;
+    self->currentDirection = direction;
     const uint32_t animation = self->hopAnimation.get().address;
     if (Present(f, animation)) {
       const StringRef clip = SlotString(f, kPicHopClip);
@@ -140,18 +145,18 @@ void StartHop(Frame& f, gref<PlayerInputController> self, const Vector3& displac
 void IdleFrame(Frame& f, gref<PlayerInputController> self, int32_t buttons) {
   fn::PlayerInputController_CheckLanding(f, self);
   Vector3 displacement{0.0f, 0.0f, 0.0f};
-  bool chosen = false;
+  int32_t direction = -1;  // none chosen
   for (int32_t d = 0; d < kPicDirectionCount; ++d) {
     if ((MaskOf(self, d) & buttons) == 0) continue;
     displacement = DisplacementOf(self, d);
-    chosen = true;
+    direction = d;
     if (Present(f, self->model.get().address)) {
       SetModelRotation(f, self, script::SlotVector3(f, kPicStartOrientation + 3 * d));
     }
     if (d >= 2 && SideStep(f, self, d)) return;
     break;
   }
-  if (buttons != 0 && self->armed && chosen) StartHop(f, self, displacement);
+  if (buttons != 0 && self->armed && direction >= 0) StartHop(f, self, direction, displacement);
   if (buttons != 0 && self->requireRelease) return;
   self->armed = true;
 }
@@ -180,6 +185,10 @@ void HopFrame(Frame& f, gref<PlayerInputController> self, int32_t buttons) {
       Present(f, self->playerCharacter.get().address)) {
     fn::PlayerInputController_HaltCharacter(f, self);
     stub::PlayerCharacter_ResetPosition(f, self->playerCharacter);  // the hop was cut
+    // The character's reaction to the cut, the return to its reset point, ends the hop: nothing
+    // of it is left to move, and the character stays on that point. A reaction that lets the hop
+    // go on is cut again on every frame until the hop ends.
+    if (!self->hopping) return;
   }
   // Strict tests: a NaN progress fails both and the hop goes on.
   const bool ends = (stub::CentralManager_GetSwitchA(f, Manager(f)) &&

@@ -29,6 +29,8 @@ constexpr int kPushRounds = 4;
 constexpr int kNearestRounds = 8;
 // A penetration shallower than this is a touch, not an overlap.
 constexpr float kTouchDepth = 1e-5f;
+// How far below a capsule that did not move up ground it rests on is looked for.
+constexpr float kRestingProbe = 1e-3f;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 const ComponentKind& kCharacterControllerKind = RegisterComponentKind<CharacterController>({
@@ -191,6 +193,19 @@ int32_t Physics::Move(CharacterController& controller, Vec3 motion, PPCContext* 
   const float stepped = std::clamp(at.y - start.y - std::max(motion.y, 0.0f), 0.0f, step);
   part(across, CharacterController::kSides, Part::kSideways);
   part({0, std::min(motion.y, 0.0f) - stepped, 0}, CharacterController::kBelow, Part::kDown);
+  // A capsule that ends the move resting on ground it can stand on is on the ground, also after
+  // a move with no downward part (a walk on level ground meets nothing on its way).
+  if ((flags & CharacterController::kBelow) == 0 && !(motion.y > 0.0f)) {
+    const Vec3 probe = at - Vec3{0, kRestingProbe, 0};
+    for (const Obstacle& o : obstacles) {
+      Contact contact;
+      if (Meet(capsule, probe, o, &contact) && contact.normal.y > 0.0f &&
+          contact.normal.y >= walkable) {
+        flags |= CharacterController::kBelow;
+        break;
+      }
+    }
+  }
 
   scene.SetWorldPosition(t, at);
   controller.collision_flags = flags;

@@ -111,3 +111,7 @@ int32_t CheckedRem(int32_t a, int32_t b) {
 }
 
 }  // namespace managed
+
+// A read or write through a null guest reference in script code or the engine (script/guest.h).
+void script::NullReference() { managed::ThrowNullReference(); }
+

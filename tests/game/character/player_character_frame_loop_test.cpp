@@ -1,6 +1,7 @@
 // The stand-in player prefab in a scene: the frame loop runs its Start, then a hit, the death,
 // the respawn its strategy schedules and a reset run through the frame loop, and the fields other
-// subsystems read are checked at each step.
+// subsystems read are checked at each step. A character that has lost its input controller fails
+// its scheduled steps with the null-reference exception, which the engine logs and survives.
 #include "class_library_stubs.h"
 #include "utility/delayed_call.h"
 #include "player_character_fixture.h"
@@ -109,6 +110,56 @@ TEST_F(PlayerFrameLoopTest, HitDeathRespawnAndResetThroughTheFrameLoop) {
   EXPECT_EQ(pc_->inputController.get().address, pic_.address);
   EXPECT_EQ(pc_->playerIndex.get(), 1);
   EXPECT_FALSE(pc_->dying);
+}
+
+// Each step the game schedules on a character through its timed component, run on a character
+// whose input controller is gone (the field cleared, the component destroyed): the step reaches
+// the missing controller through a null reference, the engine logs the null-reference exception
+// of the timed component's update, and the frames go on (a read through a null reference ended
+// the process with a fault before).
+TEST_F(PlayerFrameLoopTest, AStepReachingAMissingControllerEndsInALoggedNullReference) {
+  struct Case {
+    const char* name;
+    uint32_t method;         // the scheduled step
+    bool alt_is_body_clip;   // the alternative animation is the body's (else none)
+  };
+  const Case cases[] = {
+      // The reset's first steps restore the controller's direction masks and hop rate.
+      {"ResetAndHide: the direction masks", fn::PlayerCharacter_ResetAndHide.address, false},
+      // A death resolved on the spot gives the missing controller its hop rate back.
+      {"BeginDeath: the hop rate", fn::PlayerCharacter_BeginDeath.address, false},
+      // The respawn turns its animation object like the controller's model.
+      {"RespawnPlayer: the alternative animation turned like the model",
+       fn::PlayerCharacter_RespawnPlayer.address, true},
+      {"RespawnPlayer: the body's parent turned like the model",
+       fn::PlayerCharacter_RespawnPlayer.address, false},
+  };
+  SetMode(1);
+  Manager()->playerCount = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpawnPlayer(1);
+    if (HasFatalFailure()) return;
+    Step();  // Start of the character and of its controller
+    ASSERT_TRUE(pc_->bodyAnimation.get());
+    pc_->altAnimation = c.alt_is_body_clip ? pc_->bodyAnimation.get() : gref<Object>(0u);
+    pc_->inputController = gref<PlayerInputController>(0u);
+    eng().scene().Destroy(pic_.address);
+    Step();  // the controller is destroyed at the end of the frame
+    ASSERT_FALSE(eng().scene().GetComponent(player_, Slot(kClassPlayerInputController)));
+
+    script().logs().clear();
+    const DelegateRef step = managed::NewDelegate(Slot(kClassCallback), pc_.address, c.method);
+    script().Call(fn::DelayedCall_Start, gref<Object>(player_->wrapper), step, 0.1f, false);
+    for (int i = 0; i < 5; ++i) Step(0.05f);
+    // The timer that raised stays and raises again on each later frame: each time a line.
+    EXPECT_GE(
+        script().logs().matching("System.NullReferenceException in TimedComponent.Update").size(),
+        1u)
+        << testing::PrintToString(script().logs().lines());
+    eng().scene().Destroy(player_->wrapper);
+    Step();
+  }
 }
 
 }  // namespace

@@ -265,7 +265,11 @@ TEST_F(PlayerDeathTest, TheOutcomeDependsOnFlagEightLivesAndModeFour) {
 TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
   SetLives(3);
   pic_->hopping = true;
+  // The death stop switches the state mesh off (and the manager's flag of the slot).
+  engine::Renderer* state_mesh = AddRenderer(Child(SlotText(kPcStateMeshName)));
+  state_mesh->enabled = true;
   script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>(0u));
+  EXPECT_FALSE(state_mesh->enabled) << "the death stop";
   EXPECT_EQ(strategy_calls_, std::vector<std::string>{"HandleDeath"});
   EXPECT_FALSE(pic_->hopping);  // the hop state was reset before the strategy heard of it
   EXPECT_FALSE(pc_->hasContact);
@@ -275,6 +279,21 @@ TEST_F(PlayerDeathTest, TheDeathRunsItsStepsInOrderOnce) {
   EXPECT_EQ(strategy_calls_.size(), 1u);
   EXPECT_EQ(Lives(), 2u);
   EXPECT_EQ(Deaths(), 1);
+}
+
+// The timed state's switch-on and the death stop's switch-off: the state mesh and the manager's
+// flag of the character's slot on, then off.
+TEST_F(PlayerDeathTest, TheStateMeshAndTheSlotsFlagGoOnAndOffTogether) {
+  engine::Renderer* state_mesh = AddRenderer(Child(SlotText(kPcStateMeshName)));
+  const gref<PlayerFlagComponent> flag(
+      eng().scene().GetComponent(player_, Slot(kClassPlayerFlagComponent))->wrapper);
+  state_mesh->enabled = false;
+  script().Call(fn::PlayerCharacter_SwitchOnNamedMesh, pc_);
+  EXPECT_TRUE(state_mesh->enabled);
+  EXPECT_TRUE(flag->flag);
+  script().Call(fn::PlayerCharacter_SwitchOffNamedMesh, pc_);
+  EXPECT_FALSE(state_mesh->enabled);
+  EXPECT_FALSE(flag->flag);
 }
 
 TEST_F(PlayerDeathTest, InNoDeathModeAHitBlocksTheControllerInstead) {
@@ -605,6 +624,326 @@ TEST_F(PlayerCharacterTest, UseActionFiresThePendingActionThenClearsIt) {
   EXPECT_EQ(fired.size(), 1u);
 }
 
+// The solo award: only player slot 0 grants it, and only when exactly one of the match's
+// players is human; it is granted before the action's sound.
+TEST_F(PlayerCharacterTest, UseActionGrantsTheSoloAwardToSlotZeroWithOneHuman) {
+  struct Case {
+    int32_t slot, players, computers;
+    bool award;
+  };
+  const Case cases[] = {
+      {0, 4, 3, true}, {0, 4, 2, false}, {0, 4, 0, false}, {0, 1, 0, true},
+      {1, 4, 3, false}, {0, 2, 2, false},
+  };
+  Start();
+  const uint32_t method = script().AddTypedDouble<void(uint32_t)>([](uint32_t) {});
+  pc_->actions->set(0, managed::NewDelegate(Slot(kClassCallback), pc_.address, method));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slot << " " << c.players << " " << c.computers);
+    awards_.clear();
+    sounds_.clear();
+    pc_->playerIndex = c.slot;
+    Manager()->playerCount = c.players;
+    Manager()->computerPlayerCount = c.computers;
+    pc_->pendingAction = 0;
+    script().Call(fn::PlayerCharacter_UseAction, pc_);
+    EXPECT_EQ(awards_, c.award ? std::vector<int32_t>{4} : std::vector<int32_t>{});
+    EXPECT_EQ(sounds_.size(), 1u);
+  }
+}
+
+// SetDerez: every material of the model's renderers that has the body colour gets the player's
+// colour (the others keep theirs), and the body animation becomes the model's animation
+// component, or null without one; a second call changes nothing more, a null model nothing.
+TEST_F(PlayerCharacterTest, SetDerezColoursTheBodyMaterialsAndTakesTheModelsAnimation) {
+  struct Case {
+    const char* name;
+    int renderers;      // each with a coloured material, then one without the colour
+    bool animation;     // the model carries an animation component
+    int calls;
+  };
+  const Case cases[] = {
+      {"no renderers, no animation", 0, false, 1},
+      {"no renderers, an animation", 0, true, 1},
+      {"one renderer", 1, false, 1},
+      {"two renderers in the model's tree, twice", 2, true, 2},
+  };
+  pc_->playerIndex = 2;
+  const Colour colour = script().Call<Colour>(fn::CentralManager_GetPlayerColour, Manager(), 2);
+  const engine::Color plain{0.25f, 0.5f, 0.75f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* model = MakeObject("DerezModel");
+    std::vector<engine::Renderer*> renderers;
+    for (int i = 0; i < c.renderers; ++i) {
+      engine::GameObject* part = MakeObject("Part");
+      eng().scene().SetParent(part->transform, model->transform);
+      engine::Renderer* r = AddRenderer(i == 0 ? model : part);
+      r->materials[0]->colors["_Color"] = plain;
+      engine::Material* other = eng().render().CreateMaterial("NoColour");
+      other->colors.clear();
+      other->floats["_Glow"] = 1.0f;
+      r->materials.push_back(other);
+      renderers.push_back(r);
+    }
+    const uint32_t animation = c.animation ? AddBehaviour(model, "Tests.Animation") : 0;
+    pc_->bodyAnimation = gref<Object>(0xABCDu);
+    for (int i = 0; i < c.calls; ++i) {
+      script().Call(fn::PlayerCharacter_SetDerez, pc_, gref<Object>(model->wrapper));
+    }
+    EXPECT_EQ(pc_->bodyAnimation.get().address, animation);
+    for (engine::Renderer* r : renderers) {
+      const engine::Color got = r->materials[0]->colors["_Color"];
+      EXPECT_EQ(got.r, colour.r.get());
+      EXPECT_EQ(got.g, colour.g.get());
+      EXPECT_EQ(got.b, colour.b.get());
+      EXPECT_EQ(got.a, colour.a.get());
+      EXPECT_EQ(r->materials[1]->colors.count("_Color"), 0u);
+    }
+  }
+  pc_->bodyAnimation = gref<Object>(0xABCDu);
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::PlayerCharacter_SetDerez, pc_, gref<Object>()); }),
+            ExceptionKind::kNullReference);
+  EXPECT_EQ(pc_->bodyAnimation.get().address, 0xABCDu);
+}
+
+// The announcement family: which members spawn their effect (and set its value), which manager
+// operation each calls for every other slot (or once for its own), and which schedule their
+// action on a timer object of their own.
+TEST_F(PlayerCharacterTest, TheAnnouncementsSpawnTellTheManagerAndScheduleAsEachMemberDoes) {
+  std::vector<std::string> notes;
+  std::vector<std::string> spawned;
+  script().BindStub(stub::CentralManager_MarkPlayer,
+                    [&](uint32_t, int32_t slot) { notes.push_back("Mark" + std::to_string(slot)); });
+  script().BindStub(stub::CentralManager_UnmarkPlayer, [&](uint32_t, int32_t slot) {
+    notes.push_back("Unmark" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_ReversePlayerControls, [&](uint32_t, int32_t slot) {
+    notes.push_back("Reverse" + std::to_string(slot));
+  });
+  script().BindStub(stub::CentralManager_SetFocusPlayer, [&](uint32_t, int32_t slot) {
+    notes.push_back("Focus" + std::to_string(slot));
+  });
+  std::vector<uint32_t> effects;
+  script().BindStub(stub::NamedLookupTable_SpawnAt,
+                    [&](uint32_t, uint32_t name, Vector3, Quaternion) -> uint32_t {
+                      spawned.push_back(script().ReadString(name));
+                      engine::GameObject* effect = MakeObject("Effect");
+                      effects.push_back(AddBehaviour(effect, "Tests.EffectSettings"));
+                      return effect->wrapper;
+                    });
+  struct Member {
+    const char* name;
+    script::Fn<void(gref<PlayerCharacter>)> run;
+    uint32_t effect_name;  // 0: no effect
+    const char* op;
+    bool own_slot, timer;
+  };
+  const Member members[] = {
+      {"BroadcastEffect", fn::PlayerCharacter_BroadcastEffect, kPcBroadcastName, "Mark", false, true},
+      {"BroadcastEffectB", fn::PlayerCharacter_BroadcastEffectB, kPcBroadcastBName, "Mark", false,
+       true},
+      {"BroadcastEffectC", fn::PlayerCharacter_BroadcastEffectC, kPcBroadcastCName, "Reverse",
+       false, false},
+      {"AnnounceEffect", fn::PlayerCharacter_AnnounceEffect, kPcAnnounceName, "Focus", true, false},
+      {"SignalOtherPlayers", fn::PlayerCharacter_SignalOtherPlayers, 0, "Unmark", false, false},
+      {"NotifyOtherPlayers", fn::PlayerCharacter_NotifyOtherPlayers, 0, "Mark", false, false},
+  };
+  struct Count {
+    int32_t players, index;
+    std::vector<int32_t> others;
+  };
+  const Count counts[] = {{4, 0, {1, 2, 3}}, {4, 2, {0, 1, 3}}, {1, 0, {}}, {3, 5, {0, 1, 2}},
+                          {0, 0, {}}};
+  for (const Member& m : members) {
+    for (const Count& c : counts) {
+      SCOPED_TRACE(testing::Message() << m.name << " " << c.players << " " << c.index);
+      notes.clear();
+      spawned.clear();
+      effects.clear();
+      delayed_destroys_.clear();
+      Manager()->playerCount = c.players;
+      pc_->playerIndex = c.index;
+      script().Call(m.run, pc_);
+      std::vector<std::string> expected;
+      if (m.own_slot) {
+        expected.push_back(m.op + std::to_string(c.index));
+      } else {
+        for (int32_t slot : c.others) expected.push_back(m.op + std::to_string(slot));
+      }
+      EXPECT_EQ(notes, expected);
+      if (m.effect_name) {
+        ASSERT_EQ(spawned, std::vector<std::string>{SlotText(m.effect_name)});
+        EXPECT_EQ(gref<EffectSettings>(effects[0])->value.get(), 1.0f);
+      } else {
+        EXPECT_TRUE(spawned.empty());
+      }
+      EXPECT_EQ(delayed_destroys_.size(), m.timer ? 1u : 0u);
+    }
+  }
+}
+
+// The manager's notice passes unless its flag 0x80 is set; a named copy is spawned where the
+// character is at each call (earlier copies stay); a snap places the character at the target.
+TEST_F(PlayerCharacterTest, NoticesCopiesAtTheCharacterAndSnaps) {
+  int notices = 0;
+  script().BindStub(stub::CentralManager_EndGame, [&](uint32_t) { ++notices; });
+  for (const bool flag : {false, true}) {
+    SCOPED_TRACE(flag);
+    notices = 0;
+    if (flag) {
+      script().Call(fn::CentralManager_SetFlag, Manager(), kPcNoticeFlag);
+    } else {
+      script().Call(fn::CentralManager_ClearFlag, Manager(), kPcNoticeFlag);
+    }
+    script().Call(fn::PlayerCharacter_NotifyManager, pc_);
+    EXPECT_EQ(notices, flag ? 0 : 1);
+  }
+
+  std::vector<engine::GameObject*> copies;
+  script().BindStub(stub::NamedLookupTable_Spawn, [&](uint32_t, uint32_t name) -> uint32_t {
+    EXPECT_EQ(script().ReadString(name), SlotText(kPcSpawnAtSelfName));
+    copies.push_back(MakeObject("Copy"));
+    return copies.back()->wrapper;
+  });
+  eng().scene().SetWorldPosition(player_->transform, {1, 2, 3});
+  script().Call(fn::PlayerCharacter_SpawnNamedObjectAtSelf, pc_);
+  eng().scene().SetWorldPosition(player_->transform, {4, 5, 6});
+  script().Call(fn::PlayerCharacter_SpawnNamedObjectAtSelf, pc_);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(eng().scene().WorldPosition(copies[0]->transform).x, 1.0f);
+  EXPECT_EQ(eng().scene().WorldPosition(copies[1]->transform).z, 6.0f);
+
+  engine::GameObject* target = MakeObject("SnapTarget");
+  eng().scene().SetWorldPosition(target->transform, {-4, 0, 9});
+  script().Call(fn::PlayerCharacter_SnapToObject, pc_, gref<Object>(target->wrapper));
+  const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
+  EXPECT_EQ(p.x, -4.0f);
+  EXPECT_EQ(p.z, 9.0f);
+}
+
+// The animated death: the controller and the model's renderers off, then the follow-up after the
+// default delay, the body clip's length, or the death effect's delay when there is an effect.
+TEST_F(PlayerCharacterTest, PlayDeathSequenceTakesTheDelayOfWhatTheCharacterHas) {
+  struct Case {
+    const char* name;
+    bool body, effect;
+    float delay;
+  };
+  Start();
+  const Case cases[] = {
+      {"neither: the default delay", false, false, Slotf(kPcDefaultDeathDelay)},
+      {"the body: its clip's length", true, false, 1.25f},
+      {"the body and the effect: the effect's delay", true, true, Slotf(kPcDeathEffectDelay)},
+      {"the effect alone", false, true, Slotf(kPcDeathEffectDelay)},
+  };
+  engine::GameObject* holder = Child("DeathBodyHolder");
+  engine::GameObject* body = Child("DeathBody", holder);
+  const uint32_t animation = AddBehaviour(body, "Tests.Animation");
+  State(animation, SlotText(kPcBodyClip)).length = 1.25f;
+  engine::GameObject* effect = MakeObject("DeathEffect", false);
+  AddBehaviour(effect, "Tests.EffectSettings");
+  engine::Renderer* shown = RendererOf(
+      eng().scene().GetComponent(model_, Slot(kClassRenderer))->wrapper);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc_->dying = false;
+    pc_->bodyAnimation = gref<Object>(c.body ? animation : 0u);
+    pc_->effectObjectA = gref<Object>(c.effect ? effect->wrapper : 0u);
+    holder->active_self = false;
+    shown->enabled = true;
+    const int timers = TimerCount();
+    script().Call(fn::PlayerCharacter_PlayDeathSequence, pc_);
+    EXPECT_TRUE(pc_->dying);
+    EXPECT_FALSE(shown->enabled) << "the model is hidden";
+    EXPECT_EQ(TimerCount(), timers + 1);
+    EXPECT_EQ(LastTimerDelay(), c.delay);
+    EXPECT_EQ(holder->active_self, c.body) << "the body's parent is shown";
+  }
+}
+
+// The model reset rebuilds the colours by the alternative rule in scene 5 and 6 only.
+TEST_F(PlayerCharacterTest, ResetModelTakesTheAlternativeRuleInScenesFiveAndSix) {
+  std::vector<std::string> rebuilt;
+  script().BindStub(stub::CentralManager_RestorePlayerColours,
+                    [&](uint32_t, int32_t) { rebuilt.push_back("restore"); });
+  script().BindStub(stub::CentralManager_ApplyPlayerColour,
+                    [&](uint32_t, int32_t) { rebuilt.push_back("apply"); });
+  for (const int32_t scene : {0, 4, 5, 6, 7, 15}) {
+    SCOPED_TRACE(scene);
+    rebuilt.clear();
+    script().Call(fn::CentralManager_SetSceneIndex, Manager(), scene);
+    script().Call(fn::PlayerCharacter_ResetModel, pc_);
+    EXPECT_EQ(rebuilt, std::vector<std::string>{scene == 5 || scene == 6 ? "apply" : "restore"});
+  }
+}
+
+// Each growth adds the scale step once more.
+TEST_F(PlayerCharacterTest, GrowScaleAddsTheStepEachTime) {
+  player_->transform->local_scale = {1, 1, 1};
+  script().Call(fn::PlayerCharacter_GrowScale, pc_);
+  script().Call(fn::PlayerCharacter_GrowScale, pc_);
+  const float once = static_cast<float>(1.0 + double(Slotf(kPcScaleStep)));
+  const float twice = static_cast<float>(double(once) + double(Slotf(kPcScaleStep)));
+  EXPECT_EQ(player_->transform->local_scale.x, twice);
+  EXPECT_EQ(player_->transform->local_scale.y, twice);
+}
+
+// The rewind reset: the character's timers cancelled, the controller's start-up values back, the
+// body clip rewound and the animation objects hidden in every case; only an active character
+// tells its strategy, stops its state and plays the body clip again.
+TEST_F(PlayerCharacterTest, ResetAndRewindTellsStopsAndReplaysOnlyAnActiveCharacter) {
+  Start();
+  UseNoteStrategy();
+  engine::GameObject* body = Child("RewindBody");
+  const uint32_t animation = AddBehaviour(body, "Tests.Animation");
+  pc_->bodyAnimation = gref<Object>(animation);
+  engine::GameObject* alt = Child("RewindAlt");
+  pc_->altAnimation = gref<Object>(AddBehaviour(alt, "Tests.Animation"));
+  auto* behaviour = eng().scene().FindAs<engine::ScriptBehaviour>(pc_.address);
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    strategy_calls_.clear();
+    player_->active_self = active;
+    alt->active_self = true;
+    flag_->Displaced = true;
+    pc_->fadeValue = 7.0f;
+    pic_->hopRate = 9.0f;
+    eng().scripts().Invoke(behaviour, "StrategyTick", 5.0f);
+    const int plays = State(animation, SlotText(kPcBodyClip)).plays;
+    script().Call(fn::PlayerCharacter_ResetAndRewind, pc_);
+    EXPECT_FALSE(eng().scripts().IsInvoking(behaviour, {})) << "the timers halt";
+    EXPECT_EQ(pic_->hopRate.get(), pc_->hopTiming.get());
+    EXPECT_EQ(pc_->fadeValue.get(), Slotf(kPcRewindSpeed));
+    EXPECT_FALSE(body->active_self) << "the body is hidden again";
+    EXPECT_FALSE(alt->active_self);
+    EXPECT_EQ(strategy_calls_,
+              active ? std::vector<std::string>{"HandleRestart"} : std::vector<std::string>{});
+    EXPECT_EQ(bool(flag_->Displaced), !active) << "StopState runs only on an active character";
+    EXPECT_EQ(State(animation, SlotText(kPcBodyClip)).plays, plays + (active ? 1 : 0));
+  }
+  player_->active_self = false;
+}
+
+// The three returns to play show the hop visual through the reset clip when the controller has a
+// hop animation.
+TEST_F(PlayerCharacterTest, TheReturnsToPlayPlayTheResetClipOnTheHopAnimation) {
+  Start();
+  engine::GameObject* hop = Child("HopAnimation");
+  const uint32_t animation = AddBehaviour(hop, "Tests.Animation");
+  pic_->hopAnimation = gref<Object>(animation);
+  int plays = 0;
+  for (const auto& [name, method] :
+       std::vector<std::pair<const char*, script::Fn<void(gref<PlayerCharacter>)>>>{
+           {"InstantRespawn", fn::PlayerCharacter_InstantRespawn},
+           {"ReEnable", fn::PlayerCharacter_ReEnable},
+           {"ResetPosition", fn::PlayerCharacter_ResetPosition}}) {
+    SCOPED_TRACE(name);
+    script().Call(method, pc_);
+    EXPECT_EQ(State(animation, SlotText(kPcResetClip)).plays, ++plays);
+  }
+}
+
 // --- Markers and spotlight ---
 
 class PlayerMarkerTest : public PlayerCharacterTest {
@@ -783,8 +1122,11 @@ TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   EXPECT_EQ(pc_->savedCameraValue.get(), 0xC0FFEEu);
   EXPECT_EQ(rig_->settings->value.get(), Slotf(kPcRigSpotlightValue));
   EXPECT_EQ(Manager()->timeFactor.get(), pc_->tuningFloat.get());
+  // The manager's one switch: the effect is on (and with it no-death mode) until the end.
+  EXPECT_TRUE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
 
   script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_FALSE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
   EXPECT_EQ(pc_->livesLeft.get(), 1);
   EXPECT_EQ(attached_.size(), 1u);
   EXPECT_FALSE(effect->active);

@@ -105,15 +105,28 @@ TEST_F(PlayerInputControllerTest, HopTimingKeepsTheClipInStepWithTheRate) {
   EXPECT_EQ(pic_->hopClipSpeed.get(), set);
   script().Call(fn::PlayerInputController_AdjustHopTiming, pic_, 0.7f);
   EXPECT_EQ(pic_->hopRate.get(), static_cast<float>(3.0 + double(0.7f)));
-  EXPECT_EQ(pic_->hopClipSpeed.get(),
-            static_cast<float>(std::fma(double(0.1f), double(0.7f), double(set))));
-  // Values whose product, rounded to single precision before the sum, would give another
-  // result: the clip speed takes the sum of the exact product, rounded once.
-  pic_->clipSpeedPerRate = 0x1.b0ff78p-1f;
-  pic_->hopClipSpeed = 0x1.9fa5a4p+1f;
-  script().Call(fn::PlayerInputController_AdjustHopTiming, pic_, 0x1.2294fep+0f);
-  EXPECT_EQ(pic_->hopClipSpeed.get(), 4.207183361053467f);
-  EXPECT_NE(pic_->hopClipSpeed.get(), 4.207183837890625f);
+  EXPECT_EQ(pic_->hopClipSpeed.get(), std::fmaf(0.1f, 0.7f, set));
+  // The clip speed takes the sum of the exact product, rounded once to single precision: not
+  // the product rounded before the sum, nor the sum rounded to double precision first.
+  struct Case {
+    const char* name;
+    float per_rate, clip_speed, delta;
+    float expected, wrong;
+  };
+  const Case cases[] = {
+      {"a product rounded before the sum is one unit off", 0x1.b0ff78p-1f, 0x1.9fa5a4p+1f,
+       0x1.2294fep+0f, 0x1.0d427ep+2f, 0x1.0d428p+2f},
+      {"a sum rounded to double first falls on a tie and rounds down", 0x1.d16fe8p+0f,
+       0x1.003b3p+0f, 0x1.199c4cp-25f, 0x1.003b32p+0f, 0x1.003b3p+0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pic_->clipSpeedPerRate = c.per_rate;
+    pic_->hopClipSpeed = c.clip_speed;
+    script().Call(fn::PlayerInputController_AdjustHopTiming, pic_, c.delta);
+    EXPECT_EQ(pic_->hopClipSpeed.get(), c.expected);
+    EXPECT_NE(pic_->hopClipSpeed.get(), c.wrong);
+  }
 }
 
 TEST_F(PlayerInputControllerTest, SwitchesAndSideTargets) {

@@ -141,6 +141,31 @@ TEST_F(InputUpdateTest, ABlockedHopIsCutOnEveryFrameUntilItEnds) {
   EXPECT_TRUE(pic_->blocked) << "it survives the end of the hop";
 }
 
+// The hop cut on the character's own reaction, the return to its reset point: the character
+// ends on that point, and the cut hop, which the reaction ended, moves it no further.
+TEST_F(InputUpdateTest, ABlockedHopCutLeavesTheCharacterOnItsResetPoint) {
+  script().BindSlot(stub::PlayerCharacter_ResetPosition.library->name,
+                    stub::PlayerCharacter_ResetPosition.slot,
+                    fn::PlayerCharacter_ResetPosition.address);
+  script().BindStub(stub::Transform_TranslateSpace, [this](uint32_t t, Vector3 d, int32_t) {
+    engine::Transform* transform = eng().scene().FindAs<engine::Transform>(t);
+    const engine::Vec3 p = eng().scene().WorldPosition(transform);
+    eng().scene().SetWorldPosition(transform, {p.x + d.x, p.y + d.y, p.z + d.z});
+  });
+  pc_->inputController = pic_;  // as the character's start takes it
+  pic_->hopCutProgress = 0.5f;
+  pic_->blocked = true;
+  Hopping(0.0f);
+  for (int i = 0; i < 4; ++i) Frame(0, 0.3f);  // cut on the second frame, at 0.6
+  EXPECT_FALSE(pic_->hopping);
+  EXPECT_FALSE(pic_->blocked) << "the reset cleared it";
+  const engine::Vec3 p = eng().scene().WorldPosition(player_->transform);
+  EXPECT_EQ(p.x, -2.0f);
+  EXPECT_EQ(p.y, 0.0f);
+  EXPECT_EQ(p.z, 1.0f);
+  EXPECT_EQ(Count("Landed"), 0);
+}
+
 TEST_F(InputUpdateTest, ANewHopNeedsAFrameWithoutAnyButtonWhenReleaseIsRequired) {
   struct Case {
     const char* name;
@@ -229,13 +254,12 @@ TEST_F(InputUpdateTest, NoDeathModeTurnsAndReversesAHopInFlight) {
     int32_t current_after;
     engine::Vec3 moved;  // by the redirecting frame
   };
-  // A hop in direction 2 (sideStep) at progress 0.25.
+  // A hop in direction 2 (sideStep) at progress 0.25: the direction it started in, or turned to.
   const Case cases[] = {
-      {"the last turn's direction is ignored", 0, kForward, false, true, 0, {1.0f * 0.25f, 0, 0}},
-      {"its opposite stops the hop where it is", 0, kBack, true, false, 0, {0, 0, 0}},
-      {"another direction turns the hop", 0, kMinusSide, true, true, 3, {-0.25f, 0, 0}},
-      {"the hop's own direction is a turn too", 0, kPlusSide, true, true, 2, {0.25f, 0, 0}},
-      {"after a turn to 2, pressing 2 is ignored", 2, kPlusSide, false, true, 2, {0.25f, 0, 0}},
+      {"the hop's own direction is ignored", 2, kPlusSide, false, true, 2, {1.0f * 0.25f, 0, 0}},
+      {"its opposite stops the hop where it is", 2, kMinusSide, true, false, 2, {0, 0, 0}},
+      {"another direction turns the hop", 2, kForward, true, true, 0, {0, 0, 0.25f}},
+      {"and so does the last other one", 2, kBack, true, true, 1, {0, 0, -0.25f}},
   };
   NoDeath(true);
   pic_->hopCutProgress = 0.9f;
@@ -264,9 +288,8 @@ TEST_F(InputUpdateTest, NoDeathModeTurnsAndReversesAHopInFlight) {
   }
 }
 
-// A hop whose own button is still held on its first frame is redirected against the last turn's
-// direction: the same direction leaves it going, its opposite reverses it at once (the character
-// does not move), any other turns it onto its own direction, which becomes the current one.
+// A hop whose own button is still held on its first frames, as it usually is, is its own
+// direction: whatever the last turn was, the hop goes on and lands one whole step that way.
 TEST_F(InputUpdateTest, NoDeathModeHeldButtonOnTheFirstFrameOfAHop) {
   struct Case {
     int32_t last_direction, press;
@@ -275,9 +298,9 @@ TEST_F(InputUpdateTest, NoDeathModeHeldButtonOnTheFirstFrameOfAHop) {
     engine::Vec3 moved;
   };
   const Case cases[] = {
-      {0, kForward, true, 0, {0, 0, 1}},     {0, kBack, false, 0, {0, 0, 0}},
-      {2, kMinusSide, false, 2, {0, 0, 0}},  {1, kForward, false, 1, {0, 0, 0}},
-      {0, kPlusSide, true, 2, {1, 0, 0}},    {1, kMinusSide, true, 3, {-1, 0, 0}},
+      {0, kForward, true, 0, {0, 0, 1}},    {0, kBack, true, 1, {0, 0, -1}},
+      {2, kMinusSide, true, 3, {-1, 0, 0}}, {1, kForward, true, 0, {0, 0, 1}},
+      {0, kPlusSide, true, 2, {1, 0, 0}},   {3, kPlusSide, true, 2, {1, 0, 0}},
   };
   NoDeath(true);
   for (const Case& c : cases) {
@@ -297,17 +320,46 @@ TEST_F(InputUpdateTest, NoDeathModeHeldButtonOnTheFirstFrameOfAHop) {
   }
 }
 
+// Two directions pressed together during a hop in no-death mode: the first of 2, 3, 0, 1 that is
+// pressed decides, and only it (the others are not tried when it is ignored).
+TEST_F(InputUpdateTest, NoDeathModeTestsMidHopPressesInTheOrderTwoThreeZeroOne) {
+  struct Case {
+    int32_t press;
+    bool hopping;
+    int32_t current_after;
+  };
+  // A hop in direction 0 (forwardStep).
+  const Case cases[] = {
+      {kForward | kPlusSide, true, 2},    // 2 before 0: a turn, not the hop's own direction
+      {kBack | kMinusSide, true, 3},      // 3 before 1: a turn, not the reversal
+      {kForward | kBack, true, 0},        // 0 before 1: ignored, not the reversal
+      {kPlusSide | kMinusSide, true, 2},  // 2 before 3
+      {kBack | kPlusSide, true, 2},       // 2 before 1
+  };
+  NoDeath(true);
+  pic_->hopCutProgress = 0.9f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    pic_->currentDirection = 0;
+    Hopping(0.25f, Vector3{0.0f, 0.0f, 1.0f});
+    Frame(c.press);
+    EXPECT_EQ(pic_->hopping, c.hopping);
+    EXPECT_EQ(pic_->currentDirection.get(), c.current_after);
+  }
+}
+
 TEST_F(InputUpdateTest, ATurnedHopEndsAlongItsNewDirection) {
   NoDeath(true);
   pic_->hopCutProgress = 2.0f;  // only the end threshold ends this hop
-  pic_->currentDirection = 0;
+  pic_->currentDirection = 2;
   Hopping(0.0f, Vector3{1.0f, 0.0f, 0.0f});  // direction 2
   Frame(0, 0.25f);
-  Frame(kMinusSide, 0.25f);  // turned at 0.25 onto -sideStep
+  Frame(kForward, 0.25f);  // turned at 0.25 onto forwardStep
   for (int i = 0; i < 4; ++i) Frame(0, 0.25f);
   EXPECT_FALSE(pic_->hopping);
-  // (p - p0) x a + (hop length) x b: 0.25 along +x, then 1 along -x.
-  EXPECT_NEAR(Moved().x, 0.25 - 1.0, 1e-6);
+  // (p - p0) x a + (hop length) x b: 0.25 along +x, then 1 along +z.
+  EXPECT_NEAR(Moved().x, 0.25, 1e-6);
+  EXPECT_NEAR(Moved().z, 1.0, 1e-6);
 }
 
 TEST_F(InputUpdateTest, AReversalOnAHazardCutsTheHop) {
@@ -315,9 +367,9 @@ TEST_F(InputUpdateTest, AReversalOnAHazardCutsTheHop) {
   hazard->layer = 12;  // layer mask 0x1000
   eng().physics().AddSphereCollider(hazard, {0, 0, 0}, 1.0f);
   NoDeath(true);
-  pic_->currentDirection = 0;
-  Hopping(0.25f, Vector3{0.0f, 0.0f, -1.0f});
-  Frame(kBack);  // direction 1, its opposite 0 is the current direction
+  pic_->currentDirection = 1;
+  Hopping(0.25f, Vector3{0.0f, 0.0f, -1.0f});  // direction 1
+  Frame(kForward);  // direction 0, the opposite of the hop's
   EXPECT_FALSE(pic_->hopping);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Halt", "Cut"}));
 }

@@ -37,8 +37,17 @@ inline void Store(uint8_t* base, uint32_t address, T value) {
   rex::store_be<T>(rex::memory::TranslateVirtual(base, address), value);
 }
 
+// Raises the class library's System.NullReferenceException: what a read or write through a null
+// reference does in the guest, where page 0 is never mapped and the runtime turns the fault into
+// the managed exception. The managed runtime of the program defines it (every module library
+// binds to the program's one copy when it is loaded), so a script method reached with a null
+// object leaves through the engine's per-message handling instead of ending the process.
+[[noreturn]] __attribute__((visibility("default"))) void NullReference();
+
 // A typed guest reference: a 32-bit guest address, 0 being null. T is the layout struct of what
-// it points at (a struct of be<> fields). Field addresses wrap in 32 bits.
+// it points at (a struct of be<> fields). Field addresses wrap in 32 bits. Reading or writing
+// through a null reference (`->`, `*`) raises the null-reference exception; `get()` is the raw
+// host address, for code that has tested the reference itself.
 template <typename T>
 struct gref {
   uint32_t address = 0;
@@ -48,8 +57,8 @@ struct gref {
   constexpr gref(std::nullptr_t) {}  // NOLINT
 
   T* get() const { return reinterpret_cast<T*>(Host(address)); }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }
   constexpr explicit operator bool() const { return address != 0; }
   constexpr bool operator==(const gref&) const = default;
 
@@ -64,6 +73,12 @@ struct gref {
     const T* null_object = nullptr;
     auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&(null_object->*member)));
     return address + offset;
+  }
+
+ private:
+  T* checked() const {
+    if (address == 0) [[unlikely]] NullReference();
+    return get();
   }
 };
 template <typename T>
@@ -84,7 +99,7 @@ struct bref {
   bref(gref<T> r) : raw(r.address) {}  // NOLINT
   operator gref<T>() const { return gref<T>(raw.get()); }  // NOLINT
   gref<T> get() const { return gref<T>(raw.get()); }
-  T* operator->() const { return get().get(); }
+  T* operator->() const { return get().operator->(); }
   explicit operator bool() const { return raw.get() != 0; }
   bref& operator=(gref<T> r) {
     raw = r.address;
