@@ -74,6 +74,13 @@ TEST_F(LevelSupportTest, AStartThatReturnsAnEnumeratorRunsItAsACoroutine) {
                       coroutine}};
     const managed::ClassHandle cls = managed::RegisterClass(desc);
     EXPECT_EQ(managed::IsCoroutineMessage(cls, "Start"), coroutine);
+    EXPECT_FALSE(managed::IsCoroutineMessage(cls, "Update")) << "a message the class lacks";
+    managed::ClassDesc derived;
+    derived.name = std::string(desc.name) + ".Derived";
+    derived.base_name = desc.name;
+    derived.instance_size = desc.instance_size;
+    EXPECT_EQ(managed::IsCoroutineMessage(managed::RegisterClass(derived), "Start"), coroutine)
+        << "inherited with the method";
     eng().scene().AddScript(eng().scene().CreateGameObject("starter"), cls);
     Step(0.02f);
     EXPECT_EQ(step_times_.size(), coroutine ? 1u : 0u) << "the first step runs at once";

@@ -97,6 +97,11 @@ TEST_F(PassQuadOverlayTest, WithoutAMaterialTheShaderTextMakesOneAndItsPassIsDra
 }
 
 TEST_F(PassQuadOverlayTest, AMaterialAlreadyThereIsDrawnOnceForEachOfItsPasses) {
+  // The stand-in's corners share one depth: told apart here, each corner must take its own.
+  for (uint32_t k = 0; k < 4; ++k) {
+    script().Write<float>(scripting::SlotAddress(kModule, kPqoCornerDepths + k),
+                          0.125f * static_cast<float>(k + 1));
+  }
   struct Case {
     int32_t passes;
   };
@@ -123,12 +128,11 @@ TEST_F(PassQuadOverlayTest, AMaterialAlreadyThereIsDrawnOnceForEachOfItsPasses) 
       EXPECT_EQ(q.pass, i);
       EXPECT_EQ(q.call, "GL.Quads");
       ASSERT_EQ(q.vertices.size(), 4u);
-      const float z = SlotFloatValue(kPqoCornerDepths);
-      const engine::Vec3 corners[] = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}};
+      const engine::Vec3 corners[] = {{0, 0, 0.125f}, {1, 0, 0.25f}, {1, 1, 0.375f}, {0, 1, 0.5f}};
       for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(q.vertices[k].x, corners[k].x) << k;
         EXPECT_EQ(q.vertices[k].y, corners[k].y) << k;
-        EXPECT_EQ(q.vertices[k].z, SlotFloatValue(kPqoCornerDepths + static_cast<uint32_t>(k)));
+        EXPECT_EQ(q.vertices[k].z, corners[k].z) << k;
       }
     }
     ExpectWaitYielded();

@@ -129,6 +129,14 @@ TEST_F(WaveformSourceTest, TheWaveformsGiveTheirShapes) {
   EXPECT_TRUE(std::isnan(Wave(fn::WaveformSource_TwoPieceWave.address, nan)));
 }
 
+// The stand-in triangle meets itself at its threshold; with the falling piece's offset moved the
+// two pieces tell apart there.
+TEST_F(WaveformSourceTest, TheTwoPieceWaveTakesItsUpperPieceFromItsThresholdOn) {
+  script().Write<float>(scripting::SlotAddress(kModule, kWsTriangleFallOffset), 5.0f);
+  EXPECT_FLOAT_EQ(Wave(fn::WaveformSource_TwoPieceWave.address, 0.5f), 3.0f);
+  EXPECT_FLOAT_EQ(Wave(fn::WaveformSource_TwoPieceWave.address, 0.4999f), 4.0f * 0.4999f - 1.0f);
+}
+
 TEST_F(WaveformSourceTest, TheWaveValueIsTheWaveformOfThePhaseScaledAndOffset) {
   SetText(source_->waveformName, "Sawtooth");
   script().Call(fn::WaveformSource_SetUp, source_);
@@ -233,6 +241,22 @@ TEST_F(WaveformSourceTest, AComponentOfAnotherClassFailsTheCastBeforeAnythingIsK
   EXPECT_EQ(source_->initialLevel.get(), 0.0f);
   EXPECT_EQ(source_->waveformFunction.get().address, waveform);
   EXPECT_EQ(source_->applyFunction.get().address, apply);
+}
+
+// An object without a light: the empty look-up is kept, and reading the light's values fails as
+// every use of an absent engine object does; in the frame loop the engine logs it and goes on.
+TEST_F(WaveformSourceTest, WithoutALightTheStartFailsAtReadingItAndEachFrameFailsAlike) {
+  engine::GameObject* dark = MakeObject("dark");
+  const auto s = AddBehaviourOf<WaveformSource>(dark, "WaveformSource");
+  const uint32_t apply = s->applyFunction.get().address;
+  Step();
+  EXPECT_TRUE(script().logs().contains("System.NullReferenceException in WaveformSource.Start"));
+  EXPECT_EQ(s->targetComponent.get().address, 0u);
+  EXPECT_EQ(s->applyFunction.get().address, apply);
+  script().logs().clear();
+  Step();
+  EXPECT_TRUE(script().logs().contains("System.NullReferenceException in WaveformSource.Update"));
+  EXPECT_EQ(s->targetComponent.get().address, 0u);
 }
 
 // A class derived from the waveform source whose WaveValue is its own: the appliers reach it
