@@ -22,6 +22,38 @@ bool YieldFrom(gref<Enumerator> self, int32_t resume_state, uint32_t object) {
   return true;
 }
 
+// The pairs' constructors: the generator keeps the owner; the enumerator starts in state 0 with it.
+template <typename Generator, typename Owner>
+void ConstructGenerator(gref<Generator> self, gref<Owner> owner) {
+  self->owner = owner;
+}
+template <typename Enumerator, typename Owner>
+void ConstructEnumerator(gref<Enumerator> self, gref<Owner> owner) {
+  self->state = 0;
+  self->owner = owner;
+}
+
+// What CreateEnumerator makes: a new enumerator of the class in the slot, constructed (by the
+// pair's constructor at its address) with the owner.
+template <typename Enumerator, typename Owner, typename Ctor>
+uint32_t NewEnumerator(Frame& f, uint32_t class_slot, const Ctor& ctor, gref<Owner> owner) {
+  const auto enumerator = managed::New<Enumerator>(SlotClass(f, class_slot));
+  ctor(f, enumerator, owner);
+  return enumerator.address;
+}
+
+// A coroutine method: a generator for the owner, and the enumerator it would make, built in place
+// (the generator is dropped).
+template <typename Generator, typename Enumerator, typename Owner, typename GeneratorCtor,
+          typename EnumeratorCtor>
+uint32_t StartPair(Frame& f, gref<Owner> owner, uint32_t generator_slot,
+                   const GeneratorCtor& generator_ctor, uint32_t enumerator_slot,
+                   const EnumeratorCtor& enumerator_ctor) {
+  const auto generator = managed::New<Generator>(SlotClass(f, generator_slot));
+  generator_ctor(f, generator, owner);
+  return NewEnumerator<Enumerator>(f, enumerator_slot, enumerator_ctor, generator->owner.get());
+}
+
 // A new timed wait of that many seconds.
 inline uint32_t NewTimedWait(Frame& f, float seconds) {
   const uint32_t wait = managed::NewObject(SlotClass(f, kClassWaitForSeconds));

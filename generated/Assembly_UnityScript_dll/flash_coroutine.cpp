@@ -5,21 +5,18 @@
 #include "flash_toggle.h"
 
 void FlashCoroutine_ctor(Frame&, gref<FlashCoroutine> self, gref<FlashToggle> owner) {
-  self->owner = owner;
+  ConstructGenerator(self, owner);
 }
 
 // FlashCoroutine::CreateEnumerator: a new enumerator in state 0 for the same toggle.
 uint32_t FlashCoroutine_CreateEnumerator(Frame& f, gref<FlashCoroutine> self) {
-  const auto enumerator =
-      managed::New<FlashCoroutineEnumerator>(SlotClass(f, kClassFlashCoroutineEnumerator));
-  fn::FlashCoroutineEnumerator_ctor(f, enumerator, self->owner);
-  return enumerator.address;
+  return NewEnumerator<FlashCoroutineEnumerator>(
+      f, kClassFlashCoroutineEnumerator, fn::FlashCoroutineEnumerator_ctor, self->owner.get());
 }
 
 void FlashCoroutineEnumerator_ctor(Frame&, gref<FlashCoroutineEnumerator> self,
                                    gref<FlashToggle> owner) {
-  self->state = 0;
-  self->owner = owner;
+  ConstructEnumerator(self, owner);
 }
 
 // FlashCoroutine::Step: after the on step's wait the off step; finished, nothing; any other
@@ -30,8 +27,7 @@ bool FlashCoroutineEnumerator_Step(Frame& f, gref<FlashCoroutineEnumerator> self
     case kFlashAfterOn: {
       stub::Behaviour_set_enabled(f, stub::Component_get_light(f, self->owner.get().address),
                                   false);
-      const float seconds =
-          stub::Random_RangeFloat(f, self->owner->minWait, self->owner->maxWait);
+      const float seconds = stub::Random_RangeFloat(f, self->owner->minWait, self->owner->maxWait);
       return YieldFrom(self, kFlashAfterOff, NewTimedWait(f, seconds));
     }
     default: return ToggleOnStep(f, self);

@@ -5,21 +5,18 @@
 #include "flicker_toggle.h"
 
 void FlickerCoroutine_ctor(Frame&, gref<FlickerCoroutine> self, gref<FlickerToggle> owner) {
-  self->owner = owner;
+  ConstructGenerator(self, owner);
 }
 
 // FlickerCoroutine::CreateEnumerator: a new enumerator in state 0 for the same toggle.
 uint32_t FlickerCoroutine_CreateEnumerator(Frame& f, gref<FlickerCoroutine> self) {
-  const auto enumerator =
-      managed::New<FlickerCoroutineEnumerator>(SlotClass(f, kClassFlickerCoroutineEnumerator));
-  fn::FlickerCoroutineEnumerator_ctor(f, enumerator, self->owner);
-  return enumerator.address;
+  return NewEnumerator<FlickerCoroutineEnumerator>(
+      f, kClassFlickerCoroutineEnumerator, fn::FlickerCoroutineEnumerator_ctor, self->owner.get());
 }
 
 void FlickerCoroutineEnumerator_ctor(Frame&, gref<FlickerCoroutineEnumerator> self,
                                      gref<FlickerToggle> owner) {
-  self->state = 0;
-  self->owner = owner;
+  ConstructEnumerator(self, owner);
 }
 
 // FlickerCoroutine::Step: finished, nothing; any other state the on step.

@@ -10,10 +10,7 @@ void FlickerToggle_ctor(Frame& f, gref<FlickerToggle> self) {
 
 // FlickerToggle::Flicker: a generator for this behaviour, and the enumerator it would make.
 uint32_t FlickerToggle_Flicker(Frame& f, gref<FlickerToggle> self) {
-  const auto generator = managed::New<FlickerCoroutine>(SlotClass(f, kClassFlickerCoroutine));
-  fn::FlickerCoroutine_ctor(f, generator, self);
-  const auto enumerator =
-      managed::New<FlickerCoroutineEnumerator>(SlotClass(f, kClassFlickerCoroutineEnumerator));
-  fn::FlickerCoroutineEnumerator_ctor(f, enumerator, generator->owner);
-  return enumerator.address;
+  return StartPair<FlickerCoroutine, FlickerCoroutineEnumerator>(
+      f, self, kClassFlickerCoroutine, fn::FlickerCoroutine_ctor, kClassFlickerCoroutineEnumerator,
+      fn::FlickerCoroutineEnumerator_ctor);
 }

@@ -10,12 +10,9 @@ void PassQuadOverlay_ctor(Frame& f, gref<PassQuadOverlay> self) {
 
 // PassQuadOverlay::DrawQuads: a generator for this behaviour, and the enumerator it would make.
 uint32_t PassQuadOverlay_DrawQuads(Frame& f, gref<PassQuadOverlay> self) {
-  const auto generator = managed::New<QuadDrawCoroutine>(SlotClass(f, kClassQuadDrawCoroutine));
-  fn::QuadDrawCoroutine_ctor(f, generator, self);
-  const auto enumerator =
-      managed::New<QuadDrawCoroutineEnumerator>(SlotClass(f, kClassQuadDrawCoroutineEnumerator));
-  fn::QuadDrawCoroutineEnumerator_ctor(f, enumerator, generator->owner);
-  return enumerator.address;
+  return StartPair<QuadDrawCoroutine, QuadDrawCoroutineEnumerator>(
+      f, self, kClassQuadDrawCoroutine, fn::QuadDrawCoroutine_ctor,
+      kClassQuadDrawCoroutineEnumerator, fn::QuadDrawCoroutineEnumerator_ctor);
 }
 
 void PassQuadOverlay_ScriptBody(Frame&, gref<PassQuadOverlay>) {}

@@ -18,9 +18,9 @@ void PeriodicMoverA_ctor(Frame& f, gref<PeriodicMoverA> self) {
 // offset + amplitude * p.
 float PeriodicMoverA_WaveValue(Frame& f, gref<PeriodicMoverA> self) {
   const double time = script::Widen(stub::Time_get_time(f));
-  const float u = script::ToSingle(
-      script::Widen(self->waveFrequency) *
-      (script::Widen(self->wavePhase) + script::Widen(self->speed) * time));
+  const float u =
+      script::ToSingle(script::Widen(self->waveFrequency) *
+                       (script::Widen(self->wavePhase) + script::Widen(self->speed) * time));
   const float p = script::ToSingle(script::Widen(u) - script::Widen(stub::Mathf_Floor(f, u)));
   return script::ToSingle(script::Widen(self->waveOffset) +
                           script::Widen(self->waveAmplitude) * script::Widen(p));

@@ -13,8 +13,8 @@ void PeriodicMoverB_ctor(Frame& f, gref<PeriodicMoverB> self) {
 
 // PeriodicMoverB::ApplyOffset: v = sin(speed * time).
 void PeriodicMoverB_ApplyOffset(Frame& f, gref<PeriodicMoverB> self) {
-  const float y = script::ToSingle(script::Widen(self->speed) *
-                                   script::Widen(stub::Time_get_time(f)));
+  const float y =
+      script::ToSingle(script::Widen(self->speed) * script::Widen(stub::Time_get_time(f)));
   WriteAlongAxis(f, self, stub::Mathf_Sin(f, y));
 }
 

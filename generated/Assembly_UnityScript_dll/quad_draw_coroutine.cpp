@@ -7,21 +7,19 @@
 #include "player/managed/exception.h"
 
 void QuadDrawCoroutine_ctor(Frame&, gref<QuadDrawCoroutine> self, gref<PassQuadOverlay> owner) {
-  self->owner = owner;
+  ConstructGenerator(self, owner);
 }
 
 // QuadDrawCoroutine::CreateEnumerator: a new enumerator in state 0 for the same overlay.
 uint32_t QuadDrawCoroutine_CreateEnumerator(Frame& f, gref<QuadDrawCoroutine> self) {
-  const auto enumerator =
-      managed::New<QuadDrawCoroutineEnumerator>(SlotClass(f, kClassQuadDrawCoroutineEnumerator));
-  fn::QuadDrawCoroutineEnumerator_ctor(f, enumerator, self->owner);
-  return enumerator.address;
+  return NewEnumerator<QuadDrawCoroutineEnumerator>(f, kClassQuadDrawCoroutineEnumerator,
+                                                    fn::QuadDrawCoroutineEnumerator_ctor,
+                                                    self->owner.get());
 }
 
 void QuadDrawCoroutineEnumerator_ctor(Frame&, gref<QuadDrawCoroutineEnumerator> self,
                                       gref<PassQuadOverlay> owner) {
-  self->state = 0;
-  self->owner = owner;
+  ConstructEnumerator(self, owner);
 }
 
 namespace {

@@ -17,8 +17,8 @@ gref<managed::Delegate> BindOwn(Frame& f, gref<WaveformSource> self, uint32_t re
 }
 
 // The slot the text selects among `count` texts from `names`, or the fallback.
-uint32_t ChosenSlot(Frame& f, StringRef text, uint32_t names, const uint32_t* slots,
-                    uint32_t count, uint32_t fallback) {
+uint32_t ChosenSlot(Frame& f, StringRef text, uint32_t names, const uint32_t* slots, uint32_t count,
+                    uint32_t fallback) {
   for (uint32_t i = 0; i < count; ++i) {
     if (stub::String_op_Equality(f, text, SlotString(f, names + i))) return slots[i];
   }
@@ -55,10 +55,9 @@ void WaveformSource_SetUp(Frame& f, gref<WaveformSource> self) {
       BindOwn(f, self, kClassFloatFunction,
               ChosenSlot(f, self->waveformName, kWsWaveformNames, kWsWaveformSlots,
                          kWsWaveformCount, kSlotWsFallbackWaveform));
-  self->applyFunction =
-      BindOwn(f, self, kClassVoidFunction,
-              ChosenSlot(f, self->propertyName, kWsPropertyNames, kWsApplierSlots,
-                         kWsPropertyCount, kSlotWsFallbackApplier));
+  self->applyFunction = BindOwn(f, self, kClassVoidFunction,
+                                ChosenSlot(f, self->propertyName, kWsPropertyNames, kWsApplierSlots,
+                                           kWsPropertyCount, kSlotWsFallbackApplier));
 }
 
 void WaveformSource_Drive(Frame& f, gref<WaveformSource> self) {

@@ -41,8 +41,8 @@ class LevelSupportTest : public EngineTest {
       managed::ClassDesc desc;
       desc.name = "T.TimedSteps";
       desc.instance_size = 0x10;
-      desc.interfaces = {{"System.Collections.IEnumerator",
-                          {{"MoveNext", move, 0}, {"get_Current", current, 0}}}};
+      desc.interfaces = {
+          {"System.Collections.IEnumerator", {{"MoveNext", move, 0}, {"get_Current", current, 0}}}};
       enumerator_cls_ = managed::RegisterClass(desc);
     }
     const uint32_t e = managed::NewObject(enumerator_cls_);
@@ -168,9 +168,9 @@ TEST_F(LevelSupportTest, AMessageWithAnObjectPassesItWhereItsTypeTravels) {
 
 TEST_F(LevelSupportTest, ALightHasItsSwitchLevelColourAndRangeForScriptsAndSceneData) {
   engine::GameObject* go = eng().scene().CreateGameObject("lamp");
-  EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.Component::get_light"),
-                                    go->transform->wrapper),
-            0u);
+  EXPECT_EQ(
+      script().Call<uint32_t>(Function("UnityEngine.Component::get_light"), go->transform->wrapper),
+      0u);
   const engine::ComponentKind* kind = engine::FindComponentKind("Light");
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->class_name, "UnityEngine.Light");
@@ -179,8 +179,8 @@ TEST_F(LevelSupportTest, ALightHasItsSwitchLevelColourAndRangeForScriptsAndScene
   }
   engine::Light* light = engine::AddLight(eng(), go);
   ASSERT_NE(light, nullptr);
-  const uint32_t w = script().Call<uint32_t>(Function("UnityEngine.Component::get_light"),
-                                             go->transform->wrapper);
+  const uint32_t w =
+      script().Call<uint32_t>(Function("UnityEngine.Component::get_light"), go->transform->wrapper);
   EXPECT_EQ(w, light->wrapper);
   script().Call(Function("UnityEngine.Light::set_intensity"), w, 0.75f);
   script().Call(Function("UnityEngine.Light::set_range"), w, 12.0f);
@@ -193,9 +193,9 @@ TEST_F(LevelSupportTest, ALightHasItsSwitchLevelColourAndRangeForScriptsAndScene
 }
 
 TEST_F(LevelSupportTest, AColourScaledByANumberScalesAllFourAndTheFloorRoundsDown) {
-  const unity::Colour c = script().Call<unity::Colour>(
-      Function("UnityEngine.Color::op_Multiply(Color,float)"),
-      unity::Colour{0.5f, 1.0f, 0.25f, 0.8f}, 2.0f);
+  const unity::Colour c =
+      script().Call<unity::Colour>(Function("UnityEngine.Color::op_Multiply(Color,float)"),
+                                   unity::Colour{0.5f, 1.0f, 0.25f, 0.8f}, 2.0f);
   EXPECT_EQ(c.r.get(), 1.0f);
   EXPECT_EQ(c.g.get(), 2.0f);
   EXPECT_EQ(c.b.get(), 0.5f);
@@ -204,7 +204,8 @@ TEST_F(LevelSupportTest, AColourScaledByANumberScalesAllFourAndTheFloorRoundsDow
   struct Case {
     float value, floor;
   };
-  for (const Case k : {Case{1.75f, 1.0f}, Case{-0.25f, -1.0f}, Case{3.0f, 3.0f}, Case{0.0f, 0.0f}}) {
+  for (const Case k :
+       {Case{1.75f, 1.0f}, Case{-0.25f, -1.0f}, Case{3.0f, 3.0f}, Case{0.0f, 0.0f}}) {
     EXPECT_EQ(script().Call<float>(floor, k.value), k.floor) << k.value;
   }
 }

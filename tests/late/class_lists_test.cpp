@@ -1,9 +1,9 @@
 // What every class of the late library shares: each behaviour's constructor runs the engine's
 // base constructor before anything else, the class tables hold their methods in their slots, and
 // each coroutine pair's generator makes independent enumerators of its owner.
-#include "late_fixture.h"
 #include "flash_coroutine.h"
 #include "flicker_coroutine.h"
+#include "late_fixture.h"
 #include "quad_draw_coroutine.h"
 
 namespace late_test {

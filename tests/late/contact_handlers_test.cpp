@@ -19,7 +19,8 @@ constexpr const char* kName = "UnityEngine.Object::get_name";
 constexpr const char* kEquals = "System.String::op_Equality";
 constexpr const char* kPlayAnimation = "UnityEngine.Animation::Play()";
 constexpr const char* kPlaySound = "UnityEngine.AudioSource::Play";
-constexpr const char* kSend = "UnityEngine.GameObject::SendMessage(string,object,SendMessageOptions)";
+constexpr const char* kSend =
+    "UnityEngine.GameObject::SendMessage(string,object,SendMessageOptions)";
 
 class ContactHandlersTest : public LateFixture {
  protected:
@@ -27,7 +28,9 @@ class ContactHandlersTest : public LateFixture {
     return eng().animations().AddAnimation(MakeObject(name))->wrapper;
   }
   uint32_t NewSound(const char* name) {
-    return eng().scene().AddComponent(MakeObject(name), *engine::FindComponentKind("AudioSource"))
+    return eng()
+        .scene()
+        .AddComponent(MakeObject(name), *engine::FindComponentKind("AudioSource"))
         ->wrapper;
   }
   // The other party: a component of an object of that name.
@@ -71,9 +74,10 @@ TEST_F(ContactHandlersTest, TheSwitchActsOnlyOnAMatchingNameWithItsFirstTargetTh
     const auto sw = AddBehaviourOf<StringFieldSwitch>(MakeObject("switch"), "StringFieldSwitch");
     sw->firstTarget = gref<Object>(c.first);
     sw->secondTarget = gref<Object>(c.second);
-    sw->matchName = c.match ? gref<managed::String>(script().NewString(c.match))
-                            : gref<managed::String>();
-    const auto calls = Contact(sw.address, fn::StringFieldSwitch_HandleContact.address, Other(c.other));
+    sw->matchName =
+        c.match ? gref<managed::String>(script().NewString(c.match)) : gref<managed::String>();
+    const auto calls =
+        Contact(sw.address, fn::StringFieldSwitch_HandleContact.address, Other(c.other));
     EXPECT_EQ(SymbolsOf(calls), c.calls) << c.what;
     for (const scripting::StubCall& call : calls) {
       if (call.symbol == kPlayAnimation) {
@@ -108,8 +112,8 @@ TEST_F(ContactHandlersTest, TheSenderSendsOneOfItsTwoMessagesToTheOtherPartysObj
     sender->primaryPayload = gref<Object>(c.primary);
     sender->fallbackPayload = gref<Object>(c.fallback);
     engine::GameObject* other = MakeObject("other");
-    const auto calls =
-        Contact(sender.address, fn::TwoStateSender_HandleContact.address, other->transform->wrapper);
+    const auto calls = Contact(sender.address, fn::TwoStateSender_HandleContact.address,
+                               other->transform->wrapper);
     ASSERT_EQ(CallsTo(calls, kSend), 1u) << c.what;
     const scripting::StubCall& send = calls.back();
     EXPECT_EQ(send.symbol, kSend) << c.what;
@@ -135,7 +139,8 @@ TEST_F(ContactHandlersTest, TheConditionalCallRemovesItsObjectOnlyOnPlatformNine
     scripting::StartStubCallRecord();
     script().Call(fn::ConditionalObjectCall_RunCheck, call);
     const auto calls = scripting::StopStubCallRecord();
-    ASSERT_EQ(CallsTo(calls, "UnityEngine.Object::Destroy(Object,float)"), c.destroys) << c.platform;
+    ASSERT_EQ(CallsTo(calls, "UnityEngine.Object::Destroy(Object,float)"), c.destroys)
+        << c.platform;
     if (c.destroys) {
       EXPECT_EQ(calls.back().arguments[0].word(), go->wrapper);
       EXPECT_EQ(calls.back().arguments[1].number, SlotFloatValue(kCocDelay));

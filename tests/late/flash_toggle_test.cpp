@@ -1,11 +1,12 @@
 // The flash and flicker toggles and their coroutine pairs: the defaults, the coroutine method,
 // the steps of each resume state with the engine calls they make in order, and the owner's
 // fields read afresh at every draw.
-#include "flash_coroutine.h"
 #include "flash_toggle.h"
+
+#include "engine_stubs.h"
+#include "flash_coroutine.h"
 #include "flicker_coroutine.h"
 #include "flicker_toggle.h"
-#include "engine_stubs.h"
 #include "late_fixture.h"
 #include "player/managed/class.h"
 
@@ -20,7 +21,8 @@ constexpr const char* kRange = "UnityEngine.Random::Range(float,float)";
 constexpr const char* kSetIntensity = "UnityEngine.Light::set_intensity";
 constexpr const char* kNewWait = "UnityEngine.WaitForSeconds::.ctor(float)";
 
-const Symbols kOnStep = {kGetLight, kSetEnabled, kGetLight, kRange, kSetIntensity, kRange, kNewWait};
+const Symbols kOnStep = {kGetLight,     kSetEnabled, kGetLight, kRange,
+                         kSetIntensity, kRange,      kNewWait};
 const Symbols kOffStep = {kGetLight, kSetEnabled, kRange, kNewWait};
 
 class FlashToggleTest : public LateFixture {
@@ -80,8 +82,10 @@ TEST_F(FlashToggleTest, TheConstructorsStoreTheWaitsOfTheirClassAndALevelRangeOf
 TEST_F(FlashToggleTest, TheCoroutineMethodsReturnANewEnumeratorOfTheirPairInStateZero) {
   const auto flash = AddBehaviourOf<FlashToggle>(object_, "FlashToggle");
   const auto flicker = AddBehaviourOf<FlickerToggle>(object_, "FlickerToggle");
-  const auto a = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
-  const auto b = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
+  const auto a =
+      gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
+  const auto b =
+      gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
   const auto c =
       gref<FlickerCoroutineEnumerator>(script().Call<uint32_t>(fn::FlickerToggle_Flicker, flicker));
   EXPECT_NE(a.address, b.address);
@@ -95,7 +99,7 @@ TEST_F(FlashToggleTest, TheCoroutineMethodsReturnANewEnumeratorOfTheirPairInStat
   // runtime's.
   EXPECT_TRUE(managed::DerivesFrom(managed::ClassOf(a), managed::FindClass("ScriptEnumerator")));
   EXPECT_TRUE(managed::DerivesFrom(managed::FindClass("FlashCoroutine"),
-                                    managed::FindClass("Boo.Lang.GenericGenerator`1")));
+                                   managed::FindClass("Boo.Lang.GenericGenerator`1")));
 }
 
 TEST_F(FlashToggleTest, CreateEnumeratorGivesIndependentEnumeratorsOfTheSameOwner) {
@@ -103,7 +107,8 @@ TEST_F(FlashToggleTest, CreateEnumeratorGivesIndependentEnumeratorsOfTheSameOwne
   const auto generator = script().New<FlashCoroutine>("FlashCoroutine");
   script().Call(fn::FlashCoroutine_ctor, generator, flash);
   EXPECT_EQ(generator->owner.get().address, flash.address);
-  const uint32_t create = managed::VirtualTarget(generator.address, kSlotFlashCoroutineCreateEnumerator);
+  const uint32_t create =
+      managed::VirtualTarget(generator.address, kSlotFlashCoroutineCreateEnumerator);
   const auto a = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(create, generator));
   const auto b = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(create, generator));
   ASSERT_NE(a.address, b.address);
@@ -120,7 +125,8 @@ TEST_F(FlashToggleTest, AFlashCyclesOnOffOnWithStatesTwoThreeTwo) {
   flash->maxLevel = 0.9f;
   flash->minWait = 0.2f;
   flash->maxWait = 0.6f;
-  const auto e = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
+  const auto e =
+      gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
   struct Expected {
     Symbols calls;
     int32_t state;
@@ -161,12 +167,10 @@ TEST_F(FlashToggleTest, EveryStateButTheFinishedOneAndTheResumeStatesRunsTheBody
     int32_t state_after;
   };
   const Case cases[] = {
-      {false, 0, true, kOnStep, 2},          {false, 2, true, kOffStep, 3},
-      {false, 3, true, kOnStep, 2},          {false, 4, true, kOnStep, 2},
-      {false, 1000, true, kOnStep, 2},       {false, -1, true, kOnStep, 2},
-      {false, 1, false, {}, 1},              {true, 0, true, kOnStep, 2},
-      {true, 2, true, kOnStep, 2},           {true, 3, true, kOnStep, 2},
-      {true, -7, true, kOnStep, 2},          {true, 1, false, {}, 1},
+      {false, 0, true, kOnStep, 2}, {false, 2, true, kOffStep, 3},   {false, 3, true, kOnStep, 2},
+      {false, 4, true, kOnStep, 2}, {false, 1000, true, kOnStep, 2}, {false, -1, true, kOnStep, 2},
+      {false, 1, false, {}, 1},     {true, 0, true, kOnStep, 2},     {true, 2, true, kOnStep, 2},
+      {true, 3, true, kOnStep, 2},  {true, -7, true, kOnStep, 2},    {true, 1, false, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.flicker ? "flicker " : "flash ") << c.state);
@@ -203,7 +207,8 @@ TEST_F(FlashToggleTest, TheWaitRangeIsReadAtEachDrawSoAChangeCountsFromTheNextDr
   const auto flash = AddBehaviourOf<FlashToggle>(object_, "FlashToggle");
   flash->minWait = 0.3f;
   flash->maxWait = 0.4f;
-  const auto e = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
+  const auto e =
+      gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
   ASSERT_TRUE(StepOnce(e));
   const uint32_t first_wait = e->current.get().address;
   flash->maxWait = 2.0f;
@@ -220,7 +225,8 @@ TEST_F(FlashToggleTest, OnTheEnginesRandomSourceTheDrawsStayInTheirRanges) {
   const auto flash = AddBehaviourOf<FlashToggle>(object_, "FlashToggle");
   flash->minWait = 0.35f;
   flash->maxWait = 0.35f;
-  const auto e = gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
+  const auto e =
+      gref<FlashCoroutineEnumerator>(script().Call<uint32_t>(fn::FlashToggle_Flash, flash));
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(StepOnce(e));
     EXPECT_EQ(WaitSeconds(e->current.get().address), 0.35f);

@@ -14,12 +14,13 @@ class FunctionReferenceTest : public LateFixture {
  protected:
   // A FloatFunction whose method doubles its argument and counts its calls.
   gref<managed::Delegate> Doubler() {
-    const uint32_t method = script().AddTypedDouble<float(uint32_t, float)>([this](uint32_t, float x) {
-      seen_.push_back(x);
-      return x * 2.0f;
-    });
-    return managed::NewDelegate(managed::FindClass("FloatFunction"), script().NewObject("System.Object"),
-                                method);
+    const uint32_t method =
+        script().AddTypedDouble<float(uint32_t, float)>([this](uint32_t, float x) {
+          seen_.push_back(x);
+          return x * 2.0f;
+        });
+    return managed::NewDelegate(managed::FindClass("FloatFunction"),
+                                script().NewObject("System.Object"), method);
   }
   uint32_t Objects(const std::vector<uint32_t>& items) {
     return script().NewReferenceArray("System.Object", items);

@@ -62,7 +62,8 @@ TEST_F(LateLevelTest, TheOverlayDrawsOneQuadPerPassEachTimeItResumes) {
   ASSERT_NE(overlay_object, nullptr);
   gref<PassQuadOverlay> overlay;
   for (engine::Component* c : overlay_object->components) {
-    if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c)) overlay = gref<PassQuadOverlay>(b->wrapper);
+    if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c))
+      overlay = gref<PassQuadOverlay>(b->wrapper);
   }
   ASSERT_TRUE(overlay);
   Step(0.02f);  // started: the first step only waits

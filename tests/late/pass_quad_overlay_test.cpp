@@ -1,8 +1,9 @@
 // PassQuadOverlay and its coroutine: the first step only waits; each later step makes the
 // material when there is none (from the class's shader text) and draws one quad per pass between
 // the drawing-state calls; a finished enumerator does nothing.
-#include "late_fixture.h"
 #include "pass_quad_overlay.h"
+
+#include "late_fixture.h"
 #include "player/engine/rendering.h"
 #include "quad_draw_coroutine.h"
 
@@ -23,7 +24,9 @@ constexpr const char* kVertex = "UnityEngine.GL::Vertex3(float,float,float)";
 constexpr const char* kEnd = "UnityEngine.GL::End";
 constexpr const char* kPop = "UnityEngine.GL::PopMatrix";
 
-Symbols QuadCalls() { return {kSetPass, kBegin, kVertex, kVertex, kVertex, kVertex, kEnd, kPasses}; }
+Symbols QuadCalls() {
+  return {kSetPass, kBegin, kVertex, kVertex, kVertex, kVertex, kEnd, kPasses};
+}
 
 class PassQuadOverlayTest : public LateFixture {
  protected:
@@ -83,8 +86,8 @@ TEST_F(PassQuadOverlayTest, WithoutAMaterialTheShaderTextMakesOneAndItsPassIsDra
   std::string text;
   for (uint32_t i = 0; i < kQuadShaderPieceCount; ++i) text += SlotText(kPqoShaderPieces + i);
   text += SlotText(kPqoShaderPieces + kQuadShaderPieceCount - 1);
-  const auto create = std::find_if(calls.begin(), calls.end(),
-                                   [](const scripting::StubCall& c) { return c.symbol == kCreate; });
+  const auto create = std::find_if(
+      calls.begin(), calls.end(), [](const scripting::StubCall& c) { return c.symbol == kCreate; });
   EXPECT_EQ(script().ReadString(create->arguments[0].word()), text);
   const uint32_t material = overlay_->overlayMaterial.get().address;
   EXPECT_EQ(material, create->result.word());

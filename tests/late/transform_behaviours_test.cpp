@@ -76,11 +76,39 @@ TEST_F(TransformBehavioursTest, PeriodicMoverAWritesTheAxisTimesItsRampValue) {
   };
   const Case cases[] = {
       // u = 0.5 * (0.25 + 2 * 1.5) = 1.625, p = 0.625, v = 0.1 + 2 * 0.625 = 1.35
-      {"a ramp value", 1.5f, 2.0f, 0.5f, 0.25f, 2.0f, 0.1f, 1.0f, 0.5f, {1, 2, 0}, {1.675f, 3.35f, 0}},
-      {"no frequency: the same at every time", 7.3f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f,
-       {1, 1, 1}, {1, 1, 1}},
-      {"no amplitude: the offset alone", 0.3f, 1.0f, 1.0f, 0.0f, 0.0f, 0.5f, 1.0f, 2.0f,
-       {0, 0, 1}, {0, 0, 2}},
+      {"a ramp value",
+       1.5f,
+       2.0f,
+       0.5f,
+       0.25f,
+       2.0f,
+       0.1f,
+       1.0f,
+       0.5f,
+       {1, 2, 0},
+       {1.675f, 3.35f, 0}},
+      {"no frequency: the same at every time",
+       7.3f,
+       1.0f,
+       0.0f,
+       0.0f,
+       1.0f,
+       0.0f,
+       1.0f,
+       1.0f,
+       {1, 1, 1},
+       {1, 1, 1}},
+      {"no amplitude: the offset alone",
+       0.3f,
+       1.0f,
+       1.0f,
+       0.0f,
+       0.0f,
+       0.5f,
+       1.0f,
+       2.0f,
+       {0, 0, 1},
+       {0, 0, 2}},
       {"a zero axis", 0.3f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, {0, 0, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -110,7 +138,8 @@ TEST_F(TransformBehavioursTest, AnOverriddenWaveValueIsWhatPeriodicMoverAWrites)
                     script().AddTypedDouble<float(uint32_t)>([](uint32_t) { return 4.0f; }), true,
                     kSlotPmaWaveValue}};
   const managed::ClassHandle cls = managed::RegisterClass(desc);
-  const auto m = gref<PeriodicMoverA>(eng().scene().AddScript(object_, cls, &script().ctx())->wrapper);
+  const auto m =
+      gref<PeriodicMoverA>(eng().scene().AddScript(object_, cls, &script().ctx())->wrapper);
   script().Call(fn::PeriodicMoverA_ApplyOffset, m);
   ExpectScale({2, 2, 2}, "1 + 0.25 * 4 along the default axis");
 }

@@ -1,14 +1,15 @@
 // WaveformSource: the bindings the constructor makes, the choices of SetUp by text, the seven
 // waveforms, the wave value, the three appliers and the failure of a component of another class.
+#include "waveform_source.h"
+
 #include <cmath>
 #include <limits>
 
+#include "class_library_stubs.h"
+#include "engine_stubs.h"
 #include "late_fixture.h"
 #include "player/managed/delegate.h"
 #include "player/managed/exception.h"
-#include "class_library_stubs.h"
-#include "engine_stubs.h"
-#include "waveform_source.h"
 
 namespace late_test {
 namespace {
@@ -68,16 +69,24 @@ TEST_F(WaveformSourceTest, SetUpKeepsTheLightsValuesAndChoosesByTheTexts) {
     uint32_t apply_method;
   };
   const Case cases[] = {
-      {"Sine", "Intensity", fn::WaveformSource_FunctionWave.address, fn::WaveformSource_ApplyToLevel.address},
-      {"Triangle", "Color", fn::WaveformSource_TwoPieceWave.address, fn::WaveformSource_ApplyToQuad.address},
-      {"Square", "Range", fn::WaveformSource_StepWave.address, fn::WaveformSource_ApplyToSecondFloat.address},
-      {"Sawtooth", nullptr, fn::WaveformSource_RampWave.address, fn::WaveformSource_ApplyToLevel.address},
+      {"Sine", "Intensity", fn::WaveformSource_FunctionWave.address,
+       fn::WaveformSource_ApplyToLevel.address},
+      {"Triangle", "Color", fn::WaveformSource_TwoPieceWave.address,
+       fn::WaveformSource_ApplyToQuad.address},
+      {"Square", "Range", fn::WaveformSource_StepWave.address,
+       fn::WaveformSource_ApplyToSecondFloat.address},
+      {"Sawtooth", nullptr, fn::WaveformSource_RampWave.address,
+       fn::WaveformSource_ApplyToLevel.address},
       {"InvertedSawtooth", "range", fn::WaveformSource_FallingRampWave.address,
        fn::WaveformSource_ApplyToLevel.address},
-      {"Noise", "", fn::WaveformSource_EngineValueWave.address, fn::WaveformSource_ApplyToLevel.address},
-      {"sine", "Color", fn::WaveformSource_ConstantWave.address, fn::WaveformSource_ApplyToQuad.address},
-      {nullptr, "Range", fn::WaveformSource_ConstantWave.address, fn::WaveformSource_ApplyToSecondFloat.address},
-      {"Pulse", "Intensity", fn::WaveformSource_ConstantWave.address, fn::WaveformSource_ApplyToLevel.address},
+      {"Noise", "", fn::WaveformSource_EngineValueWave.address,
+       fn::WaveformSource_ApplyToLevel.address},
+      {"sine", "Color", fn::WaveformSource_ConstantWave.address,
+       fn::WaveformSource_ApplyToQuad.address},
+      {nullptr, "Range", fn::WaveformSource_ConstantWave.address,
+       fn::WaveformSource_ApplyToSecondFloat.address},
+      {"Pulse", "Intensity", fn::WaveformSource_ConstantWave.address,
+       fn::WaveformSource_ApplyToLevel.address},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.waveform ? c.waveform : "(null)") << " / "
@@ -266,17 +275,16 @@ TEST_F(WaveformSourceTest, AnOverriddenWaveValueIsWhatTheAppliersUse) {
   desc.name = "Tests.FixedWaveSource";
   desc.base_name = "WaveformSource";
   desc.instance_size = sizeof(WaveformSource);
-  desc.virtuals = {{"WaveValue", script().AddTypedDouble<float(uint32_t)>([](uint32_t) {
-                      return 3.0f;
-                    }),
-                    true, kSlotWsWaveValue}};
+  desc.virtuals = {{"WaveValue",
+                    script().AddTypedDouble<float(uint32_t)>([](uint32_t) { return 3.0f; }), true,
+                    kSlotWsWaveValue}};
   const managed::ClassHandle cls = managed::RegisterClass(desc);
   engine::ScriptBehaviour* b = eng().scene().AddScript(object_, cls, &script().ctx());
   const auto derived = gref<WaveformSource>(b->wrapper);
   script().Call(fn::WaveformSource_SetUp, derived);
-  for (const uint32_t applier : {fn::WaveformSource_ApplyToLevel.address,
-                                 fn::WaveformSource_ApplyToSecondFloat.address,
-                                 fn::WaveformSource_ApplyToQuad.address}) {
+  for (const uint32_t applier :
+       {fn::WaveformSource_ApplyToLevel.address, fn::WaveformSource_ApplyToSecondFloat.address,
+        fn::WaveformSource_ApplyToQuad.address}) {
     script().Call(applier, derived);
   }
   EXPECT_FLOAT_EQ(light_->intensity, 6.0f);
