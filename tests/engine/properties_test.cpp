@@ -9,6 +9,7 @@
 
 #include "engine_fixture.h"
 #include "player/engine/effects.h"
+#include "player/engine/lights.h"
 #include "script/guest.h"
 #include "script/value_types.h"
 
@@ -114,6 +115,7 @@ engine::ParticleEmitter& NeedParticleEmitter(uint32_t w) {
 engine::ParticleAnimator& NeedParticleAnimator(uint32_t w) {
   return Record<engine::ParticleAnimator>(w);
 }
+engine::Light& NeedLight(uint32_t w) { return Record<engine::Light>(w); }
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
 engine::Rendering& CurrentRendering() { return g_engine->render(); }
@@ -248,6 +250,13 @@ class PropertiesTest : public EngineTest {
            engine::ParticleAnimator* p = engine::AddParticleAnimator(eng(), go);
            p->size_grow = 0.25f;
            return p->wrapper;
+         }},
+        {"Light",
+         [&] {
+           engine::Light* l = engine::AddLight(eng(), go);
+           l->intensity = 0.5f;
+           l->range = 4.0f;
+           return l->wrapper;
          }},
         {"CharacterController",
          [&] {

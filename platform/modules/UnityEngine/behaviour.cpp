@@ -45,3 +45,8 @@ void MonoBehaviour_CancelInvoke(Frame&, uint32_t self) {
 bool MonoBehaviour_IsInvoking(Frame&, uint32_t self, StringRef method) {
   return Current().scripts().IsInvoking(&NeedScript(self), FromGuest(method));
 }
+
+// The script behaviour's base constructor: the engine made its part with the component.
+void MonoBehaviour_ctor(Frame&, uint32_t self) {
+  if (!self) managed::ThrowNullReference();
+}

@@ -17,3 +17,9 @@ Colour Color_get_clear(Frame&) { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 Colour Color_op_Multiply(Frame&, Colour a, Colour b) {
   return ToGuest(FromGuest(a) * FromGuest(b));
 }
+
+Colour Color_op_MultiplyColorFloat(Frame&, Colour a, float b) {
+  const double s = b;
+  return {static_cast<float>(a.r * s), static_cast<float>(a.g * s), static_cast<float>(a.b * s),
+          static_cast<float>(a.a * s)};
+}

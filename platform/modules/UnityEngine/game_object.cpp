@@ -122,3 +122,9 @@ uint32_t GameObject_GetComponentsInChildren(Frame&, uint32_t self, ClassHandle t
   visit(root);
   return WrapperArray(type, found);
 }
+
+void GameObject_SendMessageArgument(Frame& f, uint32_t self, StringRef message, ObjectRef value,
+                                    int32_t options) {
+  Current().scripts().SendMessage(&NeedGameObject(self), FromGuest(message), value.address,
+                                  static_cast<engine::SendMessageOptions>(options), &f.ctx());
+}

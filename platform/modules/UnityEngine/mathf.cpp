@@ -103,3 +103,5 @@ float Mathf_SmoothDampAngle(Frame&, float current, float target, uint32_t veloci
   return static_cast<float>(
       SmoothDampStep(current, goal, velocity, smooth_time, max_speed, FrameTime()));
 }
+
+float Mathf_Floor(Frame&, float value) { return static_cast<float>(std::floor(double{value})); }

@@ -49,6 +49,7 @@ engine::ScriptBehaviour& NeedScript(uint32_t wrapper) {
   return Need<engine::ScriptBehaviour>(wrapper);
 }
 engine::Camera& NeedCamera(uint32_t wrapper) { return Need<engine::Camera>(wrapper); }
+engine::Light& NeedLight(uint32_t wrapper) { return Need<engine::Light>(wrapper); }
 engine::Renderer& NeedRenderer(uint32_t wrapper) { return Need<engine::Renderer>(wrapper); }
 engine::Material& NeedMaterial(uint32_t wrapper) { return Need<engine::Material>(wrapper); }
 engine::AudioSource& NeedAudioSource(uint32_t wrapper) {

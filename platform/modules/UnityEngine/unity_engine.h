@@ -29,6 +29,7 @@
 #include "console_ranking.h"  // the console's ranking boards
 #include "console_storage.h"  // the console storage operations
 #include "player/engine/effects.h"
+#include "player/engine/lights.h"
 #include "player/engine/engine.h"
 #include "player/managed/managed.h"
 #include "script/method.h"
@@ -93,6 +94,7 @@ engine::Transform& NeedTransform(uint32_t wrapper);    // a transform, or an obj
 engine::Behaviour& NeedBehaviour(uint32_t wrapper);
 engine::ScriptBehaviour& NeedScript(uint32_t wrapper);
 engine::Camera& NeedCamera(uint32_t wrapper);
+engine::Light& NeedLight(uint32_t wrapper);
 engine::Renderer& NeedRenderer(uint32_t wrapper);
 engine::Material& NeedMaterial(uint32_t wrapper);
 engine::AudioSource& NeedAudioSource(uint32_t wrapper);
@@ -608,6 +610,22 @@ Vector3 Bounds_get_size(Frame& f, uint32_t self);
 Vector3 Bounds_get_center(Frame& f, uint32_t self);
 Vector3 Bounds_get_extents(Frame& f, uint32_t self);
 Vector3 Bounds_get_max(Frame& f, uint32_t self);  // centre + extents
+
+// --- What the late script library's level behaviours use ---
+// The timed wait's layout: the duration in seconds after the header.
+struct WaitForSecondsLayout {
+  managed::Object header;
+  be<float> seconds;  // +0x08
+};
+static_assert(offsetof(WaitForSecondsLayout, seconds) == engine::kWaitForSecondsDurationOffset);
+void MonoBehaviour_ctor(Frame& f, uint32_t self);  // the engine's part is made with the component
+uint32_t Component_get_light(Frame& f, uint32_t self);  // the object's first light, or null
+void WaitForSeconds_ctor(Frame& f, uint32_t self, float seconds);
+Colour Color_op_MultiplyColorFloat(Frame& f, Colour a, float b);  // each of the four times b
+float Mathf_Floor(Frame& f, float value);
+// The message to the object's script behaviours with one object argument (engine::Scripts).
+void GameObject_SendMessageArgument(Frame& f, uint32_t self, StringRef message, ObjectRef value,
+                                    int32_t options);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

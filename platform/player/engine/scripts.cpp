@@ -20,150 +20,6 @@ Scripts::Scripts(Engine& engine) : engine_(engine) {}
 
 namespace {
 
-// Runs an object's message method at its guest address; a managed exception it raises is an
-// error line.
-void RunMessage(Engine& engine, uint32_t object, ClassHandle cls, uint32_t target,
-                std::string_view message, PPCContext* ctx, bool has_argument, uint32_t argument) {
-  PPCContext* c = engine.Ctx(ctx);
-  if (!c) {
-    REX_LOG_ERROR(EngineLogCategory(), "No guest thread to run {} of {}", message,
-                  managed::ClassInfoOf(cls).name);
-    return;
-  }
-  try {
-    script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
-    if (has_argument) {
-      frame.CallAt<void>(kEngineReturnAddress, target, object, argument);
-    } else {
-      frame.CallAt<void>(kEngineReturnAddress, target, object);
-    }
-  } catch (const managed::ManagedException& e) {
-    REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
-                  managed::ClassInfoOf(cls).name, message, object);
-  }
-}
-
-// The method of one message by class, each class looked up once: a class's messages are fixed
-// when it is registered, so one walk over the behaviours needs each answer only once.
-class MessageTargets {
- public:
-  explicit MessageTargets(std::string_view message) : message_(message) {}
-  uint32_t Of(ClassHandle cls) {
-    if (!targets_) targets_.emplace();  // made at the first behaviour that runs
-    return targets_->Get(cls,
-                         [this](ClassHandle c) { return managed::MessageMethodOf(c, message_); });
-  }
-
- private:
-  std::string_view message_;
-  std::optional<ClassMemo<uint32_t>> targets_;
-};
-
-}  // namespace
-
-bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
-                            bool has_argument, uint32_t argument) {
-  return InvokeMessage(b->wrapper, b->cls, message, ctx, has_argument, argument);
-}
-
-bool Scripts::InvokeMessage(uint32_t object, ClassHandle cls, std::string_view message,
-                            PPCContext* ctx, bool has_argument, uint32_t argument) {
-  const uint32_t target = managed::MessageMethodOf(cls, message);
-  if (target == 0) return false;
-  RunMessage(engine_, object, cls, target, message, ctx, has_argument, argument);
-  return true;
-}
-
-int Scripts::SendMessage(GameObject* go, std::string_view message, PPCContext* ctx,
-                         bool has_argument, uint32_t argument) {
-  if (!go) return 0;
-  int count = 0;
-  const std::vector<Component*> components = go->components;
-  for (Component* c : components) {
-    if (auto* b = dynamic_cast<ScriptBehaviour*>(c); b && engine_.scene().Find(b->wrapper)) {
-      if (InvokeMessage(b, message, ctx, has_argument, argument)) ++count;
-    }
-  }
-  return count;
-}
-
-int Scripts::SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
-                         PPCContext* ctx) {
-  const int count = SendMessage(go, message, ctx);
-  if (count == 0 && go && options == SendMessageOptions::kRequireReceiver) {
-    REX_LOG_ERROR(EngineLogCategory(), "SendMessage {} has no receiver (object {})", message,
-                  go->name);
-  }
-  return count;
-}
-
-void Scripts::ForEachScript(const std::function<void(ScriptBehaviour*)>& fn) {
-  // The behaviours there are as the walk starts, each while it is still in the scene (a message
-  // that clears the scene removes the rest).
-  engine_.scene().ForEachObject<ScriptBehaviour>(fn);
-}
-
-void Scripts::RunStart(PPCContext& ctx) {
-  MessageTargets targets("Start");
-  ForEachScript([&](ScriptBehaviour* b) {
-    if (!b->started && engine_.scene().Runs(b)) {
-      b->started = true;
-      if (const uint32_t target = targets.Of(b->cls)) {
-        RunMessage(engine_, b->wrapper, b->cls, target, "Start", &ctx, false, 0);
-      }
-    }
-  });
-}
-
-void Scripts::RunFrameMessage(std::string_view message, PPCContext& ctx) {
-  MessageTargets targets(message);
-  ForEachScript([&](ScriptBehaviour* b) {
-    if (!b->started || !engine_.scene().Runs(b)) return;
-    if (const uint32_t target = targets.Of(b->cls)) {
-      RunMessage(engine_, b->wrapper, b->cls, target, message, &ctx, false, 0);
-    }
-  });
-}
-
-// --- Coroutines ---
-
-void Scripts::StepCoroutine(Coroutine& co, PPCContext* ctx) {
-  PPCContext* c = engine_.Ctx(ctx);
-  const ClassHandle enumerator_cls = managed::FindClass(class_name::kEnumerator);
-  if (!c || !enumerator_cls) {
-    co.done = true;
-    return;
-  }
-  co.stepped_frame = engine_.time().frame_count;
-  try {
-    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
-    const uint32_t move_next = managed::InterfaceTarget(co.enumerator, enumerator_cls, "MoveNext");
-    if (!frame.CallAt<bool>(kEngineReturnAddress, move_next, co.enumerator)) {
-      co.done = true;
-      return;
-    }
-    const uint32_t get_current =
-        managed::InterfaceTarget(co.enumerator, enumerator_cls, "get_Current");
-    const uint32_t current =
-        frame.CallAt<uint32_t>(kEngineReturnAddress, get_current, co.enumerator);
-    const ClassHandle fixed_cls = managed::FindClass(class_name::kWaitForFixedUpdate);
-    co.wait_fixed = fixed_cls && managed::IsInstanceOf(current, fixed_cls);
-  } catch (const managed::ManagedException& e) {
-    REX_LOG_ERROR(EngineLogCategory(), "{} in a coroutine of object {:08X}", e.class_name(),
-                  co.owner ? co.owner->wrapper : 0);
-    co.done = true;
-  }
-}
-
-void Scripts::StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx) {
-  if (!owner || enumerator == 0) return;
-  Coroutine co{owner, owner->id, enumerator, false, false, 0};
-  StepCoroutine(co, ctx);
-  if (!co.done) coroutines_.push_back(co);
-}
-
-namespace {
-
 // One argument of a method called by name, where its parameter travels: a boxed single or
 // double in f1, a boxed value of up to 8 bytes in r4 (integers widened by their sign), a larger
 // boxed value by the address of a copy on the frame's stack, anything else (null too) as the
@@ -210,7 +66,212 @@ Argument ArgumentOf(script::Frame& frame, uint32_t object) {
   return arg;
 }
 
+
+// Calls a method of `self` with one object argument, which travels as ArgumentOf says; the
+// result is r3's word.
+uint32_t CallWithObject(script::Frame& frame, uint32_t target, uint32_t self, uint32_t object) {
+  if (const Argument arg = ArgumentOf(frame, object); arg.in_fpr) {
+    return frame.CallAt<uint32_t>(kEngineReturnAddress, target, self, arg.fpr);
+  } else {
+    return frame.CallAt<uint32_t>(kEngineReturnAddress, target, self, arg.gpr);
+  }
+}
+
+// What a message call passes after the object: nothing, one word in r4, or one object that
+// travels where its type does.
+struct MessageArgument {
+  enum class Kind : uint8_t { kNone, kWord, kObject } kind = Kind::kNone;
+  uint32_t value = 0;
+};
+
+// Runs an object's message method at its guest address; a managed exception it raises is an
+// error line (and the result 0). The result is r3's word as the method leaves it (an enumerator
+// for a coroutine message).
+uint32_t RunMessage(Engine& engine, uint32_t object, ClassHandle cls, uint32_t target,
+                    std::string_view message, PPCContext* ctx, MessageArgument argument = {}) {
+  PPCContext* c = engine.Ctx(ctx);
+  if (!c) {
+    REX_LOG_ERROR(EngineLogCategory(), "No guest thread to run {} of {}", message,
+                  managed::ClassInfoOf(cls).name);
+    return 0;
+  }
+  try {
+    script::Frame frame(*c, engine.base(), kEngineCallerAddress, kEngineCodeBase);
+    switch (argument.kind) {
+      case MessageArgument::Kind::kWord:
+        return frame.CallAt<uint32_t>(kEngineReturnAddress, target, object, argument.value);
+      case MessageArgument::Kind::kObject:
+        return CallWithObject(frame, target, object, argument.value);
+      case MessageArgument::Kind::kNone: break;
+    }
+    return frame.CallAt<uint32_t>(kEngineReturnAddress, target, object);
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
+                  managed::ClassInfoOf(cls).name, message, object);
+    return 0;
+  }
+}
+
+// The method of one message by class, and whether it starts a coroutine, each class looked up
+// once: a class's messages are fixed when it is registered, so one walk over the behaviours
+// needs each answer only once.
+struct MessageTarget {
+  uint32_t address = 0;
+  bool coroutine = false;
+};
+class MessageTargets {
+ public:
+  explicit MessageTargets(std::string_view message) : message_(message) {}
+  MessageTarget Of(ClassHandle cls) {
+    if (!targets_) targets_.emplace();  // made at the first behaviour that runs
+    return targets_->Get(cls, [this](ClassHandle c) {
+      return MessageTarget{managed::MessageMethodOf(c, message_),
+                           managed::IsCoroutineMessage(c, message_)};
+    });
+  }
+
+ private:
+  std::string_view message_;
+  std::optional<ClassMemo<MessageTarget>> targets_;
+};
+
 }  // namespace
+
+bool Scripts::InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx,
+                            bool has_argument, uint32_t argument) {
+  return InvokeMessage(b->wrapper, b->cls, message, ctx, has_argument, argument);
+}
+
+bool Scripts::InvokeMessage(uint32_t object, ClassHandle cls, std::string_view message,
+                            PPCContext* ctx, bool has_argument, uint32_t argument) {
+  const uint32_t target = managed::MessageMethodOf(cls, message);
+  if (target == 0) return false;
+  RunMessage(engine_, object, cls, target, message, ctx,
+             {has_argument ? MessageArgument::Kind::kWord : MessageArgument::Kind::kNone,
+              argument});
+  return true;
+}
+
+int Scripts::SendMessage(GameObject* go, std::string_view message, PPCContext* ctx,
+                         bool has_argument, uint32_t argument) {
+  if (!go) return 0;
+  int count = 0;
+  const std::vector<Component*> components = go->components;
+  for (Component* c : components) {
+    if (auto* b = dynamic_cast<ScriptBehaviour*>(c); b && engine_.scene().Find(b->wrapper)) {
+      if (InvokeMessage(b, message, ctx, has_argument, argument)) ++count;
+    }
+  }
+  return count;
+}
+
+int Scripts::SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
+                         PPCContext* ctx) {
+  const int count = SendMessage(go, message, ctx);
+  ReportReceivers(go, message, options, count);
+  return count;
+}
+
+int Scripts::SendMessage(GameObject* go, std::string_view message, uint32_t argument,
+                         SendMessageOptions options, PPCContext* ctx) {
+  int count = 0;
+  if (go) {
+    const std::vector<Component*> components = go->components;
+    for (Component* c : components) {
+      auto* b = dynamic_cast<ScriptBehaviour*>(c);
+      if (!b || !engine_.scene().Find(b->wrapper)) continue;
+      if (const uint32_t target = managed::MessageMethodOf(b->cls, message)) {
+        RunMessage(engine_, b->wrapper, b->cls, target, message, ctx,
+                   {MessageArgument::Kind::kObject, argument});
+        ++count;
+      }
+    }
+  }
+  ReportReceivers(go, message, options, count);
+  return count;
+}
+
+void Scripts::ReportReceivers(GameObject* go, std::string_view message,
+                              SendMessageOptions options, int count) {
+  if (count == 0 && go && options == SendMessageOptions::kRequireReceiver) {
+    REX_LOG_ERROR(EngineLogCategory(), "SendMessage {} has no receiver (object {})", message,
+                  go->name);
+  }
+}
+
+void Scripts::ForEachScript(const std::function<void(ScriptBehaviour*)>& fn) {
+  // The behaviours there are as the walk starts, each while it is still in the scene (a message
+  // that clears the scene removes the rest).
+  engine_.scene().ForEachObject<ScriptBehaviour>(fn);
+}
+
+void Scripts::RunStart(PPCContext& ctx) {
+  MessageTargets targets("Start");
+  ForEachScript([&](ScriptBehaviour* b) {
+    if (!b->started && engine_.scene().Runs(b)) {
+      b->started = true;
+      if (const MessageTarget target = targets.Of(b->cls); target.address) {
+        const uint32_t result = RunMessage(engine_, b->wrapper, b->cls, target.address, "Start", &ctx);
+        // A Start that returns an enumerator runs it as the behaviour's coroutine.
+        if (target.coroutine && result) StartCoroutine(b, result, &ctx);
+      }
+    }
+  });
+}
+
+void Scripts::RunFrameMessage(std::string_view message, PPCContext& ctx) {
+  MessageTargets targets(message);
+  ForEachScript([&](ScriptBehaviour* b) {
+    if (!b->started || !engine_.scene().Runs(b)) return;
+    if (const uint32_t target = targets.Of(b->cls).address) {
+      RunMessage(engine_, b->wrapper, b->cls, target, message, &ctx);
+    }
+  });
+}
+
+// --- Coroutines ---
+
+void Scripts::StepCoroutine(Coroutine& co, PPCContext* ctx) {
+  PPCContext* c = engine_.Ctx(ctx);
+  const ClassHandle enumerator_cls = managed::FindClass(class_name::kEnumerator);
+  if (!c || !enumerator_cls) {
+    co.done = true;
+    return;
+  }
+  co.stepped_frame = engine_.time().frame_count;
+  try {
+    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    const uint32_t move_next = managed::InterfaceTarget(co.enumerator, enumerator_cls, "MoveNext");
+    if (!frame.CallAt<bool>(kEngineReturnAddress, move_next, co.enumerator)) {
+      co.done = true;
+      return;
+    }
+    const uint32_t get_current =
+        managed::InterfaceTarget(co.enumerator, enumerator_cls, "get_Current");
+    const uint32_t current =
+        frame.CallAt<uint32_t>(kEngineReturnAddress, get_current, co.enumerator);
+    const ClassHandle fixed_cls = managed::FindClass(class_name::kWaitForFixedUpdate);
+    co.wait_fixed = fixed_cls && managed::IsInstanceOf(current, fixed_cls);
+    // A timed wait resumes at the first frame whose game time has reached its end.
+    const ClassHandle seconds_cls = managed::FindClass(class_name::kWaitForSeconds);
+    co.resume_time = seconds_cls && managed::IsInstanceOf(current, seconds_cls)
+                         ? engine_.time().time +
+                               script::Load<float>(current + kWaitForSecondsDurationOffset)
+                         : 0.0f;
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in a coroutine of object {:08X}", e.class_name(),
+                  co.owner ? co.owner->wrapper : 0);
+    co.done = true;
+  }
+}
+
+void Scripts::StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx) {
+  if (!owner || enumerator == 0) return;
+  Coroutine co{owner, owner->id, enumerator, false, false, 0, 0.0f};
+  StepCoroutine(co, ctx);
+  if (!co.done) coroutines_.push_back(co);
+}
+
 
 uint32_t Scripts::StartCoroutine(ScriptBehaviour* owner, std::string_view method, PPCContext* ctx,
                                  bool has_argument, uint32_t argument) {
@@ -230,13 +291,9 @@ uint32_t Scripts::StartCoroutine(ScriptBehaviour* owner, std::string_view method
   uint32_t enumerator = 0;
   try {
     script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
-    if (!has_argument) {
-      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper);
-    } else if (const Argument arg = ArgumentOf(frame, argument); arg.in_fpr) {
-      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper, arg.fpr);
-    } else {
-      enumerator = frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper, arg.gpr);
-    }
+    enumerator = has_argument
+                     ? CallWithObject(frame, target, owner->wrapper, argument)
+                     : frame.CallAt<uint32_t>(kEngineReturnAddress, target, owner->wrapper);
   } catch (const managed::ManagedException& e) {
     REX_LOG_ERROR(EngineLogCategory(), "{} in {}.{} of object {:08X}", e.class_name(),
                   managed::ClassInfoOf(owner->cls).name, method, owner->wrapper);
@@ -279,8 +336,10 @@ void Scripts::ResumeAfterFixedStep(size_t waiting, PPCContext& ctx) {
 
 void Scripts::ResumeNextFrame(size_t waiting, PPCContext& ctx) {
   const uint32_t frame = engine_.time().frame_count;
-  Resume(waiting, ctx,
-         [frame](const Coroutine& co) { return !co.wait_fixed && co.stepped_frame != frame; });
+  const float now = engine_.time().time;
+  Resume(waiting, ctx, [frame, now](const Coroutine& co) {
+    return !co.wait_fixed && co.stepped_frame != frame && now >= co.resume_time;
+  });
   std::erase_if(coroutines_, [](const Coroutine& c) { return c.done; });
 }
 

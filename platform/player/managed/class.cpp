@@ -122,7 +122,10 @@ ClassHandle RegisterLocked(const ClassDesc& desc) {
   info->static_ctor = desc.static_ctor;
   info->operations = desc.operations;
   info->fields = desc.fields;
-  for (const auto& m : desc.messages) info->messages[m.name] = m.address;
+  for (const auto& m : desc.messages) {
+    info->messages[m.name] = m.address;
+    if (m.coroutine) info->coroutine_messages.insert(m.name);
+  }
 
   // Base class.
   if (desc.kind != ClassKind::kInterface) {
@@ -500,6 +503,15 @@ uint32_t MessageMethodOf(ClassHandle cls, std::string_view name) {
     if (auto it = c->messages.find(key); it != c->messages.end()) return it->second;
   }
   return 0;
+}
+
+bool IsCoroutineMessage(ClassHandle cls, std::string_view name) {
+  std::lock_guard lock(registry().mutex);
+  std::string key(name);
+  for (const ClassInfo* c = InfoLocked(cls); c; c = c->base) {
+    if (c->messages.contains(key)) return c->coroutine_messages.contains(key);
+  }
+  return false;
 }
 
 ClassHandle ArrayClassOf(ClassHandle element) {

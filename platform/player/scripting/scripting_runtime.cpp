@@ -268,7 +268,8 @@ managed::ClassDesc ToClassDesc(const scripting::ClassDescription& d) {
     impl_of(Text(m.interface_name)).methods.push_back({Text(m.operation), m.address, m.slot});
   }
   for (size_t i = 0; i < d.message_count; ++i) {
-    desc.messages.push_back({Text(d.messages[i].name), d.messages[i].address});
+    desc.messages.push_back(
+        {Text(d.messages[i].name), d.messages[i].address, d.messages[i].coroutine});
   }
   for (size_t i = 0; i < d.field_count; ++i) {
     const auto& f = d.fields[i];

@@ -18,6 +18,13 @@ namespace engine {
 
 class Engine;
 
+// The engine's timed wait: a coroutine that yields one resumes at the first frame whose game
+// time has reached the yield's time plus its duration (a float at this offset of the object).
+namespace class_name {
+inline constexpr const char* kWaitForSeconds = "UnityEngine.WaitForSeconds";
+}  // namespace class_name
+inline constexpr uint32_t kWaitForSecondsDurationOffset = 0x08;
+
 // Whether a message sent by script code needs a behaviour that has its method.
 enum class SendMessageOptions : int32_t { kRequireReceiver = 0, kDontRequireReceiver = 1 };
 
@@ -35,6 +42,10 @@ class ENGINE_API Scripts {
   // object has is an error line in "engine" (the behaviours run all the same).
   int SendMessage(GameObject* go, std::string_view message, SendMessageOptions options,
                   PPCContext* ctx);
+  // The same with one object argument, passed as StartCoroutine by name passes its argument (a
+  // boxed value unboxed where its type travels, any other object as it is).
+  int SendMessage(GameObject* go, std::string_view message, uint32_t argument,
+                  SendMessageOptions options, PPCContext* ctx);
   // Invokes one message of one behaviour if its class has it. True when it had the method.
   bool InvokeMessage(ScriptBehaviour* b, std::string_view message, PPCContext* ctx = nullptr,
                      bool has_argument = false, uint32_t argument = 0);
@@ -83,6 +94,7 @@ class ENGINE_API Scripts {
     bool wait_fixed;
     bool done;
     uint32_t stepped_frame;  // frame of its last step: one step per frame at most
+    float resume_time;       // a timed wait's end in game time (0: none)
   };
   struct TimedCall {
     InstanceId owner_id;
@@ -93,6 +105,9 @@ class ENGINE_API Scripts {
   };
 
   void StepCoroutine(Coroutine& co, PPCContext* ctx);
+  // The error line of a message sent with kRequireReceiver that no behaviour had.
+  void ReportReceivers(GameObject* go, std::string_view message, SendMessageOptions options,
+                       int count);
   // Resumes the first `waiting` coroutines for which `due` holds.
   void Resume(size_t waiting, PPCContext& ctx, const std::function<bool(const Coroutine&)>& due);
   void ForEachScript(const std::function<void(ScriptBehaviour*)>& fn);

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "player/managed/api.h"
@@ -106,6 +107,7 @@ struct InterfaceImpl {
 struct MessageMethod {
   std::string name;
   uint32_t address = 0;
+  bool coroutine = false;  // returns an enumerator the engine runs as a coroutine
 };
 
 // A field, for scene data and diagnostics.
@@ -165,6 +167,7 @@ struct ClassInfo {
   };
   std::vector<ResolvedInterface> interface_impls;  // this class's own implementations
   std::unordered_map<std::string, uint32_t> messages;  // own message methods
+  std::unordered_set<std::string> coroutine_messages;   // those of them that return enumerators
   std::vector<FieldDesc> fields;
   mutable uint32_t empty_array = 0;  // the shared empty array of this element type
 
@@ -232,6 +235,9 @@ MANAGED_API uint32_t InterfaceMethodOf(ClassHandle cls, ClassHandle iface, std::
 MANAGED_API uint32_t InterfaceTarget(uint32_t object, ClassHandle iface, std::string_view op);
 // A message method by name, searched from the class up its bases; 0 when none.
 MANAGED_API uint32_t MessageMethodOf(ClassHandle cls, std::string_view name);
+// Whether the method MessageMethodOf finds returns an enumerator for the engine to run as a
+// coroutine; false when there is none.
+MANAGED_API bool IsCoroutineMessage(ClassHandle cls, std::string_view name);
 
 // The array class of an element class ("Element[]"), made on first request.
 MANAGED_API ClassHandle ArrayClassOf(ClassHandle element);

@@ -64,6 +64,7 @@ struct ClassInterfaceMethod {
 struct ClassMessage {
   const char* name;  // "Start", "Update", "OnTriggerEnter", ...
   uint32_t address;
+  bool coroutine;  // the method returns an enumerator the engine runs as a coroutine
 };
 struct ClassField {
   const char* name;

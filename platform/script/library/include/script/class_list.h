@@ -30,6 +30,10 @@
 //                                              slot (so a derived class's override is reached)
 //   CLASS_OPERATION("OnRoundReset")            (interfaces) one operation, by name
 //   CLASS_MESSAGE("Update", 0x880AE900)        a method the engine invokes by name
+//   CLASS_COROUTINE_MESSAGE("Start", 0x881E0100)
+//                                              a message whose method returns an enumerator,
+//                                              which the engine runs as a coroutine of the
+//                                              behaviour (Start only)
 //   CLASS_FIELD("speed", offsetof(Mover, speed), "System.Single", 4)
 //                                              an instance field (scene data, diagnostics).
 //                                              Instantiate remaps a listed field of a reference

@@ -32,8 +32,9 @@
 
 #elif defined(CL_PASS_MESSAGES)
 #define CL_OPEN_(id) const scripting::ClassMessage kClMessages_##id[] = {
-#define CL_CLOSE_(id) {nullptr, 0}};
-#define CLASS_MESSAGE(name, a) {name, a},
+#define CL_CLOSE_(id) {nullptr, 0, false}};
+#define CLASS_MESSAGE(name, a) {name, a, false},
+#define CLASS_COROUTINE_MESSAGE(name, a) {name, a, true},
 
 #elif defined(CL_PASS_FIELDS)
 #define CL_OPEN_(id) const scripting::ClassField kClFields_##id[] = {
@@ -123,6 +124,9 @@
 #endif
 #ifndef CLASS_MESSAGE
 #define CLASS_MESSAGE(name, a)
+#endif
+#ifndef CLASS_COROUTINE_MESSAGE
+#define CLASS_COROUTINE_MESSAGE(name, a)
 #endif
 #ifndef CLASS_FIELD
 #define CLASS_FIELD(name, offset, type, size)
