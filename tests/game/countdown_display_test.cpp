@@ -119,6 +119,21 @@ TEST_F(CountdownDisplayTest, TheRoundResetCountsTheRoundInAndStartsPlayOnce) {
   }
 }
 
+// A step comes once the step timer reaches the threshold exactly, and not before.
+TEST_F(CountdownDisplayTest, AStepComesWhenTheTimerReachesTheThreshold) {
+  ASSERT_EQ(SlotFloatValue(kCdStepThreshold), 0.0f);
+  script().Call(fn::CountdownDisplay_Restart, display_);
+  EXPECT_TRUE(Stepping());
+  display_->stepTimer = 0.5f;
+  Step(0.25f);
+  EXPECT_EQ(display_->count.get(), 3);
+  EXPECT_EQ(text_->text, "3");
+  Step(0.25f);  // exactly 0
+  EXPECT_EQ(display_->count.get(), 2);
+  EXPECT_EQ(text_->text, "2");
+  EXPECT_EQ(display_->stepTimer.get(), SlotFloatValue(kCdStepLength));
+}
+
 // Round messages: text 161 in a challenge below the level counter 50, else text 159 with the
 // player who finished last; both hide again before the next round is asked for.
 TEST_F(CountdownDisplayTest, TheRoundCompletionShowsItsMessageAndHidesIt) {

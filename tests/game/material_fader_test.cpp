@@ -107,6 +107,30 @@ TEST_F(MaterialFaderTest, BeginFromSetsTheAlphaAtOnceAndTheDepthBelowTheThreshol
     eng().time().delta_time = 0.25f;
     script().Call(fn::MaterialFader_Update, fader);
     EXPECT_FLOAT_EQ(Alpha(fader), c.after_one_frame);
+    EXPECT_TRUE(Enabled(fader)) << "every one of these fades goes on";
+  }
+}
+
+// The continue test at its bounds, one frame after Begin: a fade-in from remaining exactly at
+// the duration still runs, a speed of 0 fades in (it never fades out), and past the duration it
+// stops at once, writing nothing.
+TEST_F(MaterialFaderTest, TheContinueTestAtItsBounds) {
+  struct Case {
+    float alpha, speed;
+    bool goes_on;
+  };
+  const Case cases[] = {{1.0f, -1.0f, true}, {1.5f, 0.0f, false}, {0.5f, 0.0f, true},
+                        {1.5f, 0.5f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.alpha << " " << c.speed);
+    const gref<MaterialFader> fader = Fader(c.alpha, false);
+    fader->speed = c.speed;
+    script().Call(fn::MaterialFader_Begin, fader);
+    ASSERT_EQ(fader->remaining.get(), c.alpha);  // duration 1
+    eng().time().delta_time = 0.25f;
+    script().Call(fn::MaterialFader_Update, fader);
+    EXPECT_EQ(Enabled(fader), c.goes_on);
+    EXPECT_EQ(fader->remaining.get(), c.goes_on ? c.alpha - c.speed * 0.25f : c.alpha);
   }
 }
 
