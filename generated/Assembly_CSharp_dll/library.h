@@ -27,6 +27,9 @@
 // 0x880C2000-0x880C3FFF; TrackedCopySpawner's old block 0x1480-0x148F is free).
 // The rows' extra object, row-end item and lead part take 0x2CB0-0x2CDF (methods from 0x880FB000,
 // with the named object collector's row filling).
+// The fader's, the font set's, its installer's, the localized label's, the text style
+// override's and the count-in's blocks take 0x1C00-0x1CBF (methods 0x8809C000-0x8809E47F; the
+// old blocks 0x7B0-0x7BF, 0x7F0-0x7FF, 0x1390-0x139F and 0x22D0-0x22DF are free).
 // Methods added afterwards to classes built before lie from 0x880B6000 (to 0x880B7FFF, and
 // 0x880B9000-0x880BBFFF), with blocks from 0xAE0 to 0xE7F, 0xF30 to 0xFFF and 0x2850 to 0x28FF.
 //
