@@ -36,7 +36,7 @@ class PlayerInputRun : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
     MakeRunFolder("zandrel-hop-board", "0");
-    MakeDataRoot(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/hop_board/Title.scene.toml", false);
+    MakeDataRoot(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/hop_board/Title.scene.toml", true);
   }
   std::unique_ptr<ChildProcess> Start(bool trace) {
     return StartOnDataRoot({}, {"ZANDREL_MENU_TRACE", "ZANDREL_TEST_ZAND_COLOR"}, trace, kTimeout);

@@ -21,7 +21,6 @@
 #include "character/player_flag_component.h"
 #include "character/player_look.h"
 #include "character/popup_scaler.h"
-#include "effects/screen_fader.h"
 #include "sound/sound_manager.h"
 
 namespace game_test {
@@ -70,18 +69,9 @@ class BoardLevelFixture : public LevelBehaviourFixture {
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
     StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
-    const ClassHandle fader = StandInClass(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
-    script().BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
-    script().BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
-    // The font set the message line's set-up styles its text with.
-    script().BindStub(stub::FontSet_get_Instance, [] { return 0u; });
-    script().BindStub(stub::FontSet_Apply, [](uint32_t, uint32_t, uint32_t, float) {});
     // The mode's cue that the level start plays.
     script().BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
     script().BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
-    engine::GameObject* effect = MakeObject("ScreenFader");
-    eng().scene().AddScript(effect, fader, &script().ctx());
-    Manager()->effectObject = gref<Object>(effect->wrapper);
     // The main camera two levels below the rig's object.
     engine::GameObject* rig = MakeObject("Rig");
     engine::GameObject* arm = MakeObject("RigArm");

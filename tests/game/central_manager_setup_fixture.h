@@ -35,7 +35,7 @@
 #include "manager/player_record.h"
 #include "rex/runtime/function_dispatcher.h"
 #include "manager/scene_events.h"
-#include "effects/screen_fader.h"
+#include "effects/material_fader.h"
 #include "sound/sound_manager.h"
 
 namespace game_test {
@@ -48,7 +48,7 @@ class CmSetupFixture : public RecordingEngineFixture {
     character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
     controller_class_ = StandInClass(kClassPlayerInputController, "PlayerInputController", 0xB0);
     pulse_class_ = Slot(kClassMaterialColourPulse);
-    fader_class_ = StandInClass(kClassScreenFader, "ScreenFader", 0x28);
+    fader_class_ = Slot(kClassMaterialFader);
     focus_class_ = StandInClass(kClassCameraFocus, "CameraFocus", 0x1C);
 
     manager_ = Manager();
@@ -86,9 +86,13 @@ class CmSetupFixture : public RecordingEngineFixture {
     engine::Component* c = eng().scene().GetComponent(eng().scene().FindGameObject(object), cls);
     return c ? c->wrapper : 0;
   }
-  // The effect prefab the manager loads: a game object with a ScreenFader.
+  // The effect prefab the manager loads: a game object with a MaterialFader on a renderer whose
+  // material has the colour property.
   void ProvideEffectPrefab() {
     engine::GameObject* prefab = eng().scene().CreateGameObject("FaderPrefab");
+    engine::Material* overlay = eng().render().CreateMaterial("overlay");
+    overlay->colors["_Color"] = engine::Color{0, 0, 0, 1};
+    eng().render().AddRenderer(prefab, overlay);
     eng().scene().AddScript(prefab, fader_class_, &script().ctx());
     eng().scene().DontDestroyOnLoad(prefab->wrapper);  // resources outlive scene loads
     eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
@@ -198,15 +202,18 @@ class CmSetupFixture : public RecordingEngineFixture {
                       [this](uint32_t, int32_t v) { Note(fmt::format("SetUpMatch({})", v)); });
     script().BindStub(stub::CentralManager_StartLevel, note("BeginLevel"));
     script().BindStub(stub::CentralManager_SetUpPlayers, note("LevelOperationB"));
-    const auto fader_note = [this](uint32_t fader) {
-      const gref<ScreenFader> v(fader);
-      return fmt::format("{},{},{}", v->x.get(), v->y.get(), v->z.get());
+    // The fader's two starts note the fade values the manager wrote, then run.
+    const auto fader_note = [](uint32_t fader) {
+      const gref<MaterialFader> v(fader);
+      return fmt::format("{},{},{}", v->duration.get(), v->speed.get(), v->depth.get());
     };
-    script().BindStub(stub::ScreenFader_Begin, [this, fader_note](uint32_t fader) {
+    script().BindStub(stub::MaterialFader_Begin, [this, fader_note](uint32_t fader) {
       Note("Fader.Begin(" + fader_note(fader) + ")");
+      script().Call(fn::MaterialFader_Begin, fader);
     });
-    script().BindStub(stub::ScreenFader_BeginTimed, [this, fader_note](uint32_t fader, float t) {
+    script().BindStub(stub::MaterialFader_BeginFrom, [this, fader_note](uint32_t fader, float t) {
       Note(fmt::format("Fader.BeginTimed({};{})", fader_note(fader), t));
+      script().Call(fn::MaterialFader_BeginFrom, fader, t);
     });
     script().BindStub(stub::Object_DestroyAfter, [this](uint32_t object, float t) {
       Note(fmt::format("DestroyAfter({},{})", eng().scene().NameOf(object), t));

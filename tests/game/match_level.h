@@ -36,7 +36,6 @@
 #include "character/player_look.h"
 #include "character/popup_scaler.h"
 #include "manager/scene_events.h"
-#include "effects/screen_fader.h"
 #include "support/script_fixture.h"
 
 namespace game_test {
@@ -55,20 +54,15 @@ class MatchLevel {
     StandIn(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandIn(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
     StandIn(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
-    fader_class_ = StandIn(kClassScreenFader, "ScreenFader", sizeof(ScreenFader));
     focus_class_ = StandIn(kClassCameraFocus, "CameraFocus", sizeof(CameraFocus));
     // The rig's getter is bound at run time by the camera's own subsystem: the level's rig.
     script_.BindStub(stub::CameraRig_get_Instance, [this] { return rig_; });
-    script_.BindStub(stub::ScreenFader_Begin, [](uint32_t) {});
-    script_.BindStub(stub::ScreenFader_BeginTimed, [](uint32_t, float) {});
     script_.BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
     script_.BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
     script_.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
     script_.BindStub(stub::PlayerControllers_SetHumanCount, [](int32_t) {});
     script_.BindStub(stub::PlayerControllers_SetControllerOrder, [](uint32_t) {});
     script_.BindStub(stub::PlayerControllers_SetControllerValue, [](int32_t, int32_t) {});
-    script_.BindStub(stub::FontSet_get_Instance, [] { return uint32_t{0}; });
-    script_.BindStub(stub::FontSet_Apply, [](uint32_t, uint32_t, uint32_t, float) {});
   }
 
   gref<CentralManager> Manager() {
@@ -101,10 +95,6 @@ class MatchLevel {
     Step();
     if (eng_.scenes().scene_name() != SceneName(mode)) return false;
     if (!GiveAnnounceSettings() || !GiveRig()) return false;
-    // The manager's effect object (made again in every scene: the load took the old one).
-    engine::GameObject* effect = eng_.scene().CreateGameObject("ScreenFader");
-    eng_.scene().AddScript(effect, fader_class_, &script_.ctx());
-    Manager()->effectObject = gref<Object>(effect->wrapper);
     // The per-player effects the goal bays clone when they start, one per slot: the characters
     // give theirs only when they start themselves, after the bays, whose set-up then skips the
     // missing ones and leaves them without per-player effects.
@@ -193,7 +183,6 @@ class MatchLevel {
 
   testing_support::ScriptRuntime& script_;
   engine::Engine& eng_;
-  managed::ClassHandle fader_class_ = 0;
   managed::ClassHandle settings_class_ = 0;
   managed::ClassHandle focus_class_ = 0;
   uint32_t rig_ = 0;

@@ -252,8 +252,14 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     return t;
   }
   // The set-up spawns the players in the level's first frame; the manager's level start follows
-  // after its delay, then the start of play.
+  // after its delay, then the start of play. A round object of the test's own counts the play
+  // starts: one per round, the first by the set-up, every later one by the count-in.
   Step(kFrame);
+  round_class_ = RoundObjectClass("Tests.MatchRoundWatch");
+  round_names_.clear();  // the objects of an earlier run's runtime
+  script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
+  const size_t earlier_starts = CallsOf("watch:PlayStart").size();  // of an earlier run
+  const auto play_starts = [&] { return CallsOf("watch:PlayStart").size() - earlier_starts; };
   for (engine::GameObject* p : Players()) {
     if (p) {
       EXPECT_TRUE(p->active_self) << "a spawned player is not switched on";
@@ -280,6 +286,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     }
   }
   EXPECT_EQ(Manager()->gameState.get(), 1) << "play did not start";
+  EXPECT_EQ(play_starts(), 1u);
   Point(t);
 
   // Round one, until play ends it.
@@ -288,14 +295,15 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   Point(t);
   OutOfPlay(20, first_computer);
 
-  // The next round, as the count-in starts it.
+  // The next round, which the count-in puts in play.
   for (int32_t round = 2; round <= rounds; ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
     Entry(fn::CentralManager_NextRound);
     if (reset_at_next_round_) Entry(fn::CentralManager_ResetRound);
     OutOfPlay(20, first_computer);
-    Entry(fn::CentralManager_StartPlay);
-    EXPECT_EQ(Manager()->gameState.get(), 1);
+    for (frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) Step(kFrame);
+    EXPECT_EQ(Manager()->gameState.get(), 1) << "the count-in did not start round " << round;
+    EXPECT_EQ(play_starts(), static_cast<size_t>(round)) << "one play start per round";
     Point(t);
     frames = PlayUntilOutOfPlay(t, humans);
     EXPECT_LT(frames, kPlayBound) << "round " << round << " did not end";
@@ -306,6 +314,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   Entry(fn::CentralManager_RestartGame);
   Point(t);
   OutOfPlay(10, first_computer);
+  EXPECT_EQ(play_starts(), static_cast<size_t>(rounds));
   return t;
 }
 

@@ -86,16 +86,17 @@ TEST_F(UnresolvedAtBoot, TheBootLeavesExactlyTheListedSymbolsUnresolved) {
 // symbol nothing brings.
 TEST_F(UnresolvedAtBoot, ABoundSymbolAndANewOneBothShowInTheDifference) {
   const SymbolSet list = ReadList(kListPath);
-  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "FontSet::Apply"}));
-  // FontSet::Apply bound, as its class's module would bind it.
-  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "FontSet::Apply"), 0u);
+  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "SceneEvents::Notify"}));
+  // SceneEvents::Notify bound, as a module that brought it would bind it.
+  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "SceneEvents::Notify"), 0u);
   SymbolSet boot = Unresolved();
-  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "FontSet::Apply"}));
-  boot.emplace("assembly-csharp.dll.xex", "FontSet::Aplpy");
+  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "SceneEvents::Notify"}));
+  boot.emplace("assembly-csharp.dll.xex", "SceneEvents::Notfiy");
 
   const Difference d = Compare(boot, list);
-  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex FontSet::Apply"}));
-  EXPECT_EQ(d.unlisted, (std::vector<std::string>{"assembly-csharp.dll.xex FontSet::Aplpy"}));
+  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex SceneEvents::Notify"}));
+  EXPECT_EQ(d.unlisted,
+            (std::vector<std::string>{"assembly-csharp.dll.xex SceneEvents::Notfiy"}));
 }
 
 }  // namespace

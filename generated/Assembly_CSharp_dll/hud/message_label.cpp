@@ -41,7 +41,7 @@ void MessageLabel_SetUp(Frame& f, gref<MessageLabel> self) {
   stub::TextMesh_set_text(f, self->labelText.get(), SlotString(f, kMlInitialText));
   stub::Renderer_set_enabled(f, stub::GameObject_get_renderer(f, label), false);
 
-  const uint32_t font_set = stub::FontSet_get_Instance(f);
+  const gref<FontSet> font_set = stub::FontSet_get_Instance(f);
   const uint32_t text = self->labelText.get().address;
   stub::FontSet_Apply(f, font_set, text,
                       RendererComponent(f, stub::Component_get_gameObject(f, text)),

@@ -22,7 +22,7 @@
 #include "input/player_controllers.h"
 #include "input/player_input_controller.h"
 #include "manager/player_record.h"
-#include "effects/screen_fader.h"
+#include "effects/material_fader.h"
 #include "sound/sound_manager.h"
 #include "save/unlock_entry.h"
 
@@ -65,13 +65,14 @@ void EnsureEffectObject(Frame& f, gref<CentralManager> m) {
   m->effectObject = gref<Object>(managed::CastClass(instance, SlotClass(f, kClassGameObject)));
 }
 
-// Writes the effect position into the effect component of effectObject and returns it.
+// Writes the fade values (duration, speed, depth) into the fader of effectObject and returns it.
 uint32_t PlaceEffect(Frame& f, gref<CentralManager> m, float x, float y, float z) {
-  const gref<ScreenFader> fader(Component(f, m->effectObject.get().address, kClassScreenFader));
+  const gref<MaterialFader> fader(
+      Component(f, m->effectObject.get().address, kClassMaterialFader));
   if (!fader) managed::ThrowNullReference();
-  fader->x = x;
-  fader->y = y;
-  fader->z = z;
+  fader->duration = x;
+  fader->speed = y;
+  fader->depth = z;
   return fader.address;
 }
 
@@ -405,13 +406,13 @@ int32_t CentralManager_IsUnlocked(Frame&, gref<CentralManager> self, int32_t k) 
 
 void CentralManager_ShowEffectAt(Frame& f, gref<CentralManager> self, float x, float y, float z) {
   EnsureEffectObject(f, self);
-  stub::ScreenFader_Begin(f, PlaceEffect(f, self, x, y, z));
+  stub::MaterialFader_Begin(f, PlaceEffect(f, self, x, y, z));
 }
 
 void CentralManager_ShowEffectAtTimed(Frame& f, gref<CentralManager> self, float x, float y,
                                       float z, float t) {
   EnsureEffectObject(f, self);
-  stub::ScreenFader_BeginTimed(f, PlaceEffect(f, self, x, y, z), t);
+  stub::MaterialFader_BeginFrom(f, PlaceEffect(f, self, x, y, z), t);
 }
 
 void CentralManager_ShowEffectAtPose(Frame& f, gref<CentralManager> self, float x, float y,
@@ -420,7 +421,7 @@ void CentralManager_ShowEffectAtPose(Frame& f, gref<CentralManager> self, float 
   const uint32_t effect = self->effectObject.get().address;
   stub::Transform_set_rotation(f, stub::GameObject_get_transform(f, effect), rotation);
   stub::Transform_set_position(f, stub::GameObject_get_transform(f, effect), Vector3{px, py, pz});
-  stub::ScreenFader_Begin(f, PlaceEffect(f, self, x, y, z));
+  stub::MaterialFader_Begin(f, PlaceEffect(f, self, x, y, z));
 }
 
 void CentralManager_SetSlotObject(Frame& f, gref<CentralManager> self, uint32_t prefab,

@@ -7,6 +7,7 @@
 #include "manager/central_manager.h"
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
+#include "hud/font_set.h"
 #include "input/input_source_registry.h"
 #include "hud/localized_text.h"
 #include "hud/notice_overlay.h"
@@ -43,8 +44,8 @@ void PressStartBehaviour_Start(Frame& f, gref<PressStartBehaviour> self) {
     self->TextDisplay = gref<Object>(stub::GameObject_GetComponent(
         f, stub::Component_get_gameObject(f, self.address), SlotClass(f, kClassTextMesh)));
   }
-  stub::TextStyle_Apply(f, stub::TextStyle_get_Instance(f), self->TextDisplay.raw,
-                        self->StyleCompanion.raw, SlotFloat(f, kPsbTextSize));
+  stub::FontSet_Apply(f, stub::FontSet_get_Instance(f), self->TextDisplay.raw,
+                      self->StyleCompanion.raw, SlotFloat(f, kPsbTextSize));
   self->PreviousButtons = 1;
   fn::PressStartBehaviour_UpdateDisplay(f, self);
 }

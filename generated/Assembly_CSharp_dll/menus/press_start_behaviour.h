@@ -9,7 +9,7 @@
 struct PressStartBehaviour {
   managed::EngineObject header;
   bref<Object> TextDisplay;                   // 0x10: a text component
-  bref<Object> StyleCompanion;                // 0x14: handed to the text style with the display
+  bref<Object> StyleCompanion;                // 0x14: handed to the font set with the display
   bref<ArrayOf<StringRef>> SceneNames;        // 0x18: the fifteen stages' scenes
   be<int32_t> PreviousButtons;                // 0x1C: the word of the previous update
   be<int32_t> SelectedIndex;                  // 0x20: 0 to 14

@@ -4,7 +4,7 @@
 // it was, so the next frame tries again.
 #include "spawners/periodic_spawner.h"
 
-#include "looks/alpha_fader.h"
+#include "effects/material_fader.h"
 #include "manager/central_manager.h"
 #include "hud/countdown_bar.h"
 #include "engine_stubs.h"
@@ -47,12 +47,12 @@ void PeriodicSpawner_Spawn(Frame& f, gref<PeriodicSpawner> self) {
                                            SlotClass(f, kClassGameObject));
   fn::PeriodicSpawner_CopyPlacement(f, self, copy);
   ComponentOf<CountdownBar>(f, copy, kClassCountdownBar)->duration = self->cloneTime;
-  const gref<AlphaFader> fader = ComponentOf<AlphaFader>(f, copy, kClassAlphaFader);
-  fader->amount = SlotFloat(f, kPsFadeAmount);
+  const gref<MaterialFader> fader = ComponentOf<MaterialFader>(f, copy, kClassMaterialFader);
+  fader->depth = SlotFloat(f, kPsFadeAmount);
   fader->duration = self->cloneTime;
-  fader->rate = SlotFloat(f, kPsFadeRate);
-  fader->colourProperty = SlotString(f, kPsFadeProperty);
-  stub::AlphaFader_StartAt(f, fader, SlotFloat(f, kPsFadeStartAlpha));
+  fader->speed = SlotFloat(f, kPsFadeRate);
+  fader->colorProperty = SlotString(f, kPsFadeProperty);
+  stub::MaterialFader_BeginFrom(f, fader, SlotFloat(f, kPsFadeStartAlpha));
   const gref<ScaleGrower> grower = ComponentOf<ScaleGrower>(f, copy, kClassScaleGrower);
   grower->growthRate = SlotFloat(f, kPsGrowthRate);
   grower->scaleLimit = self->cloneValue;

@@ -1,6 +1,6 @@
 // PeriodicSpawner: at a fixed interval of scaled time, copies a template object in the
 // template's own place and hands settings to three components of the copy: its CountdownBar
-// (the clone time), its AlphaFader (the clone time as the fade's duration, then started) and
+// (the clone time), its MaterialFader (the clone time as the fade's duration, then started) and
 // its ScaleGrower (the clone value as the limit).
 #pragma once
 
@@ -11,7 +11,7 @@ struct PeriodicSpawner {
   bref<Object> templateObject;  // 0x10: the game object copied ("template")
   be<float> cloneValue;         // 0x14: handed to every copy's ScaleGrower
   be<float> interval;           // 0x18: seconds of scaled time between spawns
-  be<float> cloneTime;          // 0x1C: handed to every copy's CountdownBar and AlphaFader
+  be<float> cloneTime;          // 0x1C: handed to every copy's CountdownBar and MaterialFader
   be<float> countdown;          // 0x20: seconds of scaled time to the next spawn
 };
 GUEST_FIELD(PeriodicSpawner, templateObject, 0x10);

@@ -13,7 +13,6 @@
 #include "character/carry_indicator.h"
 #include "strategies/tinted_colours.h"
 #include "spawners/tracked_copy_spawner.h"
-#include "player/managed/exception.h"
 
 namespace {
 uint32_t Effect(gref<PlayerCharacterStrategyD> self) { return self->effect.get().address; }

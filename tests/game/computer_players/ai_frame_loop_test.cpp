@@ -2,8 +2,8 @@
 // from the player prefab, each driven by its controller from the button word of a computer
 // source the input source registry made for its slot, through a thousand frames after the
 // central manager's start of play, raised through its guest entry, with a fixed random seed.
-// Only what is not built yet stands in: the character's look and camera helpers, the manager's
-// screen fader and the character's query of whether its action needs a rival.
+// Only what is not built yet stands in: the character's look and camera helpers and the
+// character's query of whether its action needs a rival.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@
 #include "character/player_look.h"
 #include "manager/player_record.h"
 #include "character/popup_scaler.h"
-#include "effects/screen_fader.h"
 #include "sound/sound_manager.h"
 #include "trackers/tracker_c.h"
 

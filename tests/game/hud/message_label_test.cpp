@@ -13,24 +13,19 @@
 namespace game_test {
 namespace {
 
-struct Applied {
-  uint32_t font_set, text, renderer;
-  float size;
-};
-
 class MessageLabelTest : public ListsFixture {
  protected:
-  static constexpr uint32_t kFontSet = 0x00F0F000;
+  static constexpr uint32_t kFont = 0x00F0F000;
 
   void SetUp() override {
     ListsFixture::SetUp();
     if (HasFatalFailure()) return;
     label_ = Construct<MessageLabel>(kClassMessageLabel, fn::MessageLabel_ctor);
-    script().BindStub(stub::FontSet_get_Instance, [] { return kFontSet; });
-    script().BindStub(stub::FontSet_Apply,
-                      [this](uint32_t self, uint32_t text, uint32_t r, float size) {
-                        applied_.push_back({self, text, r, size});
-                      });
+    // The font set's look, which the label's text gets.
+    const gref<FontSet> font_set = script().Call<gref<FontSet>>(fn::FontSet_get_Instance);
+    look_ = eng().render().CreateMaterial("look");
+    font_set->primaryMaterial = gref<Object>(look_->wrapper);
+    font_set->font = gref<Object>(kFont);
   }
 
   // The label prefab: a flat text with its renderer (two materials, the second without the
@@ -91,7 +86,7 @@ class MessageLabelTest : public ListsFixture {
   }
 
   gref<MessageLabel> label_;
-  std::vector<Applied> applied_;
+  engine::Material* look_ = nullptr;
 };
 
 TEST_F(MessageLabelTest, ConstructionLeavesEveryFieldNull) {
@@ -119,11 +114,9 @@ TEST_F(MessageLabelTest, SetUpMakesACopyWithItsTextRenderersAndFontSet) {
   EXPECT_EQ(Background()->game_object->transform->parent, label->transform);
   EXPECT_FALSE(Background()->enabled) << "as the prefab has it";
 
-  ASSERT_EQ(applied_.size(), 1u);
-  EXPECT_EQ(applied_[0].font_set, kFontSet);
-  EXPECT_EQ(applied_[0].text, label_->labelText.get().address);
-  EXPECT_EQ(applied_[0].renderer, LabelRenderer()->wrapper);
-  EXPECT_FLOAT_EQ(applied_[0].size, 0.1f);
+  EXPECT_EQ(Text()->font, kFont);
+  EXPECT_FLOAT_EQ(Text()->character_size, 0.1f);
+  EXPECT_EQ(LabelRenderer()->materials.front(), look_);
 }
 
 TEST_F(MessageLabelTest, TheLastBackgroundChildIsThePlate) {
@@ -148,7 +141,9 @@ TEST_F(MessageLabelTest, SetUpWithAPrefabThatIsNoGameObjectRaisesInvalidCast) {
   EXPECT_EQ(RaisedKind([&] { SetUpLabel(); }), managed::ExceptionKind::kInvalidCast);
   EXPECT_EQ(label_->labelObject.get().address, 0u);
   EXPECT_EQ(label_->labelText.get().address, 0u);
-  EXPECT_TRUE(applied_.empty());
+  size_t styled = 0;  // no text got the font set's font
+  eng().scene().ForEachObject<engine::TextMesh>([&](engine::TextMesh* t) { styled += t->font == kFont; });
+  EXPECT_EQ(styled, 0u);
 }
 
 TEST_F(MessageLabelTest, AttachToPlacesTheLabelUnderTheParentAtTheOffset) {
@@ -173,9 +168,10 @@ TEST_F(MessageLabelTest, ShowSetsTheTextSwitchesBothOnAndFitsThePlate) {
   EXPECT_TRUE(Background()->enabled);
   const engine::Vec3 expected = ExpectedScale();
   EXPECT_EQ(PlateScale(), expected);
-  // The measurements: 5 glyphs of 0.6 wide, one line of 1 along world z; a 2 x 0.5 plate.
-  EXPECT_NEAR(expected.x, 3.0 / (2.0 - 0.2) + 0.3, 1e-5);
-  EXPECT_NEAR(expected.z, 1.0 / 0.5 + 0.2, 1e-5);
+  // The measurements at the font set's character size 0.1: 5 glyphs of 0.06 wide, one line of
+  // 0.1 along world z; a 2 x 0.5 plate.
+  EXPECT_NEAR(expected.x, 0.3 / (2.0 - 0.2) + 0.3, 1e-5);
+  EXPECT_NEAR(expected.z, 0.1 / 0.5 + 0.2, 1e-5);
   EXPECT_EQ(expected.y, 1.0f);
 }
 

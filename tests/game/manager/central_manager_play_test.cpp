@@ -33,7 +33,7 @@ TEST_F(CentralManagerPlayTest, CompleteRoundStopsPlayAndTellsTheRoundObjects) {
   m_->roundStage = 1;
   m_->levelCounter = 4;
   CompleteRound();
-  EXPECT_EQ(calls_, (Calls{"SetGameState(0)", "ShowEffectAt(0,3,0)", "A:RoundComplete",
+  EXPECT_EQ(calls_, (Calls{"SetGameState(0)", "ShowEffectAt(1,3,1)", "A:RoundComplete",
                            "B:RoundComplete"}));
   EXPECT_EQ(m_->timeFactor.get(), 0.5f);
   EXPECT_EQ(m_->collectedCount.get(), 0u);
@@ -92,7 +92,7 @@ TEST_F(CentralManagerPlayTest, ModeSevenKeepsCountingAndTheNextRoundEndsTheGameA
   m_->roundStage = 3;
   calls_.clear();
   NextRound();
-  EXPECT_EQ(calls_, (Calls{"ShowEffectAt(0,3,0,0.5)", "EndGame"}));
+  EXPECT_EQ(calls_, (Calls{"ShowEffectAt(1,3,1,0.5)", "EndGame"}));
 }
 
 TEST_F(CentralManagerPlayTest, ModeSixEndsTheGameWhenTheStagesAreUsedUp) {
@@ -104,7 +104,7 @@ TEST_F(CentralManagerPlayTest, ModeSixEndsTheGameWhenTheStagesAreUsedUp) {
   EXPECT_EQ(CallsOf("A:RoundComplete").size(), 2u);
   calls_.clear();
   CompleteRound();
-  EXPECT_EQ(calls_, (Calls{"SetGameState(0)", "ShowEffectAt(0,3,0)", "EndGame"}));
+  EXPECT_EQ(calls_, (Calls{"SetGameState(0)", "ShowEffectAt(1,3,1)", "EndGame"}));
   EXPECT_EQ(m_->roundStage.get(), 3);
 
   // Without a counter the rounds go on.
@@ -121,9 +121,9 @@ TEST_F(CentralManagerPlayTest, AnUnlockEntryRoundEndsTheGameOnceAndKeepsTheStage
     Calls calls;
   };
   const std::vector<Case> cases = {
-      {2, false, {"SetGameState(0)", "ShowEffectAt(0,3,0)", "EndGame"}},
-      {6, false, {"SetGameState(0)", "ShowEffectAt(0,3,0)", "Unlock.CheckSecond", "EndGame"}},
-      {6, true, {"SetGameState(0)", "ShowEffectAt(0,3,0)", "Unlock.CheckSecond"}},
+      {2, false, {"SetGameState(0)", "ShowEffectAt(1,3,1)", "EndGame"}},
+      {6, false, {"SetGameState(0)", "ShowEffectAt(1,3,1)", "Unlock.CheckSecond", "EndGame"}},
+      {6, true, {"SetGameState(0)", "ShowEffectAt(1,3,1)", "Unlock.CheckSecond"}},
   };
   RegisterRoundObject(NewRoundObject("A"));
   m_->scoreUnlock = NewUnlockEntry();
@@ -175,7 +175,7 @@ TEST_F(CentralManagerPlayTest, NextRoundPreparesTriggersCollectorCharactersAndRo
   m_->playerCount = 3;
   m_->timeRemaining = 4.0f;
   NextRound();
-  const Calls expected = {"ShowEffectAt(0,3,0,0.5)",
+  const Calls expected = {"ShowEffectAt(1,3,1,0.5)",
                           fmt::format("Trigger.Reset({:X})", t1),
                           fmt::format("Trigger.Reset({:X})", t2),
                           "Collector.Refresh",
@@ -260,7 +260,7 @@ TEST_F(CentralManagerPlayTest, AChallengeIsSettledWithoutPreparingARound) {
     r0->score = c.score;
     NextRound();
     const Calls settled = c.won ? Calls{"SetTimedPlayer(0)", "EndGame"} : Calls{"TimeOut"};
-    Calls expected = {"ShowEffectAt(0,3,0,0.5)"};
+    Calls expected = {"ShowEffectAt(1,3,1,0.5)"};
     expected.insert(expected.end(), settled.begin(), settled.end());
     EXPECT_EQ(calls_, expected);
     EXPECT_EQ(m_->timeRemaining.get(), 2.0f);  // the round timer is not set
@@ -286,7 +286,7 @@ TEST_F(CentralManagerPlayTest, StartPlayClearsInputThenPutsTheRoundInPlay) {
   unlock->newlyUnlocked = true;
   m_->scoreUnlock = unlock;
   Run(fn::CentralManager_StartPlay);
-  EXPECT_EQ(calls_, (Calls{"Input.ClearButtons", "ShowEffectAt(0,1.5,0)", "EnsureLoadedComponent",
+  EXPECT_EQ(calls_, (Calls{"Input.ClearButtons", "ShowEffectAt(1,1.5,1)", "EnsureLoadedComponent",
                            "A:PlayStart", "B:PlayStart", "SetGameState(1)"}));
   EXPECT_FALSE(static_cast<bool>(unlock->achieved));
   EXPECT_TRUE(static_cast<bool>(unlock->newlyUnlocked));

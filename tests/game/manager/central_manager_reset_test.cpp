@@ -22,7 +22,7 @@
 #include "input/player_controllers.h"
 #include "player/scripting/stub_calls.h"
 #include "manager/player_record.h"
-#include "effects/screen_fader.h"
+#include "effects/material_fader.h"
 #include "sound/sound_manager.h"
 
 namespace game_test {
@@ -34,11 +34,6 @@ class CentralManagerResetTest : public RecordingEngineFixture {
     RecordingEngineFixture::SetUp();
     if (HasFatalFailure()) return;
     character_class_ = StandInClass(kClassPlayerCharacter, "PlayerCharacter", 0x90);
-    const ClassHandle fader_class = StandInClass(kClassScreenFader, "ScreenFader", 0x28);
-    engine::GameObject* prefab = eng().scene().CreateGameObject("FaderPrefab");
-    eng().scene().AddScript(prefab, fader_class, &script().ctx());
-    eng().scene().DontDestroyOnLoad(prefab->wrapper);
-    eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), prefab->wrapper);
     manager_ = Manager();
     ASSERT_TRUE(manager_);
     BindNeighbours();
@@ -82,9 +77,15 @@ class CentralManagerResetTest : public RecordingEngineFixture {
     script().BindStub(stub::SoundManager_SetLevel, [this](uint32_t, int32_t c, float v) {
       Note(fmt::format("Sound.SetLevel({},{})", c, v));
     });
-    script().BindStub(stub::ScreenFader_Begin, [this](uint32_t) { Note("Fader.Begin"); });
-    script().BindStub(stub::ScreenFader_BeginTimed,
-                      [this](uint32_t, float t) { Note(fmt::format("Fader.BeginTimed({})", t)); });
+    // The fader of the game data's effect prefab: its starts are noted, then run.
+    script().BindStub(stub::MaterialFader_Begin, [this](uint32_t fader) {
+      Note("Fader.Begin");
+      script().Call(fn::MaterialFader_Begin, fader);
+    });
+    script().BindStub(stub::MaterialFader_BeginFrom, [this](uint32_t fader, float t) {
+      Note(fmt::format("Fader.BeginTimed({})", t));
+      script().Call(fn::MaterialFader_BeginFrom, fader, t);
+    });
     script().BindStub(stub::MessageLabel_Hide, [this](uint32_t) { Note("Label.Hide"); });
     script().BindStub(stub::PlayerCharacter_ReEnable, [this](uint32_t pc) {
       Note(fmt::format("PC{}.ReEnable", SlotOfCharacter(pc)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_stubs.h"
+#include "hud/font_set.h"
 #include "level_behaviour_fixture.h"
 #include "hud/localized_text.h"
 #include "hud/notice_overlay.h"
@@ -20,12 +21,12 @@ constexpr int32_t kBack = 0x08, kClose = 0x40, kPrevious = 0x4000, kNext = 0x800
 
 class PressStartBehaviourTest : public LevelBehaviourFixture {
  protected:
+  static constexpr uint32_t kFont = 0x00F0F000;
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    script().BindStub(stub::TextStyle_get_Instance, [] { return 0u; });
-    script().BindStub(stub::TextStyle_Apply,
-                      [this](uint32_t, uint32_t text, uint32_t, float) { styled_.push_back(text); });
+    // The font set's font, which the chooser's text gets.
+    script().Call<gref<FontSet>>(fn::FontSet_get_Instance)->font = gref<Object>(kFont);
     if (record_loads_) {
       script().BindStub(stub::Application_LoadLevel, [this](StringRef scene) {
         loads_.push_back(script().ReadString(scene.address));
@@ -60,7 +61,6 @@ class PressStartBehaviourTest : public LevelBehaviourFixture {
 
   gref<PressStartBehaviour> chooser_;
   engine::TextMesh* text_ = nullptr;
-  std::vector<uint32_t> styled_;
   std::vector<std::string> loads_;
   bool record_loads_ = true;  // the engine's scene load doubled to record the names
 };
@@ -68,7 +68,8 @@ class PressStartBehaviourTest : public LevelBehaviourFixture {
 TEST_F(PressStartBehaviourTest, StartFindsItsTextAndShowsTheFirstStage) {
   ASSERT_EQ(chooser_->SceneNames.get()->length(), static_cast<uint32_t>(kStageCount));
   EXPECT_EQ(chooser_->TextDisplay.get().address, text_->wrapper);
-  EXPECT_EQ(styled_, std::vector<uint32_t>{text_->wrapper});
+  EXPECT_EQ(text_->font, kFont);
+  EXPECT_EQ(text_->character_size, SlotFloatValue(kPsbTextSize));
   EXPECT_EQ(text_->text, Stage(1));
   EXPECT_EQ(chooser_->PreviousButtons.get(), 1);
 }

@@ -1,12 +1,12 @@
 // PeriodicSpawner over engine frames: the countdown in scaled time, a spawn at exactly the
 // threshold, the copy in the template's place under the same parent, the settings handed to its
-// CountdownBar, AlphaFader (a stand-in class, its start recorded) and ScaleGrower, and a failing
-// spawn that keeps the countdown.
+// CountdownBar, MaterialFader (started from the start alpha) and ScaleGrower, and a failing spawn
+// that keeps the countdown.
 #include <vector>
 
-#include "looks/alpha_fader.h"
 #include "hud/countdown_bar.h"
 #include "level_behaviour_fixture.h"
+#include "effects/material_fader.h"
 #include "spawners/periodic_spawner.h"
 #include "motion/scale_grower.h"
 
@@ -18,10 +18,6 @@ class PeriodicSpawnerTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    fader_class_ = StandInClass(kClassAlphaFader, "AlphaFader", sizeof(AlphaFader));
-    script().BindStub(stub::AlphaFader_StartAt, [this](uint32_t fader, float alpha) {
-      starts_.push_back({fader, alpha});
-    });
     row_ = MakeObject("row");
     row_->transform->local_position = {10, 0, 0};
     template_ = MakeObject("puff", false);
@@ -30,7 +26,8 @@ class PeriodicSpawnerTest : public LevelBehaviourFixture {
     template_->transform->local_rotation = engine::Quat::Euler(0, 45, 0);
     template_->transform->local_scale = {2, 2, 2};
     AddBehaviour(template_, "CountdownBar");
-    eng().scene().AddScript(template_, fader_class_, &script().ctx());
+    AddRenderer(template_);
+    AddBehaviour(template_, "MaterialFader");
     AddBehaviour(template_, "ScaleGrower");
     spawner_ = Make<PeriodicSpawner>("PeriodicSpawner", true, "spawner");
     spawner_->templateObject = gref<Object>(template_->wrapper);
@@ -46,12 +43,17 @@ class PeriodicSpawnerTest : public LevelBehaviourFixture {
   gref<T> Component(engine::GameObject* go, const char* name) {
     return gref<T>(eng().scene().GetComponentByName(go, name)->wrapper);
   }
-  struct Start {
-    uint32_t fader;
-    float alpha;
-  };
-  ClassHandle fader_class_ = 0;
-  std::vector<Start> starts_;
+  // The copies whose fader has been started: it found its material and runs.
+  size_t StartedFaders() {
+    size_t started = 0;
+    for (engine::GameObject* copy : Copies()) {
+      const auto fader = Component<MaterialFader>(copy, "MaterialFader");
+      if (fader->material && eng().scene().FindAs<engine::Behaviour>(fader.address)->enabled) {
+        ++started;
+      }
+    }
+    return started;
+  }
   engine::GameObject* row_ = nullptr;
   engine::GameObject* template_ = nullptr;
   gref<PeriodicSpawner> spawner_;
@@ -85,14 +87,19 @@ TEST_F(PeriodicSpawnerTest, SpawnsAtTheThresholdAndHandsTheSettingsOn) {
   EXPECT_NEAR(copy->transform->local_rotation.y, template_->transform->local_rotation.y, 1e-6f);
   EXPECT_NEAR(copy->transform->local_scale.y, 2.0f, 1e-5f);
   EXPECT_EQ(Component<CountdownBar>(copy, "CountdownBar")->duration.get(), 0.75f);
-  const auto fader = Component<AlphaFader>(copy, "AlphaFader");
+  const auto fader = Component<MaterialFader>(copy, "MaterialFader");
   EXPECT_EQ(fader->duration.get(), 0.75f);
-  EXPECT_EQ(fader->rate.get(), SlotFloatValue(kPsFadeRate));
-  EXPECT_EQ(fader->amount.get(), SlotFloatValue(kPsFadeAmount));
-  EXPECT_EQ(script().ReadString(fader->colourProperty.get().address), SlotText(kPsFadeProperty));
-  ASSERT_EQ(starts_.size(), 1u);
-  EXPECT_EQ(starts_[0].fader, fader.address);
-  EXPECT_EQ(starts_[0].alpha, SlotFloatValue(kPsFadeStartAlpha));
+  EXPECT_EQ(fader->speed.get(), SlotFloatValue(kPsFadeRate));
+  EXPECT_EQ(fader->depth.get(), SlotFloatValue(kPsFadeAmount));
+  EXPECT_EQ(script().ReadString(fader->colorProperty.get().address), SlotText(kPsFadeProperty));
+  // Started from the start alpha on the copy's own material, the template's left alone.
+  ASSERT_EQ(StartedFaders(), 1u);
+  EXPECT_EQ(fader->startAlpha.get(), SlotFloatValue(kPsFadeStartAlpha));
+  const engine::Renderer* copy_renderer = eng().scene().FindAs<engine::Renderer>(
+      eng().scene().GetComponentByName(copy, "Renderer")->wrapper);
+  EXPECT_EQ(fader->material.get().address, LookOf(copy_renderer));
+  EXPECT_EQ(copy_renderer->materials.front()->colors.at("_Color").a,
+            SlotFloatValue(kPsFadeStartAlpha));
   const auto grower = Component<ScaleGrower>(copy, "ScaleGrower");
   EXPECT_EQ(grower->scaleLimit.get(), 4.0f);
   EXPECT_EQ(grower->growthRate.get(), SlotFloatValue(kPsGrowthRate));
@@ -114,7 +121,7 @@ TEST_F(PeriodicSpawnerTest, ShortIntervalsSpawnEveryFrameAndFailuresKeepTheCount
             managed::ExceptionKind::kNullReference);
   EXPECT_EQ(spawner_->countdown.get(), 0.0f);
   EXPECT_EQ(Copies().size(), 5u);  // the frame that removed it spawned one more, then this call
-  EXPECT_EQ(starts_.size(), 5u);
+  EXPECT_EQ(StartedFaders(), 5u);  // each fader starts before the missing grower is reached
 }
 
 }  // namespace
