@@ -184,6 +184,43 @@ TEST_F(AiInputSourceTest, AnalysisSortsHazardsLanesAndCarriersIntoRows) {
   EXPECT_EQ(source_->rowSpeeds.get()->at(9), 0.0f);
 }
 
+// The measured width of a hazard, from its parent: the x size of the first enabled renderer of
+// each run of renderers that share a transform parent; the extent is width / 2 + 0.5.
+TEST_F(AiInputSourceTest, AnalysisMeasuresTheRenderersUnderAHazardsParent) {
+  enum Looks { kNone, kOwn, kOwnDisabled, kOwnAndSibling, kParentAndOwn };
+  struct Case {
+    Looks looks;
+    float extent;
+  };
+  for (const Case c : {Case{kNone, 0.5f}, Case{kOwn, 1.5f}, Case{kOwnDisabled, 0.5f},
+                       Case{kOwnAndSibling, 1.5f}, Case{kParentAndOwn, 2.0f}}) {
+    SCOPED_TRACE(c.looks);
+    ClearLevel();
+    const uint32_t h = Hazard(3, 4);
+    engine::GameObject *own = eng().scene().FindAs<engine::Component>(h)->game_object;
+    engine::GameObject *parent = own->transform->parent->game_object;
+    auto look = [&](engine::GameObject *go, float width, bool enabled = true) {
+      engine::Renderer *r = AddRenderer(go);
+      r->mesh_size = {width, 1, 1};
+      r->enabled = enabled;
+    };
+    if (c.looks == kOwn || c.looks == kOwnAndSibling) look(own, 2.0f);
+    if (c.looks == kOwnDisabled) look(own, 2.0f, false);
+    if (c.looks == kOwnAndSibling) {
+      engine::GameObject *sibling = MakeObject("hazard");
+      eng().scene().SetParent(sibling->transform, parent->transform, false);
+      look(sibling, 4.0f);  // the same transform parent as the one before: not counted
+    }
+    if (c.looks == kParentAndOwn) {
+      look(parent, 1.0f);
+      look(own, 2.0f);
+    }
+    MakePlayer(5, 10);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(managed::ListGet(source_->rowExtents.get()->at(3), 0)),
+                    c.extent);
+  }
+}
+
 TEST_F(AiInputSourceTest, ModeTuningTakesThePlayersTablesOrAccumulatesOffsets) {
   Manager()->mode = 3;
   MakePlayer(5, 10, 2);
@@ -259,6 +296,16 @@ TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePl
   script().Call(fn::AiInputSource_Think, source_);
   EXPECT_EQ(actions_, 1);  // the timer counts down now
   EXPECT_EQ(source_->goalColumn.get(), 3);
+  // The carried flag picks the planner: with move 0 blocked the free planner takes move 2
+  // (weight 0.75 before move 3's equal one), the cheapest-move planner move 3 (1 + 0.25 from
+  // home against 1.5 + 0.25).
+  Place(5, 10);
+  Blocker(6, 10, 5, 10);
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(Buttons(), 0x8000);
+  source_->characterCarried = true;
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(Buttons(), 0x4000);
 }
 
 // Cheapest move: ties go to the lowest index, none below the initial best gives
@@ -304,6 +351,22 @@ TEST_F(AiInputSourceTest, CheapestMoveObstacleAndGround) {
     // Two columns from home: 20 for moves 0, 1 and staying, 30 for move 2, 10
     // for move 3.
     source_->centreWeight = c.away_from_home ? 10.0f : 0.0f;
+    EXPECT_EQ(PlanCheapest(), c.mask);
+  }
+}
+
+// The cheapest move's side edges: columns 0 and 20 cost, 1 and 19 do not.
+TEST_F(AiInputSourceTest, CheapestMoveSideEdges) {
+  struct Case {
+    int32_t column;
+    int32_t mask;
+  };
+  for (const Case c : {Case{20, 0x4000}, Case{0, 0x8000}, Case{19, 0x1000}, Case{1, 0x1000}}) {
+    SCOPED_TRACE(c.column);
+    ClearLevel();
+    CheapPreferences(0, 0, 0, 0);
+    Standard();
+    Place(5, c.column);
     EXPECT_EQ(PlanCheapest(), c.mask);
   }
 }

@@ -115,6 +115,7 @@ TEST_F(MoveProbeTest, RandomStartMovesOnAfterEveryFailedAttempt) {
   Box(kBlockerLayer, {PX(5) + 0.5f, 0.5f, PZ(5)}, 0.2f);
   Draws({1});
   script().Call(fn::MoveProbeBehaviour_TryHopRandom, probe_);
+  EXPECT_EQ(Ranges().back(), std::make_pair(0, 4));  // the start drawn among all four
   EXPECT_TRUE(static_cast<bool>(probe_->hopping));
   const Vector3 d = probe_->hopDirection;
   EXPECT_EQ(d.x.get(), SlotFloatValue(kMpRandomVectors + 6));
@@ -288,12 +289,14 @@ TEST_F(RendererToggleTest, AnimationModeAlternatesTheTwoStatesAndTheCompanion) {
   for (const Expect e : {Expect{1, false, "Shut"}, Expect{0, true, "Open"}}) {
     SCOPED_TRACE(e.playing);
     eng().animations().State(animation, fixed)->wrap_mode = engine::WrapMode::kDefault;
+    eng().animations().State(animation, fixed)->time = 0.5f;
     t->timer = 0.0f;
     script().Call(fn::RendererToggle_Update, t);
     EXPECT_EQ(t->index.get(), e.index);
     EXPECT_EQ(companion->enabled, e.companion);
     EXPECT_TRUE(eng().animations().IsPlaying(animation, e.playing));
     EXPECT_EQ(eng().animations().State(animation, fixed)->wrap_mode, engine::WrapMode::kLoop);
+    EXPECT_EQ(eng().animations().State(animation, fixed)->time, 0.0f);  // stopped: rewound
     EXPECT_EQ(t->timer.get(), t->interval.get());
   }
   // The speed follows the factor on the state of the current index only.
