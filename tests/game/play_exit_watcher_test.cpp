@@ -74,7 +74,9 @@ TEST_F(PlayExitWatcherTest, AnExitWaitsOutTheBusyQueryAndLeavesToLevelEight) {
   busy_ = 2;
   Manager()->settingsInitialised = true;
   Manager()->gameState = 1;
+  Manager()->collectibleCount = 5;
   Check();
+  EXPECT_EQ(Manager()->collectibleCount.get(), 0u);  // the leave start emptied the registries
   const std::string exit = "exit:" + SlotText(kPewExitText);
   const std::string load = "load:" + script().ReadString(
                                          Manager()->sceneNames.get()->at(8).address);
