@@ -317,6 +317,20 @@ TEST_F(TargetsTest, RendererMaterialListIsTheRenderersOwnCopies) {
   EXPECT_EQ(o->materials.front(), shared.front());  // the other renderer keeps the shared one
   eng().scene().FindAs<engine::Material>(own[1])->colors["_Color"] = {0, 0.25f, 0, 1};
   EXPECT_NE(shared[1]->colors["_Color"].g, 0.25f);
+  // A material set as the renderer's own stays itself; one set as shared is copied on use.
+  const uint32_t set_own = Function("UnityEngine.Renderer::set_material");
+  const uint32_t set_shared = Function("UnityEngine.Renderer::set_sharedMaterial");
+  const uint32_t get_shared = Function("UnityEngine.Renderer::get_sharedMaterial");
+  engine::Material* given = eng().render().CreateMaterial("given");
+  script().Call(set_own, o->wrapper, given->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(get_own, o->wrapper), given->wrapper);
+  script().Call(set_shared, o->wrapper, given->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(get_shared, o->wrapper), given->wrapper);
+  EXPECT_NE(script().Call<uint32_t>(get_own, o->wrapper), given->wrapper);
+  // A renderer without materials has none to give.
+  o->materials.clear();
+  EXPECT_EQ(script().Call<uint32_t>(get_shared, o->wrapper), 0u);
+  EXPECT_EQ(script().Call<uint32_t>(get_own, o->wrapper), 0u);
 }
 
 TEST_F(TargetsTest, ScriptsReachInvokeAndSendMessageThroughTheModule) {

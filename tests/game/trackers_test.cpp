@@ -214,6 +214,7 @@ TEST_F(TrackersTest, TrackerBFollowsItsFixedTargetThenTheBestWaypoint) {
   b->SpeedFactor = 2.0f;
   holder_->transform->local_rotation = engine::Quat::Euler(0, 90.0f, 0);  // moves in world axes
   script().Call(fn::TrackerB_Start, b);
+  EXPECT_EQ(Active(), (std::vector<uint32_t>{b.address}));  // registered at start
   eng().scene().FindAs<engine::ScriptBehaviour>(b.address)->enabled = false;  // no enabled test
   script().Call(fn::TrackerB_Advance, b, 1.0f, 0.1f);
   EXPECT_EQ(b->Target.raw.get(), fixed->transform->wrapper);
