@@ -82,7 +82,14 @@ TEST_F(SceneLookupTest, MaterialsInOrderAndTheFixedColours) {
   r->materials.push_back(nullptr);  // a destroyed material's place
   const uint32_t materials = script().Call<uint32_t>(kRendererMaterials, r->wrapper);
   EXPECT_EQ(managed::ArrayElementClass(materials), engine::ManagedClass<engine::Material>());
-  EXPECT_EQ(Elements(materials), (std::vector<uint32_t>{first->wrapper, second->wrapper, 0u}));
+  // The renderer's own copies of its materials, in order; a destroyed one's place stays empty.
+  ASSERT_NE(r->materials[0], nullptr);
+  ASSERT_NE(r->materials[1], nullptr);
+  EXPECT_EQ(Elements(materials),
+            (std::vector<uint32_t>{r->materials[0]->wrapper, r->materials[1]->wrapper, 0u}));
+  EXPECT_NE(r->materials[0], first);
+  EXPECT_NE(r->materials[1], second);
+  EXPECT_EQ(r->materials[1]->colors, second->colors);
   EXPECT_THROW(script().Call<uint32_t>(kRendererMaterials, go->wrapper), managed::ManagedException);
 
   const ColourValue white = script().Call<ColourValue>(kWhite);

@@ -1,6 +1,7 @@
 // The engine's guest functions, called through their guest addresses: the console player's
 // targets on the stand-in first scene, and the UnityEngine module's functions.
 #include <cmath>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "player/console_functions.h"
@@ -284,6 +285,52 @@ TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
   EXPECT_EQ(r->materials.front(), nullptr);
   EXPECT_EQ(script().Call<uint32_t>(get_shared, r->wrapper), 0u);
   Step();
+}
+
+// The material list gives the renderer's own materials: each shared one is copied on first use,
+// once, so that a change reaches neither the shared material nor another renderer's.
+TEST_F(TargetsTest, RendererMaterialListIsTheRenderersOwnCopies) {
+  engine::GameObject* board = Named("Board");
+  auto* r = static_cast<engine::Renderer*>(
+      eng().scene().GetComponent(board, engine::ManagedClass<engine::Renderer>()));
+  engine::Material* second = eng().render().CreateMaterial("second");
+  r->materials.push_back(second);
+  const std::vector<engine::Material*> shared = r->materials;
+  engine::GameObject* other = eng().scene().CreateGameObject("Other");
+  auto* o = eng().render().AddRenderer(other, shared.front());
+  const uint32_t get_list = Function("UnityEngine.Renderer::get_materials");
+  const uint32_t get_own = Function("UnityEngine.Renderer::get_material");
+  auto list = [&] {
+    const uint32_t a = script().Call<uint32_t>(get_list, r->wrapper);
+    std::vector<uint32_t> out;  // the array's count at +12, its elements from +16
+    for (uint32_t i = 0; i < script().Read<uint32_t>(a + 12); ++i) {
+      out.push_back(script().Read<uint32_t>(a + 16 + 4 * i));
+    }
+    return out;
+  };
+  const std::vector<uint32_t> own = list();
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], shared[0]->wrapper);
+  EXPECT_NE(own[1], shared[1]->wrapper);
+  EXPECT_EQ(list(), own) << "copied once";
+  EXPECT_EQ(script().Call<uint32_t>(get_own, r->wrapper), own[0]);
+  EXPECT_EQ(o->materials.front(), shared.front());  // the other renderer keeps the shared one
+  eng().scene().FindAs<engine::Material>(own[1])->colors["_Color"] = {0, 0.25f, 0, 1};
+  EXPECT_NE(shared[1]->colors["_Color"].g, 0.25f);
+  // A material set as the renderer's own stays itself; one set as shared is copied on use.
+  const uint32_t set_own = Function("UnityEngine.Renderer::set_material");
+  const uint32_t set_shared = Function("UnityEngine.Renderer::set_sharedMaterial");
+  const uint32_t get_shared = Function("UnityEngine.Renderer::get_sharedMaterial");
+  engine::Material* given = eng().render().CreateMaterial("given");
+  script().Call(set_own, o->wrapper, given->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(get_own, o->wrapper), given->wrapper);
+  script().Call(set_shared, o->wrapper, given->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(get_shared, o->wrapper), given->wrapper);
+  EXPECT_NE(script().Call<uint32_t>(get_own, o->wrapper), given->wrapper);
+  // A renderer without materials has none to give.
+  o->materials.clear();
+  EXPECT_EQ(script().Call<uint32_t>(get_shared, o->wrapper), 0u);
+  EXPECT_EQ(script().Call<uint32_t>(get_own, o->wrapper), 0u);
 }
 
 TEST_F(TargetsTest, ScriptsReachInvokeAndSendMessageThroughTheModule) {

@@ -251,10 +251,13 @@ void AiInputSource_SetUpForLevel(Frame &f, gref<AiInputSource> self) {
         ColumnOf(self, PositionOf(f, goals->at(static_cast<uint32_t>(self->goalIndex)).address));
   }
 
-  // The tuning of the game mode.
+  // The tuning of the game mode. Only the modes that take the per-player weights
+  // read the character's player index (a missing character fails there).
   const gref<PlayerCharacter> character = self->character.get();
-  if (!character) managed::ThrowNullReference();
-  const int32_t i = character->playerIndex;
+  auto player_index = [&]() -> int32_t {
+    if (!character) managed::ThrowNullReference();
+    return character->playerIndex;
+  };
   const int32_t mode = stub::CentralManager_GetMode(f, Manager(f));
   Array<float> weights = self->moveWeights.get();
   auto fill = [&](uint32_t first) {
@@ -263,6 +266,7 @@ void AiInputSource_SetUpForLevel(Frame &f, gref<AiInputSource> self) {
     }
   };
   auto per_player = [&]() {
+    const int32_t i = player_index();
     self->centreWeight = PerPlayer(self->centreWeights.get(), i);
     self->hazardScale = PerPlayer(self->hazardScales.get(), i);
     self->scoreWeight = PerPlayer(self->scoreWeights.get(), i);
@@ -293,7 +297,9 @@ void AiInputSource_SetUpForLevel(Frame &f, gref<AiInputSource> self) {
                                                  SlotFloat(f, kAiHazardOffsetHigh));
     self->hazardScale = Add(self->hazardScale, script::Widen(hazard));
   }
-  if (Live(f, character.address)) self->homeColumn = i + kAiHomeColumnOffset;
+  if (Live(f, character.address)) {
+    self->homeColumn = ColumnPlus(player_index(), kAiHomeColumnOffset);
+  }
 }
 
 // --- Actions ---

@@ -50,6 +50,14 @@ inline int32_t RowOf(Frame &f, gref<AiInputSource> self, const Vector3 &p) {
 inline int32_t ColumnOf(gref<AiInputSource> self, const Vector3 &p) {
   return CellIndex(p.x, self->columnOrigin, self->cellRounding);
 }
+// Column sums and differences as the compiled code computes them (add, subf): they wrap at the
+// ends of the 32-bit range, which a far or not-a-number position saturates the column to.
+inline int32_t ColumnPlus(int32_t column, int32_t by) {
+  return static_cast<int32_t>(static_cast<uint32_t>(column) + static_cast<uint32_t>(by));
+}
+inline int32_t ColumnMinus(int32_t column, int32_t by) {
+  return static_cast<int32_t>(static_cast<uint32_t>(column) - static_cast<uint32_t>(by));
+}
 
 inline Vector3 CharacterPosition(Frame &f, gref<AiInputSource> self) {
   return PositionOf(f, self->character.raw);

@@ -118,7 +118,7 @@ void AiInputSource_PlanCheapestMove(Frame &f, gref<AiInputSource> self) {
       cost = Add(cost, script::Widen(SlotFloat(f, kAiCheapEdgeCost)));
     }
     cost = Add(cost, script::Widen(preferences[i]));
-    const int32_t away = AbsInt(column - self->homeColumn);
+    const int32_t away = AbsInt(ColumnMinus(column, self->homeColumn));
     cost = Add(cost,
                script::Widen(self->centreWeight.get()) * script::Widen(static_cast<float>(away)));
     cost = Add(cost, script::Widen(self->scoreWeight.get()) *
@@ -196,8 +196,8 @@ void AiInputSource_ChooseHopByCost(Frame &f, gref<AiInputSource> self) {
     const int32_t flow = Flow(self, row);
     auto add = [&](uint32_t slot) { cost[d] = Add(cost[d], script::Widen(SlotFloat(f, slot))); };
     if (stay && (column < 2 || column > 19)) add(kAiEdgeStayCost);
-    if (flow > 0) column = column + 1;
-    if (flow < 0) column = column - 1;
+    if (flow > 0) column = ColumnPlus(column, 1);
+    if (flow < 0) column = ColumnMinus(column, 1);
     if (row_now == 10 && column > self->goalColumn && !stay) add(kAiPastGoalCost);
     cost[d] = Add(cost[d], script::Widen(w[d]));
     cost[d] = Add(cost[d], script::Widen(self->scoreWeight.get()) *
@@ -243,8 +243,9 @@ void AiInputSource_ChooseHopByCost(Frame &f, gref<AiInputSource> self) {
         break;
       }
     }
-    // Platforms of the landing row, each measured with the extent at its own
-    // index. A platform destroyed since the analysis is skipped.
+    // Platforms of the landing row, each measured with its own extent: the row's
+    // extents list its hazards first, so platform m's is entry (hazard count + m).
+    // A platform destroyed since the analysis is skipped.
     const gref<managed::List> platforms = RowList(self->rowCarriers.get(), row);
     const gref<managed::List> extents = RowList(self->rowExtents.get(), row);
     const int32_t np = stub::List_get_Count(f, platforms);
@@ -253,7 +254,7 @@ void AiInputSource_ChooseHopByCost(Frame &f, gref<AiInputSource> self) {
       if (!Live(f, p)) continue;
       const float dist = DistanceTo(f, self, target, p);
       const float radius = Pow(f,
-                               script::ToSingle(script::Widen(ListFloat(f, extents, m)) -
+                               script::ToSingle(script::Widen(ListFloat(f, extents, nh + m)) -
                                                 script::Widen(SlotFloat(f, kAiChoicePlatformTrim))),
                                SlotFloat(f, kAiChoicePlatformExponent));
       if (dist <= radius) {
@@ -317,7 +318,8 @@ float AiInputSource_ScoreCarrierMove(Frame &f, gref<AiInputSource> self, Vector3
   cost = Add(cost, script::Widen(self->scoreWeight.get()) *
                        script::Widen(CellScore(f, self, row, column)));
   const int32_t flow = Flow(self, row);
-  const int32_t drifted = flow < 0 ? column - 1 : (flow > 0 ? column + 1 : column);
+  const int32_t drifted =
+      flow < 0 ? ColumnMinus(column, 1) : (flow > 0 ? ColumnPlus(column, 1) : column);
   if (drifted <= 0 || drifted >= kAiLastColumn + 1) {
     cost = Add(cost, script::Widen(SlotFloat(f, kAiEdgePenalty)));
   }
@@ -355,14 +357,15 @@ float AiInputSource_ScoreCarrierMove(Frame &f, gref<AiInputSource> self, Vector3
     }
     if (!found) cost = Add(cost, script::Widen(SlotFloat(f, kAiNoPlatformPenalty)));
   }
+  // Each platform of the landing row with its own extent, entry (hazard count + m).
   const gref<managed::List> platforms = RowList(self->rowCarriers.get(), row);
   const int32_t np = stub::List_get_Count(f, platforms);
   for (int32_t m = 0; m < np; ++m) {
     const uint32_t p = stub::List_get_Item(f, platforms, m);
     if (stub::Object_op_Equality(f, p, 0)) continue;
     const float d = DistanceTo(f, self, target, p);
-    const double trimmed =
-        (script::Widen(ListFloat(f, extents, m)) - script::Widen(SlotFloat(f, kAiPlatformTrim))) *
+    const double trimmed = (script::Widen(ListFloat(f, extents, nh + m)) -
+                            script::Widen(SlotFloat(f, kAiPlatformTrim))) *
         script::Widen(SlotFloat(f, kAiPlatformFactor));
     const float r = Pow(f, script::ToSingle(trimmed / reach), SlotFloat(f, kAiPlatformExponent));
     if (d <= r) {

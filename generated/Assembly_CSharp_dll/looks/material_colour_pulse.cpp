@@ -1,7 +1,8 @@
 // MaterialColourPulse: every frame w := (wave(clock x pulseRate) + P0) x P1, the wave being the
 // engine's sine. A pulsed channel with base b becomes b + w, or with the target formula
-// b - w / (b - (T - b)) for the channel's target T (a zero divisor gives the floating-point
-// result unchanged); the other channels and alpha keep the base colour. The colour goes to the
+// b - w / (b - (T - b)) for the channel's target T; a channel whose divisor is zero (a base of
+// half its target) keeps its base value rather than an infinite or not-a-number colour. The
+// other channels and alpha keep the base colour. The colour goes to the
 // named property of every material of the object's renderers (children included) that has it.
 // The behaviour keeps no state between frames.
 #include "looks/material_colour_pulse.h"
@@ -17,7 +18,9 @@ float Channel(Frame& f, bool pulse, bool toward_target, float base, uint32_t tar
   const double b = script::Widen(base);
   if (!toward_target) return script::ToSingle(b + script::Widen(w));
   const float e = script::ToSingle(script::Widen(SlotFloat(f, target_slot)) - b);
-  return script::ToSingle(b - script::Widen(w) / (b - script::Widen(e)));
+  const double divisor = b - script::Widen(e);
+  if (divisor == 0.0) return base;
+  return script::ToSingle(b - script::Widen(w) / divisor);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // whose argument it does not consult). The check runs the second exit test only when the first
 // fails, waits on the busy query without yielding, then asks for the exit and leaves play: the
 // settings flag cleared, the manager's leave start (its scene registries emptied), level 8
-// selected, and the leave completed by loading the selected scene; the two closing operations
-// last. The exit tests, the busy query, the exit request and the closing operations are bound
+// selected, and the leave completed by the manager's set-up before a scene load (out of play,
+// its effect, and the selected scene loaded when the effect's delay has run); the two closing
+// operations last. The exit tests, the busy query, the exit request and the closing operations are bound
 // outside the game library.
 #include "match/play_exit_watcher.h"
 
@@ -29,7 +30,7 @@ void PlayExitWatcher_Check(Frame& f, gref<PlayExitWatcher>) {
   Manager(f)->settingsInitialised = false;
   stub::CentralManager_ClearRegistries(f, Manager(f));
   stub::CentralManager_SetSceneIndex(f, Manager(f), kExitLevel);
-  stub::CentralManager_LoadCurrentScene(f, Manager(f));
+  stub::CentralManager_SetUpPlayers(f, Manager(f));
   stub::PlayExit_CloseFirst(f);
   stub::PlayExit_CloseSecond(f);
 }

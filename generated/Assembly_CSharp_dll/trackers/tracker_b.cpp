@@ -40,8 +40,8 @@ void TrackerB_Advance(Frame& f, gref<TrackerB> self, float step, float arrival_d
   const gref<Vector3> offset = motion::OffsetToTarget(f, self.address, self->Target.raw);
   if (motion::LengthOf(f, offset) > arrival_distance) {
     stub::Vector3_NormalizeInPlace(f, offset.address);
-    stub::Transform_Translate(
-        f, motion::Own(f, self.address),
+    motion::TranslateInWorld(
+        f, self.address,
         stub::Vector3_op_MultiplyVectorFloat(
             f, stub::Vector3_op_MultiplyVectorFloat(f, *offset, step), self->SpeedFactor));
   }

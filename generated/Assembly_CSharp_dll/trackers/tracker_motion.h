@@ -9,6 +9,10 @@
 
 namespace tracker_motion {
 
+// The engine's world space: the offsets the trackers move by are differences of world
+// positions, so they are applied along the world axes, not the tracker's own rotated ones.
+constexpr int32_t kWorldSpace = 0;
+
 inline uint32_t Own(Frame& f, uint32_t tracker) {
   return stub::Component_get_transform(f, tracker);
 }
@@ -26,11 +30,14 @@ inline gref<Vector3> OffsetToTarget(Frame& f, uint32_t tracker, uint32_t target)
 inline float LengthOf(Frame& f, gref<Vector3> offset) {
   return stub::Vector3_get_magnitude(f, offset.address);
 }
+// Translates the tracker by a world offset.
+inline void TranslateInWorld(Frame& f, uint32_t tracker, Vector3 by) {
+  stub::Transform_TranslateSpace(f, Own(f, tracker), by, kWorldSpace);
+}
 // Normalises the offset in place and translates the tracker by it times `amount`.
 inline void TravelAlong(Frame& f, uint32_t tracker, gref<Vector3> offset, float amount) {
   stub::Vector3_NormalizeInPlace(f, offset.address);
-  stub::Transform_Translate(f, Own(f, tracker),
-                            stub::Vector3_op_MultiplyVectorFloat(f, *offset, amount));
+  TranslateInWorld(f, tracker, stub::Vector3_op_MultiplyVectorFloat(f, *offset, amount));
 }
 // The model object's rotation blended toward `toward` by `factor`.
 inline void TurnModel(Frame& f, uint32_t model, Quaternion toward, float factor) {

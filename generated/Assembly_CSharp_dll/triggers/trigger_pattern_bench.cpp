@@ -55,7 +55,7 @@ void TriggerPatternBench_Begin(Frame& f, gref<TriggerPatternBench> self) {
   }
   const gref<PlayerCharacter> pc = CharacterOf(f, self);
   pc->playerIndex = 0;
-  pc->outOfPlay = true;
+  pc->dying = true;
   stub::CentralManager_EnsurePlayerRecord(f, Manager(f),
                                           self->playerSlot, self->character);
   if (stub::Object_op_Implicit(f, self->pattern.raw)) fn::TriggerPatternBench_ApplyPattern(f, self);

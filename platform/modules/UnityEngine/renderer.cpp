@@ -1,9 +1,15 @@
 // UnityEngine.Renderer: its own and its shared material, its material list and its world bounds.
+#include <algorithm>
 #include <vector>
 
 #include "unity_engine.h"
 
 namespace {
+
+bool Owns(const engine::Renderer& r, const engine::Material* m) {
+  return m && std::find(r.own_materials.begin(), r.own_materials.end(), m->wrapper) !=
+                  r.own_materials.end();
+}
 
 // The renderer's first material := the material; `own` says whether it is the renderer's own.
 void SetFirstMaterial(uint32_t self, uint32_t material, bool own) {
@@ -14,21 +20,29 @@ void SetFirstMaterial(uint32_t self, uint32_t material, bool own) {
   } else {
     r.materials.front() = m;
   }
-  r.owns_first_material = own && m != nullptr;
+  if (!m) return;
+  std::erase(r.own_materials, m->wrapper);
+  if (own) r.own_materials.push_back(m->wrapper);
+}
+
+// Material `i` of the renderer as its own: a shared one is replaced by a copy of its own on first
+// use, as the engine does, so that changing it changes no other renderer.
+engine::Material* OwnMaterialAt(Frame& f, engine::Renderer& r, size_t i) {
+  engine::Material* m = r.materials[i];
+  if (!m || Owns(r, m)) return m;
+  const uint32_t copy = Current().scene().Instantiate(m->wrapper, &f.ctx());
+  r.materials[i] = Current().scene().FindAs<engine::Material>(copy);
+  r.own_materials.push_back(copy);
+  return r.materials[i];
 }
 
 }  // namespace
 
-// The renderer's own material: a shared one is copied on first use, as the engine does.
+// The renderer's own first material.
 uint32_t Renderer_get_material(Frame& f, uint32_t self) {
   engine::Renderer& r = NeedRenderer(self);
-  if (r.materials.empty() || !r.materials.front()) return 0;
-  engine::Material* shared = r.materials.front();
-  if (r.owns_first_material) return shared->wrapper;
-  const uint32_t copy = Current().scene().Instantiate(shared->wrapper, &f.ctx());
-  r.materials.front() = Current().scene().FindAs<engine::Material>(copy);
-  r.owns_first_material = true;
-  return copy;
+  if (r.materials.empty()) return 0;
+  return Wrap(OwnMaterialAt(f, r, 0));
 }
 
 void Renderer_set_material(Frame&, uint32_t self, uint32_t material) {
@@ -44,10 +58,12 @@ void Renderer_set_sharedMaterial(Frame&, uint32_t self, uint32_t material) {
   SetFirstMaterial(self, material, false);
 }
 
-uint32_t Renderer_get_materials(Frame&, uint32_t self) {
-  const engine::Renderer& r = NeedRenderer(self);
+// The renderer's own materials: each shared one is copied on first use (the engine's rule for the
+// material list), so a copy of an object tints its own materials, not the original's.
+uint32_t Renderer_get_materials(Frame& f, uint32_t self) {
+  engine::Renderer& r = NeedRenderer(self);
   std::vector<uint32_t> materials;
-  for (const engine::Material* m : r.materials) materials.push_back(Wrap(m));
+  for (size_t i = 0; i < r.materials.size(); ++i) materials.push_back(Wrap(OwnMaterialAt(f, r, i)));
   return WrapperArray(engine::ManagedClass<engine::Material>(), materials);
 }
 

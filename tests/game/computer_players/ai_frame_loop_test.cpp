@@ -2,8 +2,9 @@
 // from the player prefab, each driven by its controller from the button word of a computer
 // source the input source registry made for its slot, through a thousand frames after the
 // central manager's start of play, raised through its guest entry, with a fixed random seed.
-// Only what is not built yet stands in: the character's look and camera helpers and the
-// character's query of whether its action needs a rival.
+// Only what is not built yet stands in (the board fixture's stand-ins): the character's look,
+// flag component and pop-up scaler, the camera rig, the effect settings, the seventh screen
+// effect and the manager's screen fader.
 #include <string>
 #include <vector>
 

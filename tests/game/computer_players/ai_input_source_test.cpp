@@ -3,6 +3,7 @@
 // planners' properties, the carried move's cost at the side edges, the
 // first-safe-hop order, the cell claim probe and the manager-event bindings.
 #include <bit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,30 @@ class AiInputSourceTest : public AiFixture {
                              game_object);
   }
   uint32_t Method(const script::Fn<void(gref<AiInputSource>)> &m) { return m.address; }
+
+  // The free planner's cost of move 0 (one row ahead) with every other move
+  // weighing 500: the cut-off shows whether that cost lies below a value.
+  bool Move0Below(float value) {
+    SetFloatSlot(kAiChoiceCutOff, value);
+    return ChooseHop() == 0x1000;
+  }
+  void ExpectMove0Cost(float cost) {
+    SetWeights({0, 500, 500, 500, 500});
+    EXPECT_TRUE(Move0Below(cost + 0.01f)) << "cost above " << cost;
+    EXPECT_FALSE(Move0Below(cost - 0.01f)) << "cost below " << cost;
+  }
+  // The free planner's cost of staying, against move 0 weighing `t` (ties go to
+  // move 0): whether staying costs at least t.
+  bool StayCostsAtLeast(float t) {
+    SetWeights({t, 500, 500, 500, 0});
+    SetFloatSlot(kAiChoiceCutOff, 1000.0f);
+    return ChooseHop() == 0x1000;
+  }
+  // Moves a placed kind's object along x (its parent stands at the origin).
+  void ShiftX(uint32_t component, float dx) {
+    eng().scene().FindAs<engine::Component>(component)->game_object->transform->local_position.x +=
+        dx;
+  }
 };
 
 TEST_F(AiInputSourceTest, ConstructionSetsTheDefaultsAndTheIdleDecision) {
@@ -159,6 +184,43 @@ TEST_F(AiInputSourceTest, AnalysisSortsHazardsLanesAndCarriersIntoRows) {
   EXPECT_EQ(source_->rowSpeeds.get()->at(9), 0.0f);
 }
 
+// The measured width of a hazard, from its parent: the x size of the first enabled renderer of
+// each run of renderers that share a transform parent; the extent is width / 2 + 0.5.
+TEST_F(AiInputSourceTest, AnalysisMeasuresTheRenderersUnderAHazardsParent) {
+  enum Looks { kNone, kOwn, kOwnDisabled, kOwnAndSibling, kParentAndOwn };
+  struct Case {
+    Looks looks;
+    float extent;
+  };
+  for (const Case c : {Case{kNone, 0.5f}, Case{kOwn, 1.5f}, Case{kOwnDisabled, 0.5f},
+                       Case{kOwnAndSibling, 1.5f}, Case{kParentAndOwn, 2.0f}}) {
+    SCOPED_TRACE(c.looks);
+    ClearLevel();
+    const uint32_t h = Hazard(3, 4);
+    engine::GameObject *own = eng().scene().FindAs<engine::Component>(h)->game_object;
+    engine::GameObject *parent = own->transform->parent->game_object;
+    auto look = [&](engine::GameObject *go, float width, bool enabled = true) {
+      engine::Renderer *r = AddRenderer(go);
+      r->mesh_size = {width, 1, 1};
+      r->enabled = enabled;
+    };
+    if (c.looks == kOwn || c.looks == kOwnAndSibling) look(own, 2.0f);
+    if (c.looks == kOwnDisabled) look(own, 2.0f, false);
+    if (c.looks == kOwnAndSibling) {
+      engine::GameObject *sibling = MakeObject("hazard");
+      eng().scene().SetParent(sibling->transform, parent->transform, false);
+      look(sibling, 4.0f);  // the same transform parent as the one before: not counted
+    }
+    if (c.looks == kParentAndOwn) {
+      look(parent, 1.0f);
+      look(own, 2.0f);
+    }
+    MakePlayer(5, 10);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(managed::ListGet(source_->rowExtents.get()->at(3), 0)),
+                    c.extent);
+  }
+}
+
 TEST_F(AiInputSourceTest, ModeTuningTakesThePlayersTablesOrAccumulatesOffsets) {
   Manager()->mode = 3;
   MakePlayer(5, 10, 2);
@@ -224,7 +286,9 @@ TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePl
   EXPECT_EQ(source_->actionTimer.get(), source_->actionInterval.get());
   EXPECT_EQ(source_->goalIndex.get(), 1);
   EXPECT_EQ(source_->goalColumn.get(), 3);
-  EXPECT_NE(Buttons(), 0x7);  // a planner wrote the word
+  // The free planner ran (the character is not carried): move 0 costs its
+  // weight of mode 0, the others more.
+  EXPECT_EQ(Buttons(), 0x1000);
   // Beyond the last column the character counts as column 20.
   Place(5, 25);
   source_->goalColumn = 20;
@@ -232,6 +296,16 @@ TEST_F(AiInputSourceTest, DecisionStepRunsTheActionRefreshesTheGoalAndPicksThePl
   script().Call(fn::AiInputSource_Think, source_);
   EXPECT_EQ(actions_, 1);  // the timer counts down now
   EXPECT_EQ(source_->goalColumn.get(), 3);
+  // The carried flag picks the planner: with move 0 blocked the free planner takes move 2
+  // (weight 0.75 before move 3's equal one), the cheapest-move planner move 3 (1 + 0.25 from
+  // home against 1.5 + 0.25).
+  Place(5, 10);
+  Blocker(6, 10, 5, 10);
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(Buttons(), 0x8000);
+  source_->characterCarried = true;
+  script().Call(fn::AiInputSource_Think, source_);
+  EXPECT_EQ(Buttons(), 0x4000);
 }
 
 // Cheapest move: ties go to the lowest index, none below the initial best gives
@@ -277,6 +351,22 @@ TEST_F(AiInputSourceTest, CheapestMoveObstacleAndGround) {
     // Two columns from home: 20 for moves 0, 1 and staying, 30 for move 2, 10
     // for move 3.
     source_->centreWeight = c.away_from_home ? 10.0f : 0.0f;
+    EXPECT_EQ(PlanCheapest(), c.mask);
+  }
+}
+
+// The cheapest move's side edges: columns 0 and 20 cost, 1 and 19 do not.
+TEST_F(AiInputSourceTest, CheapestMoveSideEdges) {
+  struct Case {
+    int32_t column;
+    int32_t mask;
+  };
+  for (const Case c : {Case{20, 0x4000}, Case{0, 0x8000}, Case{19, 0x1000}, Case{1, 0x1000}}) {
+    SCOPED_TRACE(c.column);
+    ClearLevel();
+    CheapPreferences(0, 0, 0, 0);
+    Standard();
+    Place(5, c.column);
     EXPECT_EQ(PlanCheapest(), c.mask);
   }
 }
@@ -503,6 +593,250 @@ TEST_F(AiInputSourceTest, RivalActionDrawsAnotherPlayerAndDropsItWhenNotNeeded) 
   script().Call(fn::AiInputSource_DoActionOnRival, source_);
   EXPECT_EQ(Ranges().size(), before);
   EXPECT_EQ(actions_, 3);
+}
+
+
+// A missing character matters only to the modes that read its player index:
+// modes 3 and 0 raise the null-reference error, the others tune and keep the
+// home column.
+TEST_F(AiInputSourceTest, SetUpWithoutACharacterReadsItsIndexOnlyForThePerPlayerModes) {
+  struct Case {
+    int32_t mode;
+    bool raises;
+  };
+  for (const Case c : {Case{3, true}, Case{0, true}, Case{5, false}, Case{9, false}}) {
+    SCOPED_TRACE(c.mode);
+    Manager()->mode = c.mode;
+    source_ = MakeSource();
+    if (c.raises) {
+      EXPECT_EQ(RaisedKind([&] { script().Call(fn::AiInputSource_SetUpForLevel, source_); }),
+                managed::ExceptionKind::kNullReference);
+      continue;
+    }
+    script().Call(fn::AiInputSource_SetUpForLevel, source_);
+    EXPECT_EQ(source_->homeColumn.get(), 10);
+    if (c.mode == 5) {
+      EXPECT_EQ(source_->centreWeight.get(), SlotFloatValue(kAiModeBCentreWeight));
+    }
+  }
+}
+
+// The free planner's cost of one hop ahead, term by term: the last row, the
+// hop past the goal column from row 10, the board's side edges after the drift,
+// the hazards of the landing row (once), the platforms of the landing row (each
+// by its own extent, also in a row that holds hazards) and the goals within
+// reach, whose free one replaces the whole cost.
+TEST_F(AiInputSourceTest, ChoiceCostOfAHopAheadTermByTerm) {
+  enum Extra { kNone, kGoalColumn11, kHazardHere, kTwoHazards, kHazardNext, kHazardFar,
+               kPlatformHere, kPlatformNext, kPlatformNearInMixedRow, kFreeGoal, kTakenGoal,
+               kBlockedGoalRay };
+  struct Case {
+    const char *name;
+    int32_t row, column;  // the character's cell; move 0 lands one row ahead
+    Extra extra;
+    float cost;
+  };
+  const Case cases[] = {
+      {"plain", 4, 10, kNone, 0},
+      {"last row", 11, 10, kNone, 6},
+      {"past the goal column from row 10", 10, 12, kGoalColumn11, 3},
+      {"on the goal column from row 10", 10, 11, kGoalColumn11, 0},
+      {"right edge", 4, 20, kNone, 40},
+      {"inside the right edge", 4, 19, kNone, 0},
+      {"drifted onto the right edge", 5, 19, kNone, 40},
+      {"drifted onto the left edge", 6, 1, kNone, 40},
+      {"drifted inside the left edge", 6, 2, kNone, 0},
+      {"hazard on the landing cell", 4, 10, kHazardHere, 50},
+      {"two hazards count once", 4, 10, kTwoHazards, 50},
+      {"hazard next to it", 4, 10, kHazardNext, 50},
+      {"hazard two cells away", 4, 10, kHazardFar, 0},
+      {"platform on the landing cell", 4, 10, kPlatformHere, -3},
+      {"platform next to it", 4, 10, kPlatformNext, 0},
+      {"platform by its own extent beside a hazard", 4, 10, kPlatformNearInMixedRow, -3},
+      {"free goal replaces the cost", 4, 10, kFreeGoal, -20},
+      {"taken goal", 4, 10, kTakenGoal, 12},
+      {"goal with the goal ray blocked", 4, 10, kBlockedGoalRay, 8},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLevel();
+    const int32_t row = c.row + 1;  // the landing row; its drift is 0 in rows 5, 11 and 12
+    switch (c.extra) {
+      case kNone: break;
+      case kGoalColumn11: Goal(12, 11); break;
+      case kHazardHere: Hazard(row, c.column); break;
+      case kTwoHazards: Hazard(row, c.column); Hazard(row, c.column); break;
+      case kHazardNext: Hazard(row, c.column + 1); break;
+      case kHazardFar: Hazard(row, c.column + 2); break;
+      case kPlatformHere: AddKind(kAiClassCarrier, row, c.column, true, "carrier"); break;
+      case kPlatformNext: AddKind(kAiClassCarrier, row, c.column + 1, true, "carrier"); break;
+      case kPlatformNearInMixedRow:
+        // The hazard's extent (0.5) would give the platform the radius 0.0625,
+        // its own (-0.25) gives 0.25: at 0.16 only its own reaches.
+        Hazard(row, c.column + 6);
+        ShiftX(AddKind(kAiClassCarrier, row, c.column, true, "carrier"), 0.4f);
+        break;
+      case kFreeGoal: Goal(row, c.column); break;
+      case kTakenGoal: Goal(row, c.column, true); break;
+      case kBlockedGoalRay:
+        Goal(row, c.column);
+        Box(kGoalRayLayer, {X(c.column), 0.5f, (Z(c.row) + Z(row)) / 2}, 0.2f);
+        break;
+    }
+    MakePlayer(c.row, c.column);
+    ExpectMove0Cost(c.cost);
+  }
+}
+
+// Staying: the side costs before the drift (columns below 2 or above 19) and
+// after it (below 3, or 19 and more, and the board's edges).
+TEST_F(AiInputSourceTest, ChoiceCostOfStayingAtTheSides) {
+  struct Case {
+    int32_t row, column;  // rows 5 (no drift) and 6 (drift +1)
+    float stay, move0;    // move 0 lands one row ahead, with its own side cost
+  };
+  for (const Case c : {Case{5, 10, 0, 0}, Case{5, 1, 6, 0}, Case{5, 2, 2, 0}, Case{6, 2, 0, 0},
+                       Case{5, 19, 2, 40}, Case{5, 18, 0, 0}, Case{6, 18, 2, 0},
+                       Case{5, 20, 46, 40}}) {
+    SCOPED_TRACE(::testing::Message() << c.row << "/" << c.column);
+    ClearLevel();
+    MakePlayer(c.row, c.column);
+    EXPECT_TRUE(StayCostsAtLeast(c.stay - c.move0));
+    EXPECT_FALSE(StayCostsAtLeast(c.stay - c.move0 + 0.01f));
+  }
+}
+
+// The carried hop's cost: step and direction weight (by the flow of the current
+// row), the rows ahead without a platform left of the limit, the hazards and
+// platforms of the landing row (each platform by its own extent) and a goal
+// within reach, which replaces the cost but not a blocked hop's.
+TEST_F(AiInputSourceTest, CarrierMoveCostTermByTerm) {
+  enum Extra { kNone, kTwoHazards, kPlatformHere, kPlatformNearInMixedRow, kPlatformAhead,
+               kPlatformAheadAtLimit, kGoalHere, kGoalNext, kBlockedGoal };
+  struct Case {
+    const char *name;
+    int32_t row, column;
+    Vector3 hop;
+    Extra extra;
+    float cost;
+  };
+  const Vector3 ahead{0, 0, 1}, back{0, 0, -1}, right{1, 0, 0}, odd{0.5f, 0, 0};
+  const Case cases[] = {
+      // 1 step + weight 0 + six rows ahead (6 to 11) without a platform.
+      {"ahead", 5, 10, ahead, kNone, 4},
+      {"to the last row", 11, 10, ahead, kNone, 1},
+      {"to the second-to-last row", 10, 10, ahead, kNone, 1.5f},
+      {"back to row 0", 1, 10, back, kNone, 10},  // weight 3, twelve rows ahead
+      // weight 1 in a row without drift, 0.5 in one drifting -1; seven or eight rows ahead.
+      {"right", 5, 10, right, kNone, 5.5f},
+      {"right from a row drifting back", 4, 10, right, kNone, 5.5f},
+      {"matching no hop vector", 5, 10, odd, kNone, 6.5f},
+      {"two hazards count once", 5, 10, ahead, kTwoHazards, 54},
+      // The landing row now has a platform: five rows ahead are left.
+      {"platform on the landing cell", 5, 10, ahead, kPlatformHere, 0.5f},
+      {"platform by its own extent beside a hazard", 5, 10, ahead, kPlatformNearInMixedRow, 0.5f},
+      {"platform in a row ahead", 5, 10, ahead, kPlatformAhead, 3.5f},
+      {"platform ahead at the limit", 5, 10, ahead, kPlatformAheadAtLimit, 4},
+      {"goal on the landing cell", 5, 10, ahead, kGoalHere, -20},
+      {"goal next to it", 5, 10, ahead, kGoalNext, 4},
+      {"blocked with a goal", 5, 10, ahead, kBlockedGoal, 101},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLevel();
+    switch (c.extra) {
+      case kNone: break;
+      case kTwoHazards: Hazard(6, 10); Hazard(6, 10); break;
+      case kPlatformHere: AddKind(kAiClassCarrier, 6, 10, true, "carrier"); break;
+      case kPlatformNearInMixedRow:
+        Hazard(6, 16);
+        ShiftX(AddKind(kAiClassCarrier, 6, 10, true, "carrier"), 0.4f);
+        break;
+      case kPlatformAhead: AddKind(kAiClassCarrier, 8, 19, true, "carrier"); break;
+      case kPlatformAheadAtLimit: AddKind(kAiClassCarrier, 8, 20, true, "carrier"); break;
+      case kGoalHere: Goal(6, 10); break;
+      case kGoalNext: Goal(6, 11); break;
+      case kBlockedGoal: Goal(6, 10); Blocker(6, 10, 5, 10); break;
+    }
+    MakePlayer(c.row, c.column);
+    EXPECT_FLOAT_EQ(CarrierCost(c.hop), c.cost);
+  }
+}
+
+// The cell score of the remaining modes: the distance to the first live one of
+// the action target, the spawned target and the variant target, else a random
+// score in [0, 5).
+TEST_F(AiInputSourceTest, AnyTargetDistanceTakesTheFirstLiveTarget) {
+  MakePlayer(5, 10);
+  auto set_target = [&](uint32_t offset, uint32_t go) {
+    managed::EnsureClassInitialized(script().ctx(), Slot(kClassAiInputSource));
+    script().Write<uint32_t>(managed::StaticFields(Slot(kClassAiInputSource)) + offset, go);
+  };
+  auto at = [&](int32_t row, int32_t column) {
+    engine::GameObject *go = MakeObject("target");
+    go->transform->local_position = {X(column), 0, Z(row)};
+    return go->wrapper;
+  };
+  auto score = [&] {
+    return script().Call<float>(fn::AiInputSource_ScoreAnyTargetDistance, source_, 3.0f, 3.0f);
+  };
+  Draws({3});
+  EXPECT_EQ(score(), 3.0f);
+  EXPECT_EQ(Ranges().back(), std::make_pair(0, 5));
+  set_target(offsetof(AiInputSourceStatics, VariantAiTarget), at(3, 7));
+  EXPECT_EQ(score(), 4.0f);
+  set_target(offsetof(AiInputSourceStatics, TargetObject), at(1, 3));
+  EXPECT_EQ(score(), 2.0f);
+  source_->actionTarget = gref<Object>(at(3, 3));
+  EXPECT_EQ(score(), 0.0f);
+}
+
+// The tagged-target action searches only while it has no live target.
+TEST_F(AiInputSourceTest, TaggedTargetActionKeepsALiveTarget) {
+  MakePlayer(5, 10);
+  engine::GameObject *tagged = MakeObject("target");
+  tagged->tag = SlotText(kAiTargetTag);
+  engine::GameObject *kept = MakeObject("target");
+  source_->actionTarget = gref<Object>(kept->wrapper);
+  script().Call(fn::AiInputSource_DoActionOnTaggedTarget, source_);
+  EXPECT_EQ(source_->actionTarget.raw, kept->wrapper);
+  EXPECT_FALSE(source_->taggedTargets);
+  EXPECT_EQ(actions_, 1);
+  eng().scene().Destroy(kept->wrapper);
+  Step();
+  script().Call(fn::AiInputSource_DoActionOnTaggedTarget, source_);
+  EXPECT_EQ(source_->actionTarget.raw, tagged->wrapper);
+  ASSERT_TRUE(source_->taggedTargets);
+  EXPECT_EQ(source_->taggedTargets.get()->length(), 1u);
+  EXPECT_EQ(actions_, 2);
+}
+
+// Columns from a far or not-a-number position saturate; the planners' sums and
+// differences of them wrap as the console's do, and the side costs still apply.
+TEST_F(AiInputSourceTest, SaturatedColumnsWrapInThePlanners) {
+  struct Case {
+    float x;
+    int32_t row;  // 5: move 0 lands in row 6 (drift +1); 6: in row 7 (drift -1)
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case c : {Case{1e30f, 5}, Case{-1e30f, 6}, Case{nan, 6}, Case{nan, 5}}) {
+    SCOPED_TRACE(::testing::Message() << c.x << "/" << c.row);
+    ClearLevel();
+    MakePlayer(c.row, 10);
+    character_go_->transform->local_position.x = c.x;
+    // Every move of the free planner lands off the board.
+    SetWeights({0, 0, 0, 0, 0});
+    SetFloatSlot(kAiChoiceCutOff, 40.0f);
+    EXPECT_EQ(ChooseHop(), 0);
+    SetFloatSlot(kAiChoiceCutOff, 40.01f);
+    EXPECT_EQ(ChooseHop(), 0x1000);  // moves 0 to 3 cost 40 each: the first wins
+    // The carried cost: the side edge after the drift.
+    EXPECT_GE(CarrierCost(Vector3{0, 0, 1}), SlotFloatValue(kAiEdgePenalty));
+    // The cheapest move's pull to the home column: every move is about 2^31
+    // columns from home, none below the initial best, so move 0 stands.
+    source_->centreWeight = 1.0f;
+    EXPECT_EQ(PlanCheapest(), 0x1000);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "level/lives_controller.h"
 #include "player/engine/physics.h"
 #include "player/engine/text.h"
+#include "player/scripting/stub_calls.h"
 
 namespace game_test {
 namespace {
@@ -151,6 +152,32 @@ TEST_F(LivesControllerTest, LoseLifeMovesTheIconAndUsesItsOwnEndOffset) {
   EXPECT_EQ(RaisedKind([&] { script().Call(fn::LivesController_LoseLife, lives_); }),
             managed::ExceptionKind::kIndexOutOfRange);
   EXPECT_EQ(lives_->lives.get(), 5);
+}
+
+// The player is sent its message after it is back on the start point by a deadly hit, and before
+// by LoseLife.
+TEST_F(LivesControllerTest, MessageAndReturnToTheStartInEachOrder) {
+  auto order = [&](auto&& run) {
+    scripting::StartStubCallRecord();
+    run();
+    std::string seen;
+    for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+      if (c.symbol == "UnityEngine.Component::SendMessage(string,SendMessageOptions)") {
+        seen += "message ";
+      }
+      if (c.symbol == "UnityEngine.Transform::set_position" &&
+          c.arguments.at(0).word() == player_->transform->wrapper) {
+        seen += "start ";
+      }
+    }
+    return seen;
+  };
+  EXPECT_EQ(order([&] { script().Call(fn::LivesController_LoseLife, lives_); }), "message start ");
+  EXPECT_EQ(order([&] {
+              player_->transform->local_position = {5, 0, 5};
+              Frame();
+            }),
+            "start message ");
 }
 
 TEST_F(LivesControllerTest, GoalsEndOnceOnTheStepToZero) {

@@ -85,10 +85,21 @@ TEST_F(MaterialColourPulseTest, TowardTargetFormula) {
   // Base 0.25 and target 1: 0.25 - w / (0.25 - 0.75) = 0.25 + 2w.
   EXPECT_FLOAT_EQ(ColourOf(own_).b, 0.25f + 2.0f * w);
   EXPECT_EQ(ColourOf(own_).r, 0.8f);
-  // A base of half the target makes the divisor 0: the infinite result goes to the material.
+  // Each channel has its own target: red toward 2, base 0.8: 0.8 - w / (0.8 - 1.2).
+  SetFloatSlot(kMcpTarget + 0, 2.0f);
+  pulse_->pulseRed = true;
+  Pulse();
+  EXPECT_FLOAT_EQ(ColourOf(own_).r, 0.8f + w / 0.4f);
+  EXPECT_FLOAT_EQ(ColourOf(own_).b, 0.25f + 2.0f * w);
+  pulse_->pulseRed = false;
+  // A base of half the target makes the divisor 0: the channel keeps its base value, never an
+  // infinite or not-a-number colour; a pulse of 0 over it gives no not-a-number either.
   pulse_->baseColour.b = 0.5f;
   Pulse();
-  EXPECT_TRUE(std::isinf(ColourOf(own_).b));
+  EXPECT_EQ(ColourOf(own_).b, 0.5f);
+  SetFloatSlot(kMcpWaveScale, 0.0f);
+  Pulse();
+  EXPECT_EQ(ColourOf(own_).b, 0.5f);
 }
 
 TEST_F(MaterialColourPulseTest, NoPulseFlagGivesTheBaseColourInBothModes) {

@@ -1,12 +1,15 @@
 // PlayExitWatcher with its outside exit operations doubled and the real manager: nothing runs
 // while both exit tests fail, the second test is skipped when the first holds, the busy query
-// is waited out, and the leave sequence runs in order to level selection 8.
+// is waited out, and the leave sequence runs in order to level selection 8, whose scene the
+// manager's set-up before a scene load loads once its effect's delay has run.
 #include <string>
 #include <vector>
 
 #include "engine_stubs.h"
 #include "level_behaviour_fixture.h"
+#include "manager/mode_cues.h"
 #include "match/play_exit_watcher.h"
+#include "screen_fader.h"
 #include "manager/scene_events.h"
 
 namespace game_test {
@@ -43,6 +46,15 @@ class PlayExitWatcherTest : public LevelBehaviourFixture {
     s.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
     s.BindStub(stub::Application_LoadLevel,
                [this](uint32_t name) { Note("load:" + script().ReadString(name)); });
+    // The manager's set-up effect: a prefab with the fader, which is not built yet, nor are the
+    // mode cues.
+    engine::GameObject* effect = eng().scene().CreateGameObject("FaderPrefab");
+    eng().scene().AddScript(effect, StandInClass(kClassScreenFader, "ScreenFader", 0x28),
+                            &script().ctx());
+    eng().scene().DontDestroyOnLoad(effect->wrapper);
+    eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), effect->wrapper);
+    s.BindStub(stub::ScreenFader_Begin, [this](uint32_t) { Note("effect"); });
+    s.BindStub(stub::ModeCues_PlayCueA, [this](int32_t) { Note("cue"); });
   }
   void Check() { script().Call(fn::PlayExitWatcher_Check, watcher_); }
   gref<PlayExitWatcher> watcher_;
@@ -61,13 +73,22 @@ TEST_F(PlayExitWatcherTest, AnExitWaitsOutTheBusyQueryAndLeavesToLevelEight) {
   first_ = true;
   busy_ = 2;
   Manager()->settingsInitialised = true;
+  Manager()->gameState = 1;
+  Manager()->collectibleCount = 5;
   Check();
+  EXPECT_EQ(Manager()->collectibleCount.get(), 0u);  // the leave start emptied the registries
   const std::string exit = "exit:" + SlotText(kPewExitText);
   const std::string load = "load:" + script().ReadString(
                                          Manager()->sceneNames.get()->at(8).address);
-  EXPECT_EQ(calls_, (std::vector<std::string>{"first:4660", "busy", "busy", "busy",
-                                              exit, load, "close1:8", "close2"}));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"first:4660", "busy", "busy", "busy", exit,
+                                              "effect", "cue", "close1:8", "close2"}));
   EXPECT_FALSE(Manager()->settingsInitialised);
+  EXPECT_EQ(Manager()->gameState.get(), 0);  // out of play at once
+  // The scene of level 8 loads after the effect's delay, once.
+  for (int frame = 0; frame < 100 && CallsOf(load).empty(); ++frame) Step(0.1f);
+  EXPECT_EQ(CallsOf(load).size(), 1u);
+  for (int frame = 0; frame < 20; ++frame) Step(0.1f);
+  EXPECT_EQ(CallsOf(load).size(), 1u);
 }
 
 TEST_F(PlayExitWatcherTest, SecondTestAloneAlsoExits) {

@@ -142,6 +142,23 @@ TEST_F(DivingFloaterTest, ResurfaceRetriesFromTheSameAnchor) {
   EXPECT_FLOAT_EQ(At().x, second);
   EXPECT_FLOAT_EQ(At().z, 1.0f);
   EXPECT_EQ(floater_->riseDriftSpeed.get(), 7.0f);
+  // Every anchor right of the limits: one retry per anchor, then the floater stays beside the
+  // last one tried (anchor 1, not anchor 0 a second time).
+  managed::ListClear(floater_->anchors.get());
+  AddAnchor({limit + 5, 0, 1}, 2.0f);
+  AddAnchor({limit + 6, 0, 2}, 2.0f);
+  draw_ = 0;
+  script().Call(fn::DivingFloater_Resurface, floater_);
+  EXPECT_FLOAT_EQ(At().x, limit + 6 + SlotFloatValue(kDfSecondOffset) +
+                              2.0f / SlotFloatValue(kDfSecondDivisor));
+  EXPECT_FLOAT_EQ(At().z, 2.0f);
+  // Three such anchors from anchor 1: the retries go on past the last to anchor 0.
+  AddAnchor({limit + 7, 0, 3}, 2.0f);
+  draw_ = 1;
+  script().Call(fn::DivingFloater_Resurface, floater_);
+  EXPECT_FLOAT_EQ(At().x, limit + 5 + SlotFloatValue(kDfSecondOffset) +
+                              2.0f / SlotFloatValue(kDfSecondDivisor));
+  EXPECT_FLOAT_EQ(At().z, 1.0f);
   // With no anchors the draw's element access fails.
   managed::ListClear(floater_->anchors.get());
   EXPECT_EQ(RaisedKind([&] { script().Call(fn::DivingFloater_Resurface, floater_); }),

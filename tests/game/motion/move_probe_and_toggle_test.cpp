@@ -1,7 +1,9 @@
 // MoveProbeBehaviour and RendererToggle on engine objects: the start probe, the landing snap, the
-// escape that row 0 never makes, the retry rule of the random-start hop; the toggle's
-// alternation in renderer mode and its time-factor subscription ending with the behaviour; the
-// empty behaviours and the constant queries.
+// escape that row 0 never makes, the retry rule of the random-start hop, the in-order hop and the
+// danger limit that counts as close; the toggle's alternation in renderer and animation mode and
+// its time-factor subscription ending with the behaviour; the empty behaviours and the constant
+// queries.
+#include <string>
 #include <vector>
 
 #include "ai_input_source_fixture.h"
@@ -113,11 +115,93 @@ TEST_F(MoveProbeTest, RandomStartMovesOnAfterEveryFailedAttempt) {
   Box(kBlockerLayer, {PX(5) + 0.5f, 0.5f, PZ(5)}, 0.2f);
   Draws({1});
   script().Call(fn::MoveProbeBehaviour_TryHopRandom, probe_);
+  EXPECT_EQ(Ranges().back(), std::make_pair(0, 4));  // the start drawn among all four
   EXPECT_TRUE(static_cast<bool>(probe_->hopping));
   const Vector3 d = probe_->hopDirection;
   EXPECT_EQ(d.x.get(), SlotFloatValue(kMpRandomVectors + 6));
   EXPECT_EQ(d.z.get(), SlotFloatValue(kMpRandomVectors + 8));
   EXPECT_NEAR(model_->transform->local_rotation.Rotate({0, 0, 1}).z, -1.0f, 1e-5f);
+}
+
+// The in-order hop takes the first direction (ahead, plus side, minus side, back) whose way is
+// free, whose target has no floor probe hit and no hazard of its row within the danger limit; a
+// hazard exactly at the limit is close. With none free nothing changes.
+TEST_F(MoveProbeTest, InOrderHopTakesTheFirstFreeDirection) {
+  enum Obstacle { kNone, kBlockAhead, kFloorAheadAndPlus, kHazardAtTheLimitAhead,
+                  kHazardJustBeyondTheLimitAhead, kBlockAll };
+  struct Case {
+    Obstacle obstacle;
+    int direction;  // -1: no hop
+  };
+  const Case cases[] = {{kNone, 0}, {kBlockAhead, 1}, {kFloorAheadAndPlus, 2},
+                        {kHazardAtTheLimitAhead, 1}, {kHazardJustBeyondTheLimitAhead, 0},
+                        {kBlockAll, -1}};
+  const float dx[] = {0, 1, -1, 0}, dz[] = {1, 0, 0, -1};
+  for (const Case c : cases) {
+    SCOPED_TRACE(c.obstacle);
+    ClearLevel();
+    At(PX(5), 0.5f, PZ(5));
+    switch (c.obstacle) {
+      case kNone: break;
+      case kBlockAhead: Box(kBlockerLayer, {PX(5), 0.5f, PZ(5) + 0.5f}, 0.2f); break;
+      case kFloorAheadAndPlus:
+        Ground(6, 5);
+        Ground(5, 6);
+        break;
+      case kHazardAtTheLimitAhead:
+      case kHazardJustBeyondTheLimitAhead:
+        // One cell beside the target ahead: distance 1; the limit is (0.8 + speed)^2.
+        Lane(6, c.obstacle == kHazardAtTheLimitAhead ? 0.2f : 0.1f);
+        Hazard(6, 6);
+        break;
+      case kBlockAll:
+        for (int d = 0; d < 4; ++d) {
+          Box(kBlockerLayer, {PX(5) + dx[d] / 2, 0.5f, PZ(5) + dz[d] / 2}, 0.2f);
+        }
+        break;
+    }
+    Start();
+    probe_->hopping = false;
+    probe_->hopDirection = Vector3{0, 0, 0};
+    script().Call(fn::MoveProbeBehaviour_TryHopInOrder, probe_);
+    if (c.direction < 0) {
+      EXPECT_FALSE(static_cast<bool>(probe_->hopping));
+      const Vector3 none = probe_->hopDirection;
+      EXPECT_EQ(none.x.get(), 0.0f);
+      EXPECT_EQ(none.z.get(), 0.0f);
+      continue;
+    }
+    EXPECT_TRUE(static_cast<bool>(probe_->hopping));
+    const Vector3 d = probe_->hopDirection;
+    EXPECT_EQ(d.x.get(), SlotFloatValue(kMpOrderVectors + 3 * c.direction));
+    EXPECT_EQ(d.z.get(), SlotFloatValue(kMpOrderVectors + 3 * c.direction + 2));
+    const engine::Vec3 facing = model_->transform->local_rotation.Rotate({0, 0, 1});
+    EXPECT_NEAR(facing.x, dx[c.direction], 1e-5f);
+    EXPECT_NEAR(facing.z, dz[c.direction], 1e-5f);
+  }
+}
+
+// The escape check: a hazard of the own row exactly at (0.6 + lane speed)^2 is close.
+TEST_F(MoveProbeTest, EscapeCountsAHazardExactlyAtTheLimit) {
+  int escapes = 0;
+  Redirect(fn::MoveProbeBehaviour_TryHopRandom, [&](uint32_t) {});
+  Redirect(fn::MoveProbeBehaviour_TryHopInOrder, [&](uint32_t) { ++escapes; });
+  struct Case {
+    float speed;
+    int escapes;
+  };
+  for (const Case c : {Case{0.4f, 1}, Case{0.3f, 0}}) {
+    SCOPED_TRACE(c.speed);
+    ClearLevel();
+    escapes = 0;
+    Lane(3, c.speed);
+    Hazard(3, 6);
+    At(PX(5), 0.0f, PZ(3));
+    Start();
+    probe_->hopTimer = 0.0f;
+    Update();
+    EXPECT_EQ(escapes, c.escapes);
+  }
 }
 
 class RendererToggleTest : public AiFixture {
@@ -169,6 +253,56 @@ TEST_F(RendererToggleTest, RendererModeAlternatesTheTwoObjectsAndTheCompanion) {
   script().Call(fn::RendererToggle_Update, t);
   EXPECT_FLOAT_EQ(t->timer.get(), 0.5f);
   EXPECT_EQ(t->index.get(), 0);
+}
+
+// Animation mode: without objects the toggle takes the animation of its parent; each expiry sets
+// the fixed state's mode, flips the index, switches the companion (on at index 0), plays the
+// state of the new index and stops the fixed one.
+TEST_F(RendererToggleTest, AnimationModeAlternatesTheTwoStatesAndTheCompanion) {
+  engine::GameObject* parent = MakeObject("animated");
+  engine::Animation* animation = eng().animations().AddAnimation(parent);
+  animation->play_automatically = false;
+  const std::string fixed = SlotText(kRtFixedStateName);
+  for (const std::string& name : {fixed, std::string("Open"), std::string("Shut")}) {
+    animation->clips.push_back(eng().animations().CreateClip(name, 1.0f)->wrapper);
+  }
+  animation->clip = animation->clips.front();
+  engine::GameObject* go = MakeObject("toggle");
+  eng().scene().SetParent(go->transform, parent->transform);
+  engine::Collider* companion = eng().physics().AddBoxCollider(go);
+  const gref<RendererToggle> t(AddBehaviour(go, "RendererToggle"));
+  const gref<ArrayOf<StringRef>> names(managed::NewArray(Slot(kClassString), 2));
+  names->set(0, StringRef(script().NewString("Open")));
+  names->set(1, StringRef(script().NewString("Shut")));
+  t->stateNames = names;
+  t->stateMode = 2;
+  script().Call(fn::RendererToggle_Start, t);
+  EXPECT_EQ(t->parentAnimation.raw.get(), animation->wrapper);
+  EXPECT_EQ(eng().animations().State(animation, fixed)->wrap_mode, engine::WrapMode::kLoop);
+  EXPECT_TRUE(companion->enabled);
+  EXPECT_EQ(t->index.get(), 0);
+  struct Expect {
+    int32_t index;
+    bool companion;
+    const char* playing;
+  };
+  for (const Expect e : {Expect{1, false, "Shut"}, Expect{0, true, "Open"}}) {
+    SCOPED_TRACE(e.playing);
+    eng().animations().State(animation, fixed)->wrap_mode = engine::WrapMode::kDefault;
+    eng().animations().State(animation, fixed)->time = 0.5f;
+    t->timer = 0.0f;
+    script().Call(fn::RendererToggle_Update, t);
+    EXPECT_EQ(t->index.get(), e.index);
+    EXPECT_EQ(companion->enabled, e.companion);
+    EXPECT_TRUE(eng().animations().IsPlaying(animation, e.playing));
+    EXPECT_EQ(eng().animations().State(animation, fixed)->wrap_mode, engine::WrapMode::kLoop);
+    EXPECT_EQ(eng().animations().State(animation, fixed)->time, 0.0f);  // stopped: rewound
+    EXPECT_EQ(t->timer.get(), t->interval.get());
+  }
+  // The speed follows the factor on the state of the current index only.
+  SetTimeFactor(2.0f);
+  EXPECT_EQ(eng().animations().State(animation, "Open")->speed, 2.0f * t->baseSpeed.get());
+  EXPECT_EQ(eng().animations().State(animation, "Shut")->speed, 1.0f);
 }
 
 // The speed handler follows the time factor until the behaviour is destroyed.

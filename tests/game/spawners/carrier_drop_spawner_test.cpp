@@ -1,6 +1,6 @@
 // CarrierDropSpawner on the engine: its start and six round events, the carrier list's body and
 // part tests, the waiting times stepped through `delays`, the countdown that also runs while a
-// copy lives, and the placement on the first carrier at or below the x limit.
+// copy lives (which blocks the next drop), and the placement on the first carrier at or below the x limit.
 #include "spawners/carrier_drop_spawner.h"
 #include "spawner_fixture.h"
 #include "looks/timed_renderer_toggle.h"
@@ -129,6 +129,12 @@ TEST_F(CarrierDropSpawnerTest, WaitingTimesAndTheLiveCopy) {
     // The countdown keeps running while the copy lives.
     Update();
     EXPECT_EQ(spawner_->countdown.get(), next - 0.5f);
+    // A live copy blocks the next drop, however far the countdown has run.
+    const int32_t index = spawner_->delayIndex;
+    spawner_->countdown = -5.0f;
+    Update();
+    EXPECT_EQ(Copies("drop").size(), 1u);
+    EXPECT_EQ(spawner_->delayIndex.get(), index);
     for (engine::GameObject* copy : Copies("drop")) eng().scene().Destroy(copy->wrapper);
     Step();
     spawner_->countdown = 0.5f;

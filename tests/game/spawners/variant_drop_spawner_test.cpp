@@ -1,7 +1,7 @@
 // VariantDropSpawner on the engine: its start (with the challenge flag's switch-off of its
 // object), the six round events, the countdown that stands while a copy lives, the placements by
 // the manager's spawn placement with free and occupied carriers, and what a new copy gets: the
-// target, its variant, the tint of its materials and the bonus name.
+// target, its variant, the tint of its own materials and the bonus name.
 #include "strategies/player_character_strategy.h"
 #include "spawner_fixture.h"
 #include "trackers/tracker_a.h"
@@ -242,6 +242,35 @@ TEST_F(VariantDropSpawnerTest, VariantsTintAndName) {
                                ->wrapper)
                 ->Index.get(),
             2);
+}
+
+
+// Each copy tints its own materials: after variant 0 (red) is collected, variant 1 (green) tints
+// the next copy from the template's colour, and the template keeps its colour.
+TEST_F(VariantDropSpawnerTest, EachCopyTintsItsOwnMaterials) {
+  Start();
+  SetPlacement(1);
+  look_->colors["_Color"] = {0.5f, 0.5f, 0.5f, 1.0f};
+  const engine::Color expected[] = {{0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}};
+  for (int32_t v = 0; v < 2; ++v) {
+    SCOPED_TRACE(v);
+    ClearMade();
+    Draws({0, 1, v});
+    spawner_->countdown = 0.5f;
+    Update();
+    const auto made = Made();
+    ASSERT_EQ(made.size(), 1u);
+    const engine::Material* own = RendererOn(made[0])->materials.front();
+    EXPECT_NE(own, look_);
+    const engine::Color c = own->colors.at("_Color");
+    EXPECT_EQ(c.r, expected[v].r);
+    EXPECT_EQ(c.g, expected[v].g);
+    EXPECT_EQ(c.b, expected[v].b);
+    const engine::Color t = look_->colors.at("_Color");
+    EXPECT_EQ(t.r, 0.5f);
+    EXPECT_EQ(t.g, 0.5f);
+    EXPECT_EQ(t.b, 0.5f);
+  }
 }
 
 }  // namespace

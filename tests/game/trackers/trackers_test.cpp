@@ -98,9 +98,9 @@ TEST_F(TrackersTest, TrackerAWalksThePathAndTurns) {
   script().Call(fn::TrackerA_Advance, a, 1.0f, 0.1f);  // travels one unit along +x
   EXPECT_NEAR(At().x, 1.0f, 1e-5f);
   EXPECT_EQ(a->Index.get(), 1);
-  holder_->transform->local_position = {3.9f, 0, 0};  // 0.1 from waypoint 1: arrived
-  script().Call(fn::TrackerA_Advance, a, 1.0f, 0.1f);
-  EXPECT_NEAR(At().x, 3.9f, 1e-5f);
+  holder_->transform->local_position = {3.5f, 0, 0};  // exactly 0.5 from waypoint 1: arrived
+  script().Call(fn::TrackerA_Advance, a, 1.0f, 0.5f);
+  EXPECT_NEAR(At().x, 3.5f, 1e-5f);
   EXPECT_EQ(a->Index.get(), 2);
   EXPECT_NEAR(YawOf(a->StoredRotation), 120.0f, 1e-3f);
   // The model turned halfway (step 1 x TurnFactor 0.5) toward the stored rotation in the frame.
@@ -140,6 +140,12 @@ TEST_F(TrackersTest, TrackerATeleportLoopForwardAndReversed) {
   EXPECT_EQ(r->Index.get(), 1);
   EXPECT_NEAR(At().x, 4.0f, 1e-5f);
   EXPECT_NEAR(Yaw(holder_->transform->local_rotation), 60.0f, 1e-3f);
+  // Turned by the jump, it still walks along the world offset to its next target.
+  script().Call(fn::TrackerA_Advance, r, 1.0f, 0.1f);  // at waypoint 1: on to waypoint 0
+  EXPECT_EQ(r->Index.get(), 0);
+  script().Call(fn::TrackerA_Advance, r, 1.0f, 0.1f);
+  EXPECT_NEAR(At().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(At().z, 0.0f, 1e-5f);
 }
 
 // The companion's occupants are carried with the normalised offset while travelling and the raw
@@ -206,11 +212,18 @@ TEST_F(TrackersTest, TrackerBFollowsItsFixedTargetThenTheBestWaypoint) {
   b->Reference = gref<Object>(reference->transform->wrapper);
   b->FixedTarget = gref<Object>(fixed->transform->wrapper);
   b->SpeedFactor = 2.0f;
+  holder_->transform->local_rotation = engine::Quat::Euler(0, 90.0f, 0);  // moves in world axes
   script().Call(fn::TrackerB_Start, b);
+  EXPECT_EQ(Active(), (std::vector<uint32_t>{b.address}));  // registered at start
   eng().scene().FindAs<engine::ScriptBehaviour>(b.address)->enabled = false;  // no enabled test
   script().Call(fn::TrackerB_Advance, b, 1.0f, 0.1f);
   EXPECT_EQ(b->Target.raw.get(), fixed->transform->wrapper);
   EXPECT_NEAR(At().z, 2.0f, 1e-5f);  // offset x step x SpeedFactor
+  EXPECT_NEAR(At().x, 0.0f, 1e-5f);
+  // Exactly at the arrival distance it stays put (and still turns).
+  holder_->transform->local_position = {0, 0, 4.5f};
+  script().Call(fn::TrackerB_Advance, b, 1.0f, 0.5f);
+  EXPECT_NEAR(At().z, 4.5f, 1e-5f);
   script().Call(fn::TrackerB_RequestReset, b);
   script().Call(fn::TrackerB_Hide, b);
   EXPECT_FALSE(holder_->active_self);  // was inactive already: Hide does nothing to it
@@ -250,12 +263,14 @@ TEST_F(TrackersTest, TrackerCAttachesArrivesAndDetaches) {
   script().Call(fn::TrackerC_AttachHelper, t, helper_);
   script().Call(fn::TrackerC_Start, t);
   t->StoredRotation = Quaternion{0, 1, 0, 0};
+  own->transform->local_rotation = engine::Quat::Euler(0, 90.0f, 0);  // moves in world axes
   script().Call(fn::TrackerC_Advance, t, 1.0f, 0.1f);
   EXPECT_NEAR(At().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(At().z, 0.0f, 1e-5f);
   const engine::Quat turned = model_->transform->local_rotation;
   EXPECT_GT(std::abs(Yaw(turned)), 1.0f);
-  own->transform->local_position = {4, 0, 0};
-  script().Call(fn::TrackerC_Advance, t, 1.0f, 0.1f);
+  own->transform->local_position = {3.5f, 0, 0};  // exactly at the arrival distance
+  script().Call(fn::TrackerC_Advance, t, 1.0f, 0.5f);
   EXPECT_NEAR(Yaw(model_->transform->local_rotation), Yaw(turned), 1e-4f);
   ASSERT_EQ(managed::ListCount(helper_->PendingRemovals.get()), 1);
   EXPECT_EQ(Active(), (std::vector<uint32_t>{t.address}));

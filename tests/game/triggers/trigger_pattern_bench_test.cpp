@@ -1,7 +1,7 @@
-// TriggerPatternBench on real two-state triggers and the real manager (the player character is
-// a stand-in): claim mode and the undying character at start, the owner clamp of a stored
-// pattern, the capture into a new or the kept pattern, the failing capture, the time-factor
-// toggle and the player-index request.
+// TriggerPatternBench on real two-state triggers, the real manager and a real player character:
+// claim mode and the character that counts as dying (so a hit leaves it alone) at start, the
+// owner clamp of a stored pattern, the capture into a new or the kept pattern, the failing
+// capture, the time-factor toggle and the player-index request.
 #include <limits>
 #include <vector>
 
@@ -22,10 +22,9 @@ class TriggerPatternBenchTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    StandInClass(kClassPlayerCharacter, "PlayerCharacter", sizeof(PlayerCharacter));
     bench_ = Make<TriggerPatternBench>("TriggerPatternBench");
     character_ = MakeObject("character", false);
-    pc_ = gref<PlayerCharacter>(AddBehaviour(character_, "Tests.PlayerCharacter"));
+    pc_ = gref<PlayerCharacter>(AddBehaviour(character_, "PlayerCharacter"));
     pc_->playerIndex = 3;
     group_a_ = MakeObject("groupA", false);
     group_b_ = MakeObject("groupB", false);
@@ -70,8 +69,13 @@ TEST_F(TriggerPatternBenchTest, BeginPutsEveryTriggerInClaimModeAndRegistersTheC
   EXPECT_EQ(a_[1]->index.get(), 2);  // no owner changes without a pattern
   EXPECT_EQ(Manager()->mode.get(), 8);
   EXPECT_EQ(pc_->playerIndex.get(), 0);
-  EXPECT_TRUE(pc_->outOfPlay);
+  EXPECT_TRUE(pc_->dying);
+  EXPECT_FALSE(pc_->outOfPlay);  // still in play: it can claim and collect
   EXPECT_EQ(Manager()->playerRecords.get()->at(1)->characterObject.raw.get(), character_->wrapper);
+  // A hit finds it dying already: no death begins.
+  script().Call(fn::PlayerCharacter_Hit, pc_, gref<Object>());
+  EXPECT_FALSE(pc_->outOfPlay);
+  EXPECT_TRUE(pc_->dying);
 }
 
 TEST_F(TriggerPatternBenchTest, StoredPatternShowsOwnersZeroToFourOthersAsZero) {
@@ -100,6 +104,7 @@ TEST_F(TriggerPatternBenchTest, GroupSizesThatDifferAreLoggedAndFailAtTheMissing
 TEST_F(TriggerPatternBenchTest, CaptureMakesAPatternOnceAndReusesItsArrays) {
   Triggers(2, 3);
   a_[0]->index = 2;
+  b_[0]->index = 3;
   b_[2]->index = 4;
   bench_->captureRequested = true;
   Tick();
@@ -110,6 +115,7 @@ TEST_F(TriggerPatternBenchTest, CaptureMakesAPatternOnceAndReusesItsArrays) {
   ASSERT_EQ(p->ownersA.get()->length(), 2u);
   ASSERT_EQ(p->ownersB.get()->length(), 3u);
   EXPECT_EQ(p->ownersA.get()->at(0), 2);
+  EXPECT_EQ(p->ownersB.get()->at(0), 3);  // group B's own owners
   EXPECT_EQ(p->ownersB.get()->at(2), 0);  // only as many of B as there are triggers in A
   const uint32_t arrays = p->ownersA.raw;
   a_[1]->index = 1;

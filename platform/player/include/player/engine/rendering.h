@@ -65,7 +65,9 @@ struct ENGINE_API Renderer : Component {
   static constexpr const char* kClassName = class_name::kRenderer;
   bool enabled = true;
   std::vector<Material*> materials;  // a destroyed material leaves null behind
-  bool owns_first_material = false;  // the first material is this renderer's own copy
+  // The wrappers of the materials that are this renderer's own copies (made by the material
+  // getters or given as its own); the others are shared with other renderers.
+  std::vector<uint32_t> own_materials;
   // The local box of the mesh it draws (a text on its object replaces it).
   Vec3 mesh_center{};
   Vec3 mesh_size{1, 1, 1};
