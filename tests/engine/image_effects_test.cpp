@@ -171,6 +171,31 @@ TEST_F(ImageEffectsTest, TheDepthFormatAndRenderTexturesAreSwitches) {
   EXPECT_FALSE(render().SupportsFormat(7));
 }
 
+TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
+  struct Row {
+    const char* name;
+    int32_t passes;
+  };
+  for (const Row& row : {Row{"Hidden/Picture Adjust", 1}, Row{"Hidden/Texel Offset", 1},
+                         Row{"Hidden/Depth Tint", 2}}) {
+    const engine::Shader* s = render().FindShader(row.name);
+    ASSERT_NE(s, nullptr) << row.name;
+    EXPECT_EQ(s->pass_count, row.passes) << row.name;
+    EXPECT_EQ(render().FindShader(row.name), s) << "one object per name";
+  }
+  EXPECT_EQ(render().FindShader("Hidden/Nowhere"), nullptr);
+  // The picture adjustment is the identity at its zeros and brightens with its first value.
+  render().set_cpu_pixels(true);
+  RenderTexture* grey = Filled(2, 2, {0.4f, 0.4f, 0.4f, 1});
+  RenderTexture* out = render().CreateRenderTexture(2, 2, 0);
+  engine::Material* m = MaterialOf(render().FindShader("Hidden/Picture Adjust"));
+  render().Blit(grey, out, m, -1);
+  EXPECT_EQ(At(out, 0, 0), At(grey, 0, 0));
+  m->floats["_Brightness"] = 0.5f;
+  render().Blit(grey, out, m, -1);
+  EXPECT_EQ(At(out, 0, 0)[0], 153);
+}
+
 // --- The chain ---
 
 class ImageEffectChainTest : public ImageEffectsTest {

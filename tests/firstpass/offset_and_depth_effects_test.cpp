@@ -10,13 +10,6 @@ namespace {
 
 class OffsetAndDepthTest : public ScreenEffectFixture {
  protected:
-  std::vector<const engine::DrawRecord*> Blits() const {
-    std::vector<const engine::DrawRecord*> out;
-    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
-      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
-    }
-    return out;
-  }
   template <typename T>
   gref<T> Effect(const char* class_name, const char* shader) {
     const gref<T> e = AddBehaviourOf<T>(camera_object_, class_name);

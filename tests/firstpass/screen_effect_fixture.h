@@ -34,6 +34,14 @@ class ScreenEffectFixture : public FirstpassFixture {
   engine::Material* MaterialOf(uint32_t wrapper) {
     return eng().scene().FindAs<engine::Material>(wrapper);
   }
+  // The blits of the current frame, in order.
+  std::vector<const engine::DrawRecord*> Blits() const {
+    std::vector<const engine::DrawRecord*> out;
+    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
+      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
+    }
+    return out;
+  }
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
 
   // The messages written through the two log operations, in order, each "log: text" or

@@ -18,13 +18,12 @@ class ThreeFloatFilterTest : public ScreenEffectFixture {
           return engine::Color{p.Float(first), p.Float(second), p.Float(third), 1};
         }});
   }
-  gref<ThreeFloatFilter> Filter() { return AddBehaviourOf<ThreeFloatFilter>(camera_object_, "ThreeFloatFilter"); }
-  std::vector<const engine::DrawRecord*> Blits() const {
-    std::vector<const engine::DrawRecord*> out;
-    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
-      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
-    }
-    return out;
+  // The filter's shader name names no shader of the engine.
+  void NameNoShader() {
+    script().BindSlot(kModule, kTffShaderName, script().NewString("Tests/Nowhere"));
+  }
+  gref<ThreeFloatFilter> Filter() {
+    return AddBehaviourOf<ThreeFloatFilter>(camera_object_, "ThreeFloatFilter");
   }
 };
 
@@ -57,6 +56,7 @@ TEST_F(ThreeFloatFilterTest, StartFindsTheShaderByNameOnlyWhenNoneIsGiven) {
 }
 
 TEST_F(ThreeFloatFilterTest, AShaderFoundUnderNoNameSwitchesTheEffectOff) {
+  NameNoShader();
   const gref<ThreeFloatFilter> f = Filter();
   Step();
   EXPECT_EQ(f->shader.get().address, 0u);
@@ -94,6 +94,7 @@ TEST_F(ThreeFloatFilterTest, TheRenderSetsTheValuesInItsOrderAndBlitsThroughTheM
 TEST_F(ThreeFloatFilterTest, WithTheMaterialClearTheFrameIsAnExactCopyAndNoMaterialIsMade) {
   render().set_cpu_pixels(true);
   camera_->clear_color = {0.2f, 0.4f, 0.6f, 1};
+  NameNoShader();
   const gref<ThreeFloatFilter> f = Filter();
   f->applyMaterial = false;
   // No shader of the name: the start switches the effect off; it is switched on again, its

@@ -30,6 +30,8 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 
 Color ShaderPixel::Source() const { return Sample(source, u, v); }
 
+Color ShaderPixel::SourceAt(float at_u, float at_v) const { return Sample(source, at_u, at_v); }
+
 Color ShaderPixel::Texture(std::string_view name) const {
   if (!material || !rendering) return {0, 0, 0, 0};
   auto it = material->textures.find(name);
@@ -56,6 +58,65 @@ Vec4 ShaderPixel::Vector(std::string_view name) const {
 }
 
 // --- Shaders, materials, capabilities ---
+
+namespace {
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+// The stand-in game data's image-effect shaders, made when first asked for by name.
+struct StandInShader {
+  const char* name;
+  std::vector<ShaderPass> (*passes)();
+};
+const StandInShader kStandInShaders[] = {
+    // The picture adjustment: brightness, contrast and saturation around the identity at 0.
+    {"Hidden/Picture Adjust",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const float contrast = 1.0f + p.Float("_Contrast");
+         const float light = 1.0f + p.Float("_Brightness");
+         Color c{((s.r - 0.5f) * contrast + 0.5f) * light, ((s.g - 0.5f) * contrast + 0.5f) * light,
+                 ((s.b - 0.5f) * contrast + 0.5f) * light, s.a};
+         const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+         return Mix(Color{grey, grey, grey, c.a}, c, 1.0f + p.Float("_Saturation"));
+       }};
+     }},
+    // The texel offset: the source blended with itself moved by the offset vector.
+    {"Hidden/Texel Offset",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Vec4 o = p.Vector("_TexelOffset");
+         return Mix(p.Source(), p.SourceAt(p.u - o.x * 8, p.v - o.y * 8), 0.5f);
+       }};
+     }},
+    // The depth tint: pass 0 tints the source by the colour, pass 1 its inverse.
+    {"Hidden/Depth Tint",
+     [] {
+       const auto tint = [](bool inverse) {
+         return [inverse](const ShaderPixel& p) {
+           const Vec4 c = p.Vector("_EffectColour");
+           Color tone{c.x, c.y, c.z, 1};
+           if (inverse) tone = {1 - c.x, 1 - c.y, 1 - c.z, 1};
+           const Color s = p.Source();
+           return Mix(s, Color{s.r * tone.r, s.g * tone.g, s.b * tone.b, s.a}, p.Float("_Blend"));
+         };
+       };
+       return std::vector<ShaderPass>{tint(false), tint(true)};
+     }},
+};
+
+}  // namespace
+
+Shader* Rendering::FindStandInShader(std::string_view name) {
+  for (const StandInShader& s : kStandInShaders) {
+    if (name == s.name) return DefineShader(name, s.passes());
+  }
+  return nullptr;
+}
 
 Shader* Rendering::DefineShader(std::string_view name, std::vector<ShaderPass> passes) {
   Shader* s = AddShader(name);

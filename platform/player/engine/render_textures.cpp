@@ -101,7 +101,7 @@ Shader* Rendering::FindShader(std::string_view name) {
   for (const char* known : kEngineShaders) {
     if (name == known) return AddShader(name);
   }
-  return nullptr;
+  return FindStandInShader(name);
 }
 
 Shader* Rendering::AddShader(std::string_view name) {

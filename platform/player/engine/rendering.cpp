@@ -293,7 +293,7 @@ void Rendering::Render() {
   // script code reads, are drawn every frame, and so is the draw log.
   const bool to_screen = presenting_ || std::exchange(capture_next_, false);
   frame_to_screen_ = to_screen;
-  if (to_screen) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
+  if (pixels_wanted()) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
   std::vector<const Renderer*> renderers;
   engine_.scene().ForEachObject<const Renderer>([&](const Renderer* r) {
     if (r->enabled && engine_.scene().ActiveInHierarchy(r->game_object)) renderers.push_back(r);
@@ -305,7 +305,7 @@ void Rendering::Render() {
       RenderTexture* target = TargetOf(camera);
       if (target) CreateSurface(*target);
       DrawCamera(camera, renderers, target,
-                 target ? &target->surface : (to_screen ? &framebuffer_ : nullptr));
+                 target ? &target->surface : (pixels_wanted() ? &framebuffer_ : nullptr));
     } else {
       RunImageEffects(camera, renderers, std::move(effects));
     }

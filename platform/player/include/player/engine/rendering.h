@@ -95,6 +95,7 @@ struct ENGINE_API ShaderPixel {
   bool depth_texture = false;  // the drawing camera asked for a depth texture
 
   Color Source() const;  // the source at (u, v); clear without a source
+  Color SourceAt(float at_u, float at_v) const;  // the source elsewhere (clamped to its edges)
   Color Texture(std::string_view name) const;  // a texture property at (u, v); clear when unset
   Color ColorOf(std::string_view name) const;
   float Float(std::string_view name) const;
@@ -270,6 +271,8 @@ class ENGINE_API Rendering {
 
   // --- Image effects (image_effects.cpp) ---
 
+  // A shader of the stand-in game data's image effects by name (null for another name).
+  Shader* FindStandInShader(std::string_view name);
   // A shader with CPU passes (its pass count is theirs, at least one); an existing one of the
   // name is given them.
   Shader* DefineShader(std::string_view name, std::vector<ShaderPass> passes);
@@ -284,7 +287,8 @@ class ENGINE_API Rendering {
   // read as a copy.
   void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material,
             int32_t pass);
-  // Pixels are drawn for every blit (tests), not only in frames that are presented or captured.
+  // Pixels are drawn in every frame and blit (tests), not only in frames that are presented or
+  // captured.
   void set_cpu_pixels(bool on) { cpu_pixels_ = on; }
   bool pixels_wanted() const { return cpu_pixels_ || frame_to_screen_; }
   // What the platform supports: image effects, render textures, and render-texture formats.
