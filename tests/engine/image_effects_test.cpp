@@ -161,6 +161,15 @@ TEST_F(ImageEffectsTest, ATextureOfTheMaterialIsSampledAcrossTheDestination) {
   EXPECT_EQ(At(out, 2, 0), (std::array<uint8_t, 4>{0, 0, 0, 0})) << "no texture reads clear";
 }
 
+TEST_F(ImageEffectsTest, ABlitWithoutASourceReadsClear) {
+  render().set_cpu_pixels(true);
+  RenderTexture* out = Filled(2, 2, {1, 1, 1, 1});
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Source", {[](const ShaderPixel& p) { return p.Source(); }}));
+  render().Blit(nullptr, out, m, -1);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+}
+
 TEST_F(ImageEffectsTest, TheDepthFormatAndRenderTexturesAreSwitches) {
   EXPECT_TRUE(render().SupportsFormat(1));
   EXPECT_TRUE(render().SupportsFormat(7));
@@ -194,6 +203,15 @@ TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
   m->floats["_Brightness"] = 0.5f;
   render().Blit(grey, out, m, -1);
   EXPECT_EQ(At(out, 0, 0)[0], 153);
+  // The depth tint: pass 0 multiplies by the colour, pass 1 by its inverse, mixed by the blend.
+  RenderTexture* white = Filled(2, 2, {1, 1, 1, 1});
+  engine::Material* tint = MaterialOf(render().FindShader("Hidden/Depth Tint"));
+  tint->vectors["_EffectColour"] = {0.2f, 0.6f, 1.0f, 1};
+  tint->floats["_Blend"] = 1.0f;
+  render().Blit(white, out, tint, 0);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{51, 153, 255, 255}));
+  render().Blit(white, out, tint, 1);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{204, 102, 0, 255}));
 }
 
 // --- The chain ---

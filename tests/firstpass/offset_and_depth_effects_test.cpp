@@ -100,10 +100,12 @@ TEST_F(OffsetAndDepthTest, TheDepthEffectsDefaultsAndItsDepthRequirement) {
     script().Call(fn::DepthSinglePassEffect_Enable, e);
     EXPECT_EQ(camera_->depth_texture_mode, 3);
   }
-  // The start asks for the depth format.
+  // The start makes the material, then asks for the depth format.
   e->shader = gref<Object>(Shader("Tests/Dsp")->wrapper);
   render().capabilities().depth_format = false;
-  Step();
+  script().Call(fn::DepthSinglePassEffect_Start, e);
+  ASSERT_NE(MaterialOf(e->material.get().address), nullptr);
+  EXPECT_EQ(MaterialOf(e->material.get().address)->shader, "Tests/Dsp");
   EXPECT_FALSE(Enabled(e.address));
 }
 

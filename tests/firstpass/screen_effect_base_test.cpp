@@ -130,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ScreenEffectBaseTest, TheConstructorRunsOnlyTheBehaviourBaseConstructor) {
+  for (const char* effect_class : {"ScreenEffectBase", "ThreeFloatFilter"}) {
+    SCOPED_TRACE(effect_class);
+    const uint32_t effect = managed::NewObject(managed::FindClass(effect_class));
+    scripting::StartStubCallRecord();
+    script().Call(managed::MessageMethodOf(managed::FindClass(effect_class), ".ctor"), effect);
+    const std::vector<scripting::StubCall> calls = scripting::StopStubCallRecord();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].symbol, "UnityEngine.MonoBehaviour::.ctor");
+    EXPECT_EQ(calls[0].arguments[0].word(), effect);
+  }
+}
+
 TEST_F(ScreenEffectBaseTest, EachFailingCallWritesItsMessagesAgain) {
   for (int i = 0; i < 2; ++i) {
     scripting::StartStubCallRecord();
