@@ -232,6 +232,7 @@ class PropertiesTest : public EngineTest {
         {"SpringJoint", [&] { return eng().physics().AddSpringJoint(go)->wrapper; }},
         {"RenderTexture",
          [&] { return eng().render().CreateRenderTexture(64, 32, 16, 0)->wrapper; }},
+        {"Texture", [&] { return eng().render().CreateRenderTexture(8, 4, 0, 0)->wrapper; }},
         {"ParticleSystem",
          [&] {
            engine::ParticleSystem* p = engine::AddParticleSystem(eng(), go);

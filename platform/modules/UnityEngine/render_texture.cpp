@@ -11,17 +11,16 @@ namespace {
 
 uint32_t Size(int32_t v) { return static_cast<uint32_t>(std::max(v, 0)); }
 
-// A render texture or null; anything else raises the invalid-cast exception.
-engine::RenderTexture* TextureOrNull(uint32_t wrapper) {
+uint32_t Alive(uint32_t wrapper) { return Current().scene().IsAlive(wrapper) ? wrapper : 0; }
+
+}  // namespace
+
+engine::RenderTexture* unity::TextureOrNull(uint32_t wrapper) {
   if (!wrapper || !Current().scene().IsAlive(wrapper)) return nullptr;
   auto* t = Current().scene().FindAs<engine::RenderTexture>(wrapper);
   if (!t) managed::Throw(managed::ExceptionKind::kInvalidCast);
   return t;
 }
-
-uint32_t Alive(uint32_t wrapper) { return Current().scene().IsAlive(wrapper) ? wrapper : 0; }
-
-}  // namespace
 
 uint32_t RenderTexture_New(Frame&, int32_t width, int32_t height, int32_t depth) {
   return Wrap(Current().render().CreateRenderTexture(Size(width), Size(height), depth));

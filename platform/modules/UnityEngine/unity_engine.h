@@ -112,6 +112,9 @@ engine::Joint& NeedJoint(uint32_t wrapper);
 engine::SpringJoint& NeedSpringJoint(uint32_t wrapper);
 engine::CharacterController& NeedCharacterController(uint32_t wrapper);
 engine::RenderTexture& NeedRenderTexture(uint32_t wrapper);
+// A render texture, or null for null and a dead object; anything else raises the invalid-cast
+// exception.
+engine::RenderTexture* TextureOrNull(uint32_t wrapper);
 // The first live component of the object of record type T (null when none).
 template <typename T>
 T* FirstComponentOf(const engine::GameObject& go) {
@@ -344,6 +347,25 @@ uint32_t Material_GetTexture(Frame& f, uint32_t self, StringRef name);
 int32_t Material_get_passCount(Frame& f, uint32_t self);
 // Selects the pass for the immediate drawing that follows; false for a pass it does not have.
 bool Material_SetPass(Frame& f, uint32_t self, int32_t pass);
+
+// --- Image effects (image_effects.cpp) ---
+void Object_set_hideFlags(Frame& f, uint32_t self, int32_t flags);
+bool Shader_get_isSupported(Frame& f, uint32_t self);
+void Material_ctorShader(Frame& f, uint32_t self, uint32_t shader);
+uint32_t Material_get_shader(Frame& f, uint32_t self);
+void Graphics_Blit(Frame& f, uint32_t source, uint32_t destination);
+void Graphics_BlitMaterial(Frame& f, uint32_t source, uint32_t destination, uint32_t material);
+void Graphics_BlitPass(Frame& f, uint32_t source, uint32_t destination, uint32_t material,
+                       int32_t pass);
+bool SystemInfo_get_supportsImageEffects(Frame& f);
+bool SystemInfo_get_supportsRenderTextures(Frame& f);
+bool SystemInfo_SupportsRenderTextureFormat(Frame& f, int32_t format);
+uint32_t RenderTexture_GetTemporary2(Frame& f, int32_t width, int32_t height);
+void Vector4_ctor(Frame& f, uint32_t self, float x, float y, float z, float w);
+Vector4 Vector4_op_ImplicitColor(Frame& f, Colour colour);
+void Color_ctor(Frame& f, uint32_t self, float r, float g, float b, float a);
+void RenderTexture_set_active(Frame& f, uint32_t texture);
+void GL_TexCoord2(Frame& f, float u, float v);
 
 // --- UnityEngine.GL (gl.cpp): immediate drawing, recorded in the draw log ---
 void GL_PushMatrix(Frame& f);

@@ -43,6 +43,7 @@ void Rendering::Begin(int32_t mode) {
   immediate_.drawing = true;
   immediate_.mode = mode;
   immediate_.vertices.clear();
+  immediate_.tex_coords.clear();
 }
 
 void Rendering::Vertex(Vec3 v) {
@@ -51,6 +52,7 @@ void Rendering::Vertex(Vec3 v) {
     return;
   }
   immediate_.vertices.push_back(v);
+  immediate_.tex_coords.push_back(immediate_.tex_coord);
 }
 
 void Rendering::End() {
@@ -64,10 +66,15 @@ void Rendering::End() {
   record.call = CallName(immediate_.mode);
   record.pass = immediate_.pass;
   record.vertices = std::move(immediate_.vertices);
+  record.tex_coords = std::move(immediate_.tex_coords);
   immediate_.vertices.clear();
+  immediate_.tex_coords.clear();
   record.material = Snapshot(engine_.scene().FindAs<Material>(immediate_.material));
-  record.target = {0, {0, 0, static_cast<float>(framebuffer_.width),
-                       static_cast<float>(framebuffer_.height)}};
+  // Into the active render texture (the screen when none is, or it is gone).
+  const auto* target = engine_.scene().FindAs<RenderTexture>(immediate_.target);
+  record.target = {target ? target->wrapper : 0u,
+                   {0, 0, static_cast<float>(target ? target->width : framebuffer_.width),
+                    static_cast<float>(target ? target->height : framebuffer_.height)}};
   RecordDraw(std::move(record));
 }
 

@@ -70,6 +70,7 @@ RenderTexture* Rendering::GetTemporary(uint32_t width, uint32_t height, int32_t 
   }
   CreateSurface(*found);
   found->taken = true;
+  found->leak_reported = false;
   found->taken_frame = draw_log_.frame;
   return found;
 }
@@ -86,7 +87,7 @@ bool Rendering::ReleaseTemporary(RenderTexture* texture) {
 
 void Rendering::CheckTemporaries() {
   engine_.scene().ForEachObject<RenderTexture>([&](RenderTexture* t) {
-    if (t->temporary && t->taken && t->taken_frame == draw_log_.frame) {
+    if (t->temporary && t->taken && !t->leak_reported && t->taken_frame == draw_log_.frame) {
       ++leaked_temporaries_;
       REX_LOG_ERROR(EngineLogCategory(),
                     "Temporary render texture {}x{} was not released by the end of frame {}",
@@ -100,7 +101,7 @@ Shader* Rendering::FindShader(std::string_view name) {
   for (const char* known : kEngineShaders) {
     if (name == known) return AddShader(name);
   }
-  return nullptr;
+  return FindStandInShader(name);
 }
 
 Shader* Rendering::AddShader(std::string_view name) {

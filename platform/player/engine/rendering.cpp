@@ -233,7 +233,7 @@ void FillRect(Framebuffer& fb, Rect area, const Rect& clip, Color c, bool blend)
 }  // namespace
 
 void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels,
-                             Framebuffer* into) {
+                             const RenderTexture* target, Framebuffer* into) {
   const Scene& scene = engine_.scene();
   const Transform* t = renderer->game_object->transform;
   const Transform* eye = camera->game_object->transform;
@@ -265,7 +265,6 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   record.camera = camera->wrapper;
   record.material = Snapshot(material);
   if (!camera->replacement_shader.empty()) record.material.shader = camera->replacement_shader;
-  const RenderTexture* target = TargetOf(camera);
   record.target = {target ? target->wrapper : 0u, pixels};
   RecordDraw(std::move(record));
   if (into) FillRect(*into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
@@ -285,6 +284,7 @@ MaterialSnapshot Rendering::Snapshot(const Material* material) {
   snapshot.colors = material->colors;
   snapshot.floats = material->floats;
   snapshot.vectors = material->vectors;
+  snapshot.textures = material->textures;
   return snapshot;
 }
 
@@ -292,27 +292,38 @@ void Rendering::Render() {
   // The screen is drawn only for a frame that is presented or captured; render textures, which
   // script code reads, are drawn every frame, and so is the draw log.
   const bool to_screen = presenting_ || std::exchange(capture_next_, false);
-  if (to_screen) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
-  const Rect screen{0, 0, static_cast<float>(framebuffer_.width),
-                    static_cast<float>(framebuffer_.height)};
+  frame_to_screen_ = to_screen;
+  if (pixels_wanted()) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
   std::vector<const Renderer*> renderers;
   engine_.scene().ForEachObject<const Renderer>([&](const Renderer* r) {
     if (r->enabled && engine_.scene().ActiveInHierarchy(r->game_object)) renderers.push_back(r);
   });
   for (const Camera* camera : Cameras()) {
-    // A camera with a render texture draws into the texture's surface instead of the screen.
-    RenderTexture* target = TargetOf(camera);
-    if (target) CreateSurface(*target);
-    Framebuffer* into = target ? &target->surface : (to_screen ? &framebuffer_ : nullptr);
-    const Rect pixels = PixelRect(camera);
-    const Rect whole = target ? Rect{0, 0, static_cast<float>(target->width),
-                                     static_cast<float>(target->height)}
-                              : screen;
-    if (into) FillRect(*into, pixels, whole, camera->clear_color, false);
-    for (const Renderer* r : renderers) {
-      const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
-      if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels, into);
+    std::vector<ScriptBehaviour*> effects = ImageEffectsOf(camera);
+    if (effects.empty()) {
+      // A camera with a render texture draws into the texture's surface instead of the screen.
+      RenderTexture* target = TargetOf(camera);
+      if (target) CreateSurface(*target);
+      DrawCamera(camera, renderers, target,
+                 target ? &target->surface : (pixels_wanted() ? &framebuffer_ : nullptr));
+    } else {
+      RunImageEffects(camera, renderers, std::move(effects));
     }
+  }
+  frame_to_screen_ = false;
+}
+
+void Rendering::DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,
+                           const RenderTexture* target, Framebuffer* into) {
+  const Rect pixels = PixelRect(camera);
+  const Rect whole = target ? Rect{0, 0, static_cast<float>(target->width),
+                                   static_cast<float>(target->height)}
+                            : Rect{0, 0, static_cast<float>(framebuffer_.width),
+                                   static_cast<float>(framebuffer_.height)};
+  if (into) FillRect(*into, pixels, whole, camera->clear_color, false);
+  for (const Renderer* r : renderers) {
+    const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
+    if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels, target, into);
   }
 }
 

@@ -105,6 +105,10 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
       case StagedTarget::Kind::kMaterial: return made.materials[target.index];
       case StagedTarget::Kind::kAudioClip: return made.audio_clips[target.index];
       case StagedTarget::Kind::kAnimationClip: return made.animation_clips[target.index];
+      case StagedTarget::Kind::kShader: {
+        const Shader* shader = engine.render().FindShader(target.shader);
+        return shader ? shader->wrapper : 0u;
+      }
       case StagedTarget::Kind::kObject: break;
     }
     const uint32_t object = target.prefab ? prefabs(*target.prefab) : made.objects[target.index];

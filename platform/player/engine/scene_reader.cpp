@@ -848,7 +848,18 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
     out->kind = it->second.kind;
     out->index = it->second.index;
   } else if (const auto* t = node.as_table()) {
-    if (!CheckKeys(*t, {"object", "prefab", "component"}, "a reference")) return false;
+    if (!CheckKeys(*t, {"object", "prefab", "component", "shader"}, "a reference")) return false;
+    // A shader by its name: the engine's shader of that name when the scene is made.
+    if (const toml::node* shader = t->get("shader")) {
+      if (t->size() != 1) return Fail(node, fmt::format("{}: a shader reference names only it", what));
+      if (!Text(*shader, "shader", &out->shader)) return false;
+      if (!managed::DerivesFrom(RequireClass(class_name::kShader), wanted)) {
+        return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name,
+                                      class_name::kShader));
+      }
+      out->kind = StagedTarget::Kind::kShader;
+      return true;
+    }
     const toml::node* object = t->get("object");
     const toml::node* prefab = t->get("prefab");
     if ((object != nullptr) == (prefab != nullptr)) {

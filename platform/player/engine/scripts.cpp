@@ -396,4 +396,22 @@ void Scripts::RunTimedCalls(PPCContext& ctx) {
   std::erase_if(timed_calls_, [](const TimedCall& c) { return c.cancelled; });
 }
 
+// --- Image effects ---
+
+bool Scripts::InvokeRender(ScriptBehaviour* b, uint32_t source, uint32_t destination,
+                           PPCContext* ctx) {
+  const uint32_t target = managed::MessageMethodOf(b->cls, "OnRenderImage");
+  PPCContext* c = engine_.Ctx(ctx);
+  if (target == 0 || !c) return true;
+  try {
+    script::Frame frame(*c, engine_.base(), kEngineCallerAddress, kEngineCodeBase);
+    frame.CallAt<void>(kEngineReturnAddress, target, b->wrapper, source, destination);
+  } catch (const managed::ManagedException& e) {
+    REX_LOG_ERROR(EngineLogCategory(), "{} in {}.OnRenderImage of object {:08X}", e.class_name(),
+                  managed::ClassInfoOf(b->cls).name, b->wrapper);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -26,9 +26,10 @@ class LevelStartSetupTest : public BehaviourFixture {
   void SetUp() override {
     BehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The screen effect is another library's class, not built yet.
-    filter_class_ = StandInClass(kClassThreeFloatFilter, "ThreeFloatFilter",
-                                 sizeof(ThreeFloatFilter));
+    // The screen effect is the first-pass library's class, which the game's slot binds.
+    filter_class_ = managed::FindClass("ThreeFloatFilter");
+    ASSERT_NE(filter_class_, 0u);
+    ASSERT_EQ(Slot(kClassThreeFloatFilter), filter_class_);
     RedirectShowEffectAt();
     // The mode cues are not built yet: their two cues are noted.
     script().BindStub(stub::ModeCues_PlayCueA,

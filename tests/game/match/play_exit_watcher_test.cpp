@@ -9,7 +9,7 @@
 #include "level_behaviour_fixture.h"
 #include "manager/mode_cues.h"
 #include "match/play_exit_watcher.h"
-#include "screen_fader.h"
+#include "effects/material_fader.h"
 #include "manager/scene_events.h"
 
 namespace game_test {
@@ -46,14 +46,19 @@ class PlayExitWatcherTest : public LevelBehaviourFixture {
     s.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
     s.BindStub(stub::Application_LoadLevel,
                [this](uint32_t name) { Note("load:" + script().ReadString(name)); });
-    // The manager's set-up effect: a prefab with the fader, which is not built yet, nor are the
-    // mode cues.
+    // The manager's set-up effect: a prefab with the fader on a renderer whose material has the
+    // colour property. The mode cues are not built yet.
     engine::GameObject* effect = eng().scene().CreateGameObject("FaderPrefab");
-    eng().scene().AddScript(effect, StandInClass(kClassScreenFader, "ScreenFader", 0x28),
-                            &script().ctx());
+    engine::Material* overlay = eng().render().CreateMaterial("overlay");
+    overlay->colors["_Color"] = engine::Color{0, 0, 0, 1};
+    eng().render().AddRenderer(effect, overlay);
+    eng().scene().AddScript(effect, Slot(kClassMaterialFader), &script().ctx());
     eng().scene().DontDestroyOnLoad(effect->wrapper);
     eng().scenes().RegisterResource(SlotText(kCmEffectPrefabName), effect->wrapper);
-    s.BindStub(stub::ScreenFader_Begin, [this](uint32_t) { Note("effect"); });
+    s.BindStub(stub::MaterialFader_Begin, [this](uint32_t fader) {
+      Note("effect");
+      script().Call(fn::MaterialFader_Begin, fader);
+    });
     s.BindStub(stub::ModeCues_PlayCueA, [this](int32_t) { Note("cue"); });
   }
   void Check() { script().Call(fn::PlayExitWatcher_Check, watcher_); }

@@ -60,6 +60,7 @@ struct ENGINE_API SceneObject {
   InstanceId id = 0;
   uint32_t wrapper = 0;
   bool destroy_pending = false;
+  int32_t hide_flags = 0;  // kept for script code; the stand-in shows every object alike
 };
 
 struct ENGINE_API Component : SceneObject {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class Presenter;
 namespace engine {
 
 class Engine;
+class Rendering;
 
 namespace class_name {
 inline constexpr const char* kCamera = "UnityEngine.Camera";
@@ -45,6 +47,7 @@ struct ENGINE_API Camera : Behaviour {
   float field_of_view = 60.0f;
   uint32_t culling_mask = 0xFFFFFFFFu;
   float depth = 0.0f;
+  int32_t depth_texture_mode = 0;  // bits; 1 gives the shaders of its image effects a depth texture
   uint32_t target_texture = 0;     // the render texture it draws into (0: the screen)
   std::string replacement_shader;  // the shader its draws use instead of the materials' ("": none)
   std::string replacement_tag;
@@ -81,10 +84,36 @@ struct ENGINE_API Framebuffer {
   std::array<uint8_t, 4> Pixel(uint32_t x, uint32_t y) const;
 };
 
-// A shader, known by its name (Rendering::FindShader).
+struct Material;
+
+// What a shader pass computes a pixel of a blit from: the material's properties, the blit's
+// source and the material's textures, sampled at the pixel's texture coordinate (u and v from 0
+// to 1 across the destination, v from the bottom).
+struct ENGINE_API ShaderPixel {
+  const Rendering* rendering = nullptr;
+  const Material* material = nullptr;
+  const Framebuffer* source = nullptr;  // null: the blit has no source
+  float u = 0, v = 0;
+  bool depth_texture = false;  // the drawing camera asked for a depth texture
+
+  Color Source() const;  // the source at (u, v); clear without a source
+  Color SourceAt(float at_u, float at_v) const;  // the source elsewhere (clamped to its edges)
+  Color Texture(std::string_view name) const;  // a texture property at (u, v); clear when unset
+  Color ColorOf(std::string_view name) const;
+  float Float(std::string_view name) const;
+  Vec4 Vector(std::string_view name) const;
+};
+// A pass of a CPU shader: the colour of one pixel.
+using ShaderPass = std::function<Color(const ShaderPixel&)>;
+
+// A shader, known by its name (Rendering::FindShader). A pass without a CPU function copies the
+// blit's source.
 struct ENGINE_API Shader : SceneObject {
   static constexpr const char* kClassName = class_name::kShader;
   std::string name;
+  bool supported = true;  // on this platform (tests switch it off)
+  int32_t pass_count = 1;
+  std::vector<ShaderPass> passes;
 };
 
 // A render texture: a CPU surface of its size that cameras draw into. Its pixels exist once it is
@@ -96,10 +125,12 @@ struct ENGINE_API RenderTexture : SceneObject {
   uint32_t width = 0, height = 0;
   int32_t depth = 0;   // bits of the depth buffer
   int32_t format = kDefaultFormat;
+  int32_t filter_mode = 1;  // the sampling mode: 0 point, 1 bilinear, 2 trilinear
   bool created = false;
   bool temporary = false;
   bool taken = false;         // a temporary handed out and not released yet
   uint32_t taken_frame = 0;   // the frame it was handed out in
+  bool leak_reported = false;  // its leak was reported by the render that took it
   Framebuffer surface;
 };
 
@@ -120,11 +151,13 @@ struct MaterialSnapshot {
   std::map<std::string, Color, std::less<>> colors;
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, Vec4, std::less<>> vectors;
+  std::map<std::string, uint32_t, std::less<>> textures;
 };
 
 enum class DrawSource : uint8_t {
   kRenderer,   // a renderer drawn by a camera
   kImmediate,  // an immediate-mode drawing call
+  kBlit,       // a blit of a texture into another (or the screen)
 };
 
 // The primitive mode of immediate drawing that draws quads (four vertices each).
@@ -134,8 +167,10 @@ struct DrawRecord {
   DrawSource source = DrawSource::kRenderer;
   uint32_t renderer = 0;  // kRenderer: the renderer's wrapper
   std::string call;       // kImmediate: the drawing call's name
-  int32_t pass = 0;       // kImmediate: the material's pass it drew with
+  int32_t pass = 0;       // kImmediate, kBlit: the material's pass it drew with (kBlit: -1 all)
+  uint32_t blit_source = 0;  // kBlit: the source texture's wrapper (0: none)
   std::vector<Vec3> vertices;  // kImmediate: the vertices given, in order
+  std::vector<Vec3> tex_coords;  // kImmediate: the texture coordinate of each vertex (u, v, 0)
   uint32_t camera = 0;    // the camera that drew (0: none)
   MaterialSnapshot material;
   RenderTarget target;
@@ -236,6 +271,44 @@ class ENGINE_API Rendering {
   // The camera draws with the shader instead of its materials' (null: with the materials' again).
   void SetReplacementShader(Camera* camera, const Shader* shader, std::string_view tag);
 
+  // --- Image effects (image_effects.cpp) ---
+
+  // A shader of the stand-in game data's image effects by name (null for another name).
+  Shader* FindStandInShader(std::string_view name);
+  // A shader with CPU passes (its pass count is theirs, at least one); an existing one of the
+  // name is given them.
+  Shader* DefineShader(std::string_view name, std::vector<ShaderPass> passes);
+  // Makes the material of a wrapper that script code allocated (the two-step construction), from
+  // a shader (null: the engine's default shader): its shader's name and pass count.
+  Material* AdoptMaterial(uint32_t wrapper, const Shader* shader);
+  // The shader a material draws with (null when its name names none).
+  Shader* ShaderOf(const Material& material) { return FindShader(material.shader); }
+  // A blit of the source (null: none) into the destination (null: the screen) through a pass of
+  // the material (-1: each pass in turn; no material: a copy). It is one draw of the log; its
+  // pixels are drawn when pixels are wanted (pixels_wanted). A source that is the destination is
+  // read as a copy.
+  void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material,
+            int32_t pass);
+  // Pixels are drawn in every frame and blit (tests), not only in frames that are presented or
+  // captured.
+  void set_cpu_pixels(bool on) { cpu_pixels_ = on; }
+  bool pixels_wanted() const { return cpu_pixels_ || frame_to_screen_; }
+  // What the platform supports: image effects, render textures, and render-texture formats.
+  struct Capabilities {
+    bool image_effects = true;
+    bool render_textures = true;
+    bool depth_format = true;  // format 1, the depth format
+  };
+  Capabilities& capabilities() { return capabilities_; }
+  bool SupportsFormat(int32_t format) const;
+  // The temporaries handed out and not given back, by wrapper.
+  std::vector<uint32_t> TakenTemporaries() const;
+  // The pixels of a created render texture (null for anything else).
+  const Framebuffer* SurfaceOf(uint32_t wrapper) const;
+  // The behaviours of the camera's object that render its image, in component order: started,
+  // running script behaviours with an OnRenderImage message.
+  std::vector<ScriptBehaviour*> ImageEffectsOf(const Camera* camera) const;
+
   // --- Immediate drawing (immediate_drawing.cpp) ---
 
   // The matrices' stack and the orthographic projection (kept only as a depth and a flag).
@@ -254,6 +327,13 @@ class ENGINE_API Rendering {
   void Begin(int32_t mode);
   void Vertex(Vec3 v);
   void End();
+  // The texture coordinate the next vertices carry.
+  void TexCoord(float u, float v) { immediate_.tex_coord = {u, v, 0}; }
+  // The render texture immediate drawing and clears go into (null: the screen).
+  void SetActiveTarget(const RenderTexture* texture) {
+    immediate_.target = texture ? texture->wrapper : 0;
+  }
+  uint32_t active_target() const { return immediate_.target; }
 
   const Framebuffer& framebuffer() const { return framebuffer_; }
   void Present(rex::graphics::Presenter* presenter) const;
@@ -267,9 +347,22 @@ class ENGINE_API Rendering {
   void ClearDebugDrawing();
 
  private:
-  // Records the draw; fills its square into `into` unless that is null.
+  // Records the draw into `target` (null: the screen); fills its square into `into` unless that
+  // is null.
   void DrawRenderer(const Camera* camera, const Renderer* renderer, const Rect& pixels,
-                    Framebuffer* into);
+                    const RenderTexture* target, Framebuffer* into);
+  // Draws the camera's view, recorded as drawn into the target (null: the screen), its pixels
+  // into `into` unless that is null.
+  void DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,
+                  const RenderTexture* target, Framebuffer* into);
+  // The camera's image through its effects: the view into a source texture, each effect's render
+  // from the last output into the next texture, the last into the camera's target.
+  void RunImageEffects(const Camera* camera, const std::vector<const Renderer*>& renderers,
+                       std::vector<ScriptBehaviour*> effects);
+  // After one effect's render: the temporaries it took and kept are reported (and taken back
+  // when the render raised).
+  void CheckRenderTemporaries(const ScriptBehaviour* effect, const std::vector<uint32_t>& before,
+                              bool raised);
   // The render texture the camera draws into (null: the screen).
   RenderTexture* TargetOf(const Camera* camera) const;
 
@@ -281,6 +374,9 @@ class ENGINE_API Rendering {
     bool drawing = false;
     int32_t mode = 0;
     std::vector<Vec3> vertices;
+    std::vector<Vec3> tex_coords;
+    Vec3 tex_coord{};
+    uint32_t target = 0;  // the active render texture (0: the screen)
   };
 
   Engine& engine_;
@@ -294,6 +390,10 @@ class ENGINE_API Rendering {
   std::map<std::string, Shader*, std::less<>> shaders_;
   size_t leaked_temporaries_ = 0;
   Immediate immediate_;
+  bool cpu_pixels_ = false;
+  bool frame_to_screen_ = false;
+  int32_t chain_depth_mode_ = 0;  // the depth-texture mode of the camera whose effects run
+  Capabilities capabilities_;
 };
 
 }  // namespace engine

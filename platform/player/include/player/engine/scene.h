@@ -52,6 +52,11 @@ class ENGINE_API Scene {
   T* Make(ClassHandle cls) {
     return static_cast<T*>(Register(std::make_unique<T>(), cls));
   }
+  // The same on a wrapper that script code allocated (the second step of its construction).
+  template <typename T>
+  T* MakeOn(uint32_t wrapper) {
+    return static_cast<T*>(Adopt(std::make_unique<T>(), wrapper));
+  }
   // A component of the kind on the object: its record with the kind's defaults, `configure` (the
   // settings given, when set), then the kind's init. Throws std::runtime_error when the kind's
   // class is not registered.

@@ -39,8 +39,9 @@ class SceneData;
 // itself or its first component of a class), a material, an audio clip or an animation clip of
 // this file, or null.
 struct StagedTarget {
-  enum class Kind : uint8_t { kNull, kObject, kMaterial, kAudioClip, kAnimationClip };
+  enum class Kind : uint8_t { kNull, kObject, kMaterial, kAudioClip, kAnimationClip, kShader };
   Kind kind = Kind::kNull;
+  std::string shader;                 // kShader: the shader's name (none when the engine has none)
   const SceneData* prefab = nullptr;  // kObject: the prefab whose root it is; null: this file
   size_t index = 0;                   // the object, material or clip of this file
   ClassHandle component = 0;          // kObject: its first component of this class; 0: the object

@@ -53,6 +53,12 @@ class ENGINE_API Scripts {
   bool InvokeMessage(uint32_t object, ClassHandle cls, std::string_view message,
                      PPCContext* ctx = nullptr, bool has_argument = false, uint32_t argument = 0);
 
+  // Invokes an image effect's render message ("OnRenderImage") with its source and destination
+  // textures (0: the screen). False when the message raised (the exception is an error line);
+  // true when it returned or the class has no such message.
+  bool InvokeRender(ScriptBehaviour* b, uint32_t source, uint32_t destination,
+                    PPCContext* ctx = nullptr);
+
   // Starts a coroutine: runs its first step at once.
   void StartCoroutine(ScriptBehaviour* owner, uint32_t enumerator, PPCContext* ctx = nullptr);
   // Starts a coroutine by the name of its method: runs the behaviour's message method of that

@@ -1,0 +1,43 @@
+// ScreenEffectBase: the base of the full-screen image effects. It holds no data; it gives an
+// effect a material made from a shader (keeping one that already uses it), the platform's support
+// check, the notice of effects that make their own materials, switching an effect off with a
+// message, and the drawing of four thin strips along a render texture's edges. The effects reach
+// these through their class table at the slots below; other libraries' effects construct it
+// through their call stubs of ScreenEffectBase::.ctor.
+#pragma once
+
+#include "library.h"
+#include "script/calls.h"
+
+struct ScreenEffectBase {
+  managed::EngineObject header;  // an effect's own fields begin at 0x10
+};
+GUEST_SIZE(ScreenEffectBase, 0x10);
+
+// Class-table slots (byte offsets from the class-table word).
+inline constexpr uint32_t kSlotSebScriptBody = 0x38;
+inline constexpr uint32_t kSlotSebDrawEdgeQuads = 0x3C;
+inline constexpr uint32_t kSlotSebDisableUnsupported = 0x40;
+inline constexpr uint32_t kSlotSebShaderNotice = 0x44;
+inline constexpr uint32_t kSlotSebSupportCheck = 0x48;
+inline constexpr uint32_t kSlotSebSupportCheckDefault = 0x4C;
+inline constexpr uint32_t kSlotSebMaterialForShaderQuiet = 0x50;
+inline constexpr uint32_t kSlotSebMaterialForShader = 0x54;
+// The first slot an effect's own virtual operations take.
+inline constexpr uint32_t kSlotEffectFirstOwn = 0x58;
+
+// The hide flags of a material the base makes.
+inline constexpr int32_t kSebMaterialHideFlags = 4;
+// The immediate-drawing mode of quads (four vertices each).
+inline constexpr int32_t kSebQuads = 7;
+// The render-texture format the depth requirement asks for.
+inline constexpr int32_t kSebDepthFormat = 1;
+
+#define FN_LIBRARY kAssemblyUnityScriptFirstpass
+#define FN_FRAGMENT "screen_effect_base.functions.inc"
+#include "script/fragment.h"
+
+// For the effects: the material for the shader through the effect's slot 0x54, and the support
+// check through its slot 0x48.
+uint32_t EffectMaterial(script::Frame& f, uint32_t effect, uint32_t shader, uint32_t material);
+bool EffectSupportCheck(script::Frame& f, uint32_t effect, bool needs_depth);

@@ -1,0 +1,274 @@
+// Image effects (player/engine/rendering.h): shaders with CPU passes, materials made from a
+// shader, blits, the platform's capabilities, and a camera's image drawn through the chain of
+// its effects' render messages.
+#include <algorithm>
+#include <cmath>
+
+#include "player/engine/engine.h"
+#include "player/managed/class.h"
+#include "rex/logging.h"
+
+namespace engine {
+
+namespace {
+
+Color Sample(const Framebuffer* fb, float u, float v) {
+  if (!fb || fb->width == 0 || fb->height == 0) return {0, 0, 0, 0};
+  const auto column = static_cast<int64_t>(std::floor(u * static_cast<float>(fb->width)));
+  const auto line = static_cast<int64_t>(std::floor(v * static_cast<float>(fb->height)));
+  const auto x = static_cast<uint32_t>(std::clamp<int64_t>(column, 0, fb->width - 1));
+  const auto y = static_cast<uint32_t>(std::clamp<int64_t>(line, 0, fb->height - 1));
+  const std::array<uint8_t, 4> p = fb->Pixel(x, fb->height - 1 - y);  // rows from the top
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+// --- What a pass reads ---
+
+Color ShaderPixel::Source() const { return Sample(source, u, v); }
+
+Color ShaderPixel::SourceAt(float at_u, float at_v) const { return Sample(source, at_u, at_v); }
+
+Color ShaderPixel::Texture(std::string_view name) const {
+  if (!material || !rendering) return {0, 0, 0, 0};
+  auto it = material->textures.find(name);
+  return it == material->textures.end() ? Color{0, 0, 0, 0}
+                                        : Sample(rendering->SurfaceOf(it->second), u, v);
+}
+
+Color ShaderPixel::ColorOf(std::string_view name) const {
+  if (!material) return {0, 0, 0, 0};
+  auto it = material->colors.find(name);
+  return it == material->colors.end() ? Color{0, 0, 0, 0} : it->second;
+}
+
+float ShaderPixel::Float(std::string_view name) const {
+  if (!material) return 0.0f;
+  auto it = material->floats.find(name);
+  return it == material->floats.end() ? 0.0f : it->second;
+}
+
+Vec4 ShaderPixel::Vector(std::string_view name) const {
+  if (!material) return {};
+  auto it = material->vectors.find(name);
+  return it == material->vectors.end() ? Vec4{} : it->second;
+}
+
+// --- Shaders, materials, capabilities ---
+
+namespace {
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+// The stand-in game data's image-effect shaders, made when first asked for by name.
+struct StandInShader {
+  const char* name;
+  std::vector<ShaderPass> (*passes)();
+};
+const StandInShader kStandInShaders[] = {
+    // The picture adjustment: brightness, contrast and saturation around the identity at 0.
+    {"Hidden/Picture Adjust",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const float contrast = 1.0f + p.Float("_Contrast");
+         const float light = 1.0f + p.Float("_Brightness");
+         Color c{((s.r - 0.5f) * contrast + 0.5f) * light, ((s.g - 0.5f) * contrast + 0.5f) * light,
+                 ((s.b - 0.5f) * contrast + 0.5f) * light, s.a};
+         const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+         return Mix(Color{grey, grey, grey, c.a}, c, 1.0f + p.Float("_Saturation"));
+       }};
+     }},
+    // The texel offset: the source blended with itself moved by the offset vector.
+    {"Hidden/Texel Offset",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Vec4 o = p.Vector("_TexelOffset");
+         return Mix(p.Source(), p.SourceAt(p.u - o.x * 8, p.v - o.y * 8), 0.5f);
+       }};
+     }},
+    // The depth tint: pass 0 tints the source by the colour, pass 1 its inverse.
+    {"Hidden/Depth Tint",
+     [] {
+       const auto tint = [](bool inverse) {
+         return [inverse](const ShaderPixel& p) {
+           const Vec4 c = p.Vector("_EffectColour");
+           Color tone{c.x, c.y, c.z, 1};
+           if (inverse) tone = {1 - c.x, 1 - c.y, 1 - c.z, 1};
+           const Color s = p.Source();
+           return Mix(s, Color{s.r * tone.r, s.g * tone.g, s.b * tone.b, s.a}, p.Float("_Blend"));
+         };
+       };
+       return std::vector<ShaderPass>{tint(false), tint(true)};
+     }},
+};
+
+}  // namespace
+
+Shader* Rendering::FindStandInShader(std::string_view name) {
+  for (const StandInShader& s : kStandInShaders) {
+    if (name == s.name) return DefineShader(name, s.passes());
+  }
+  return nullptr;
+}
+
+Shader* Rendering::DefineShader(std::string_view name, std::vector<ShaderPass> passes) {
+  Shader* s = AddShader(name);
+  s->pass_count = std::max<int32_t>(1, static_cast<int32_t>(passes.size()));
+  s->passes = std::move(passes);
+  return s;
+}
+
+Material* Rendering::AdoptMaterial(uint32_t wrapper, const Shader* shader) {
+  Material* m = engine_.scene().MakeOn<Material>(wrapper);
+  m->shader = shader ? shader->name : std::string("Diffuse");
+  m->name = m->shader;
+  m->pass_count = shader ? shader->pass_count : 1;
+  m->colors["_Color"] = Color{1, 1, 1, 1};
+  return m;
+}
+
+const Framebuffer* Rendering::SurfaceOf(uint32_t wrapper) const {
+  const auto* t = engine_.scene().FindAs<RenderTexture>(wrapper);
+  return t && t->created ? &t->surface : nullptr;
+}
+
+bool Rendering::SupportsFormat(int32_t format) const {
+  if (!capabilities_.render_textures) return false;
+  return format == 1 ? capabilities_.depth_format : format >= 0;
+}
+
+// --- Blits ---
+
+void Rendering::Blit(const RenderTexture* source, RenderTexture* destination,
+                     const Material* material, int32_t pass) {
+  const uint32_t w = destination ? destination->width : framebuffer_.width;
+  const uint32_t h = destination ? destination->height : framebuffer_.height;
+  DrawRecord record;
+  record.source = DrawSource::kBlit;
+  record.call = "Graphics.Blit";
+  record.pass = pass;
+  record.blit_source = source ? source->wrapper : 0;
+  record.material = Snapshot(material);
+  record.target = {destination ? destination->wrapper : 0u,
+                   {0, 0, static_cast<float>(w), static_cast<float>(h)}};
+  RecordDraw(std::move(record));
+  if (!pixels_wanted()) return;
+
+  if (destination) CreateSurface(*destination);
+  Framebuffer& into = destination ? destination->surface : framebuffer_;
+  Framebuffer copy;
+  const Framebuffer* from = source && source->created ? &source->surface : nullptr;
+  if (source && source == destination) {
+    copy = source->surface;
+    from = &copy;
+  }
+  const Shader* shader = material ? FindShader(material->shader) : nullptr;
+  int32_t first = 0, last = 0;  // the passes drawn: [first, last)
+  if (material) {
+    first = pass < 0 ? 0 : pass;
+    last = pass < 0 ? material->pass_count : std::min(pass + 1, material->pass_count);
+  } else {
+    last = 1;
+  }
+  ShaderPixel px{this, material, from, 0, 0, (chain_depth_mode_ & 1) != 0};
+  for (int32_t p = first; p < last; ++p) {
+    const ShaderPass* fn = shader && p < static_cast<int32_t>(shader->passes.size()) &&
+                                   shader->passes[static_cast<size_t>(p)]
+                               ? &shader->passes[static_cast<size_t>(p)]
+                               : nullptr;
+    for (uint32_t y = 0; y < h; ++y) {
+      px.v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+      uint8_t* row = into.pixels.data() + size_t{h - 1 - y} * w * 4;
+      for (uint32_t x = 0; x < w; ++x) {
+        px.u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+        const Color c = fn ? (*fn)(px) : px.Source();
+        uint8_t* out = row + size_t{x} * 4;
+        out[0] = Byte(c.r);
+        out[1] = Byte(c.g);
+        out[2] = Byte(c.b);
+        out[3] = Byte(c.a);
+      }
+    }
+  }
+}
+
+// --- The chain of a camera's effects ---
+
+std::vector<ScriptBehaviour*> Rendering::ImageEffectsOf(const Camera* camera) const {
+  std::vector<ScriptBehaviour*> effects;
+  for (Component* c : camera->game_object->components) {
+    auto* b = dynamic_cast<ScriptBehaviour*>(c);
+    if (b && b->started && engine_.scene().Runs(b) &&
+        managed::MessageMethodOf(b->cls, "OnRenderImage") != 0) {
+      effects.push_back(b);
+    }
+  }
+  return effects;
+}
+
+std::vector<uint32_t> Rendering::TakenTemporaries() const {
+  std::vector<uint32_t> taken;
+  engine_.scene().ForEachObject<RenderTexture>([&](RenderTexture* t) {
+    if (t->temporary && t->taken) taken.push_back(t->wrapper);
+  });
+  return taken;
+}
+
+void Rendering::CheckRenderTemporaries(const ScriptBehaviour* effect,
+                                       const std::vector<uint32_t>& before, bool raised) {
+  engine_.scene().ForEachObject<RenderTexture>([&](RenderTexture* t) {
+    if (!t->temporary || !t->taken || t->leak_reported ||
+        std::find(before.begin(), before.end(), t->wrapper) != before.end()) {
+      return;
+    }
+    ++leaked_temporaries_;
+    t->leak_reported = true;
+    REX_LOG_ERROR(EngineLogCategory(),
+                  "Temporary render texture {}x{} was not released by the render of {}",
+                  t->width, t->height, managed::ClassInfoOf(effect->cls).name);
+    if (raised) t->taken = false;  // a render that raised gives back what it took
+  });
+}
+
+void Rendering::RunImageEffects(const Camera* camera, const std::vector<const Renderer*>& renderers,
+                                std::vector<ScriptBehaviour*> effects) {
+  RenderTexture* final_target = TargetOf(camera);
+  if (final_target) CreateSurface(*final_target);
+  const uint32_t w = final_target ? final_target->width : framebuffer_.width;
+  const uint32_t h = final_target ? final_target->height : framebuffer_.height;
+  std::vector<RenderTexture*> own;  // the chain's textures, given back at its end
+  RenderTexture* source = GetTemporary(w, h, 24);
+  own.push_back(source);
+  DrawCamera(camera, renderers, source, pixels_wanted() ? &source->surface : nullptr);
+  chain_depth_mode_ = camera->depth_texture_mode;
+
+  const Scene& scene = engine_.scene();
+  auto runs = [&](const ScriptBehaviour* b) { return scene.Runs(b); };
+  RenderTexture* current = source;
+  for (size_t i = 0; i < effects.size() && current != final_target; ++i) {
+    // An effect switched off by an earlier one (or by itself) is passed over at its turn.
+    if (!runs(effects[i])) continue;
+    const bool more = std::any_of(effects.begin() + static_cast<ptrdiff_t>(i) + 1, effects.end(),
+                                  runs);
+    RenderTexture* destination = more ? GetTemporary(w, h, 0) : final_target;
+    if (more) own.push_back(destination);
+    const std::vector<uint32_t> before = TakenTemporaries();
+    const bool returned = engine_.scripts().InvokeRender(
+        effects[i], current->wrapper, destination ? destination->wrapper : 0u);
+    CheckRenderTemporaries(effects[i], before, !returned);
+    current = destination;
+  }
+  // The last output reaches the camera's target also when the effects after it left the chain.
+  if (current != final_target) Blit(current, final_target, nullptr, -1);
+  for (RenderTexture* t : own) ReleaseTemporary(t);
+  chain_depth_mode_ = 0;
+}
+
+}  // namespace engine

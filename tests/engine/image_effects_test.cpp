@@ -1,0 +1,345 @@
+// Image effects on the engine: shaders with CPU passes, materials made on a wrapper from a shader,
+// blits as draws (their pixels, a source read as a copy), the platform's capabilities, and a
+// camera's image passed through its effects' render messages in component order, each render's
+// temporaries checked.
+#include <functional>
+
+#include "engine_fixture.h"
+#include "script/value_types.h"
+
+namespace engine_test {
+namespace {
+
+using engine::Color;
+using engine::DrawRecord;
+using engine::DrawSource;
+using engine::RenderTexture;
+using engine::ShaderPixel;
+
+class ImageEffectsTest : public EngineTest {
+ protected:
+  engine::Rendering& render() { return eng().render(); }
+
+  // A texture of one colour.
+  RenderTexture* Filled(uint32_t w, uint32_t h, Color c) {
+    RenderTexture* t = render().CreateRenderTexture(w, h, 0);
+    render().CreateSurface(*t);
+    for (size_t i = 0; i < t->surface.pixels.size(); i += 4) {
+      t->surface.pixels[i] = static_cast<uint8_t>(c.r * 255);
+      t->surface.pixels[i + 1] = static_cast<uint8_t>(c.g * 255);
+      t->surface.pixels[i + 2] = static_cast<uint8_t>(c.b * 255);
+      t->surface.pixels[i + 3] = static_cast<uint8_t>(c.a * 255);
+    }
+    return t;
+  }
+  static std::array<uint8_t, 4> At(const RenderTexture* t, uint32_t x, uint32_t y) {
+    return t->surface.Pixel(x, y);
+  }
+  std::vector<const DrawRecord*> Blits() const {
+    std::vector<const DrawRecord*> out;
+    for (const DrawRecord& d : engine_->render().draw_log().draws) {
+      if (d.source == DrawSource::kBlit) out.push_back(&d);
+    }
+    return out;
+  }
+
+  // A material made the way script code makes one: a wrapper allocated, then constructed.
+  engine::Material* MaterialOf(const engine::Shader* shader) {
+    const uint32_t wrapper = managed::NewObject(managed::FindClass("UnityEngine.Material"));
+    return render().AdoptMaterial(wrapper, shader);
+  }
+
+  // An effect class whose render message runs `render` with the behaviour, source and
+  // destination (0: the screen) and records "<name>(source, destination)".
+  managed::ClassHandle EffectClass(const std::string& name,
+                                   std::function<void(uint32_t, uint32_t, uint32_t)> render) {
+    managed::ClassDesc desc;
+    desc.name = name;
+    desc.base_name = "UnityEngine.MonoBehaviour";
+    desc.instance_size = sizeof(engine::WrapperLayout);
+    const uint32_t address =
+        script().AddDouble([this, name, render](PPCContext& ctx, uint8_t*) {
+          const auto self = static_cast<uint32_t>(ctx.r3.u64);
+          const auto source = static_cast<uint32_t>(ctx.r4.u64);
+          const auto destination = static_cast<uint32_t>(ctx.r5.u64);
+          renders_.push_back({name, source, destination});
+          render(self, source, destination);
+        });
+    desc.messages.push_back({"OnRenderImage", address});
+    return managed::RegisterClass(desc);
+  }
+  RenderTexture* Texture(uint32_t wrapper) {
+    return eng().scene().FindAs<RenderTexture>(wrapper);
+  }
+  // A render that copies its source through a material of the shader.
+  std::function<void(uint32_t, uint32_t, uint32_t)> Through(const engine::Material* material) {
+    return [this, material](uint32_t, uint32_t source, uint32_t destination) {
+      render().Blit(Texture(source), Texture(destination), material, -1);
+    };
+  }
+
+  struct Render {
+    std::string effect;
+    uint32_t source, destination;
+  };
+  std::vector<Render> renders_;
+};
+
+TEST_F(ImageEffectsTest, AMaterialFromAShaderTakesItsNameAndPassCountOnTheGivenWrapper) {
+  engine::Shader* three = render().DefineShader("Tests/Three", {nullptr, nullptr, nullptr});
+  EXPECT_EQ(three->pass_count, 3);
+  EXPECT_EQ(render().DefineShader("Tests/None", {})->pass_count, 1) << "at least one pass";
+  const uint32_t wrapper = managed::NewObject(managed::FindClass("UnityEngine.Material"));
+  EXPECT_FALSE(eng().scene().IsAlive(wrapper)) << "allocated, not constructed";
+  engine::Material* m = render().AdoptMaterial(wrapper, three);
+  EXPECT_EQ(m->wrapper, wrapper);
+  EXPECT_TRUE(eng().scene().IsAlive(wrapper));
+  EXPECT_EQ(m->shader, "Tests/Three");
+  EXPECT_EQ(m->pass_count, 3);
+  EXPECT_EQ(render().ShaderOf(*m), three);
+}
+
+TEST_F(ImageEffectsTest, ABlitIsOneDrawWithItsSourceTargetPassAndMaterialAsTheyStood) {
+  engine::Material* m = MaterialOf(render().DefineShader("Tests/Tint", {nullptr}));
+  RenderTexture* from = render().CreateRenderTexture(8, 4, 0);
+  RenderTexture* to = render().CreateRenderTexture(4, 2, 0);
+  m->floats["_Amount"] = 0.25f;
+  m->textures["_Other"] = from->wrapper;
+  render().Blit(from, to, m, 0);
+  m->floats["_Amount"] = 0.75f;
+  render().Blit(nullptr, nullptr, nullptr, -1);
+  const std::vector<const DrawRecord*> blits = Blits();
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[0]->call, "Graphics.Blit");
+  EXPECT_EQ(blits[0]->blit_source, from->wrapper);
+  EXPECT_EQ(blits[0]->target.texture, to->wrapper);
+  EXPECT_EQ(blits[0]->target.pixels.width, 4.0f);
+  EXPECT_EQ(blits[0]->pass, 0);
+  EXPECT_EQ(blits[0]->material.floats.at("_Amount"), 0.25f) << "a snapshot";
+  EXPECT_EQ(blits[0]->material.textures.at("_Other"), from->wrapper);
+  EXPECT_EQ(blits[1]->blit_source, 0u);
+  EXPECT_EQ(blits[1]->target.texture, 0u) << "the screen";
+  EXPECT_EQ(blits[1]->pass, -1);
+  EXPECT_EQ(blits[1]->material.material, 0u);
+  EXPECT_FALSE(to->created) << "no pixels unless they are wanted";
+}
+
+TEST_F(ImageEffectsTest, PixelsOfACopyAPassAndASourceChangedInPlace) {
+  render().set_cpu_pixels(true);
+  RenderTexture* red = Filled(4, 4, {1, 0, 0, 1});
+  RenderTexture* copy = render().CreateRenderTexture(2, 2, 0);
+  render().Blit(red, copy, nullptr, -1);
+  EXPECT_EQ(At(copy, 1, 1), (std::array<uint8_t, 4>{255, 0, 0, 255})) << "an exact copy";
+
+  // A pass that halves the source's red and adds the material's blue.
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Half", {nullptr, [](const ShaderPixel& p) {
+                       const Color s = p.Source();
+                       return Color{s.r * 0.5f, 0, p.Float("_Blue"), 1};
+                     }}));
+  m->floats["_Blue"] = 1.0f;
+  render().Blit(red, red, m, 1);  // the source is the destination: read as a copy
+  EXPECT_EQ(At(red, 0, 0), (std::array<uint8_t, 4>{128, 0, 255, 255}));
+  EXPECT_EQ(At(red, 3, 3), (std::array<uint8_t, 4>{128, 0, 255, 255}));
+  render().Blit(red, copy, m, 0);  // pass 0 has no function: a copy
+  EXPECT_EQ(At(copy, 0, 1), (std::array<uint8_t, 4>{128, 0, 255, 255}));
+  render().Blit(copy, red, m, 5);  // a pass the material lacks draws nothing
+  EXPECT_EQ(At(red, 0, 0), (std::array<uint8_t, 4>{128, 0, 255, 255}));
+}
+
+TEST_F(ImageEffectsTest, ATextureOfTheMaterialIsSampledAcrossTheDestination) {
+  render().set_cpu_pixels(true);
+  RenderTexture* green = Filled(2, 2, {0, 1, 0, 1});
+  RenderTexture* out = render().CreateRenderTexture(3, 3, 0);
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Read", {[](const ShaderPixel& p) { return p.Texture("_Mask"); }}));
+  m->textures["_Mask"] = green->wrapper;
+  render().Blit(nullptr, out, m, -1);
+  EXPECT_EQ(At(out, 2, 0), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+  m->textures.erase("_Mask");
+  render().Blit(nullptr, out, m, -1);
+  EXPECT_EQ(At(out, 2, 0), (std::array<uint8_t, 4>{0, 0, 0, 0})) << "no texture reads clear";
+}
+
+TEST_F(ImageEffectsTest, ABlitWithoutASourceReadsClear) {
+  render().set_cpu_pixels(true);
+  RenderTexture* out = Filled(2, 2, {1, 1, 1, 1});
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Source", {[](const ShaderPixel& p) { return p.Source(); }}));
+  render().Blit(nullptr, out, m, -1);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(ImageEffectsTest, TheDepthFormatAndRenderTexturesAreSwitches) {
+  EXPECT_TRUE(render().SupportsFormat(1));
+  EXPECT_TRUE(render().SupportsFormat(7));
+  render().capabilities().depth_format = false;
+  EXPECT_FALSE(render().SupportsFormat(1));
+  EXPECT_TRUE(render().SupportsFormat(7));
+  render().capabilities().render_textures = false;
+  EXPECT_FALSE(render().SupportsFormat(7));
+}
+
+TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
+  struct Row {
+    const char* name;
+    int32_t passes;
+  };
+  for (const Row& row : {Row{"Hidden/Picture Adjust", 1}, Row{"Hidden/Texel Offset", 1},
+                         Row{"Hidden/Depth Tint", 2}}) {
+    const engine::Shader* s = render().FindShader(row.name);
+    ASSERT_NE(s, nullptr) << row.name;
+    EXPECT_EQ(s->pass_count, row.passes) << row.name;
+    EXPECT_EQ(render().FindShader(row.name), s) << "one object per name";
+  }
+  EXPECT_EQ(render().FindShader("Hidden/Nowhere"), nullptr);
+  // The picture adjustment is the identity at its zeros and brightens with its first value.
+  render().set_cpu_pixels(true);
+  RenderTexture* grey = Filled(2, 2, {0.4f, 0.4f, 0.4f, 1});
+  RenderTexture* out = render().CreateRenderTexture(2, 2, 0);
+  engine::Material* m = MaterialOf(render().FindShader("Hidden/Picture Adjust"));
+  render().Blit(grey, out, m, -1);
+  EXPECT_EQ(At(out, 0, 0), At(grey, 0, 0));
+  m->floats["_Brightness"] = 0.5f;
+  render().Blit(grey, out, m, -1);
+  EXPECT_EQ(At(out, 0, 0)[0], 153);
+  // The depth tint: pass 0 multiplies by the colour, pass 1 by its inverse, mixed by the blend.
+  RenderTexture* white = Filled(2, 2, {1, 1, 1, 1});
+  engine::Material* tint = MaterialOf(render().FindShader("Hidden/Depth Tint"));
+  tint->vectors["_EffectColour"] = {0.2f, 0.6f, 1.0f, 1};
+  tint->floats["_Blend"] = 1.0f;
+  render().Blit(white, out, tint, 0);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{51, 153, 255, 255}));
+  render().Blit(white, out, tint, 1);
+  EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{204, 102, 0, 255}));
+}
+
+// --- The chain ---
+
+class ImageEffectChainTest : public ImageEffectsTest {
+ protected:
+  void SetUp() override {
+    ImageEffectsTest::SetUp();
+    if (HasFatalFailure()) return;
+    camera_object_ = eng().scene().CreateGameObject("Camera");
+    camera_ = render().AddCamera(camera_object_);
+    camera_->clear_color = {0, 0, 1, 1};
+    render().set_cpu_pixels(true);
+  }
+  engine::ScriptBehaviour* Add(managed::ClassHandle cls) {
+    return eng().scene().AddScript(camera_object_, cls, &script().ctx());
+  }
+  std::vector<std::string> Effects() const {
+    std::vector<std::string> names;
+    for (const Render& r : renders_) names.push_back(r.effect);
+    return names;
+  }
+
+  engine::GameObject* camera_object_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(ImageEffectChainTest, EachRenderReadsTheLastOutputAndTheLastWritesTheScreen) {
+  const auto copy = [this](uint32_t, uint32_t s, uint32_t d) {
+    render().Blit(Texture(s), Texture(d), nullptr, -1);
+  };
+  Add(EffectClass("Tests.First", copy));
+  Add(EffectClass("Tests.Second", copy));
+  Step();
+  ASSERT_EQ(Effects(), (std::vector<std::string>{"Tests.First", "Tests.Second"}));
+  EXPECT_NE(renders_[0].source, 0u);
+  EXPECT_NE(renders_[0].destination, 0u);
+  EXPECT_EQ(renders_[1].source, renders_[0].destination) << "a destination is the next source";
+  EXPECT_EQ(renders_[1].destination, 0u) << "the last draws into the screen";
+  EXPECT_EQ(Texture(renders_[0].source)->width, kWidth);
+  EXPECT_EQ(render().TakenTemporaries().size(), 0u) << "the chain gives its textures back";
+  EXPECT_EQ(render().leaked_temporaries(), 0u);
+  // The camera's clear colour went through both copies.
+  EXPECT_EQ(render().framebuffer().Pixel(5, 5), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(ImageEffectChainTest, ACameraWithATargetTextureEndsTheChainThere) {
+  RenderTexture* target = render().CreateRenderTexture(40, 20, 0);
+  camera_->target_texture = target->wrapper;
+  Add(EffectClass("Tests.Only", [this](uint32_t, uint32_t s, uint32_t d) {
+    render().Blit(Texture(s), Texture(d), nullptr, -1);
+  }));
+  Step();
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_EQ(renders_[0].destination, target->wrapper);
+  EXPECT_EQ(Texture(renders_[0].source)->width, 40u);
+  EXPECT_EQ(At(target, 1, 1), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(ImageEffectChainTest, ADisabledEffectIsPassedOverAndALaterOneSwitchedOffMidwayToo) {
+  const auto copy = [this](uint32_t, uint32_t s, uint32_t d) {
+    render().Blit(Texture(s), Texture(d), nullptr, -1);
+  };
+  engine::ScriptBehaviour* last = nullptr;
+  Add(EffectClass("Tests.SwitchesOff", [&, this](uint32_t, uint32_t s, uint32_t d) {
+    eng().scene().SetEnabled(last, false, &script().ctx());
+    render().Blit(Texture(s), Texture(d), nullptr, -1);
+  }));
+  engine::ScriptBehaviour* off = Add(EffectClass("Tests.Off", copy));
+  last = Add(EffectClass("Tests.Last", copy));
+  off->enabled = false;
+  Step();
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"Tests.SwitchesOff"}));
+  ASSERT_EQ(renders_.size(), 1u);
+  EXPECT_NE(renders_[0].destination, 0u) << "a later effect still ran when it was chosen";
+  // Its output still reaches the screen.
+  const std::vector<const DrawRecord*> blits = Blits();
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[1]->blit_source, renders_[0].destination);
+  EXPECT_EQ(blits[1]->target.texture, 0u);
+  EXPECT_EQ(render().framebuffer().Pixel(2, 2), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(ImageEffectChainTest, ACameraWithoutRunningEffectsDrawsAsBefore) {
+  engine::ScriptBehaviour* e = Add(EffectClass("Tests.Idle", [](uint32_t, uint32_t, uint32_t) {}));
+  e->enabled = false;
+  Step();
+  EXPECT_TRUE(renders_.empty());
+  EXPECT_TRUE(Blits().empty());
+}
+
+TEST_F(ImageEffectChainTest, ATemporaryARenderKeepsIsReportedAndARaisingRenderGivesItsBack) {
+  Add(EffectClass("Tests.Keeps", [this](uint32_t, uint32_t s, uint32_t d) {
+    render().GetTemporary(8, 8, 0);
+    render().Blit(Texture(s), Texture(d), nullptr, -1);
+  }));
+  Add(EffectClass("Tests.Raises", [this](uint32_t, uint32_t, uint32_t) {
+    render().GetTemporary(6, 6, 0);
+    managed::Throw(managed::ExceptionKind::kNullReference);
+  }));
+  Step();
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"Tests.Keeps", "Tests.Raises"}));
+  EXPECT_EQ(render().leaked_temporaries(), 2u) << "each reported once, by its render";
+  EXPECT_EQ(script().logs().matching("8x8 was not released by the render of Tests.Keeps").size(),
+            1u);
+  EXPECT_EQ(script().logs().matching("6x6 was not released by the render of Tests.Raises").size(),
+            1u);
+  EXPECT_EQ(script().logs().matching("NullReferenceException in Tests.Raises.OnRenderImage").size(),
+            1u);
+  const std::vector<uint32_t> taken = render().TakenTemporaries();
+  ASSERT_EQ(taken.size(), 1u) << "the raising render's was taken back";
+  EXPECT_EQ(Texture(taken[0])->width, 8u);
+}
+
+TEST_F(ImageEffectChainTest, TheShadersOfTheChainSeeTheCameraDepthTextureMode) {
+  bool saw_depth = false;
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Depth", {[&](const ShaderPixel& p) {
+        saw_depth = p.depth_texture;
+        return p.Source();
+      }}));
+  Add(EffectClass("Tests.Depth", Through(m)));
+  Step();
+  EXPECT_FALSE(saw_depth);
+  camera_->depth_texture_mode = 1;
+  Step();
+  EXPECT_TRUE(saw_depth);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,74 @@
+// The screen effects on the engine: a camera object carrying the effects, shaders defined with CPU
+// passes, and the messages the effects write, read from the record of stub calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "firstpass_fixture.h"
+#include "player/managed/string.h"
+#include "screen_effect_base.h"
+
+namespace firstpass_test {
+
+class ScreenEffectFixture : public FirstpassFixture {
+ protected:
+  void SetUp() override {
+    FirstpassFixture::SetUp();
+    if (HasFatalFailure()) return;
+    camera_object_ = MakeObject("Camera");
+    camera_ = eng().render().AddCamera(camera_object_);
+  }
+
+  engine::Rendering& render() { return eng().render(); }
+  // The effect of a class of the library on the camera (constructed, not started).
+  uint32_t AddEffect(const char* class_name) { return AddBehaviour(camera_object_, class_name); }
+  bool Enabled(uint32_t effect) {
+    return eng().scene().FindAs<engine::Behaviour>(effect)->enabled;
+  }
+  // A shader with n passes, each a copy of the source.
+  engine::Shader* Shader(const std::string& name, size_t passes = 1) {
+    return render().DefineShader(name, std::vector<engine::ShaderPass>(passes));
+  }
+  // A material the engine made from the shader on its wrapper.
+  engine::Material* MaterialOf(uint32_t wrapper) {
+    return eng().scene().FindAs<engine::Material>(wrapper);
+  }
+  // The blits of the current frame, in order.
+  std::vector<const engine::DrawRecord*> Blits() const {
+    std::vector<const engine::DrawRecord*> out;
+    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
+      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
+    }
+    return out;
+  }
+  std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
+
+  // The messages written through the two log operations, in order, each "log: text" or
+  // "warning: text".
+  std::vector<std::string> Messages(const std::vector<scripting::StubCall>& calls) {
+    std::vector<std::string> out;
+    for (const scripting::StubCall& c : calls) {
+      if (c.symbol == "UnityEngine.Debug::Log") {
+        out.push_back("log: " + script().ReadString(c.arguments[0].word()));
+      } else if (c.symbol == "UnityEngine.Debug::LogWarning") {
+        out.push_back("warning: " + script().ReadString(c.arguments[0].word()));
+      }
+    }
+    return out;
+  }
+  // The symbols of the calls, in order, of those whose symbol starts with the prefix.
+  static std::vector<std::string> Symbols(const std::vector<scripting::StubCall>& calls,
+                                          const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const scripting::StubCall& c : calls) {
+      if (c.symbol.rfind(prefix, 0) == 0) out.push_back(c.symbol.substr(prefix.size()));
+    }
+    return out;
+  }
+
+  engine::GameObject* camera_object_ = nullptr;
+  engine::Camera* camera_ = nullptr;
+};
+
+}  // namespace firstpass_test
