@@ -3,78 +3,29 @@
 // on them, and its table slots.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "library.h"
-#include "player/engine/engine.h"
-#include "player/managed/class.h"
-#include "player/scripting/scripting_runtime.h"
-#include "player/scripting/stub_calls.h"
-#include "support/script_fixture.h"
-#include "support/test_engine.h"
+#include "support/library_engine_fixture.h"
 
 namespace firstpass_test {
 
 inline constexpr const char* kModule = "Assembly-UnityScript-firstpass";
 
-class FirstpassFixture : public testing_support::ScriptFixture {
+class FirstpassFixture : public testing_support::LibraryEngineFixture {
  protected:
-  void SetUp() override {
-    ScriptFixture::SetUp();
-    if (HasFatalFailure()) return;
-    engine_ = testing_support::MakeTestEngine(script(), 64, 36);
-  }
-  void TearDown() override {
-    testing_support::DropTestEngine(engine_);
-    ScriptFixture::TearDown();
-  }
+  FirstpassFixture() : LibraryEngineFixture(kModule) {}
 
-  engine::Engine& eng() { return *engine_; }
-  // Runs one frame of dt seconds.
-  void Step(float dt = 0.02f) { engine_->Step(script().ctx(), dt); }
-
-  engine::GameObject* MakeObject(const std::string& name) {
-    return eng().scene().CreateGameObject(name);
-  }
-  // A behaviour of a class of the library on the object (constructed, awake); its wrapper.
-  uint32_t AddBehaviour(engine::GameObject* go, const char* class_name) {
-    const managed::ClassHandle cls = managed::FindClass(class_name);
-    EXPECT_NE(cls, 0u) << class_name;
-    engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls, &script().ctx());
-    return b ? b->wrapper : 0;
-  }
-  template <typename T>
-  gref<T> AddBehaviourOf(engine::GameObject* go, const char* class_name) {
-    return gref<T>(AddBehaviour(go, class_name));
-  }
   // A plain object of a class of the library, zero-filled and not constructed.
   template <typename T>
   gref<T> NewPlain(const char* class_name) {
     return script().New<T>(class_name);
   }
 
-  // The word a slot of the library's table holds.
-  uint32_t Slot(uint32_t slot) {
-    const uint32_t address = scripting::SlotAddress(kModule, slot);
-    EXPECT_NE(address, 0u) << "no table for " << kModule;
-    return address ? script().Read<uint32_t>(address) : 0;
-  }
-  float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
-
-  // Of a record of stub calls: how many went to the engine operation of that symbol, and the
-  // names of the messages sent by name (with or without a send option), in order.
-  static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
-    size_t n = 0;
-    for (const scripting::StubCall& c : calls) n += c.symbol == symbol ? 1 : 0;
-    return n;
-  }
+  // The names of the messages a record of stub calls sent by name (with or without a send
+  // option), in order.
   std::vector<std::string> SentMessages(const std::vector<scripting::StubCall>& calls) {
     std::vector<std::string> names;
     for (const scripting::StubCall& c : calls) {
@@ -84,8 +35,6 @@ class FirstpassFixture : public testing_support::ScriptFixture {
     }
     return names;
   }
-
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace firstpass_test

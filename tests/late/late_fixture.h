@@ -3,67 +3,23 @@
 // behaviours on them, its table slots and the record of its stub calls.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "library.h"
-#include "player/engine/engine.h"
 #include "player/engine/lights.h"
-#include "player/managed/class.h"
-#include "player/scripting/scripting_runtime.h"
-#include "player/scripting/stub_calls.h"
-#include "support/script_fixture.h"
-#include "support/test_engine.h"
+#include "support/library_engine_fixture.h"
 
 namespace late_test {
 
 inline constexpr const char* kModule = "Assembly-UnityScript";
 
-class LateFixture : public testing_support::ScriptFixture {
+class LateFixture : public testing_support::LibraryEngineFixture {
  protected:
-  void SetUp() override {
-    ScriptFixture::SetUp();
-    if (HasFatalFailure()) return;
-    engine_ = testing_support::MakeTestEngine(script(), 64, 36);
-  }
-  void TearDown() override {
-    testing_support::DropTestEngine(engine_);
-    ScriptFixture::TearDown();
-  }
+  LateFixture() : LibraryEngineFixture(kModule) {}
 
-  engine::Engine& eng() { return *engine_; }
-  // Runs one frame of dt seconds.
-  void Step(float dt = 0.02f) { engine_->Step(script().ctx(), dt); }
-
-  engine::GameObject* MakeObject(const std::string& name) {
-    return eng().scene().CreateGameObject(name);
-  }
   engine::Light* AddLight(engine::GameObject* go) { return engine::AddLight(eng(), go); }
-  // A behaviour of a class of the library on the object (constructed, awake); its wrapper.
-  uint32_t AddBehaviour(engine::GameObject* go, const char* class_name) {
-    const managed::ClassHandle cls = managed::FindClass(class_name);
-    EXPECT_NE(cls, 0u) << class_name;
-    engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls, &script().ctx());
-    return b ? b->wrapper : 0;
-  }
-  template <typename T>
-  gref<T> AddBehaviourOf(engine::GameObject* go, const char* class_name) {
-    return gref<T>(AddBehaviour(go, class_name));
-  }
-
-  // The word a slot of the library's table holds.
-  uint32_t Slot(uint32_t slot) {
-    const uint32_t address = scripting::SlotAddress(kModule, slot);
-    EXPECT_NE(address, 0u) << "no table for " << kModule;
-    return address ? script().Read<uint32_t>(address) : 0;
-  }
-  float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
 
   // The symbols a record of stub calls went to, in order.
@@ -72,13 +28,6 @@ class LateFixture : public testing_support::ScriptFixture {
     for (const scripting::StubCall& c : calls) symbols.push_back(c.symbol);
     return symbols;
   }
-  static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
-    size_t n = 0;
-    for (const scripting::StubCall& c : calls) n += c.symbol == symbol ? 1 : 0;
-    return n;
-  }
-
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace late_test

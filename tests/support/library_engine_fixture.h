@@ -1,0 +1,78 @@
+// A script library in a booted runtime with an engine of its own (64 by 36, current for the test
+// and bound to the script's context): frames, game objects, the library's behaviours on them, its
+// table slots and what a record of its stub calls went to. Each library's fixture names its module.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/engine/engine.h"
+#include "player/managed/class.h"
+#include "player/scripting/scripting_runtime.h"
+#include "player/scripting/stub_calls.h"
+#include "support/script_fixture.h"
+#include "support/test_engine.h"
+
+namespace testing_support {
+
+class LibraryEngineFixture : public ScriptFixture {
+ protected:
+  explicit LibraryEngineFixture(const char* module) : module_(module) {}
+
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    if (HasFatalFailure()) return;
+    engine_ = MakeTestEngine(script(), 64, 36);
+  }
+  void TearDown() override {
+    DropTestEngine(engine_);
+    ScriptFixture::TearDown();
+  }
+
+  engine::Engine& eng() { return *engine_; }
+  // Runs one frame of dt seconds.
+  void Step(float dt = 0.02f) { engine_->Step(script().ctx(), dt); }
+
+  engine::GameObject* MakeObject(const std::string& name) {
+    return eng().scene().CreateGameObject(name);
+  }
+  // A behaviour of a class of the library on the object (constructed, awake); its wrapper.
+  uint32_t AddBehaviour(engine::GameObject* go, const char* class_name) {
+    const managed::ClassHandle cls = managed::FindClass(class_name);
+    EXPECT_NE(cls, 0u) << class_name;
+    engine::ScriptBehaviour* b = eng().scene().AddScript(go, cls, &script().ctx());
+    return b ? b->wrapper : 0;
+  }
+  template <typename T>
+  gref<T> AddBehaviourOf(engine::GameObject* go, const char* class_name) {
+    return gref<T>(AddBehaviour(go, class_name));
+  }
+
+  // The word a slot of the library's table holds.
+  uint32_t Slot(uint32_t slot) {
+    const uint32_t address = scripting::SlotAddress(module_, slot);
+    EXPECT_NE(address, 0u) << "no table for " << module_;
+    return address ? script().Read<uint32_t>(address) : 0;
+  }
+  float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
+
+  // How many calls of a record of stub calls went to the operation of that symbol.
+  static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
+    size_t n = 0;
+    for (const scripting::StubCall& c : calls) n += c.symbol == symbol ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+
+ private:
+  const char* module_;
+};
+
+}  // namespace testing_support
