@@ -224,15 +224,16 @@ TEST_F(BoardBehaviourTest, RemoveSpecialNeverTakesTheCountBelowZero) {
 TEST_F(BoardBehaviourTest, AResetRemovesALiveSpecialCopyAndKeepsTheRegularOnes) {
   SetMode(5);
   Start();
-  engine::GameObject* special = MakeObject("special(Clone)");
-  engine::GameObject* regular = MakeObject("regular(Clone)");
-  board_->specialObject = gref<Object>(special->wrapper);
-  board_->spawnedByColumn.get()->set(3, gref<Object>(regular->wrapper));
+  // The wrappers outlive the engine's records, which the destroy at the frame's end frees.
+  const uint32_t special = MakeObject("special(Clone)")->wrapper;
+  const uint32_t regular = MakeObject("regular(Clone)")->wrapper;
+  board_->specialObject = gref<Object>(special);
+  board_->spawnedByColumn.get()->set(3, gref<Object>(regular));
   S()->SpecialCount = 1;
   script().Call(fn::BoardBehaviour_Begin, board_);
   Step();
-  EXPECT_FALSE(Alive(special->wrapper));
-  EXPECT_TRUE(Alive(regular->wrapper));
+  EXPECT_FALSE(Alive(special));
+  EXPECT_TRUE(Alive(regular));
   EXPECT_EQ(S()->SpecialCount.get(), 0);
 }
 
