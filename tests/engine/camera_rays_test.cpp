@@ -50,6 +50,37 @@ TEST_F(CameraRaysTest, ViewportPointsMapAcrossTheView) {
   }
 }
 
+// A point on a viewport ray lands back at the viewport point, its z the depth along the view.
+TEST_F(CameraRaysTest, WorldPointsMapBackOntoTheView) {
+  engine::Camera* camera = MakeCamera({0, 1, 0}, 90);  // looking along +x
+  const float aspect = static_cast<float>(kWidth) / kHeight;
+  struct Case {
+    bool orthographic;
+    Vec3 world, viewport;
+  };
+  const Case cases[] = {
+      {false, {4, 1, 0}, {0.5f, 0.5f, 4}},
+      {false, {2, 3, 0}, {0.5f, 1, 2}},                           // half-height 1 at distance 1
+      {false, {2, 1, -2 * aspect}, {1, 0.5f, 2}},                 // the right edge (+x turns to -z)
+      {false, {-3, 1, 0}, {0.5f, 0.5f, -3}},                      // behind the camera
+      {true, {7, 1 + 5, 0}, {0.5f, 1, 7}},                        // size 5: the top edge
+      {true, {1, 1, 5 * aspect}, {0, 0.5f, 1}},                   // the left edge at any depth
+  };
+  for (const Case& c : cases) {
+    camera->orthographic = c.orthographic;
+    camera->orthographic_size = 5;
+    EXPECT_TRUE(Near(eng().render().WorldToViewportPoint(camera, c.world), c.viewport, 1e-4f))
+        << c.world.x << "," << c.world.y << "," << c.world.z << " " << c.orthographic;
+  }
+  camera->orthographic = false;
+  camera->viewport = {0.5f, 0, 0.5f, 1};  // pixels of the right half
+  EXPECT_TRUE(Near(eng().render().WorldToScreenPoint(camera, {2, 3, 0}),
+                   {kWidth * 0.75f, static_cast<float>(kHeight), 2}, 1e-3f));
+  const engine::Ray ray = eng().render().ViewportPointToRay(camera, {0.2f, 0.7f, 0});
+  EXPECT_TRUE(Near(eng().render().WorldToViewportPoint(camera, ray.origin + ray.direction * 3.0f),
+                   {0.2f, 0.7f, (ray.origin + ray.direction * 3.0f).x}, 1e-4f));
+}
+
 TEST_F(CameraRaysTest, ScreenPointsAreThePixelsOfTheCamerasRectangle) {
   engine::Camera* camera = MakeCamera({0, 0, 0}, 90);  // looking along +x
   camera->viewport = {0.5f, 0, 0.5f, 1};               // the right half
@@ -92,6 +123,15 @@ TEST_F(CameraRaysTest, AScriptCastsTheRayOfItsCamera) {
   const auto edge =
       script().Call<unity::Ray>(viewport_ray, own_camera, unity::Vector3{0.5f, 1.0f, 0.f});
   EXPECT_TRUE(Near(Host(edge.direction), {0, std::sqrt(0.5f), std::sqrt(0.5f)}, 1e-4f));
+
+  const auto back = script().Call<unity::Vector3>(
+      Function("UnityEngine.Camera::WorldToViewportPoint(Vector3)"), own_camera,
+      unity::Vector3{0.f, 0.f, -6.f});
+  EXPECT_TRUE(Near(Host(back), {0.5f, 0.5f, 4}, 1e-4f));
+  const auto pixel = script().Call<unity::Vector3>(
+      Function("UnityEngine.Camera::WorldToScreenPoint(Vector3)"), own_camera,
+      unity::Vector3{0.f, 0.f, -6.f});
+  EXPECT_TRUE(Near(Host(pixel), {kWidth * 0.5f, kHeight * 0.5f, 4}, 1e-3f));
 
   const uint32_t cast = Function("UnityEngine.Physics::Raycast(Ray,RaycastHit&,float)");
   const uint32_t hit = script().Alloc(sizeof(unity::RaycastHit));

@@ -128,6 +128,11 @@ TEST_F(MathTest, MathfFunctionsOfOneAndTwoValues) {
   };
   const One ones[] = {
       {"UnityEngine.Mathf::Abs(float)", -2.5f, 2.5f},
+      {"UnityEngine.Mathf::Round(float)", 2.5f, 2.0f},  // halves to even, and stays a float
+      {"UnityEngine.Mathf::Round(float)", 3.5f, 4.0f},
+      {"UnityEngine.Mathf::Round(float)", -1.6f, -2.0f},
+      {"UnityEngine.Mathf::Round(float)", 0.49f, 0.0f},
+      {"UnityEngine.Mathf::Round(float)", 3e9f, 3e9f},
       {"UnityEngine.Mathf::Clamp01(float)", 1.5f, 1.0f},
       {"UnityEngine.Mathf::Clamp01(float)", -0.5f, 0.0f},
       {"UnityEngine.Mathf::Sqrt(float)", 2.0f, static_cast<float>(std::sqrt(2.0))},

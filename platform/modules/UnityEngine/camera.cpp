@@ -36,3 +36,11 @@ Ray Camera_ViewportPointToRay(Frame&, uint32_t self, Vector3 point) {
       Current().render().ViewportPointToRay(&NeedCamera(self), FromGuest(point));
   return {ToGuest(ray.origin), ToGuest(ray.direction)};
 }
+
+Vector3 Camera_WorldToViewportPoint(Frame&, uint32_t self, Vector3 point) {
+  return ToGuest(Current().render().WorldToViewportPoint(&NeedCamera(self), FromGuest(point)));
+}
+
+Vector3 Camera_WorldToScreenPoint(Frame&, uint32_t self, Vector3 point) {
+  return ToGuest(Current().render().WorldToScreenPoint(&NeedCamera(self), FromGuest(point)));
+}

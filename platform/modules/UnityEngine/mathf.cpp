@@ -69,6 +69,8 @@ float Mathf_Clamp01(Frame&, float value) { return managed::Clamp01(value); }
 
 int32_t Mathf_RoundToInt(Frame&, float value) { return managed::RoundToInt(value); }
 
+float Mathf_Round(Frame&, float value) { return managed::Round(value); }
+
 float Mathf_Abs(Frame&, float value) { return managed::Abs(value); }
 float Mathf_Min(Frame&, float a, float b) { return managed::Min(a, b); }
 float Mathf_Max(Frame&, float a, float b) { return managed::Max(a, b); }

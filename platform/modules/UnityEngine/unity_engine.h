@@ -281,6 +281,10 @@ Rect Camera_get_pixelRect(Frame& f, uint32_t self);
 // Rays through a point of the view (engine::Rendering::ScreenPointToRay, ViewportPointToRay).
 Ray Camera_ScreenPointToRay(Frame& f, uint32_t self, Vector3 point);
 Ray Camera_ViewportPointToRay(Frame& f, uint32_t self, Vector3 point);
+// A world point in the camera's view: x and y across the view (0..1) or in pixels of its
+// rectangle, z its depth in front of the camera (negative behind it).
+Vector3 Camera_WorldToViewportPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Camera_WorldToScreenPoint(Frame& f, uint32_t self, Vector3 point);
 
 // --- UnityEngine.Ray (ray.cpp): `self` is the address of the value ---
 Vector3 Ray_get_origin(Frame& f, uint32_t self);
@@ -551,6 +555,7 @@ Vector3 Quaternion_get_eulerAngles(Frame& f, uint32_t self);                 // 
 // time, with the velocity at the address `velocity` read and written back.
 int32_t Mathf_ClampInt(Frame& f, int32_t value, int32_t min, int32_t max);
 int32_t Mathf_RoundToInt(Frame& f, float value);
+float Mathf_Round(Frame& f, float value);  // to the nearest whole number, halves to even
 float Mathf_ClampFloat(Frame& f, float value, float min, float max);
 float Mathf_Clamp01(Frame& f, float value);
 float Mathf_Abs(Frame& f, float value);

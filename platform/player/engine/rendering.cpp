@@ -184,6 +184,26 @@ Ray Rendering::ViewportPointToRay(const Camera* camera, Vec3 point) const {
           rotation.Rotate(local * (1.0f / length))};
 }
 
+Vec3 Rendering::WorldToViewportPoint(const Camera* camera, Vec3 point) const {
+  const Scene& scene = engine_.scene();
+  const Transform* eye = camera->game_object->transform;
+  const Vec3 local = scene.WorldRotation(eye).Inverse().Rotate(point - scene.WorldPosition(eye));
+  const float aspect = Aspect(camera);
+  float half = camera->orthographic_size, across = 1.0f;
+  if (!camera->orthographic) {
+    half = std::tan(camera->field_of_view * 3.14159265358979f / 360.0f);
+    across = local.z;  // a point in the eye's plane lands at infinity, as the projection gives
+  }
+  const float x = local.x / (across * half * aspect), y = local.y / (across * half);
+  return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
+}
+
+Vec3 Rendering::WorldToScreenPoint(const Camera* camera, Vec3 point) const {
+  const Vec3 v = WorldToViewportPoint(camera, point);
+  const Rect r = PixelRect(camera);
+  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
 Ray Rendering::ScreenPointToRay(const Camera* camera, Vec3 point) const {
   const Rect r = PixelRect(camera);
   if (!(r.width > 0.0f && r.height > 0.0f)) {

@@ -222,6 +222,10 @@ class ENGINE_API Rendering {
   // rectangle (z is not used). A perspective ray starts on the near plane and spreads with the
   // field of view; an orthographic one starts on the near plane and runs along the view.
   Ray ViewportPointToRay(const Camera* camera, Vec3 point) const;
+  // The inverse: a world point's place across the view (0..1, or pixels of the camera's
+  // rectangle) and, as z, its distance in front of the camera along the view.
+  Vec3 WorldToViewportPoint(const Camera* camera, Vec3 point) const;
+  Vec3 WorldToScreenPoint(const Camera* camera, Vec3 point) const;
   // The same for a point in pixels of what the camera draws into, y from the bottom; a camera
   // with an empty pixel rectangle gives the ray along its view from its position.
   Ray ScreenPointToRay(const Camera* camera, Vec3 point) const;
