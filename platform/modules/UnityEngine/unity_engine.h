@@ -654,6 +654,9 @@ float Mathf_Floor(Frame& f, float value);
 void GameObject_SendMessageArgument(Frame& f, uint32_t self, StringRef message, ObjectRef value,
                                     int32_t options);
 
+// --- What the late script library's screen effects use (late_effects.cpp) ---
+Vector4 Vector4_op_ImplicitVector3(Frame& f, Vector3 v);  // (x, y, z, 0)
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"

@@ -1,0 +1,19 @@
+// GameScreenEffect3: a full-screen image effect on its camera that draws each rendered frame
+// through a material made from its shader (looked up by name at start when the level gives none);
+// it is GameScreenEffect1 with a shader of its own.
+#pragma once
+
+#include "game_screen_effect.h"
+
+struct GameScreenEffect3 {
+  managed::EngineObject header;
+  bref<Object> effectShader;    // 0x10
+  bref<Object> effectMaterial;  // 0x14: made from effectShader, kept from frame to frame
+};
+GUEST_FIELD(GameScreenEffect3, effectShader, 0x10);
+GUEST_FIELD(GameScreenEffect3, effectMaterial, 0x14);
+GUEST_SIZE(GameScreenEffect3, 0x18);
+
+#define FN_LIBRARY kAssemblyUnityScript
+#define FN_FRAGMENT "game_screen_effect3.functions.inc"
+#include "script/fragment.h"
