@@ -1,7 +1,8 @@
 // What the late script library's level behaviours need of the engine: a Start that returns an
 // enumerator runs it as a coroutine, the timed wait, a message with one object argument, the
 // light, a colour scaled by a number, the floor, and the language runtime's generator base and
-// its conversion of a boxed value to a float.
+// its conversion of a boxed value to a float; and for its screen effects a vector of three as a
+// vector of four.
 #include <cmath>
 #include <limits>
 
@@ -244,6 +245,17 @@ TEST_F(LevelSupportTest, TheLanguageRuntimeConvertsBoxedNumbersToFloats) {
     }
   }
   EXPECT_NE(managed::FindClass("Boo.Lang.GenericGenerator`1"), 0u);
+}
+
+// What the late library's screen effects need beyond the other effects: a vector of three as a
+// vector of four keeps the three and adds 0.
+TEST_F(LevelSupportTest, AVectorOfThreeBecomesAVectorOfFourWithZeroLast) {
+  const unity::Vector4 v = script().Call<unity::Vector4>(
+      Function("UnityEngine.Vector4::op_Implicit(Vector3)"), unity::Vector3{0.25f, -2.0f, 7.5f});
+  EXPECT_EQ(v.x.get(), 0.25f);
+  EXPECT_EQ(v.y.get(), -2.0f);
+  EXPECT_EQ(v.z.get(), 7.5f);
+  EXPECT_EQ(v.w.get(), 0.0f);
 }
 
 }  // namespace

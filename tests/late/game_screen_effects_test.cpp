@@ -58,7 +58,9 @@ class GameScreenEffectsTest : public LateFixture {
     }
     return e;
   }
-  uint32_t Field(uint32_t effect, uint32_t offset) { return script().Read<uint32_t>(effect + offset); }
+  uint32_t Field(uint32_t effect, uint32_t offset) {
+    return script().Read<uint32_t>(effect + offset);
+  }
   void SetField(uint32_t effect, uint32_t offset, uint32_t value) {
     script().Write<uint32_t>(effect + offset, value);
   }
@@ -138,7 +140,7 @@ TEST_F(GameScreenEffectsTest, EachIsConstructedThroughItsBaseWithEveryFieldNullA
 // The shader is looked up by the class's own name only when none is given; the material comes
 // from whichever it is, the support check asks without depth, and the frames after reuse the
 // material.
-TEST_F(GameScreenEffectsTest, StartLooksUpTheShaderOnlyWhenNoneIsGivenAndTheFramesReuseOneMaterial) {
+TEST_F(GameScreenEffectsTest, StartLooksUpTheShaderOnlyWhenNoneIsGivenAndFramesReuseOneMaterial) {
   engine::Shader* given = Shader("Tests/Given");
   for (const EffectCase& c : kEffects) {
     for (const bool give : {false, true}) {
@@ -386,15 +388,11 @@ TEST_F(GameScreenEffectsTest, TheFourthEffectSetsItsTargetsViewportPointBeforeEa
     scripting::StartStubCallRecord();
     Step();
     const auto calls = scripting::StopStubCallRecord();
-    const std::vector<std::string> order = CallsAmong(
-        calls, {"UnityEngine.Transform::get_position", "UnityEngine.Camera::WorldToViewportPoint(Vector3)",
-                "UnityEngine.Vector4::op_Implicit(Vector3)",
-                "UnityEngine.Material::SetVector(string,Vector4)", kBlit});
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "UnityEngine.Transform::get_position",
-                         "UnityEngine.Camera::WorldToViewportPoint(Vector3)",
-                         "UnityEngine.Vector4::op_Implicit(Vector3)",
-                         "UnityEngine.Material::SetVector(string,Vector4)", kBlit}));
+    const std::vector<std::string> expected_order{
+        "UnityEngine.Transform::get_position", "UnityEngine.Camera::WorldToViewportPoint(Vector3)",
+        "UnityEngine.Vector4::op_Implicit(Vector3)",
+        "UnityEngine.Material::SetVector(string,Vector4)", kBlit};
+    EXPECT_EQ(CallsAmong(calls, expected_order), expected_order);
     const engine::Vec3 expected = render().WorldToViewportPoint(camera_, at);
     const engine::Vec4 v = Blits().back()->material.vectors.at(point_name);
     EXPECT_FLOAT_EQ(v.x, expected.x);

@@ -1,7 +1,11 @@
 // The late library's behaviours on the stand-in level (data/scenes/LateLevel) in the engine's
 // frame loop on the scripted clock: the flash toggle's light switches as its timed waits say, and
 // the overlay, from the frame after its start on, draws one quad per pass of its material each
-// time its coroutine resumes.
+// time its coroutine resumes, and the camera's spotlight effect blits its picture to the screen
+// each frame with the lamp's viewport point.
+#include <cmath>
+
+#include "game_screen_effect4.h"
 #include "late_fixture.h"
 #include "pass_quad_overlay.h"
 #include "player/engine/rendering.h"
@@ -14,6 +18,16 @@ class LateLevelTest : public LateFixture {
   void SetUp() override {
     LateFixture::SetUp();
     if (HasFatalFailure()) return;
+    // The game's spotlight shader: the picture as it is within a quarter of the viewport of the
+    // point, halved elsewhere.
+    const std::string point = SlotText(kGse4PointName);
+    eng().render().DefineShader(
+        SlotText(kGse4ShaderName), {[point](const engine::ShaderPixel& p) {
+          const engine::Vec4 at = p.Vector(point);
+          const engine::Color s = p.Source();
+          const bool lit = std::hypot(p.u - at.x, p.v - at.y) < 0.25f;
+          return lit ? s : engine::Color{s.r * 0.5f, s.g * 0.5f, s.b * 0.5f, s.a};
+        }});
     ASSERT_TRUE(eng().scenes().LoadSceneNow("LateLevel", &script().ctx()))
         << eng().scenes().last_error().message;
     lamp_ = eng().scene().FindByName("Lamp");
@@ -81,6 +95,57 @@ TEST_F(LateLevelTest, TheOverlayDrawsOneQuadPerPassEachTimeItResumes) {
     EXPECT_EQ(QuadsThisFrame(), 3u) << frame;
   }
   EXPECT_EQ(eng().render().matrix_depth(), 0u);
+}
+
+// The spotlight effect on the level's camera: started with the shader of its name, it stands in
+// the camera's chain, one blit a frame from the chain's picture to the screen through its one
+// material, whose vector follows the lamp as the camera sees it.
+TEST_F(LateLevelTest, TheSpotlightEffectBlitsTheCamerasPictureWithTheLampsViewportPoint) {
+  engine::GameObject* camera_object = eng().scene().FindByName("Main Camera");
+  ASSERT_NE(camera_object, nullptr);
+  engine::Camera* camera = nullptr;
+  gref<GameScreenEffect4> effect;
+  for (engine::Component* c : camera_object->components) {
+    if (auto* k = dynamic_cast<engine::Camera*>(c)) camera = k;
+    if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c)) {
+      effect = gref<GameScreenEffect4>(b->wrapper);
+    }
+  }
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->target.get().address, lamp_->transform->wrapper) << "the level's target";
+  EXPECT_EQ(effect->viewCamera.get().address, camera->wrapper);
+  eng().render().set_cpu_pixels(true);
+  uint32_t material = 0;
+  for (const engine::Vec3 at : {engine::Vec3{0, 3, 0}, engine::Vec3{-4, 1, 2}}) {
+    lamp_->transform->local_position = at;
+    Step(0.02f);
+    std::vector<const engine::DrawRecord*> blits;
+    for (const engine::DrawRecord& d : eng().render().draw_log().draws) {
+      if (d.source == engine::DrawSource::kBlit) blits.push_back(&d);
+    }
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_NE(blits[0]->blit_source, 0u) << "the chain's picture of the camera";
+    EXPECT_EQ(blits[0]->target.texture, 0u) << "the screen";
+    if (!material) material = effect->effectMaterial.get().address;
+    EXPECT_EQ(blits[0]->material.material, material) << "one material for every frame";
+    const engine::Vec3 expected = eng().render().WorldToViewportPoint(camera, at);
+    const engine::Vec4 v = blits[0]->material.vectors.at(SlotText(kGse4PointName));
+    EXPECT_FLOAT_EQ(v.x, expected.x);
+    EXPECT_FLOAT_EQ(v.y, expected.y);
+    // The screen is lit around the point and darker away from it.
+    const engine::Framebuffer& fb = eng().render().framebuffer();
+    const auto column = [&](float u) {
+      return static_cast<uint32_t>(u * static_cast<float>(fb.width));
+    };
+    const auto row = [&](float v) {
+      return fb.height - 1 - static_cast<uint32_t>(v * static_cast<float>(fb.height));
+    };
+    const float far_u = expected.x < 0.5f ? 0.95f : 0.05f;
+    EXPECT_EQ(fb.Pixel(column(expected.x), row(expected.y))[2], 153);
+    EXPECT_EQ(fb.Pixel(column(far_u), row(0.5f))[2], 77);
+  }
+  EXPECT_TRUE(eng().scene().FindAs<engine::Behaviour>(effect.address)->enabled);
 }
 
 }  // namespace
