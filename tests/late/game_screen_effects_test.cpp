@@ -64,17 +64,6 @@ class GameScreenEffectsTest : public LateFixture {
   void SetField(uint32_t effect, uint32_t offset, uint32_t value) {
     script().Write<uint32_t>(effect + offset, value);
   }
-  bool Enabled(uint32_t effect) { return eng().scene().FindAs<engine::Behaviour>(effect)->enabled; }
-  engine::Material* MaterialOf(uint32_t wrapper) {
-    return eng().scene().FindAs<engine::Material>(wrapper);
-  }
-  std::vector<const engine::DrawRecord*> Blits() const {
-    std::vector<const engine::DrawRecord*> out;
-    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
-      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
-    }
-    return out;
-  }
   // The symbols a record went to, of those named in `of`, in order.
   static std::vector<std::string> CallsAmong(const std::vector<scripting::StubCall>& calls,
                                              const std::vector<std::string>& of) {

@@ -120,10 +120,7 @@ TEST_F(LateLevelTest, TheSpotlightEffectBlitsTheCamerasPictureWithTheLampsViewpo
   for (const engine::Vec3 at : {engine::Vec3{0, 3, 0}, engine::Vec3{-4, 1, 2}}) {
     lamp_->transform->local_position = at;
     Step(0.02f);
-    std::vector<const engine::DrawRecord*> blits;
-    for (const engine::DrawRecord& d : eng().render().draw_log().draws) {
-      if (d.source == engine::DrawSource::kBlit) blits.push_back(&d);
-    }
+    const std::vector<const engine::DrawRecord*> blits = Blits();
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_NE(blits[0]->blit_source, 0u) << "the chain's picture of the camera";
     EXPECT_EQ(blits[0]->target.texture, 0u) << "the screen";
@@ -145,7 +142,7 @@ TEST_F(LateLevelTest, TheSpotlightEffectBlitsTheCamerasPictureWithTheLampsViewpo
     EXPECT_EQ(fb.Pixel(column(expected.x), row(expected.y))[2], 153);
     EXPECT_EQ(fb.Pixel(column(far_u), row(0.5f))[2], 77);
   }
-  EXPECT_TRUE(eng().scene().FindAs<engine::Behaviour>(effect.address)->enabled);
+  EXPECT_TRUE(Enabled(effect.address));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "player/engine/engine.h"
+#include "player/engine/rendering.h"
 #include "player/managed/class.h"
 #include "player/scripting/scripting_runtime.h"
 #include "player/scripting/stub_calls.h"
@@ -61,6 +62,22 @@ class LibraryEngineFixture : public ScriptFixture {
     return address ? script().Read<uint32_t>(address) : 0;
   }
   float SlotFloatValue(uint32_t slot) { return std::bit_cast<float>(Slot(slot)); }
+
+  // Whether the behaviour's enabled flag is set; the engine's material on a wrapper (null when it
+  // has none); the blits of the current frame, in order.
+  bool Enabled(uint32_t behaviour) {
+    return eng().scene().FindAs<engine::Behaviour>(behaviour)->enabled;
+  }
+  engine::Material* MaterialOf(uint32_t wrapper) {
+    return eng().scene().FindAs<engine::Material>(wrapper);
+  }
+  std::vector<const engine::DrawRecord*> Blits() const {
+    std::vector<const engine::DrawRecord*> out;
+    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
+      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
+    }
+    return out;
+  }
 
   // How many calls of a record of stub calls went to the operation of that symbol.
   static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
