@@ -37,7 +37,7 @@ class GameScreenEffectsTest : public LateFixture {
     if (HasFatalFailure()) return;
     camera_object_ = MakeObject("Camera");
     camera_ = eng().render().AddCamera(camera_object_);
-    // GameScreenEffect4's target and view camera: the camera itself, looking at a point ahead.
+    // GameScreenEffect4's target, ahead of the camera, which is its view camera.
     target_ = MakeObject("Target");
     target_->transform->local_position = {0, 0, 5};
   }
@@ -306,9 +306,9 @@ TEST_F(GameScreenEffectsTest, ADerivedClassReplacingAnOperationChangesThePathsTh
 }
 
 // GameScreenEffect2's camera: a given one is kept without a lookup; otherwise the resource of its
-// name is kept when it is a camera (a camera of a class derived from the engine's too) and null
-// in every other case. Each frame binds the camera's target texture before the blit, or binds
-// nothing without a camera; the blit follows in every case.
+// name is kept when it is a camera and null in every other case (the class test on the object's
+// class chain). Each frame binds the camera's target texture before the blit, or binds nothing
+// without a camera; the blit follows in every case.
 TEST_F(GameScreenEffectsTest, TheSecondEffectKeepsOnlyACameraAndBindsItsTargetTextureEachFrame) {
   Shader(SlotText(kGse2ShaderName));
   engine::GameObject* inset_object = MakeObject("Inset");
