@@ -23,30 +23,10 @@ class FocalBlurSingleMaterialTest : public ScreenEffectFixture {
     scripting::StartStubCallRecord();
     script().Call(fn::FocalBlurSingleMaterial_Render, effect_, source_->wrapper, 0u);
     calls_ = scripting::StopStubCallRecord();
-    names_.clear();
-    names_[source_->wrapper] = "S";
-    names_[0] = "T";
-    for (const scripting::StubCall& c : calls_) {
-      if (c.symbol == "UnityEngine.RenderTexture::GetTemporary(int,int,int)") {
-        names_[c.result.word()] = std::string(1, static_cast<char>('A' + names_.size() - 2));
-      }
-    }
-    std::vector<std::string> out;
-    for (const engine::DrawRecord* b : Blits()) {
-      out.push_back(std::to_string(b->pass) + ":" + names_[b->blit_source] + ">" +
-                    names_[b->target.texture]);
-    }
-    return out;
+    names_ = TextureNames(calls_, source_->wrapper);
+    return NamedBlits(names_);
   }
-  std::vector<std::string> Released() {
-    std::vector<std::string> out;
-    for (const scripting::StubCall& c : calls_) {
-      if (c.symbol == "UnityEngine.RenderTexture::ReleaseTemporary(RenderTexture)") {
-        out.push_back(names_[c.arguments[0].word()]);
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> Released() { return ScreenEffectFixture::Released(calls_, names_); }
   gref<FocalBlurSingleMaterial> effect_;
   engine::RenderTexture* source_ = nullptr;
   std::vector<scripting::StubCall> calls_;
