@@ -12,9 +12,7 @@ using script::Widen;
 
 // The offsets vector (x, y, 0, 0) on the material.
 void SetOffsets(Frame& f, uint32_t material, float x, float y) {
-  const uint32_t offsets = f.AllocValue(Vector4{});
-  stub::Vector4_ctor(f, offsets, x, y, 0.0f, 0.0f);
-  stub::Material_SetVector(f, material, SlotString(f, kFxOffsetsName), *gref<Vector4>(offsets));
+  EffectSetVector(f, material, kFxOffsetsName, x, y, 0.0f, 0.0f);
 }
 
 // One blur iteration: vertical from `a` into `b`, then horizontal (divided by the aspect) back.
@@ -105,10 +103,8 @@ void FocalBlurSingleMaterial_Render(Frame& f, gref<FocalBlurSingleMaterial> self
       f, EffectDiv(f, w(), self->downsampleDivisor), EffectDiv(f, h(), self->downsampleDivisor), 0);
 
   const uint32_t material = self->material.get().address;
-  const uint32_t focal = f.AllocValue(Vector4{});
-  stub::Vector4_ctor(f, focal, self->focalNear, self->focalDepth, self->focalFar,
-                     self->focalDepthScaled);
-  stub::Material_SetVector(f, material, SlotString(f, kFbsFocalName), *gref<Vector4>(focal));
+  EffectSetVector(f, material, kFbsFocalName, self->focalNear, self->focalDepth, self->focalFar,
+                  self->focalDepthScaled);
   stub::Material_SetTexture(f, material, SlotString(f, kFbsFocusTextureName), a);
   if (self->prepass) {
     stub::Graphics_BlitPass(f, source, a, material, 0);

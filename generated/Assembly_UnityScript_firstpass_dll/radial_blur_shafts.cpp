@@ -10,12 +10,6 @@ namespace {
 using script::ToSingle;
 using script::Widen;
 
-void SetVector(Frame& f, uint32_t material, uint32_t name, float x, float y, float z, float w) {
-  const uint32_t v = f.AllocValue(Vector4{});
-  stub::Vector4_ctor(f, v, x, y, z, w);
-  stub::Material_SetVector(f, material, SlotString(f, name), *gref<Vector4>(v));
-}
-
 // The reduced size: the dimension over the divisor, truncated toward zero (the quotient itself
 // is not narrowed to single precision first).
 int32_t Reduced(Frame& f, int32_t size, float divisor) {
@@ -93,7 +87,7 @@ void RadialBlurShafts_Render(Frame& f, gref<RadialBlurShafts> self, uint32_t sou
   stub::Material_SetVector(f, material, SlotString(f, kRbsRadiusName),
                            stub::Vector4_op_Multiply(f, *gref<Vector4>(radius), self->blurRadius));
   const auto set_position = [&] {
-    SetVector(f, material, kRbsPositionName, position.x, position.y, position.z,
+    EffectSetVector(f, material, kRbsPositionName, position.x, position.y, position.z,
               self->screenPositionW);
   };
   set_position();
@@ -115,7 +109,7 @@ void RadialBlurShafts_Render(Frame& f, gref<RadialBlurShafts> self, uint32_t sou
   self->blurIterations = fn::RadialBlurShafts_ClampIterations(f, self, self->blurIterations);
 
   const auto set_offset = [&](double o) {
-    SetVector(f, material, kRbsRadiusName, ToSingle(o), ToSingle(o), 0.0f, 0.0f);
+    EffectSetVector(f, material, kRbsRadiusName, ToSingle(o), ToSingle(o), 0.0f, 0.0f);
   };
   const double radius_now = Widen(self->blurRadius);
   set_offset(ToSingle(radius_now * Widen(SlotFloat(f, kRbsFirstOffset))));

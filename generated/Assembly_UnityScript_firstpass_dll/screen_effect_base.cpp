@@ -77,6 +77,13 @@ int32_t Checked(Frame& f, int64_t wide) {
 
 }  // namespace
 
+void EffectSetVector(Frame& f, uint32_t material, uint32_t name_slot, float x, float y, float z,
+                     float w) {
+  const uint32_t v = f.AllocValue(Vector4{});
+  stub::Vector4_ctor(f, v, x, y, z, w);
+  stub::Material_SetVector(f, material, SlotString(f, name_slot), *gref<Vector4>(v));
+}
+
 int32_t EffectAdd(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} + b); }
 int32_t EffectSub(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} - b); }
 int32_t EffectMul(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} * b); }
