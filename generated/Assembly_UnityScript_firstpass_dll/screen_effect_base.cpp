@@ -2,10 +2,13 @@
 // cannot run, and the edge strips.
 #include "screen_effect_base.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "engine_stubs.h"
+#include "player/managed/array.h"
 #include "player/managed/class.h"
+#include "player/managed/exception.h"
 #include "screen_effect_stubs.h"
 
 namespace {
@@ -58,6 +61,47 @@ uint32_t EffectMaterial(Frame& f, uint32_t effect, uint32_t shader, uint32_t mat
 bool EffectSupportCheck(Frame& f, uint32_t effect, bool needs_depth) {
   return script::CallVirtual<bool>(f, gref<Object>(effect), kSlotSebSupportCheck,
                                    static_cast<uint8_t>(needs_depth ? 1 : 0));
+}
+
+namespace {
+
+[[noreturn]] void Raise(Frame& f, uint32_t token) {
+  stub::Runtime_ThrowByToken(f, token, f.address());
+  managed::ThrowByToken(token);  // the runtime's raise does not come back
+}
+
+int32_t Checked(Frame& f, int64_t wide) {
+  if (wide < INT32_MIN || wide > INT32_MAX) Raise(f, kTokenOverflow);
+  return static_cast<int32_t>(wide);
+}
+
+}  // namespace
+
+void EffectSetVector(Frame& f, uint32_t material, uint32_t name_slot, float x, float y, float z,
+                     float w) {
+  const uint32_t v = f.AllocValue(Vector4{});
+  stub::Vector4_ctor(f, v, x, y, z, w);
+  stub::Material_SetVector(f, material, SlotString(f, name_slot), *gref<Vector4>(v));
+}
+
+int32_t EffectAdd(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} + b); }
+int32_t EffectSub(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} - b); }
+int32_t EffectMul(Frame& f, int32_t a, int32_t b) { return Checked(f, int64_t{a} * b); }
+
+int32_t EffectDiv(Frame& f, int32_t a, int32_t b) {
+  if (b == 0) Raise(f, kTokenDivideByZero);
+  if (a == INT32_MIN && b == -1) Raise(f, kTokenArithmetic);
+  return a / b;
+}
+
+int32_t EffectToInt(Frame& f, double value) {
+  return Checked(f, stub::Runtime_FloatToLong(f, value));
+}
+
+void EffectIndexCheck(Frame& f, uint32_t array, int32_t index) {
+  if (static_cast<uint32_t>(index) >= managed::ArrayLength(array)) {
+    Raise(f, kTokenIndexOutOfRange);
+  }
 }
 
 void ScreenEffectBase_ctor(Frame& f, gref<ScreenEffectBase> self) {
@@ -166,40 +210,47 @@ void EmitStrip(Frame& f, const Strip& s, float va, float vb) {
 // the constants as they are.
 void ScreenEffectBase_DrawEdgeQuads(Frame& f, gref<ScreenEffectBase>, uint32_t destination,
                                     uint32_t material) {
+  DrawEdgeStrips(f, destination, material, 0);
+}
+
+void DrawEdgeStrips(Frame& f, uint32_t destination, uint32_t material, uint32_t shift) {
+  // The constant of the strips' slot, in the caller's copy of the slots.
+  const auto k = [&](uint32_t slot) { return slot + shift; };
   stub::RenderTexture_set_active(f, destination);
   stub::GL_PushMatrix(f);
   stub::GL_LoadOrtho(f);
   for (int32_t pass = 0; pass < stub::Material_get_passCount(f, material); ++pass) {
     stub::Material_SetPass(f, material, pass);
-    const float va = SlotFloat(f, kSebEdgeVA), vb = 0.0f;
+    const float va = SlotFloat(f, k(kSebEdgeVA)), vb = 0.0f;
     const Strip left{0.0f,
-                     Inner(f, 0.0, kSebEdgeLeftNum, kSebEdgeLeftFactor,
+                     Inner(f, 0.0, k(kSebEdgeLeftNum), k(kSebEdgeLeftFactor),
                            stub::RenderTexture_get_width(f, destination), false),
                      0.0f,
-                     SlotFloat(f, kSebEdgeLeftY2),
-                     kSebEdgeLeftUA, kSebEdgeLeftUB, kSebEdgeLeftZ1, kSebEdgeLeftZ2,
-                     kSebEdgeLeftZ3, kSebEdgeLeftZ4};
+                     SlotFloat(f, k(kSebEdgeLeftY2)),
+                     k(kSebEdgeLeftUA), k(kSebEdgeLeftUB), k(kSebEdgeLeftZ1), k(kSebEdgeLeftZ2),
+                     k(kSebEdgeLeftZ3), k(kSebEdgeLeftZ4)};
     stub::GL_Begin(f, kSebQuads);
     EmitStrip(f, left, va, vb);
-    const Strip right{Inner(f, script::Widen(SlotFloat(f, kSebEdgeRightX1)), kSebEdgeRightNum,
-                            kSebEdgeRightFactor, stub::RenderTexture_get_width(f, destination),
-                            true),
-                      SlotFloat(f, kSebEdgeRightX2), 0.0f, SlotFloat(f, kSebEdgeRightY2),
-                      kSebEdgeRightUA, kSebEdgeRightUB, kSebEdgeRightZ1, kSebEdgeRightZ2,
-                      kSebEdgeRightZ3, kSebEdgeRightZ4};
+    const Strip right{Inner(f, script::Widen(SlotFloat(f, k(kSebEdgeRightX1))),
+                            k(kSebEdgeRightNum), k(kSebEdgeRightFactor),
+                            stub::RenderTexture_get_width(f, destination), true),
+                      SlotFloat(f, k(kSebEdgeRightX2)), 0.0f, SlotFloat(f, k(kSebEdgeRightY2)),
+                      k(kSebEdgeRightUA), k(kSebEdgeRightUB), k(kSebEdgeRightZ1),
+                      k(kSebEdgeRightZ2), k(kSebEdgeRightZ3), k(kSebEdgeRightZ4)};
     EmitStrip(f, right, va, vb);
-    const Strip bottom{0.0f, SlotFloat(f, kSebEdgeBottomX2), 0.0f,
-                       Inner(f, 0.0, kSebEdgeBottomNum, kSebEdgeBottomFactor,
+    const Strip bottom{0.0f, SlotFloat(f, k(kSebEdgeBottomX2)), 0.0f,
+                       Inner(f, 0.0, k(kSebEdgeBottomNum), k(kSebEdgeBottomFactor),
                              stub::RenderTexture_get_height(f, destination), false),
-                       kSebEdgeBottomUA, kSebEdgeBottomUB, kSebEdgeBottomZ1, kSebEdgeBottomZ2,
-                       kSebEdgeBottomZ3, kSebEdgeBottomZ4};
+                       k(kSebEdgeBottomUA), k(kSebEdgeBottomUB), k(kSebEdgeBottomZ1),
+                       k(kSebEdgeBottomZ2), k(kSebEdgeBottomZ3), k(kSebEdgeBottomZ4)};
     EmitStrip(f, bottom, va, vb);
-    const Strip top{0.0f, SlotFloat(f, kSebEdgeTopX2),
-                    Inner(f, script::Widen(SlotFloat(f, kSebEdgeTopY1)), kSebEdgeTopNum,
-                          kSebEdgeTopFactor, stub::RenderTexture_get_height(f, destination), true),
-                    SlotFloat(f, kSebEdgeTopY2),
-                    kSebEdgeTopUA, kSebEdgeTopUB, kSebEdgeTopZ1, kSebEdgeTopZ2, kSebEdgeTopZ3,
-                    kSebEdgeTopZ4};
+    const Strip top{0.0f, SlotFloat(f, k(kSebEdgeTopX2)),
+                    Inner(f, script::Widen(SlotFloat(f, k(kSebEdgeTopY1))), k(kSebEdgeTopNum),
+                          k(kSebEdgeTopFactor), stub::RenderTexture_get_height(f, destination),
+                          true),
+                    SlotFloat(f, k(kSebEdgeTopY2)),
+                    k(kSebEdgeTopUA), k(kSebEdgeTopUB), k(kSebEdgeTopZ1), k(kSebEdgeTopZ2),
+                    k(kSebEdgeTopZ3), k(kSebEdgeTopZ4)};
     EmitStrip(f, top, va, vb);
     stub::GL_End(f);
   }

@@ -41,3 +41,29 @@ inline constexpr int32_t kSebDepthFormat = 1;
 // check through its slot 0x48.
 uint32_t EffectMaterial(script::Frame& f, uint32_t effect, uint32_t shader, uint32_t material);
 bool EffectSupportCheck(script::Frame& f, uint32_t effect, bool needs_depth);
+// A 4-vector parameter of a material, filled in a variable of the caller (the engine's vector
+// constructor) and set by the name of the literal slot.
+void EffectSetVector(script::Frame& f, uint32_t material, uint32_t name_slot, float x, float y,
+                     float z, float w);
+
+// The effects' overflow-checked and range-tested integer operations, as the compiled code makes
+// them: a failure raises the class library's exception by its type token through the library's
+// stub of the runtime's raise (which does not return).
+inline constexpr uint32_t kTokenOverflow = 0x200016A;
+inline constexpr uint32_t kTokenDivideByZero = 0x2000128;
+inline constexpr uint32_t kTokenArithmetic = 0x2000103;
+inline constexpr uint32_t kTokenIndexOutOfRange = 0x2000144;
+int32_t EffectAdd(script::Frame& f, int32_t a, int32_t b);
+int32_t EffectSub(script::Frame& f, int32_t a, int32_t b);
+int32_t EffectMul(script::Frame& f, int32_t a, int32_t b);
+// Truncating toward zero; a zero divisor and the smallest integer divided by -1 raise.
+int32_t EffectDiv(script::Frame& f, int32_t a, int32_t b);
+// A float value turned into an integer through the runtime's conversion (truncating toward
+// zero); a result outside the 32-bit range raises the overflow exception.
+int32_t EffectToInt(script::Frame& f, double value);
+// Raises the index exception unless 0 <= index < length (unsigned test).
+void EffectIndexCheck(script::Frame& f, uint32_t array, int32_t index);
+
+// The four edge strips of DrawEdgeQuads with the constants of the slots `shift` slots above the
+// base's own (0 for the base; ScreenEffectDraw keeps a copy of them higher up).
+void DrawEdgeStrips(script::Frame& f, uint32_t destination, uint32_t material, uint32_t shift);

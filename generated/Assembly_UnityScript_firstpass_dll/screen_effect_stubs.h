@@ -2,6 +2,7 @@
 // (written on each line of the fragment), in the slots below the classes' blocks.
 #pragma once
 
+#include "engine_values.h"
 #include "library.h"
 
 #define FN_LIBRARY kAssemblyUnityScriptFirstpass

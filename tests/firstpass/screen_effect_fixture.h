@@ -2,6 +2,7 @@
 // passes, and the messages the effects write, read from the record of stub calls.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,40 @@ class ScreenEffectFixture : public FirstpassFixture {
     std::vector<std::string> out;
     for (const scripting::StubCall& c : calls) {
       if (c.symbol.rfind(prefix, 0) == 0) out.push_back(c.symbol.substr(prefix.size()));
+    }
+    return out;
+  }
+
+  // The render textures of a render: the temporaries it took named "A", "B", ... in the order
+  // taken, the source "S" and the screen "T".
+  static std::map<uint32_t, std::string> TextureNames(
+      const std::vector<scripting::StubCall>& calls, uint32_t source) {
+    std::map<uint32_t, std::string> names{{source, "S"}, {0u, "T"}};
+    char next = 'A';
+    for (const scripting::StubCall& c : calls) {
+      if (c.symbol.rfind("UnityEngine.RenderTexture::GetTemporary", 0) == 0) {
+        names[c.result.word()] = std::string(1, next++);
+      }
+    }
+    return names;
+  }
+  // The frame's blits as "pass:from>to" by those names.
+  std::vector<std::string> NamedBlits(std::map<uint32_t, std::string>& names) const {
+    std::vector<std::string> out;
+    for (const engine::DrawRecord* b : Blits()) {
+      out.push_back(std::to_string(b->pass) + ":" + names[b->blit_source] + ">" +
+                    names[b->target.texture]);
+    }
+    return out;
+  }
+  // The temporaries the calls gave back, in order, by those names.
+  static std::vector<std::string> Released(const std::vector<scripting::StubCall>& calls,
+                                           std::map<uint32_t, std::string>& names) {
+    std::vector<std::string> out;
+    for (const scripting::StubCall& c : calls) {
+      if (c.symbol == "UnityEngine.RenderTexture::ReleaseTemporary(RenderTexture)") {
+        out.push_back(names[c.arguments[0].word()]);
+      }
     }
     return out;
   }

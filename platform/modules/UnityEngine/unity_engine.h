@@ -654,8 +654,29 @@ float Mathf_Floor(Frame& f, float value);
 void GameObject_SendMessageArgument(Frame& f, uint32_t self, StringRef message, ObjectRef value,
                                     int32_t options);
 
-// --- What the late script library's screen effects use (late_effects.cpp) ---
-Vector4 Vector4_op_ImplicitVector3(Frame& f, Vector3 v);  // (x, y, z, 0)
+// --- What the second group of image effects calls (effect_drawing.cpp) ---
+// A mesh is made on the wrapper script code allocated; its arrays are copied in. Matrix members
+// take the address of the value; a row outside 0..3 raises the index exception.
+void Mesh_ctor(Frame& f, uint32_t self);
+void Mesh_set_vertices(Frame& f, uint32_t self, uint32_t vertices);    // Vector3[]
+void Mesh_set_uv(Frame& f, uint32_t self, uint32_t uv);                // Vector2[]
+void Mesh_set_triangles(Frame& f, uint32_t self, uint32_t triangles);  // int[]
+void Graphics_DrawMeshNow(Frame& f, uint32_t mesh, Matrix4x4 matrix);
+void Material_SetMatrix(Frame& f, uint32_t self, StringRef name, Matrix4x4 value);
+Matrix4x4 Matrix4x4_get_identity(Frame& f);
+void Matrix4x4_SetRow(Frame& f, uint32_t self, int32_t row, Vector4 value);
+Matrix4x4 Camera_get_projectionMatrix(Frame& f, uint32_t self);
+void GL_LoadIdentity(Frame& f);
+void GL_LoadProjectionMatrix(Frame& f, Matrix4x4 matrix);
+void GL_Clear(Frame& f, bool clear_depth, bool clear_color, Colour color);
+void GL_ClearWithSkybox(Frame& f, bool clear_depth, uint32_t camera);
+void GL_MultiTexCoord2(Frame& f, int32_t unit, float u, float v);
+float Mathf_Tan(Frame& f, float radians);
+void Vector3_ctor(Frame& f, uint32_t self, float x, float y, float z);
+Vector4 Vector4_op_ImplicitVector3(Frame& f, Vector3 v);  // w = 0
+void Vector4_ctor2(Frame& f, uint32_t self, float x, float y);  // (x, y, 0, 0)
+Vector4 Vector4_op_Multiply(Frame& f, Vector4 a, float d);
+Vector4 Vector4_get_zero(Frame& f);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

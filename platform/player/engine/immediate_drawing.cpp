@@ -19,7 +19,10 @@ const char* CallName(int32_t mode) {
 
 }  // namespace
 
-void Rendering::PushMatrix() { ++immediate_.matrix_depth; }
+void Rendering::PushMatrix() {
+  ++immediate_.matrix_depth;
+  immediate_.saved.push_back({immediate_.orthographic, immediate_.projection, immediate_.modelview});
+}
 
 void Rendering::PopMatrix() {
   if (immediate_.matrix_depth == 0) {
@@ -27,6 +30,11 @@ void Rendering::PopMatrix() {
     return;
   }
   --immediate_.matrix_depth;
+  const Immediate::Saved saved = immediate_.saved.back();
+  immediate_.saved.pop_back();
+  immediate_.orthographic = saved.orthographic;
+  immediate_.projection = saved.projection;
+  immediate_.modelview = saved.modelview;
   if (immediate_.matrix_depth == 0) immediate_.orthographic = false;
 }
 

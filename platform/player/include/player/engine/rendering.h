@@ -34,6 +34,7 @@ inline constexpr const char* kRenderer = "UnityEngine.Renderer";
 inline constexpr const char* kMaterial = "UnityEngine.Material";
 inline constexpr const char* kRenderTexture = "UnityEngine.RenderTexture";
 inline constexpr const char* kShader = "UnityEngine.Shader";
+inline constexpr const char* kMesh = "UnityEngine.Mesh";
 }  // namespace class_name
 
 struct ENGINE_API Camera : Behaviour {
@@ -62,6 +63,7 @@ struct ENGINE_API Material : SceneObject {
   std::map<std::string, Vec4, std::less<>> vectors;
   std::map<std::string, uint32_t, std::less<>> textures;  // render textures' wrappers, by name
   int32_t pass_count = 1;
+  std::map<std::string, Mat4, std::less<>> matrices;
 };
 
 struct ENGINE_API Renderer : Component {
@@ -134,6 +136,16 @@ struct ENGINE_API RenderTexture : SceneObject {
   Framebuffer surface;
 };
 
+// A mesh: vertices, a texture coordinate per vertex (u, v, 0) and triangles (three vertex
+// indices each). Script code makes one on a wrapper it allocated (Rendering::AdoptMesh) and
+// draws it now (Rendering::DrawMeshNow); Object.Destroy destroys it.
+struct ENGINE_API Mesh : SceneObject {
+  static constexpr const char* kClassName = class_name::kMesh;
+  std::vector<Vec3> vertices;
+  std::vector<Vec3> uv;
+  std::vector<int32_t> triangles;
+};
+
 // --- The draw log ---
 
 // What a draw drew into.
@@ -152,6 +164,7 @@ struct MaterialSnapshot {
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, Vec4, std::less<>> vectors;
   std::map<std::string, uint32_t, std::less<>> textures;
+  std::map<std::string, Mat4, std::less<>> matrices;
 };
 
 enum class DrawSource : uint8_t {
@@ -339,6 +352,33 @@ class ENGINE_API Rendering {
   }
   uint32_t active_target() const { return immediate_.target; }
 
+  // --- Meshes, matrices and clears (meshes.cpp) ---
+
+  // Makes the mesh of a wrapper that script code allocated (empty).
+  Mesh* AdoptMesh(uint32_t wrapper);
+  // The mesh drawn now through the selected pass into the active target: one draw of the log
+  // ("Graphics.DrawMeshNow") with the mesh's vertices through the matrix and its texture
+  // coordinates.
+  void DrawMeshNow(const Mesh& mesh, const Mat4& matrix);
+  // The model-view matrix made the identity; a projection loaded (the orthographic one is a
+  // projection too). PushMatrix saves both, PopMatrix brings them back.
+  void LoadIdentity() { immediate_.modelview = Mat4{}; }
+  void LoadProjection(const Mat4& projection) {
+    immediate_.projection = projection;
+    immediate_.orthographic = false;
+  }
+  const Mat4& loaded_projection() const { return immediate_.projection; }
+  const Mat4& loaded_modelview() const { return immediate_.modelview; }
+  // The camera's perspective projection (from its field of view, aspect and clip planes; an
+  // orthographic camera's from its size).
+  Mat4 ProjectionMatrix(const Camera* camera) const;
+  // Clears the active target: its colour (when asked) to the colour; depth has no pixels here.
+  // One draw of the log ("GL.Clear", the colour as the snapshot's "_Color" when it is cleared).
+  void Clear(bool depth, bool color, Color with);
+  // Draws the camera's background (its clear colour) into the active target: one draw of the log
+  // ("GL.ClearWithSkybox").
+  void ClearWithBackground(const Camera* camera);
+
   const Framebuffer& framebuffer() const { return framebuffer_; }
   void Present(rex::graphics::Presenter* presenter) const;
   uint32_t screen_width() const { return framebuffer_.width; }
@@ -381,6 +421,13 @@ class ENGINE_API Rendering {
     std::vector<Vec3> tex_coords;
     Vec3 tex_coord{};
     uint32_t target = 0;  // the active render texture (0: the screen)
+    Mat4 projection{};
+    Mat4 modelview{};
+    struct Saved {
+      bool orthographic;
+      Mat4 projection, modelview;
+    };
+    std::vector<Saved> saved;  // by PushMatrix
   };
 
   Engine& engine_;

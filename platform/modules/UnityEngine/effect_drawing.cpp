@@ -1,0 +1,125 @@
+// What the second group of image effects calls: meshes made on a wrapper script code allocated
+// and drawn now, material matrices, the matrix values, the camera's projection, the loaded
+// matrices of immediate drawing, clears of the active target, texture coordinates per unit, the
+// tangent, and the vector values the effects build in their own variables.
+#include <cmath>
+
+#include "player/managed/array.h"
+#include "player/managed/exception.h"
+#include "script/abi.h"
+#include "unity_engine.h"
+
+namespace {
+
+engine::Mesh& NeedMesh(uint32_t wrapper) {
+  engine::Mesh* m = Current().scene().FindAs<engine::Mesh>(wrapper);
+  if (!m) managed::ThrowNullReference();
+  return *m;
+}
+
+// The elements of a value array (null: none).
+template <typename T>
+std::vector<T> ElementsOf(uint32_t array) {
+  std::vector<T> out;
+  if (!array) return out;
+  const uint32_t n = managed::ArrayLength(array);
+  out.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    out.push_back(script::abi::ReadValue<T>(managed::ArrayElementAddress(array, i)));
+  }
+  return out;
+}
+
+}  // namespace
+
+void Mesh_ctor(Frame&, uint32_t self) {
+  if (!self) managed::ThrowNullReference();
+  if (Current().scene().IsAlive(self)) return;  // constructed already
+  Current().render().AdoptMesh(self);
+}
+
+void Mesh_set_vertices(Frame&, uint32_t self, uint32_t vertices) {
+  engine::Mesh& m = NeedMesh(self);
+  m.vertices.clear();
+  for (const Vector3& v : ElementsOf<Vector3>(vertices)) m.vertices.push_back(FromGuest(v));
+}
+
+void Mesh_set_uv(Frame&, uint32_t self, uint32_t uv) {
+  engine::Mesh& m = NeedMesh(self);
+  m.uv.clear();
+  for (const Vector2& v : ElementsOf<Vector2>(uv)) m.uv.push_back({v.x, v.y, 0});
+}
+
+void Mesh_set_triangles(Frame&, uint32_t self, uint32_t triangles) {
+  engine::Mesh& m = NeedMesh(self);
+  m.triangles.clear();
+  for (const be<int32_t>& i : ElementsOf<be<int32_t>>(triangles)) m.triangles.push_back(i);
+}
+
+void Graphics_DrawMeshNow(Frame&, uint32_t mesh, Matrix4x4 matrix) {
+  Current().render().DrawMeshNow(NeedMesh(mesh), FromGuest(matrix));
+}
+
+void Material_SetMatrix(Frame&, uint32_t self, StringRef name, Matrix4x4 value) {
+  NeedMaterial(self).matrices.insert_or_assign(FromGuest(name), FromGuest(value));
+}
+
+Matrix4x4 Matrix4x4_get_identity(Frame&) { return ToGuest(engine::Mat4{}); }
+
+// Row 0 to 3 of the matrix at `self`; another row raises the index exception.
+void Matrix4x4_SetRow(Frame&, uint32_t self, int32_t row, Vector4 value) {
+  if (!self) managed::ThrowNullReference();
+  if (row < 0 || row > 3) managed::ThrowIndexOutOfRange();
+  engine::Mat4 m = FromGuest(script::abi::ReadValue<Matrix4x4>(self));
+  const engine::Vec4 v = FromGuest(value);
+  const size_t r = static_cast<size_t>(row);
+  m.m[r][0] = v.x;
+  m.m[r][1] = v.y;
+  m.m[r][2] = v.z;
+  m.m[r][3] = v.w;
+  script::abi::WriteValue(self, ToGuest(m));
+}
+
+Matrix4x4 Camera_get_projectionMatrix(Frame&, uint32_t self) {
+  return ToGuest(Current().render().ProjectionMatrix(&NeedCamera(self)));
+}
+
+void GL_LoadIdentity(Frame&) { Current().render().LoadIdentity(); }
+
+void GL_LoadProjectionMatrix(Frame&, Matrix4x4 matrix) {
+  Current().render().LoadProjection(FromGuest(matrix));
+}
+
+void GL_Clear(Frame&, bool clear_depth, bool clear_color, Colour color) {
+  Current().render().Clear(clear_depth, clear_color, FromGuest(color));
+}
+
+// The camera's background into the active target (depth has no pixels here).
+void GL_ClearWithSkybox(Frame&, bool, uint32_t camera) {
+  Current().render().ClearWithBackground(&NeedCamera(camera));
+}
+
+// The coordinate of unit 0 is the one the vertices carry; the stand-in keeps no other unit.
+void GL_MultiTexCoord2(Frame&, int32_t unit, float u, float v) {
+  if (unit == 0) Current().render().TexCoord(u, v);
+}
+
+float Mathf_Tan(Frame&, float radians) { return std::tan(radians); }
+
+void Vector3_ctor(Frame&, uint32_t self, float x, float y, float z) {
+  if (!self) managed::ThrowNullReference();
+  *gref<Vector3>(self) = Vector3{x, y, z};
+}
+
+Vector4 Vector4_op_ImplicitVector3(Frame&, Vector3 v) { return {v.x, v.y, v.z, 0.0f}; }
+
+void Vector4_ctor2(Frame&, uint32_t self, float x, float y) {
+  if (!self) managed::ThrowNullReference();
+  *gref<Vector4>(self) = Vector4{x, y, 0.0f, 0.0f};
+}
+
+Vector4 Vector4_op_Multiply(Frame&, Vector4 a, float d) {
+  return {a.x * d, a.y * d, a.z * d, a.w * d};
+}
+
+Vector4 Vector4_get_zero(Frame&) { return {0.0f, 0.0f, 0.0f, 0.0f}; }

@@ -1,0 +1,117 @@
+// Meshes, the loaded matrices and clears on the engine: a mesh made on a wrapper and drawn now
+// through the selected pass into the active target, the matrices saved and brought back, the
+// camera's projection, and clears of the active target's colour.
+#include <cmath>
+#include <numbers>
+
+#include "engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+using engine::Color;
+using engine::DrawRecord;
+using engine::Mat4;
+using engine::Vec3;
+
+class EffectDrawingTest : public EngineTest {
+ protected:
+  engine::Rendering& render() { return eng().render(); }
+  uint32_t Wrapper(const char* cls) { return managed::NewObject(managed::FindClass(cls)); }
+  const DrawRecord& LastDraw() const { return engine_->render().draw_log().draws.back(); }
+};
+
+TEST_F(EffectDrawingTest, AMeshIsDrawnNowThroughTheSelectedPassIntoTheActiveTarget) {
+  const uint32_t wrapper = Wrapper("UnityEngine.Mesh");
+  EXPECT_FALSE(eng().scene().IsAlive(wrapper));
+  engine::Mesh* mesh = render().AdoptMesh(wrapper);
+  ASSERT_EQ(mesh->wrapper, wrapper);
+  mesh->vertices = {{0.25f, 0.5f, 0}, {1, 2, 3}};
+  mesh->uv = {{0, 1, 0}, {1, 0, 0}};
+  engine::Shader* shader = render().DefineShader("Tests/Two", {nullptr, nullptr});
+  engine::Material* material = render().AdoptMaterial(Wrapper("UnityEngine.Material"), shader);
+  engine::RenderTexture* target = render().CreateRenderTexture(8, 4, 0);
+  render().SetActiveTarget(target);
+  ASSERT_TRUE(render().SetPass(material, 1));
+  Mat4 shift;
+  shift.m[0][3] = 10;  // moves x by 10
+  render().DrawMeshNow(*mesh, shift);
+  const DrawRecord& d = LastDraw();
+  EXPECT_EQ(d.call, "Graphics.DrawMeshNow");
+  EXPECT_EQ(d.pass, 1);
+  EXPECT_EQ(d.material.material, material->wrapper);
+  EXPECT_EQ(d.target.texture, target->wrapper);
+  EXPECT_EQ(d.target.pixels.width, 8);
+  ASSERT_EQ(d.vertices.size(), 2u);
+  EXPECT_EQ(d.vertices[0], (Vec3{10.25f, 0.5f, 0}));
+  EXPECT_EQ(d.vertices[1], (Vec3{11, 2, 3}));
+  EXPECT_EQ(d.tex_coords, mesh->uv);
+  eng().scene().Destroy(wrapper);
+  eng().scene().DestroyQueued(&script().ctx());
+  EXPECT_FALSE(eng().scene().IsAlive(wrapper));
+}
+
+TEST_F(EffectDrawingTest, PushMatrixSavesTheLoadedMatricesAndPopMatrixBringsThemBack) {
+  Mat4 projection;
+  projection.m[0][0] = 2;
+  render().LoadProjection(projection);
+  render().PushMatrix();
+  render().LoadOrtho();
+  Mat4 other;
+  other.m[1][1] = 5;
+  render().LoadProjection(other);
+  EXPECT_EQ(render().loaded_projection().m[1][1], 5);
+  EXPECT_FALSE(render().orthographic_loaded()) << "a loaded projection replaces the orthographic";
+  render().PushMatrix();
+  render().LoadOrtho();
+  render().PopMatrix();
+  EXPECT_FALSE(render().orthographic_loaded());
+  EXPECT_EQ(render().loaded_projection().m[1][1], 5);
+  render().PopMatrix();
+  EXPECT_EQ(render().loaded_projection().m[0][0], 2);
+  EXPECT_EQ(render().loaded_projection().m[1][1], 1);
+  EXPECT_EQ(render().matrix_depth(), 0u);
+}
+
+TEST_F(EffectDrawingTest, TheCamerasPerspectiveProjection) {
+  engine::Camera* camera = render().AddCamera(eng().scene().CreateGameObject("Camera"));
+  camera->field_of_view = 90;
+  camera->near_clip = 1;
+  camera->far_clip = 3;
+  const Mat4 p = render().ProjectionMatrix(camera);
+  const float aspect = render().Aspect(camera);
+  EXPECT_NEAR(p.m[1][1], 1.0f, 1e-6f) << "cot of half the field of view";
+  EXPECT_NEAR(p.m[0][0], 1.0f / aspect, 1e-6f);
+  EXPECT_FLOAT_EQ(p.m[2][2], -2.0f);
+  EXPECT_FLOAT_EQ(p.m[2][3], -3.0f);
+  EXPECT_EQ(p.m[3][2], -1.0f);
+  EXPECT_EQ(p.m[3][3], 0.0f);
+  camera->orthographic = true;
+  camera->orthographic_size = 2;
+  const Mat4 o = render().ProjectionMatrix(camera);
+  EXPECT_FLOAT_EQ(o.m[1][1], 0.5f);
+  EXPECT_EQ(o.m[3][3], 1.0f);
+}
+
+TEST_F(EffectDrawingTest, ClearsFillTheActiveTargetsColourAndAreDraws) {
+  render().set_cpu_pixels(true);
+  engine::Camera* camera = render().AddCamera(eng().scene().CreateGameObject("Camera"));
+  camera->clear_color = {0, 1, 0, 1};
+  engine::RenderTexture* target = render().CreateRenderTexture(2, 2, 0);
+  render().SetActiveTarget(target);
+  render().Clear(false, true, {1, 0, 0, 1});
+  EXPECT_EQ(LastDraw().call, "GL.Clear");
+  EXPECT_EQ(LastDraw().target.texture, target->wrapper);
+  EXPECT_EQ(target->surface.Pixel(1, 1), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+  render().Clear(true, false, {0, 0, 1, 1});
+  EXPECT_EQ(target->surface.Pixel(0, 0), (std::array<uint8_t, 4>{255, 0, 0, 255}))
+      << "without the colour nothing is filled";
+  EXPECT_EQ(LastDraw().material.colors.count("_Color"), 0u);
+  render().ClearWithBackground(camera);
+  EXPECT_EQ(LastDraw().call, "GL.ClearWithSkybox");
+  EXPECT_EQ(LastDraw().camera, camera->wrapper);
+  EXPECT_EQ(target->surface.Pixel(0, 1), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine_test
