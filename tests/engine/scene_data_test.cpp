@@ -473,5 +473,117 @@ TEST(SceneDataFile, NamesStayInsideTheirFolder) {
   }
 }
 
+// Picture textures of the file: a behaviour class with a texture field and an object field.
+class SceneTexturesTest : public SceneDataTest {
+ protected:
+  static constexpr uint32_t kSetTexture = 0x8918E010;
+  static constexpr uint32_t kGetTexture = 0x8918E020;
+
+  void SetUp() override {
+    SceneDataTest::SetUp();
+    if (HasFatalFailure()) return;
+    managed::ClassDesc desc;
+    desc.name = "Test.Pictured";
+    desc.base_name = "UnityEngine.MonoBehaviour";
+    desc.instance_size = 0x18;
+    desc.fields = {{"picture", 0x10, "UnityEngine.Texture", 4, false},
+                   {"holder", 0x14, "UnityEngine.GameObject", 4, false}};
+    pictured_ = managed::RegisterClass(desc);
+  }
+  bool Load(const std::string& text) {
+    WriteFile("Scenes/Pictures.scene.toml", text);
+    return eng().scenes().LoadSceneNow("Pictures", &script().ctx());
+  }
+  engine::Texture2D* PictureOf(const char* object) {
+    engine::GameObject* go = eng().scene().FindByName(object);
+    if (!go) return nullptr;
+    engine::Component* c = eng().scene().GetComponent(go, pictured_);
+    if (!c) return nullptr;
+    return eng().scene().FindAs<engine::Texture2D>(script::Load<uint32_t>(c->wrapper + 0x10));
+  }
+
+  managed::ClassHandle pictured_ = 0;
+};
+
+TEST_F(SceneTexturesTest, ATextureOfTheFileHasItsSizeAndColour) {
+  ASSERT_TRUE(Load(R"([[texture]]
+id = "badge"
+name = "Badge"
+width = 3
+height = 2
+color = [1.0, 0.0, 0.2, 0.6]
+
+[[texture]]
+id = "plain"
+
+[[object]]
+name = "A"
+  [[object.component]]
+  script = "Test.Pictured"
+  [object.component.fields]
+  picture = "badge"
+
+[[object]]
+name = "B"
+  [[object.component]]
+  script = "Test.Pictured"
+  [object.component.fields]
+  picture = "plain"
+)")) << eng().scenes().last_error().Text();
+  engine::Texture2D* badge = PictureOf("A");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->name, "Badge");
+  EXPECT_EQ(badge->surface.width, 3u);
+  EXPECT_EQ(badge->surface.height, 2u);
+  for (uint32_t y = 0; y < 2; ++y) {
+    for (uint32_t x = 0; x < 3; ++x) {
+      EXPECT_EQ(badge->surface.Pixel(x, y), (std::array<uint8_t, 4>{255, 0, 51, 153}));
+    }
+  }
+  engine::Texture2D* plain = PictureOf("B");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->name, "plain");
+  EXPECT_EQ(plain->surface.width, 1u);
+  EXPECT_EQ(plain->surface.Pixel(0, 0), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(SceneTexturesTest, AFaultyTextureLoadsNothing) {
+  struct Case {
+    const char* text;
+    uint32_t line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[[texture]]\nid = \"t\"\nwidth = 0\n", 3, "width is 1 to 4096, not 0"},
+      {"[[texture]]\nid = \"t\"\nheight = 5000\n", 3, "height is 1 to 4096, not 5000"},
+      {"[[texture]]\nid = \"t\"\ndepth = 2\n", 3, "unknown key \"depth\" in a texture"},
+      {"[[texture]]\nid = \"t\"\ncolor = [1, 0]\n", 3, "color"},
+      {"[[texture]]\nname = \"t\"\n", 1, "id"},
+      {"[[texture]]\nid = \"t\"\n[[object]]\nname = \"A\"\n  [[object.component]]\n"
+       "  script = \"Test.Pictured\"\n  [object.component.fields]\n  holder = \"t\"\n",
+       8, "a UnityEngine.GameObject is wanted, not a UnityEngine.Texture2D"},
+      {"[[material]]\nid = \"t\"\n[[texture]]\nid = \"t\"\n", 4, "t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(Load(c.text));
+    const engine::SceneError& error = eng().scenes().last_error();
+    EXPECT_EQ(error.line, c.line) << error.Text();
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.Text();
+  }
+}
+
+TEST_F(SceneTexturesTest, AMaterialTakesAPictureTextureByProperty) {
+  engine::Material* m = eng().render().CreateMaterial("m");
+  engine::Texture2D* picture = eng().render().CreateTexture("p", 2, 2, {0, 1, 0, 1});
+  const uint32_t name = script().NewString("_Overlay");
+  script().Call<void>(kSetTexture, m->wrapper, name, picture->wrapper);
+  EXPECT_EQ(m->textures.at("_Overlay"), picture->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(kGetTexture, m->wrapper, name), picture->wrapper);
+  EXPECT_EQ(eng().render().SurfaceOf(picture->wrapper), &picture->surface);
+  script().Call<void>(kSetTexture, m->wrapper, name, 0u);
+  EXPECT_EQ(m->textures.count("_Overlay"), 0u);
+}
+
 }  // namespace
 }  // namespace engine_test

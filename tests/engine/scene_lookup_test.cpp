@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kFindWithTag = 0x89144000;
 constexpr uint32_t kComponentsInChildren = 0x89144010;
+constexpr uint32_t kComponentInChildrenOne = 0x89250010;
 constexpr uint32_t kRendererMaterials = 0x89145000;
 constexpr uint32_t kWhite = 0x89146000;
 constexpr uint32_t kBlack = 0x89146010;
@@ -97,6 +98,31 @@ TEST_F(SceneLookupTest, MaterialsInOrderAndTheFixedColours) {
   EXPECT_EQ(white.r.get() + white.g.get() + white.b.get() + white.a.get(), 4.0f);
   EXPECT_EQ(black.r.get() + black.g.get() + black.b.get(), 0.0f);
   EXPECT_EQ(black.a.get(), 1.0f);
+}
+
+TEST_F(SceneLookupTest, TheFirstComponentInTheObjectOrItsChildren) {
+  engine::GameObject* root = eng().scene().CreateGameObject("root");
+  engine::GameObject* first = eng().scene().CreateGameObject("first");
+  engine::GameObject* deep = eng().scene().CreateGameObject("deep");
+  engine::GameObject* second = eng().scene().CreateGameObject("second");
+  eng().scene().SetParent(first->transform, root->transform);
+  eng().scene().SetParent(deep->transform, first->transform);
+  eng().scene().SetParent(second->transform, root->transform);
+  eng().scene().SetActive(first, false);  // inactive children count
+  engine::TextMesh* in_second = eng().text().Add(second);
+  engine::TextMesh* in_deep = eng().text().Add(deep);
+  const managed::ClassHandle text = engine::ManagedClass<engine::TextMesh>();
+  const uint32_t from = root->transform->wrapper;
+  EXPECT_EQ(script().Call<uint32_t>(kComponentInChildrenOne, from, text), in_deep->wrapper)
+      << "depth first";
+  engine::TextMesh* own = eng().text().Add(root);
+  EXPECT_EQ(script().Call<uint32_t>(kComponentInChildrenOne, from, text), own->wrapper)
+      << "the own object first";
+  EXPECT_EQ(script().Call<uint32_t>(kComponentInChildrenOne, second->transform->wrapper, text),
+            in_second->wrapper);
+  EXPECT_EQ(script().Call<uint32_t>(kComponentInChildrenOne, from,
+                                    engine::ManagedClass<engine::Renderer>()),
+            0u);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // UnityEngine.Component: its transform, its object's components, renderer and collider, and
 // messages to its object.
+#include <functional>
+
+#include "player/managed/class.h"
+#include "player/managed/exception.h"
 #include "unity_engine.h"
 
 uint32_t Component_get_transform(Frame&, uint32_t self) {
@@ -8,6 +12,22 @@ uint32_t Component_get_transform(Frame&, uint32_t self) {
 
 uint32_t Component_GetComponent(Frame&, uint32_t self, ClassHandle type) {
   return Wrap(Current().scene().GetComponent(NeedComponent(self).game_object, type));
+}
+
+uint32_t Component_GetComponentInChildren(Frame&, uint32_t self, ClassHandle type) {
+  if (!type) managed::ThrowNullReference();
+  std::function<uint32_t(const engine::GameObject&)> visit = [&](const engine::GameObject& go) {
+    for (const engine::Component* c : go.components) {
+      if (!c->destroy_pending && managed::IsInstanceOf(c->wrapper, type)) return c->wrapper;
+    }
+    if (!go.transform) return 0u;
+    for (const engine::Transform* child : go.transform->children) {
+      if (!child || !child->game_object) continue;
+      if (const uint32_t found = visit(*child->game_object)) return found;
+    }
+    return 0u;
+  };
+  return visit(*NeedComponent(self).game_object);
 }
 
 uint32_t Component_get_renderer(Frame&, uint32_t self) {

@@ -77,9 +77,23 @@ uint32_t Material_Create(Frame&, StringRef source) {
   return Wrap(Current().render().CreateMaterialFromSource(FromGuest(source)));
 }
 
+namespace {
+
+// A picture texture or a render texture (null when null or destroyed); anything else is not a
+// texture (the invalid-cast error).
+uint32_t AnyTextureOrNull(uint32_t wrapper) {
+  if (wrapper && Current().scene().IsAlive(wrapper) &&
+      Current().scene().FindAs<engine::Texture2D>(wrapper)) {
+    return wrapper;
+  }
+  return Wrap(unity::TextureOrNull(wrapper));
+}
+
+}  // namespace
+
 void Material_SetTexture(Frame&, uint32_t self, StringRef name, uint32_t texture) {
   engine::Material& m = NeedMaterial(self);
-  const uint32_t value = Wrap(TextureOrNull(texture));
+  const uint32_t value = AnyTextureOrNull(texture);
   if (value) {
     m.textures.insert_or_assign(FromGuest(name), value);
   } else {

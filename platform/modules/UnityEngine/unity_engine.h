@@ -27,6 +27,7 @@
 #include "console_players.h"  // the console's players
 #include "console_presence.h"  // the console's presence object
 #include "console_ranking.h"  // the console's ranking boards
+#include "console_region.h"  // the console's game region
 #include "console_storage.h"  // the console storage operations
 #include "player/engine/effects.h"
 #include "player/engine/lights.h"
@@ -188,6 +189,9 @@ uint32_t GameObject_get_renderer(Frame& f, uint32_t self);
 // --- UnityEngine.Component (component.cpp) ---
 uint32_t Component_get_transform(Frame& f, uint32_t self);
 uint32_t Component_GetComponent(Frame& f, uint32_t self, ClassHandle type);
+// The first component of the class on the component's object or, depth first, its children
+// (inactive children included); null when none has one.
+uint32_t Component_GetComponentInChildren(Frame& f, uint32_t self, ClassHandle type);
 // The first renderer of the component's object; null when it has none.
 uint32_t Component_get_renderer(Frame& f, uint32_t self);
 // The first collider (a character controller too) of the component's object; null when none.

@@ -135,6 +135,7 @@ Material* Rendering::AdoptMaterial(uint32_t wrapper, const Shader* shader) {
 }
 
 const Framebuffer* Rendering::SurfaceOf(uint32_t wrapper) const {
+  if (const auto* picture = engine_.scene().FindAs<Texture2D>(wrapper)) return &picture->surface;
   const auto* t = engine_.scene().FindAs<RenderTexture>(wrapper);
   return t && t->created ? &t->surface : nullptr;
 }

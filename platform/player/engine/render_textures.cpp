@@ -2,6 +2,7 @@
 // (player/engine/rendering.h).
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "player/engine/engine.h"
 #include "rex/logging.h"
@@ -41,6 +42,21 @@ RenderTexture* Rendering::CreateRenderTexture(uint32_t width, uint32_t height, i
   t->height = height;
   t->depth = depth;
   t->format = format;
+  return t;
+}
+
+Texture2D* Rendering::CreateTexture(std::string name, uint32_t width, uint32_t height,
+                                    Color fill) {
+  auto* t = engine_.scene().Make<Texture2D>(RequireClass(class_name::kTexture2D));
+  t->name = std::move(name);
+  t->surface.Resize(width, height);
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  const std::array<uint8_t, 4> pixel{byte(fill.r), byte(fill.g), byte(fill.b), byte(fill.a)};
+  for (size_t i = 0; i + 4 <= t->surface.pixels.size(); i += 4) {
+    std::copy(pixel.begin(), pixel.end(), t->surface.pixels.begin() + static_cast<ptrdiff_t>(i));
+  }
   return t;
 }
 

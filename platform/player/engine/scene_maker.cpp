@@ -99,12 +99,19 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
             ->wrapper);
   }
 
+  for (const StagedTexture& staged : data.textures()) {
+    made.textures.push_back(
+        engine.render().CreateTexture(staged.name, staged.width, staged.height, staged.color)
+            ->wrapper);
+  }
+
   auto resolve = [&](const StagedTarget& target) -> uint32_t {
     switch (target.kind) {
       case StagedTarget::Kind::kNull: return 0;
       case StagedTarget::Kind::kMaterial: return made.materials[target.index];
       case StagedTarget::Kind::kAudioClip: return made.audio_clips[target.index];
       case StagedTarget::Kind::kAnimationClip: return made.animation_clips[target.index];
+      case StagedTarget::Kind::kTexture: return made.textures[target.index];
       case StagedTarget::Kind::kShader: {
         const Shader* shader = engine.render().FindShader(target.shader);
         return shader ? shader->wrapper : 0u;

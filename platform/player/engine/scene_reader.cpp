@@ -125,6 +125,7 @@ class SceneReader {
   bool ReadMaterial(const toml::table& table);
   bool ReadAudioClip(const toml::table& table);
   bool ReadAnimationClip(const toml::table& table);
+  bool ReadTexture(const toml::table& table);
   bool ReadObject(const toml::table& table, StagedObject& object, size_t index);
   bool ReadComponent(const toml::table& table, StagedComponent& c);
   bool ReadProperty(const toml::node& node, const ComponentProperty& property, StagedProperty* out);
@@ -259,6 +260,7 @@ bool SceneReader::ColorValue(const toml::node& node, const char* what, Color* ou
 
 bool SceneReader::Read(const toml::table& root) {
   std::set<std::string_view> sections = {"material", "audio_clip", "animation_clip", "object"};
+  sections.insert("texture");
   if (out_.kind_ == SceneData::Kind::kScene) sections.insert("resources");
   if (!CheckKeys(root, sections, out_.kind_ == SceneData::Kind::kScene ? "a scene" : "a prefab")) {
     return false;
@@ -289,6 +291,11 @@ bool SceneReader::Read(const toml::table& root) {
   }
   for (const toml::table* t : animation_clips) {
     if (!ReadAnimationClip(*t)) return false;
+  }
+  std::vector<const toml::table*> textures;
+  if (!tables("texture", "texture", &textures)) return false;
+  for (const toml::table* t : textures) {
+    if (!ReadTexture(*t)) return false;
   }
   // First every object's id and components, so that references may point anywhere in the file.
   out_.objects_.resize(objects.size());
@@ -401,6 +408,26 @@ bool SceneReader::ReadAnimationClip(const toml::table& table) {
   }
   ids_[clip.id] = {StagedTarget::Kind::kAnimationClip, out_.animation_clips_.size()};
   out_.animation_clips_.push_back(std::move(clip));
+  return true;
+}
+
+bool SceneReader::ReadTexture(const toml::table& table) {
+  if (!CheckKeys(table, {"id", "name", "width", "height", "color"}, "a texture")) return false;
+  StagedTexture texture;
+  if (!IdAndName(table, "a texture", &texture.id, &texture.name)) return false;
+  constexpr int64_t kLargestSide = 4096;
+  for (auto [key, side] : {std::pair{"width", &texture.width}, std::pair{"height", &texture.height}}) {
+    if (const toml::node* n = table.get(key)) {
+      int64_t value = 0;
+      if (!Integer(*n, key, 1, kLargestSide, &value)) return false;
+      *side = static_cast<uint32_t>(value);
+    }
+  }
+  if (const toml::node* n = table.get("color"); n && !ColorValue(*n, "color", &texture.color)) {
+    return false;
+  }
+  ids_[texture.id] = {StagedTarget::Kind::kTexture, out_.textures_.size()};
+  out_.textures_.push_back(std::move(texture));
   return true;
 }
 
@@ -900,6 +927,13 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
                             what, TypeOfNode(node)));
   }
 
+  if (out->kind == StagedTarget::Kind::kTexture) {
+    if (!managed::DerivesFrom(RequireClass(class_name::kTexture2D), wanted)) {
+      return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name,
+                                    class_name::kTexture2D));
+    }
+    return true;
+  }
   if (out->kind == StagedTarget::Kind::kMaterial || out->kind == StagedTarget::Kind::kAudioClip ||
       out->kind == StagedTarget::Kind::kAnimationClip) {
     const char* cls_name = out->kind == StagedTarget::Kind::kMaterial    ? class_name::kMaterial

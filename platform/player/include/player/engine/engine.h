@@ -40,6 +40,9 @@ namespace engine {
 
 // The engine's identifier of the platform it runs on (Application.platform): the console's.
 inline constexpr int32_t kConsolePlatform = 10;
+// The console's game-region code the engine reports until a test sets another (a region that no
+// title-screen item is restricted in).
+inline constexpr int32_t kDefaultGameRegion = 0xFF;
 
 class ENGINE_API Engine {
  public:
@@ -90,11 +93,16 @@ class ENGINE_API Engine {
   int32_t platform() const { return platform_; }
   void set_platform(int32_t id) { platform_ = id; }
 
+  // The console's game-region code (ConsoleRegion.get_GameRegion).
+  int32_t game_region() const { return game_region_; }
+  void set_game_region(int32_t code) { game_region_ = code; }
+
  private:
   uint8_t* base_;
   PPCContext* default_ctx_ = nullptr;
   bool debug_build_ = false;
   int32_t platform_ = kConsolePlatform;
+  int32_t game_region_ = kDefaultGameRegion;
   // In the order they are made: each may use those above it.
   Time time_;
   Input input_;

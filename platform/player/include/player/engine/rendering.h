@@ -35,6 +35,7 @@ inline constexpr const char* kMaterial = "UnityEngine.Material";
 inline constexpr const char* kRenderTexture = "UnityEngine.RenderTexture";
 inline constexpr const char* kShader = "UnityEngine.Shader";
 inline constexpr const char* kMesh = "UnityEngine.Mesh";
+inline constexpr const char* kTexture2D = "UnityEngine.Texture2D";
 }  // namespace class_name
 
 struct ENGINE_API Camera : Behaviour {
@@ -144,6 +145,15 @@ struct ENGINE_API Mesh : SceneObject {
   std::vector<Vec3> vertices;
   std::vector<Vec3> uv;
   std::vector<int32_t> triangles;
+};
+
+// A picture texture: pixels of its size, all of one colour when it is made (the scene data's
+// textures, Rendering::CreateTexture). Materials take it under a texture property as they take a
+// render texture.
+struct ENGINE_API Texture2D : SceneObject {
+  static constexpr const char* kClassName = class_name::kTexture2D;
+  std::string name;
+  Framebuffer surface;
 };
 
 // --- The draw log ---
@@ -266,6 +276,8 @@ class ENGINE_API Rendering {
 
   RenderTexture* CreateRenderTexture(uint32_t width, uint32_t height, int32_t depth,
                                      int32_t format = RenderTexture::kDefaultFormat);
+  // A picture texture of the size, every pixel the colour (each channel clamped to 0..1).
+  Texture2D* CreateTexture(std::string name, uint32_t width, uint32_t height, Color fill);
   // Makes the texture's pixels (cleared); a second call keeps them.
   void CreateSurface(RenderTexture& texture);
   // Frees the pixels; the texture stays, to be created again.

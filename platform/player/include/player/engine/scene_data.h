@@ -39,7 +39,15 @@ class SceneData;
 // itself or its first component of a class), a material, an audio clip or an animation clip of
 // this file, or null.
 struct StagedTarget {
-  enum class Kind : uint8_t { kNull, kObject, kMaterial, kAudioClip, kAnimationClip, kShader };
+  enum class Kind : uint8_t {
+    kNull,
+    kObject,
+    kMaterial,
+    kAudioClip,
+    kAnimationClip,
+    kShader,
+    kTexture,  // a picture texture of this file
+  };
   Kind kind = Kind::kNull;
   std::string shader;                 // kShader: the shader's name (none when the engine has none)
   const SceneData* prefab = nullptr;  // kObject: the prefab whose root it is; null: this file
@@ -105,6 +113,13 @@ struct StagedMaterial {
   std::map<std::string, Vec4, std::less<>> vectors;
 };
 
+// A picture texture: its size and the one colour of all its pixels.
+struct StagedTexture {
+  std::string id, name;
+  uint32_t width = 1, height = 1;
+  Color color{1, 1, 1, 1};
+};
+
 struct StagedAudioClip {
   std::string id, name;
   float length = 1.0f;
@@ -136,6 +151,7 @@ class ENGINE_API SceneData {
   const std::vector<StagedObject>& objects() const { return objects_; }
   const std::vector<StagedMaterial>& materials() const { return materials_; }
   const std::vector<StagedAudioClip>& audio_clips() const { return audio_clips_; }
+  const std::vector<StagedTexture>& textures() const { return textures_; }
   const std::vector<StagedAnimationClip>& animation_clips() const { return animation_clips_; }
   const std::vector<std::pair<std::string, StagedTarget>>& resources() const { return resources_; }
 
@@ -147,6 +163,7 @@ class ENGINE_API SceneData {
   std::vector<StagedMaterial> materials_;
   std::vector<StagedAudioClip> audio_clips_;
   std::vector<StagedAnimationClip> animation_clips_;
+  std::vector<StagedTexture> textures_;
   std::vector<std::pair<std::string, StagedTarget>> resources_;
 };
 
@@ -156,6 +173,7 @@ struct MadeScene {
   std::vector<uint32_t> materials;
   std::vector<uint32_t> audio_clips;
   std::vector<uint32_t> animation_clips;
+  std::vector<uint32_t> textures;
 };
 
 // The made root object of a prefab (made once, as an asset).
