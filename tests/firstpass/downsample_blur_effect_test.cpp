@@ -51,6 +51,7 @@ TEST_F(DownsampleBlurTest, TheShrinkTheBlurTheFinalPassAndEveryTemporaryGivenBac
   expected.insert(expected.end(), {"-1:S>A", "0:A>T"});
   EXPECT_EQ(Render(1280, 720), expected);
   EXPECT_EQ(Named("A")->width, 1280u);
+  for (const char* any : {"A", "B", "C", "D"}) EXPECT_EQ(Named(any)->depth, 0);
   for (const char* reduced : {"B", "C", "D"}) {
     EXPECT_EQ(Named(reduced)->width, 320u);
     EXPECT_EQ(Named(reduced)->height, 180u);

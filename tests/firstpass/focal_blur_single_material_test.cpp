@@ -60,6 +60,11 @@ TEST_F(FocalBlurSingleMaterialTest, ThePassesInOrderForEachSetting) {
     EXPECT_EQ(Released(), (std::vector<std::string>{"A", "B", "C", "D"}));
     const size_t clears = Symbols(calls_, "UnityEngine.GL::Clear").size();
     EXPECT_EQ(clears, row.prepass ? 0u : 1u) << "A cleared in place of the pre-pass";
+    for (const engine::DrawRecord& d : render().draw_log().draws) {
+      if (d.call == "GL.Clear") {
+        EXPECT_EQ(names_[d.target.texture], "A");
+      }
+    }
   }
   effect_->prepass = true;
   effect_->prepassIterations = 100;

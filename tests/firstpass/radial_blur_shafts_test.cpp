@@ -75,6 +75,8 @@ TEST_F(RadialBlurShaftsTest, TheDivisorAndTheCompositePassFollowTheirModes) {
     Render();
     EXPECT_EQ(Named("A")->width, row.width);
     EXPECT_EQ(Named("B")->height, row.height);
+    EXPECT_EQ(Named("A")->depth, 0);
+    EXPECT_EQ(Named("B")->depth, 0);
     EXPECT_EQ(Blits().back()->pass, row.composite_pass);
   }
 }
@@ -196,6 +198,8 @@ TEST_F(RadialBlurShaftsTest, TheDefaultsAndTheStartsDepthBit) {
   camera_->depth_texture_mode = 2;
   render().capabilities().depth_format = false;
   script().Call(fn::RadialBlurShafts_Start, effect_);
+  EXPECT_NE(MaterialOf(effect_->shaftsMaterial.get().address), nullptr) << "made at start";
+  EXPECT_NE(MaterialOf(effect_->edgeMaterial.get().address), nullptr);
   EXPECT_FALSE(Enabled(effect_.address));
   EXPECT_EQ(camera_->depth_texture_mode, 3) << "set after a failed check too";
 }
