@@ -37,7 +37,6 @@ class FrustumRayDepthTest : public ScreenEffectFixture {
   }
   gref<FrustumRayDepthEffect> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
 };
 
 TEST_F(FrustumRayDepthTest, TheCameraFieldsHoldTheConstantsUntilTheFirstRender) {

@@ -28,12 +28,7 @@ class QuadSplatFocalBlurTest : public ScreenEffectFixture {
     source_ = render().CreateRenderTexture(64, 32, 0);
   }
   std::vector<std::string> Render() {
-    render().BeginFrame(1);
-    scripting::StartStubCallRecord();
-    script().Call(fn::QuadSplatFocalBlur_Render, effect_, source_->wrapper, 0u);
-    calls_ = scripting::StopStubCallRecord();
-    names_ = TextureNames(calls_, source_->wrapper);
-    return NamedBlits(names_);
+    return RecordRender(fn::QuadSplatFocalBlur_Render, effect_, source_->wrapper);
   }
   size_t MeshDraws() {
     size_t n = 0;
@@ -56,8 +51,6 @@ class QuadSplatFocalBlurTest : public ScreenEffectFixture {
   gref<QuadSplatFocalBlur> effect_;
   engine::Shader* splat_shader_ = nullptr;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
-  std::map<uint32_t, std::string> names_;
 };
 
 TEST_F(QuadSplatFocalBlurTest, TheDividersFollowTheResolutionMode) {

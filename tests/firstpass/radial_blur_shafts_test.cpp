@@ -19,18 +19,7 @@ class RadialBlurShaftsTest : public ScreenEffectFixture {
     source_ = render().CreateRenderTexture(64, 32, 0);
   }
   std::vector<std::string> Render() {
-    render().BeginFrame(1);
-    scripting::StartStubCallRecord();
-    script().Call(fn::RadialBlurShafts_Render, effect_, source_->wrapper, 0u);
-    calls_ = scripting::StopStubCallRecord();
-    names_ = TextureNames(calls_, source_->wrapper);
-    return NamedBlits(names_);
-  }
-  const engine::RenderTexture* Named(const std::string& name) {
-    for (const auto& [wrapper, n] : names_) {
-      if (n == name) return eng().scene().FindAs<engine::RenderTexture>(wrapper);
-    }
-    return nullptr;
+    return RecordRender(fn::RadialBlurShafts_Render, effect_, source_->wrapper);
   }
   engine::Vec4 VectorOf(const engine::DrawRecord* d, uint32_t name) {
     return d->material.vectors.at(SlotText(name));
@@ -38,8 +27,6 @@ class RadialBlurShaftsTest : public ScreenEffectFixture {
 
   gref<RadialBlurShafts> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
-  std::map<uint32_t, std::string> names_;
 };
 
 TEST_F(RadialBlurShaftsTest, TheIterationsAreClampedAndStoredAndEachDrawsTwoBlurBlits) {
