@@ -210,6 +210,30 @@ TEST_F(QuadSplatFocalBlurTest, TheSplatLayersChooseTheStagesWithSplats) {
   EXPECT_FLOAT_EQ(size.y, size.x * 2.0f) << "times the splat source's aspect";
 }
 
+TEST_F(QuadSplatFocalBlurTest, BothStagesWithSplatsDrawTheirPassesInOrder) {
+  effect_->quadSplat = true;
+  effect_->splatLayers = 3;
+  effect_->blurLayers = 2;
+  effect_->focalDistance = 50;
+  Render();
+  std::vector<std::string> passes;
+  for (const engine::DrawRecord* b : Blits()) {
+    const uint32_t m = b->material.material;
+    passes.push_back((m == effect_->mainMaterial.get().address   ? "m"
+                      : m == effect_->blurMaterial.get().address ? "b"
+                                                                 : "-") +
+                     std::to_string(b->pass));
+  }
+  EXPECT_EQ(passes, (std::vector<std::string>{
+                        "m3", "m6", "b4", "b4", "m11", "m10", "b0", "b0", "b0", "b0", "b3", "m8",
+                        "m0", "m5", "m6", "b2", "b2", "m11", "m10", "b1", "b1", "b1", "b1", "--1",
+                        "m4", "m8"}));
+  EXPECT_EQ(Blits()[10]->blit_source, 0u) << "the pass-3 blit has no source";
+  EXPECT_EQ(Blits()[10]->target.texture, effect_->mediumResultTexture.get().address);
+  // The sampling mode of every work texture, the full-size one too.
+  EXPECT_EQ(Symbols(calls_, "UnityEngine.Texture::set_filterMode").size(), 5u + 2 * 2);
+}
+
 TEST_F(QuadSplatFocalBlurTest, AnUnsupportedSplatShaderClearsQuadSplatsForGood) {
   effect_->quadSplat = true;
   splat_shader_->supported = false;
