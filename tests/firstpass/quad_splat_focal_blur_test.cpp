@@ -208,6 +208,23 @@ TEST_F(QuadSplatFocalBlurTest, TheSplatLayersChooseTheStagesWithSplats) {
   const engine::Vec4 size = mesh->material.vectors.at(SlotText(kQsfSplatSizeName));
   EXPECT_EQ(size.z, SlotFloatValue(kQsfSplatSizeZ));
   EXPECT_FLOAT_EQ(size.y, size.x * 2.0f) << "times the splat source's aspect";
+  // The splat target cleared to clear colour first; the splat source sampled in mode 0 while the
+  // quads are drawn and in mode 1 afterwards.
+  const engine::DrawRecord* clear = nullptr;
+  for (const engine::DrawRecord& d : render().draw_log().draws) {
+    if (d.call == "GL.Clear") clear = &d;
+  }
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->target.texture, effect_->splatTargetTexture.get().address);
+  EXPECT_EQ(clear->material.colors.at("_Color"), (engine::Color{0, 0, 0, 0}));
+  std::vector<uint32_t> modes;
+  for (const scripting::StubCall& c : calls_) {
+    if (c.symbol == "UnityEngine.Texture::set_filterMode" &&
+        c.arguments[0].word() == effect_->splatSourceTexture.get().address) {
+      modes.push_back(c.arguments[1].word());
+    }
+  }
+  EXPECT_EQ(modes, (std::vector<uint32_t>{0, 1}));
 }
 
 TEST_F(QuadSplatFocalBlurTest, BothStagesWithSplatsDrawTheirPassesInOrder) {
