@@ -44,9 +44,7 @@ void DepthThreeMaterialEffect_Start(Frame& f, gref<DepthThreeMaterialEffect> sel
 
 // DepthThreeMaterialEffect::Enable: bit value 2 into the camera's depth-texture mode.
 void DepthThreeMaterialEffect_Enable(Frame& f, gref<DepthThreeMaterialEffect> self) {
-  const uint32_t camera = stub::Component_get_camera(f, self);
-  stub::Camera_set_depthTextureMode(
-      f, camera, stub::Camera_get_depthTextureMode(f, camera) | kDtmDepthMode);
+  EffectAddDepthMode(f, self.address, kDtmDepthMode);
 }
 
 // DepthThreeMaterialEffect::Render: the check's outcome is not tested. The second-material path

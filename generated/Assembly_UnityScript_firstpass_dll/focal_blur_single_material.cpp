@@ -57,8 +57,7 @@ void FocalBlurSingleMaterial_Start(Frame& f, gref<FocalBlurSingleMaterial> self)
 
 // FocalBlurSingleMaterial::Enable: bit value 1 into the camera's depth-texture mode.
 void FocalBlurSingleMaterial_Enable(Frame& f, gref<FocalBlurSingleMaterial> self) {
-  const uint32_t camera = stub::Component_get_camera(f, self);
-  stub::Camera_set_depthTextureMode(f, camera, stub::Camera_get_depthTextureMode(f, camera) | 1);
+  EffectAddDepthMode(f, self.address, 1);
 }
 
 void FocalBlurSingleMaterial_Render(Frame& f, gref<FocalBlurSingleMaterial> self, uint32_t source,

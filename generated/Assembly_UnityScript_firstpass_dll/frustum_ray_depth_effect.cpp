@@ -47,8 +47,7 @@ void FrustumRayDepthEffect_Start(Frame& f, gref<FrustumRayDepthEffect> self) {
 
 // FrustumRayDepthEffect::Enable: bit value 1 into the camera's depth-texture mode.
 void FrustumRayDepthEffect_Enable(Frame& f, gref<FrustumRayDepthEffect> self) {
-  const uint32_t camera = stub::Component_get_camera(f, self);
-  stub::Camera_set_depthTextureMode(f, camera, stub::Camera_get_depthTextureMode(f, camera) | 1);
+  EffectAddDepthMode(f, self.address, 1);
 }
 
 void FrustumRayDepthEffect_Render(Frame& f, gref<FrustumRayDepthEffect> self, uint32_t source,

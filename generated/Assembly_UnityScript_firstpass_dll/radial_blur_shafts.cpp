@@ -45,11 +45,7 @@ void RadialBlurShafts_CreateMaterials(Frame& f, gref<RadialBlurShafts> self) {
 void RadialBlurShafts_Start(Frame& f, gref<RadialBlurShafts> self) {
   script::CallVirtual(f, self, kSlotRbsCreateMaterials);
   EffectSupportCheck(f, self.address, self->useDepthTexture);
-  if (self->useDepthTexture) {
-    const uint32_t camera = stub::Component_get_camera(f, self);
-    stub::Camera_set_depthTextureMode(f, camera,
-                                      stub::Camera_get_depthTextureMode(f, camera) | 1);
-  }
+  if (self->useDepthTexture) EffectAddDepthMode(f, self.address, 1);
 }
 
 int32_t RadialBlurShafts_ClampIterations(Frame&, gref<RadialBlurShafts>, int32_t value) {

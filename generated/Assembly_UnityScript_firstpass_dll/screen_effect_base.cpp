@@ -77,6 +77,11 @@ int32_t Checked(Frame& f, int64_t wide) {
 
 }  // namespace
 
+void EffectAddDepthMode(Frame& f, uint32_t effect, int32_t bits) {
+  const uint32_t camera = stub::Component_get_camera(f, effect);
+  stub::Camera_set_depthTextureMode(f, camera, stub::Camera_get_depthTextureMode(f, camera) | bits);
+}
+
 void EffectSetVector(Frame& f, uint32_t material, uint32_t name_slot, float x, float y, float z,
                      float w) {
   const uint32_t v = f.AllocValue(Vector4{});

@@ -41,6 +41,9 @@ inline constexpr int32_t kSebDepthFormat = 1;
 // check through its slot 0x48.
 uint32_t EffectMaterial(script::Frame& f, uint32_t effect, uint32_t shader, uint32_t material);
 bool EffectSupportCheck(script::Frame& f, uint32_t effect, bool needs_depth);
+// ORs the bits into the depth-texture mode of the effect's camera (fetched once).
+void EffectAddDepthMode(script::Frame& f, uint32_t effect, int32_t bits);
+
 // A 4-vector parameter of a material, filled in a variable of the caller (the engine's vector
 // constructor) and set by the name of the literal slot.
 void EffectSetVector(script::Frame& f, uint32_t material, uint32_t name_slot, float x, float y,

@@ -42,6 +42,8 @@ TEST_F(EffectDrawingTest, AMeshIsDrawnNowThroughTheSelectedPassIntoTheActiveTarg
   EXPECT_EQ(d.material.material, material->wrapper);
   EXPECT_EQ(d.target.texture, target->wrapper);
   EXPECT_EQ(d.target.pixels.width, 8);
+  EXPECT_EQ(d.target.pixels.y, 0);
+  EXPECT_EQ(d.target.pixels.height, 4);
   ASSERT_EQ(d.vertices.size(), 2u);
   EXPECT_EQ(d.vertices[0], (Vec3{10.25f, 0.5f, 0}));
   EXPECT_EQ(d.vertices[1], (Vec3{11, 2, 3}));

@@ -157,7 +157,7 @@ TEST_F(DepthThreeMaterialTest, TheParametersOfEachPathAndTheDepthCap) {
 
 TEST_F(DepthThreeMaterialTest, TheStepCountsDifferenceOverflowsOnlyAtTheSmallestCount) {
   engine::RenderTexture* source = render().CreateRenderTexture(4, 4, 0);
-  for (const int32_t steps : {1, 0, INT_MAX}) {
+  for (const int32_t steps : {1, 0, INT_MAX, INT_MIN + 1}) {
     effect_->stepCount = steps;
     EXPECT_NO_THROW(Render(source->wrapper, 0));
   }

@@ -23,23 +23,10 @@ class DownsampleBlurTest : public ScreenEffectFixture {
   }
   std::vector<std::string> Render(uint32_t width, uint32_t height) {
     source_ = render().CreateRenderTexture(width, height, 0);
-    render().BeginFrame(1);
-    scripting::StartStubCallRecord();
-    script().Call(fn::DownsampleBlurEffect_Render, effect_, source_->wrapper, 0u);
-    calls_ = scripting::StopStubCallRecord();
-    names_ = TextureNames(calls_, source_->wrapper);
-    return NamedBlits(names_);
-  }
-  const engine::RenderTexture* Named(const std::string& name) {
-    for (const auto& [wrapper, n] : names_) {
-      if (n == name) return eng().scene().FindAs<engine::RenderTexture>(wrapper);
-    }
-    return nullptr;
+    return RecordRender(fn::DownsampleBlurEffect_Render, effect_, source_->wrapper);
   }
   gref<DownsampleBlurEffect> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
-  std::map<uint32_t, std::string> names_;
 };
 
 TEST_F(DownsampleBlurTest, TheShrinkTheBlurTheFinalPassAndEveryTemporaryGivenBack) {
@@ -51,6 +38,7 @@ TEST_F(DownsampleBlurTest, TheShrinkTheBlurTheFinalPassAndEveryTemporaryGivenBac
   expected.insert(expected.end(), {"-1:S>A", "0:A>T"});
   EXPECT_EQ(Render(1280, 720), expected);
   EXPECT_EQ(Named("A")->width, 1280u);
+  for (const char* any : {"A", "B", "C", "D"}) EXPECT_EQ(Named(any)->depth, 0);
   for (const char* reduced : {"B", "C", "D"}) {
     EXPECT_EQ(Named(reduced)->width, 320u);
     EXPECT_EQ(Named(reduced)->height, 180u);

@@ -19,18 +19,11 @@ class FocalBlurSingleMaterialTest : public ScreenEffectFixture {
   // The blits of one render: "pass:from>to" with the temporaries named A to D by the order they
   // were taken, S the source and T the destination.
   std::vector<std::string> Render() {
-    render().BeginFrame(1);
-    scripting::StartStubCallRecord();
-    script().Call(fn::FocalBlurSingleMaterial_Render, effect_, source_->wrapper, 0u);
-    calls_ = scripting::StopStubCallRecord();
-    names_ = TextureNames(calls_, source_->wrapper);
-    return NamedBlits(names_);
+    return RecordRender(fn::FocalBlurSingleMaterial_Render, effect_, source_->wrapper);
   }
   std::vector<std::string> Released() { return ScreenEffectFixture::Released(calls_, names_); }
   gref<FocalBlurSingleMaterial> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
-  std::map<uint32_t, std::string> names_;
 };
 
 TEST_F(FocalBlurSingleMaterialTest, ThePassesInOrderForEachSetting) {
@@ -60,6 +53,11 @@ TEST_F(FocalBlurSingleMaterialTest, ThePassesInOrderForEachSetting) {
     EXPECT_EQ(Released(), (std::vector<std::string>{"A", "B", "C", "D"}));
     const size_t clears = Symbols(calls_, "UnityEngine.GL::Clear").size();
     EXPECT_EQ(clears, row.prepass ? 0u : 1u) << "A cleared in place of the pre-pass";
+    for (const engine::DrawRecord& d : render().draw_log().draws) {
+      if (d.call == "GL.Clear") {
+        EXPECT_EQ(names_[d.target.texture], "A");
+      }
+    }
   }
   effect_->prepass = true;
   effect_->prepassIterations = 100;

@@ -37,7 +37,6 @@ class FrustumRayDepthTest : public ScreenEffectFixture {
   }
   gref<FrustumRayDepthEffect> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
 };
 
 TEST_F(FrustumRayDepthTest, TheCameraFieldsHoldTheConstantsUntilTheFirstRender) {
@@ -118,6 +117,22 @@ TEST_F(FrustumRayDepthTest, TheCornerQuadCarriesEachCornersRowAsZ) {
       }
     }
     EXPECT_EQ(Symbols(calls_, "FrustumRayDepthEffect::").size(), 1u) << "through its stub";
+    const auto all = Symbols(calls_, "");
+    const auto at = std::find(all.begin(), all.end(), "FrustumRayDepthEffect::DrawCornerQuad");
+    EXPECT_EQ(std::vector<std::string>(at + 1, all.end()),
+              (std::vector<std::string>{
+                  "UnityEngine.RenderTexture::set_active",
+                  "UnityEngine.Material::SetTexture(string,Texture)", "UnityEngine.GL::PushMatrix",
+                  "UnityEngine.GL::LoadOrtho", "UnityEngine.Material::SetPass(int)",
+                  "UnityEngine.GL::Begin(int)", "UnityEngine.GL::MultiTexCoord2(int,float,float)",
+                  "UnityEngine.GL::Vertex3(float,float,float)",
+                  "UnityEngine.GL::MultiTexCoord2(int,float,float)",
+                  "UnityEngine.GL::Vertex3(float,float,float)",
+                  "UnityEngine.GL::MultiTexCoord2(int,float,float)",
+                  "UnityEngine.GL::Vertex3(float,float,float)",
+                  "UnityEngine.GL::MultiTexCoord2(int,float,float)",
+                  "UnityEngine.GL::Vertex3(float,float,float)", "UnityEngine.GL::End",
+                  "UnityEngine.GL::PopMatrix"}));
   }
 }
 

@@ -19,18 +19,7 @@ class RadialBlurShaftsTest : public ScreenEffectFixture {
     source_ = render().CreateRenderTexture(64, 32, 0);
   }
   std::vector<std::string> Render() {
-    render().BeginFrame(1);
-    scripting::StartStubCallRecord();
-    script().Call(fn::RadialBlurShafts_Render, effect_, source_->wrapper, 0u);
-    calls_ = scripting::StopStubCallRecord();
-    names_ = TextureNames(calls_, source_->wrapper);
-    return NamedBlits(names_);
-  }
-  const engine::RenderTexture* Named(const std::string& name) {
-    for (const auto& [wrapper, n] : names_) {
-      if (n == name) return eng().scene().FindAs<engine::RenderTexture>(wrapper);
-    }
-    return nullptr;
+    return RecordRender(fn::RadialBlurShafts_Render, effect_, source_->wrapper);
   }
   engine::Vec4 VectorOf(const engine::DrawRecord* d, uint32_t name) {
     return d->material.vectors.at(SlotText(name));
@@ -38,8 +27,6 @@ class RadialBlurShaftsTest : public ScreenEffectFixture {
 
   gref<RadialBlurShafts> effect_;
   engine::RenderTexture* source_ = nullptr;
-  std::vector<scripting::StubCall> calls_;
-  std::map<uint32_t, std::string> names_;
 };
 
 TEST_F(RadialBlurShaftsTest, TheIterationsAreClampedAndStoredAndEachDrawsTwoBlurBlits) {
@@ -75,6 +62,8 @@ TEST_F(RadialBlurShaftsTest, TheDivisorAndTheCompositePassFollowTheirModes) {
     Render();
     EXPECT_EQ(Named("A")->width, row.width);
     EXPECT_EQ(Named("B")->height, row.height);
+    EXPECT_EQ(Named("A")->depth, 0);
+    EXPECT_EQ(Named("B")->depth, 0);
     EXPECT_EQ(Blits().back()->pass, row.composite_pass);
   }
 }
@@ -196,6 +185,8 @@ TEST_F(RadialBlurShaftsTest, TheDefaultsAndTheStartsDepthBit) {
   camera_->depth_texture_mode = 2;
   render().capabilities().depth_format = false;
   script().Call(fn::RadialBlurShafts_Start, effect_);
+  EXPECT_NE(MaterialOf(effect_->shaftsMaterial.get().address), nullptr) << "made at start";
+  EXPECT_NE(MaterialOf(effect_->edgeMaterial.get().address), nullptr);
   EXPECT_FALSE(Enabled(effect_.address));
   EXPECT_EQ(camera_->depth_texture_mode, 3) << "set after a failed check too";
 }

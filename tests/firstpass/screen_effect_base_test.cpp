@@ -143,6 +143,27 @@ TEST_F(ScreenEffectBaseTest, TheConstructorRunsOnlyTheBehaviourBaseConstructor) 
   }
 }
 
+TEST_F(ScreenEffectBaseTest, EveryEffectsConstructorFirstRunsTheBehaviourBaseConstructor) {
+  for (const char* effect_class :
+       {"DepthThreeMaterialEffect", "DownsampleBlurEffect", "QuadSplatFocalBlur",
+        "FrustumRayDepthEffect", "RadialBlurShafts", "FocalBlurSingleMaterial", "ScreenEffectDraw",
+        "QuadMeshCache", "TriangleMeshCache"}) {
+    SCOPED_TRACE(effect_class);
+    const uint32_t effect = managed::NewObject(managed::FindClass(effect_class));
+    scripting::StartStubCallRecord();
+    script().Call(managed::MessageMethodOf(managed::FindClass(effect_class), ".ctor"), effect);
+    const std::vector<scripting::StubCall> calls = scripting::StopStubCallRecord();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].symbol, "UnityEngine.MonoBehaviour::.ctor");
+    EXPECT_EQ(calls[0].arguments[0].word(), effect);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const scripting::StubCall& c) {
+                              return c.symbol == "UnityEngine.MonoBehaviour::.ctor";
+                            }),
+              1);
+  }
+}
+
 TEST_F(ScreenEffectBaseTest, EachFailingCallWritesItsMessagesAgain) {
   for (int i = 0; i < 2; ++i) {
     scripting::StartStubCallRecord();

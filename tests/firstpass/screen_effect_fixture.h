@@ -102,6 +102,27 @@ class ScreenEffectFixture : public FirstpassFixture {
     return out;
   }
 
+  // One render of an effect through its render operation into the screen: the calls it made and
+  // its textures' names are kept (calls_, names_); the result is its blits by those names.
+  template <typename Render, typename Effect>
+  std::vector<std::string> RecordRender(Render render_fn, Effect effect, uint32_t source) {
+    render().BeginFrame(1);
+    scripting::StartStubCallRecord();
+    script().Call(render_fn, effect, source, 0u);
+    calls_ = scripting::StopStubCallRecord();
+    names_ = TextureNames(calls_, source);
+    return NamedBlits(names_);
+  }
+  // The render texture of a name of the last recorded render (null: none).
+  const engine::RenderTexture* Named(const std::string& name) {
+    for (const auto& [wrapper, n] : names_) {
+      if (n == name) return eng().scene().FindAs<engine::RenderTexture>(wrapper);
+    }
+    return nullptr;
+  }
+  std::vector<scripting::StubCall> calls_;
+  std::map<uint32_t, std::string> names_;
+
   engine::GameObject* camera_object_ = nullptr;
   engine::Camera* camera_ = nullptr;
 };
