@@ -61,6 +61,12 @@ TEST_F(MenuScreenTest, HandleButtonsFrameSequences) {
        {"SelectNext", "", "", "", "", "SelectNext", ""}},
       {"releasing does not end the lock-out early", false, {0x8000, 0, 0, 0, 0, 0x4000},
        {"SelectNext", "", "", "", "", "SelectPrevious"}},
+      {"previous locks out", false, {0x4000, 0x4000, 0, 0, 0, 0x4000},
+       {"SelectPrevious", "", "", "", "", "SelectPrevious"}},
+      {"a forward step locks out", false, {0x1000, 0x1000, 0, 0, 0, 0x1000},
+       {"StepItemForward", "", "", "", "", "StepItemForward"}},
+      {"a back step locks out", false, {0x2000, 0x2000, 0, 0, 0, 0x2000},
+       {"StepItemBack", "", "", "", "", "StepItemBack"}},
   };
   for (const FrameCase& c : cases) {
     const gref<MenuScreen> screen = MakeScreen(c.name, 3);
@@ -93,6 +99,28 @@ TEST_F(MenuScreenTest, OutOfMenuStateOrWhileTheGateBlocksNothingIsRead) {
   RunFrame(screen, 0);
   EXPECT_EQ(screen->buttons.get(), 0x02);
   EXPECT_TRUE(calls_.empty()) << "confirm still held";
+}
+
+TEST_F(MenuScreenTest, ConstructionDefaults) {
+  const gref<MenuScreen> screen = MakeScreen("screen", 1);
+  EXPECT_TRUE(static_cast<bool>(screen->shown));
+  EXPECT_EQ(screen->titleTextId.get(), 82);
+  const float colour[4] = {screen->titleColor.r, screen->titleColor.g, screen->titleColor.b,
+                           screen->titleColor.a};
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(colour[i], SlotFloatValue(kScrTitleColour + i)) << i;
+  EXPECT_EQ(screen->repeatDelay.get(), SlotFloatValue(kScrRepeatDelay));
+  EXPECT_EQ(screen->slotSpreadX.get(), SlotFloatValue(kScrSlotSpreadX));
+  EXPECT_EQ(screen->slotOffsetY.get(), SlotFloatValue(kScrSlotOffsetY));
+}
+
+// An empty controller table: the read raises the index-out-of-range exception after clearing
+// the word.
+TEST_F(MenuScreenTest, AnEmptyControllerTableRaisesInTheRead) {
+  const gref<MenuScreen> screen = MakeScreen("screen", 1);
+  screen->buttons = 0x8000;
+  Manager()->controllerOfSlot = managed::NewArray<int32_t>(managed::FindClass("System.Int32"), 0);
+  EXPECT_THROW(script().Call(fn::MenuScreen_HandleInput, screen), managed::ManagedException);
+  EXPECT_EQ(screen->buttons.get(), 0);
 }
 
 // Confirm on real screens: a target screen with a remembered way back.
