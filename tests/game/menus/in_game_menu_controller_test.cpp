@@ -163,5 +163,27 @@ TEST_F(InGameMenuTest, DelayedCallsByFlagAndPanel) {
   EXPECT_EQ(Manager()->gameState.get(), 0);
 }
 
+// A small level put in play by the manager's start of play: the controller, registered at its
+// start, answers the walk's start of play with state 1 before the manager sets it, and the pause
+// button in frames opens the prefab's pause panel on its release.
+TEST_F(InGameMenuTest, PauseFlowOnALevelPutInPlay) {
+  eng().scene().SetActive(holder_, true);
+  Step(0.05f);  // the controller starts: pause panel made and hidden, registered
+  const uint32_t pause = controller_->pausePanel.raw;
+  ASSERT_NE(pause, 0u);
+  EXPECT_FALSE(Active(pause));
+  script().Call(fn::CentralManager_StartPlay, Manager());
+  EXPECT_EQ(Manager()->gameState.get(), 1);
+  for (int32_t word : {0x40, 0x40}) {
+    SetButtons(0, word);
+    Step(0.05f);
+  }
+  EXPECT_FALSE(Active(pause));
+  SetButtons(0, 0);
+  Step(0.05f);
+  EXPECT_TRUE(Active(pause));
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+}
+
 }  // namespace
 }  // namespace game_test

@@ -267,6 +267,7 @@ TEST_F(MenuSlideTest, PlaceAtGivesTheFocusLookAtOnce) {
     EXPECT_EQ(item_->moveTarget.x.get(), p.x);
     const uint32_t colour = focused ? kMiFocusedColour : kMiUnfocusedColour;
     EXPECT_EQ(ColourOf(item_).r, SlotFloatValue(colour));
+    EXPECT_EQ(ColourOf(item_).g, SlotFloatValue(colour + 1));
     EXPECT_EQ(ColourOf(item_).b, SlotFloatValue(colour + 2));
     EXPECT_EQ(ColourOf(item_).a, 0.75f);
     EXPECT_EQ(Background()->local_scale.x, focused ? 2.0f : 1.0f);
@@ -284,6 +285,7 @@ TEST_F(MenuSlideTest, SlideFrames) {
     float dt;
     float want_red;    // NaN: unchanged
     float want_scale;  // x of the local scale
+    float want_green = 0.5f;
   };
   const float p = 0.2f;  // dt 0.1
   const auto fade = [&](uint32_t base, uint32_t rate, float sign) {
@@ -291,18 +293,23 @@ TEST_F(MenuSlideTest, SlideFrames) {
   };
   const std::vector<Case> cases = {
       {"losing, red above the fade threshold", false, false, 0.9f, 0.1f,
-       fade(kMiFadeBase, kMiFadeRate, -1), 2.0f - 1.0f * p},
+       fade(kMiFadeBase, kMiFadeRate, -1), 2.0f - 1.0f * p,
+       fade(kMiFadeBase + 1, kMiFadeRate + 1, -1)},
       {"losing, red at the threshold: no fade, base scale", false, false, 0.45f, 0.1f, nan, 1.0f},
       {"losing, red NaN: no fade", false, false, nan, 0.1f, nan, 1.0f},
       {"gaining, red below the rise threshold", true, false, 0.45f, 0.1f,
-       fade(kMiRiseBase, kMiRiseRate, 1), 1.0f + 1.0f * p},
+       fade(kMiRiseBase, kMiRiseRate, 1), 1.0f + 1.0f * p,
+       fade(kMiRiseBase + 1, kMiRiseRate + 1, 1)},
       {"gaining, red at the rise threshold: grows only", true, false, 1.0f, 0.1f, nan,
        1.0f + 1.0f * p},
-      {"disabled", false, true, 0.9f, 0.1f, SlotFloatValue(kMiSlideDisabledColour), 1.0f},
+      {"disabled", false, true, 0.9f, 0.1f, SlotFloatValue(kMiSlideDisabledColour), 1.0f,
+       SlotFloatValue(kMiSlideDisabledColour + 1)},
       {"disabled and focused grows", true, true, 0.9f, 0.1f,
-       SlotFloatValue(kMiSlideDisabledColour), 1.0f + 1.0f * p},
+       SlotFloatValue(kMiSlideDisabledColour), 1.0f + 1.0f * p,
+       SlotFloatValue(kMiSlideDisabledColour + 1)},
       {"the first frame passes the end: the end state", true, false, 0.45f, 0.3f,
-       fade(kMiRiseBase, kMiRiseRate, 1) + (SlotFloatValue(kMiRiseRate)) * (1 - p), 2.0f},
+       fade(kMiRiseBase, kMiRiseRate, 1) + (SlotFloatValue(kMiRiseRate)) * (1 - p), 2.0f,
+       SlotFloatValue(kMiRiseBase + 1) + SlotFloatValue(kMiRiseRate + 1)},
   };
   for (const Case& c : cases) {
     item_->focused = c.focused;
@@ -321,6 +328,7 @@ TEST_F(MenuSlideTest, SlideFrames) {
     } else {
       EXPECT_NEAR(got.r, c.want_red, 1e-5) << c.name;
     }
+    EXPECT_NEAR(got.g, c.want_green, 1e-5) << c.name;
     EXPECT_EQ(got.a, 0.75f) << c.name << ": alpha kept";
     EXPECT_NEAR(Background()->local_scale.x, c.want_scale, 1e-5) << c.name;
     const engine::Vec3 target{item_->moveTarget.x.get(), item_->moveTarget.y.get(),
