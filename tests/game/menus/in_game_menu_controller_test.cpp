@@ -52,7 +52,10 @@ TEST_F(InGameMenuTest, StartMakesThePausePanelWhenTheLevelGivesNone) {
   ASSERT_NE(pause, 0u);
   engine::GameObject* copy = eng().scene().FindGameObject(pause);
   EXPECT_EQ(copy->transform->parent, holder_->transform);
-  EXPECT_EQ(copy->transform->local_position.z, SlotFloatValue(kImPausePanelPosition + 2));
+  const engine::Vec3 at = copy->transform->local_position;
+  EXPECT_EQ(at.x, SlotFloatValue(kImPausePanelPosition));
+  EXPECT_EQ(at.y, SlotFloatValue(kImPausePanelPosition + 1));
+  EXPECT_EQ(at.z, SlotFloatValue(kImPausePanelPosition + 2));
   EXPECT_FALSE(copy->active_self);
   EXPECT_FALSE(Active(main_.address));
   EXPECT_FALSE(companion_->active_self);
@@ -183,6 +186,21 @@ TEST_F(InGameMenuTest, PauseFlowOnALevelPutInPlay) {
   Step(0.05f);
   EXPECT_TRUE(Active(pause));
   EXPECT_EQ(Manager()->gameState.get(), 0);
+}
+
+// The companion operation (the resume count-down panel's show, doubled until it is built) runs
+// from RunCompanion and HideMenu; HideMenu first clears the buttons and hides the main panel.
+TEST_F(InGameMenuTest, TheCompanionRunsFromRunCompanionAndHideMenu) {
+  std::vector<uint32_t> shown;
+  script().BindStub(stub::ResumeCountdownPanel_Show, [&](uint32_t c) { shown.push_back(c); });
+  Manager()->gameState = 1;
+  script().Call(fn::InGameMenuController_RunCompanion, controller_);
+  EXPECT_EQ(shown, std::vector<uint32_t>{controller_->companion.raw});
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+  SetButtons(0, 0x40);
+  script().Call(fn::InGameMenuController_HideMenu, controller_);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_FALSE(Active(main_.address));
 }
 
 }  // namespace

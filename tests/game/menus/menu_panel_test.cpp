@@ -69,6 +69,7 @@ TEST_F(MenuPanelTest, DirectionsByPrecedenceWrapWithOneSelectedLook) {
       {0x8000, 0, "100"},           // wraps to the first
       {0x4000, 2, "001"},           // wraps to the last
       {0x1000, 1, "010"},
+      {0x4000, 0, "100"},           // back from the second to the first, no wrap
   };
   script().Call(fn::MenuPanel_HighlightFirst, panel_);
   for (const Case& c : cases) {
@@ -85,6 +86,9 @@ TEST_F(MenuPanelTest, DirectionsByPrecedenceWrapWithOneSelectedLook) {
   Manager()->gameState = 1;
   Press(0x8000);
   Manager()->gameState = 0;
+  Press(0x8000);
+  EXPECT_EQ(panel_->selected.get(), 0);
+  Press(0);
   Press(0x8000);
   EXPECT_EQ(panel_->selected.get(), 1);
   // Hidden with entry 1 selected and shown again: entry 1 is marked.
@@ -152,6 +156,17 @@ TEST_F(MenuPanelTest, RendererSwitchesWalkEveryEntry) {
   for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(renderers_[i]->enabled);
   script().Call(fn::MenuPanel_ShowRenderers, panel_);
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(renderers_[i]->enabled);
+}
+
+// A panel of one entry: the first start and a show both mark it.
+TEST_F(MenuPanelTest, OneEntryIsMarkedAtStartAndShow) {
+  renderers_.clear();
+  const gref<MenuPanel> single = MakePanel("single", 1);
+  script().Call(fn::MenuPanel_HighlightFirst, single);
+  EXPECT_EQ(renderers_[0]->materials.front(), looks_[1]);
+  renderers_[0]->materials.front() = looks_[0];
+  script().Call(fn::MenuPanel_Show, single);
+  EXPECT_EQ(renderers_[0]->materials.front(), looks_[1]);
 }
 
 }  // namespace
