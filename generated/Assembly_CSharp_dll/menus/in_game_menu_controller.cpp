@@ -15,14 +15,6 @@
 
 namespace {
 
-int32_t FirstPlayerButtons(Frame& f) {
-  const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
-  if (!controllers) managed::ThrowNullReference();
-  const int32_t controller = controllers->at(0);
-  return stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f),
-                                              controller);
-}
-
 void SetState(Frame& f, int32_t state) {
   fn::CentralManager_SetGameState(f, Manager(f), state);
 }
@@ -70,12 +62,12 @@ void InGameMenuController_Start(Frame& f, gref<InGameMenuController> self) {
 void InGameMenuController_HandleInput(Frame& f, gref<InGameMenuController> self) {
   if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
   if (fn::CentralManager_GetGameState(f, Manager(f)) == 1 &&
-      (FirstPlayerButtons(f) & kMenuPause) != 0) {
+      (MenuPlayerButtons(f) & kMenuPause) != 0) {
     self->pauseHeld = true;
   }
   if (!self->pauseHeld) return;
   if (fn::CentralManager_GetGameState(f, Manager(f)) != 1) return;
-  if ((FirstPlayerButtons(f) & kMenuPause) != 0) return;
+  if ((MenuPlayerButtons(f) & kMenuPause) != 0) return;
   fn::CentralManager_ShowEffectAt(f, Manager(f), SlotFloat(f, kImPauseFade),
                                   SlotFloat(f, kImPauseFade + 1), SlotFloat(f, kImPauseFade + 2));
   fn::CentralManager_SetTimeFactor(f, Manager(f), SlotFloat(f, kImPauseTimeFactor));

@@ -63,11 +63,7 @@ void MenuPanel_ReadInput(Frame& f, gref<MenuPanel> self) {
   if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
   self->previousButtons = self->buttons;
   self->buttons = 0;
-  const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
-  if (!controllers) managed::ThrowNullReference();
-  const int32_t controller = controllers->at(0);
-  self->buttons =
-      stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f), controller);
+  self->buttons = MenuPlayerButtons(f);
 }
 
 int32_t MenuPanel_WasPressed(Frame&, gref<MenuPanel> self, int32_t mask) {

@@ -18,13 +18,6 @@ constexpr int32_t kLabelNeedsOnline = 43;
 constexpr int32_t kLabelLoadsScene = 23;
 constexpr int32_t kOnlinePromptCode = 7;
 
-// The controller of player slot 0, bounds-tested.
-int32_t FirstController(Frame& f) {
-  const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
-  if (!controllers) managed::ThrowNullReference();
-  return controllers->at(0);
-}
-
 void PlaySound(Frame& f, int32_t id) {
   stub::SoundManager_PlayEffect(f, stub::SoundManager_get_Instance(f), id);
 }
@@ -41,6 +34,18 @@ void LayoutWindowStored(Frame& f, gref<MenuScreen> self) {
 }
 
 }  // namespace
+
+int32_t MenuPlayerController(Frame& f) {
+  const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
+  if (!controllers) managed::ThrowNullReference();
+  return controllers->at(0);
+}
+
+int32_t MenuPlayerButtons(Frame& f) {
+  const int32_t controller = MenuPlayerController(f);
+  return stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f),
+                                              controller);
+}
 
 void MenuScreen_ctor(Frame& f, gref<MenuScreen> self) {
   self->shown = true;
@@ -70,9 +75,7 @@ void MenuScreen_Update(Frame& f, gref<MenuScreen> self) {
 void MenuScreen_HandleInput(Frame& f, gref<MenuScreen> self) {
   if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
   self->buttons = 0;
-  const int32_t controller = FirstController(f);
-  self->buttons =
-      stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f), controller);
+  self->buttons = MenuPlayerButtons(f);
 }
 
 int32_t MenuScreen_ButtonBits(Frame&, gref<MenuScreen> self, int32_t mask) {
@@ -140,7 +143,7 @@ void MenuScreen_Confirm(Frame& f, gref<MenuScreen> self) {
   if (!stub::Object_op_Implicit(f, target.address)) return;
   const int32_t label = ScreenItem(f, self, self->current)->labelTextId;
   if (label == kLabelNeedsOnline && !stub::ConsolePlayers_get_IsOnlineServiceAvailable(f)) {
-    stub::ConsolePlayers_ShowPrompt(f, kOnlinePromptCode, FirstController(f));
+    stub::ConsolePlayers_ShowPrompt(f, kOnlinePromptCode, MenuPlayerController(f));
     return;
   }
   if (ScreenItem(f, self, self->current)->labelTextId == kLabelLoadsScene) {

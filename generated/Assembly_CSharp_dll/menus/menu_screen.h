@@ -101,3 +101,8 @@ inline int32_t ScreenItemCount(Frame& f, gref<MenuScreen> self) {
 inline gref<MenuItem> ScreenItem(Frame& f, gref<MenuScreen> self, int32_t index) {
   return gref<MenuItem>(stub::List_get_Item(f, self->items.get(), index));
 }
+
+// The controller of player slot 0 (element 0 of the manager's controller table, bounds-tested)
+// and its button word this frame: what every menu input reader reads.
+int32_t MenuPlayerController(Frame& f);
+int32_t MenuPlayerButtons(Frame& f);

@@ -225,6 +225,30 @@ TEST_F(MenuItemTest, TheValueTextShowsWithTheFocusAndCanBeReleased) {
   EXPECT_FALSE(Go(value)->active_self);
 }
 
+// The restyle applies the styles alone, with its own sizes, to the live text objects.
+TEST_F(MenuItemTest, RestyleStylesWithoutWriting) {
+  NoteStyles();
+  const gref<MenuItem> item = MakeItem("item", false);
+  item->hasValue = true;
+  item->valueTextId = 46;
+  item->fixedValueText = gref<managed::String>(script().NewString("on"));
+  script().Call(fn::MenuItem_BuildTexts, item);
+  item->fixedValueText = gref<managed::String>(script().NewString("changed"));
+  calls_.clear();
+  script().Call(fn::MenuItem_RestyleTexts, item);
+  std::vector<std::string> want;
+  for (uint32_t i = 0; i < 4; ++i) {
+    want.push_back((i % 2 ? "second " : "main ") + std::to_string(SlotFloatValue(kMiRestyleSizes + i)));
+  }
+  EXPECT_EQ(calls_, want);
+  EXPECT_EQ(TextOn(item->valueText.raw), "on") << "nothing written";
+  eng().scene().Destroy(item->background.raw);
+  Step();
+  calls_.clear();
+  script().Call(fn::MenuItem_RestyleTexts, item);
+  EXPECT_TRUE(calls_.empty());
+}
+
 class MenuSlideTest : public MenuItemTest {
  protected:
   void SetUp() override {
