@@ -81,6 +81,24 @@ TEST_F(CameraRaysTest, WorldPointsMapBackOntoTheView) {
                    {0.2f, 0.7f, (ray.origin + ray.direction * 3.0f).x}, 1e-4f));
 }
 
+// A view point and a distance give the world point that maps back onto them.
+TEST_F(CameraRaysTest, ViewPointsAtADistanceAreWorldPoints) {
+  engine::Camera* camera = MakeCamera({0, 1, 0}, 90);  // looking along +x
+  const uint32_t to_world = Function("UnityEngine.Camera::ViewportToWorldPoint(Vector3)");
+  for (bool orthographic : {false, true}) {
+    camera->orthographic = orthographic;
+    camera->orthographic_size = 5;
+    for (const Vec3 view : {Vec3{0.5f, 0.5f, 4}, Vec3{0.2f, 0.9f, 3}, Vec3{1, 0, 7}}) {
+      const auto world = script().Call<unity::Vector3>(
+          to_world, camera->wrapper, unity::Vector3{view.x, view.y, view.z});
+      EXPECT_TRUE(Near(eng().render().WorldToViewportPoint(camera, Host(world)), view, 1e-4f))
+          << orthographic << " " << view.x << "," << view.y;
+    }
+  }
+  camera->orthographic = false;
+  EXPECT_TRUE(Near(eng().render().ViewportToWorldPoint(camera, {0.5f, 0.5f, 4}), {4, 1, 0}, 1e-5f));
+}
+
 TEST_F(CameraRaysTest, ScreenPointsAreThePixelsOfTheCamerasRectangle) {
   engine::Camera* camera = MakeCamera({0, 0, 0}, 90);  // looking along +x
   camera->viewport = {0.5f, 0, 0.5f, 1};               // the right half

@@ -249,6 +249,10 @@ TEST_F(MathTest, NormalisingATinyVectorGivesZero) {
                            unity::Vector2{5, 1}, unity::Vector2{2, 3});
   EXPECT_EQ(d.x.get(), 3.0f);
   EXPECT_EQ(d.y.get(), -2.0f);
+  const unity::Vector2 sum = Call<unity::Vector2>(
+      "UnityEngine.Vector2::op_Addition(Vector2,Vector2)", unity::Vector2{5, 1}, unity::Vector2{2, 3});
+  EXPECT_EQ(sum.x.get(), 7.0f);
+  EXPECT_EQ(sum.y.get(), 4.0f);
 }
 
 TEST_F(MathTest, VectorOperatorsAndConstants) {

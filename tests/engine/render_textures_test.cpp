@@ -119,6 +119,10 @@ TEST_F(RenderTexturesTest, AMaterialHoldsTexturesByName) {
   EXPECT_EQ(script().Call<uint32_t>(get, m->wrapper, script().NewString("_Other")), 0u);
   script().Call(set, m->wrapper, script().NewString("_MainTex"), 0u);
   EXPECT_TRUE(m->textures.empty());
+  // The main texture is the property "_MainTex".
+  script().Call(Function("UnityEngine.Material::set_mainTexture"), m->wrapper, texture);
+  EXPECT_EQ(script().Call<uint32_t>(get, m->wrapper, script().NewString("_MainTex")), texture);
+  EXPECT_EQ(m->textures.size(), 1u);
 }
 
 // The full-screen quad: a material from a shader's source, drawn with every pass.

@@ -149,5 +149,23 @@ TEST_F(EngineTest, InstantiateGivesTheCopyItsOwnArrayOfReferencesIntoTheTree) {
   EXPECT_EQ(copy_layout->other, others) << "an array with nothing of the tree is shared";
 }
 
+// The second switch sets the object's own flag and that of every object below it.
+TEST_F(EngineTest, SetActiveRecursivelySetsTheWholeTree) {
+  engine::GameObject* parent = eng().scene().CreateGameObject("parent");
+  engine::GameObject* child = eng().scene().CreateGameObject("child");
+  engine::GameObject* grandchild = eng().scene().CreateGameObject("grandchild");
+  eng().scene().SetParent(child->transform, parent->transform);
+  eng().scene().SetParent(grandchild->transform, child->transform);
+  eng().scene().SetActive(grandchild, false);
+  const uint32_t recursive = Function("UnityEngine.GameObject::SetActiveRecursively(bool)");
+  script().Call(recursive, parent->wrapper, false);
+  EXPECT_FALSE(parent->active_self);
+  EXPECT_FALSE(child->active_self);
+  script().Call(recursive, parent->wrapper, true);
+  EXPECT_TRUE(child->active_self);
+  EXPECT_TRUE(grandchild->active_self);
+  EXPECT_TRUE(eng().scene().ActiveInHierarchy(grandchild));
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -41,6 +41,10 @@ Vector3 Camera_WorldToViewportPoint(Frame&, uint32_t self, Vector3 point) {
   return ToGuest(Current().render().WorldToViewportPoint(&NeedCamera(self), FromGuest(point)));
 }
 
+Vector3 Camera_ViewportToWorldPoint(Frame&, uint32_t self, Vector3 point) {
+  return ToGuest(Current().render().ViewportToWorldPoint(&NeedCamera(self), FromGuest(point)));
+}
+
 Vector3 Camera_WorldToScreenPoint(Frame&, uint32_t self, Vector3 point) {
   return ToGuest(Current().render().WorldToScreenPoint(&NeedCamera(self), FromGuest(point)));
 }

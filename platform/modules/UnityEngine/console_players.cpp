@@ -33,3 +33,12 @@ void ConsolePlayers_ShowPlayerOverlay(script::Frame&, int32_t controller) {
 void ConsolePlayers_RequestFollowUp(script::Frame&, int32_t controller) {
   if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestFollowUp(controller);
 }
+
+bool ConsolePlayers_get_IsOnlineServiceAvailable(script::Frame&) {
+  const players::ConsolePlayers* p = players::CurrentPlayers();
+  return p && p->online_service_available();
+}
+
+void ConsolePlayers_ShowPrompt(script::Frame&, int32_t code, int32_t controller) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestPrompt(code, controller);
+}

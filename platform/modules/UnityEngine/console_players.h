@@ -18,3 +18,5 @@ uint64_t ConsolePlayers_GetSecondPlayerId(script::Frame& f, int32_t controller);
 bool ConsolePlayers_get_IsSystemOverlayShowing(script::Frame& f);
 void ConsolePlayers_ShowPlayerOverlay(script::Frame& f, int32_t controller);
 void ConsolePlayers_RequestFollowUp(script::Frame& f, int32_t controller);
+bool ConsolePlayers_get_IsOnlineServiceAvailable(script::Frame& f);
+void ConsolePlayers_ShowPrompt(script::Frame& f, int32_t code, int32_t controller);

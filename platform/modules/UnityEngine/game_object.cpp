@@ -25,6 +25,10 @@ void GameObject_SetActive(Frame& f, uint32_t self, bool value) {
   Current().scene().SetActive(go, value, &f.ctx());
 }
 
+void GameObject_SetActiveRecursively(Frame& f, uint32_t self, bool value) {
+  Current().scene().SetActiveRecursively(&NeedGameObject(self), value, &f.ctx());
+}
+
 bool GameObject_get_activeInHierarchy(Frame&, uint32_t self) {
   return Current().scene().ActiveInHierarchy(&NeedGameObject(self));
 }

@@ -89,16 +89,25 @@ uint32_t AnyTextureOrNull(uint32_t wrapper) {
   return Wrap(unity::TextureOrNull(wrapper));
 }
 
+void SetTextureNamed(uint32_t material, const std::string& name, uint32_t texture) {
+  engine::Material& m = NeedMaterial(material);
+  const uint32_t value = AnyTextureOrNull(texture);
+  if (value) {
+    m.textures.insert_or_assign(name, value);
+  } else {
+    m.textures.erase(name);
+  }
+}
+
 }  // namespace
 
 void Material_SetTexture(Frame&, uint32_t self, StringRef name, uint32_t texture) {
-  engine::Material& m = NeedMaterial(self);
-  const uint32_t value = AnyTextureOrNull(texture);
-  if (value) {
-    m.textures.insert_or_assign(FromGuest(name), value);
-  } else {
-    m.textures.erase(FromGuest(name));
-  }
+  SetTextureNamed(self, FromGuest(name), texture);
+}
+
+// The main texture is the texture property "_MainTex".
+void Material_set_mainTexture(Frame&, uint32_t self, uint32_t texture) {
+  SetTextureNamed(self, "_MainTex", texture);
 }
 
 uint32_t Material_GetTexture(Frame&, uint32_t self, StringRef name) {

@@ -161,6 +161,7 @@ uint32_t Object_GetType(Frame& f, uint32_t object);
 
 // --- UnityEngine.GameObject (game_object.cpp) ---
 void GameObject_SetActive(Frame& f, uint32_t self, bool value);
+void GameObject_SetActiveRecursively(Frame& f, uint32_t self, bool value);
 bool GameObject_get_activeInHierarchy(Frame& f, uint32_t self);
 bool GameObject_CompareTag(Frame& f, uint32_t self, StringRef tag);
 void GameObject_set_layer(Frame& f, uint32_t self, int32_t layer);  // clamped to 0..31
@@ -289,6 +290,7 @@ Ray Camera_ViewportPointToRay(Frame& f, uint32_t self, Vector3 point);
 // rectangle, z its depth in front of the camera (negative behind it).
 Vector3 Camera_WorldToViewportPoint(Frame& f, uint32_t self, Vector3 point);
 Vector3 Camera_WorldToScreenPoint(Frame& f, uint32_t self, Vector3 point);
+Vector3 Camera_ViewportToWorldPoint(Frame& f, uint32_t self, Vector3 point);
 
 // --- UnityEngine.Ray (ray.cpp): `self` is the address of the value ---
 Vector3 Ray_get_origin(Frame& f, uint32_t self);
@@ -351,6 +353,7 @@ void Camera_set_targetTexture(Frame& f, uint32_t self, uint32_t texture);
 uint32_t Material_Create(Frame& f, StringRef source);
 // A texture property by name (null clears it); a dead texture reads as null.
 void Material_SetTexture(Frame& f, uint32_t self, StringRef name, uint32_t texture);
+void Material_set_mainTexture(Frame& f, uint32_t self, uint32_t texture);
 uint32_t Material_GetTexture(Frame& f, uint32_t self, StringRef name);
 int32_t Material_get_passCount(Frame& f, uint32_t self);
 // Selects the pass for the immediate drawing that follows; false for a pass it does not have.
@@ -614,6 +617,7 @@ Vector3 Vector3_RotateTowards(Frame& f, Vector3 current, Vector3 target, float m
 
 // --- UnityEngine.Vector2 (vector2.cpp) ---
 Vector2 Vector2_op_Subtraction(Frame& f, Vector2 a, Vector2 b);
+Vector2 Vector2_op_Addition(Frame& f, Vector2 a, Vector2 b);
 Vector2 Vector2_get_normalized(Frame& f, uint32_t self);
 
 // --- UnityEngine.Color (color.cpp) ---

@@ -10,6 +10,10 @@ Vector2 Vector2_op_Subtraction(Frame&, Vector2 a, Vector2 b) {
   return {a.x.get() - b.x.get(), a.y.get() - b.y.get()};
 }
 
+Vector2 Vector2_op_Addition(Frame&, Vector2 a, Vector2 b) {
+  return {a.x.get() + b.x.get(), a.y.get() + b.y.get()};
+}
+
 Vector2 Vector2_get_normalized(Frame&, uint32_t self) {
   if (!self) managed::ThrowNullReference();
   const Vector2 v = script::abi::ReadValue<Vector2>(self);

@@ -198,6 +198,20 @@ Vec3 Rendering::WorldToViewportPoint(const Camera* camera, Vec3 point) const {
   return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
 }
 
+Vec3 Rendering::ViewportToWorldPoint(const Camera* camera, Vec3 point) const {
+  const Scene& scene = engine_.scene();
+  const Transform* eye = camera->game_object->transform;
+  const float aspect = Aspect(camera);
+  float half = camera->orthographic_size, across = 1.0f;
+  if (!camera->orthographic) {
+    half = std::tan(camera->field_of_view * 3.14159265358979f / 360.0f);
+    across = point.z;
+  }
+  const float x = (point.x * 2.0f - 1.0f) * across * half * aspect;
+  const float y = (point.y * 2.0f - 1.0f) * across * half;
+  return scene.WorldPosition(eye) + scene.WorldRotation(eye).Rotate({x, y, point.z});
+}
+
 Vec3 Rendering::WorldToScreenPoint(const Camera* camera, Vec3 point) const {
   const Vec3 v = WorldToViewportPoint(camera, point);
   const Rect r = PixelRect(camera);

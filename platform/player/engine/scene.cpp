@@ -250,6 +250,14 @@ void Scene::SetActive(GameObject* go, bool active, PPCContext* ctx) {
   Propagate(go, ctx);
 }
 
+void Scene::SetActiveRecursively(GameObject* go, bool active, PPCContext* ctx) {
+  if (!go) return;
+  std::vector<GameObject*> tree;
+  CollectTree(go, tree);
+  for (GameObject* node : tree) node->active_self = active;
+  Propagate(go, ctx);
+}
+
 void Scene::SetEnabled(Behaviour* behaviour, bool enabled, PPCContext* ctx) {
   if (!behaviour || behaviour->enabled == enabled) return;
   behaviour->enabled = enabled;

@@ -419,5 +419,23 @@ TEST_F(ConsolePlayersFunctions, AnswerFromThePlayersAndWithoutThemNobodyIsThere)
   EXPECT_TRUE(players_->follow_up_requests().empty());
 }
 
+// The online service query answers as the players say; the prompt is recorded with its code
+// and controller, and dropped without players.
+TEST_F(ConsolePlayersFunctions, TheOnlineServiceQueryAndThePrompt) {
+  auto& s = script();
+  const uint32_t available =
+      scripting::FindFunction("UnityEngine.ConsolePlayers::get_IsOnlineServiceAvailable");
+  const uint32_t prompt = scripting::FindFunction("UnityEngine.ConsolePlayers::ShowPrompt(int,int)");
+  EXPECT_TRUE(s.Call<bool>(available));
+  players_->set_online_service_available(false);
+  EXPECT_FALSE(s.Call<bool>(available));
+  s.Call(prompt, 7, kFirst);
+  EXPECT_EQ(players_->prompts(), (std::vector<players::ConsolePlayers::Prompt>{{7, kFirst}}));
+  players::SetCurrentPlayers(nullptr);
+  EXPECT_FALSE(s.Call<bool>(available));
+  s.Call(prompt, 7, kFirst);
+  EXPECT_EQ(players_->prompts().size(), 1u);
+}
+
 }  // namespace
 }  // namespace game_test

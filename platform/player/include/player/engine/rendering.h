@@ -249,6 +249,9 @@ class ENGINE_API Rendering {
   // rectangle) and, as z, its distance in front of the camera along the view.
   Vec3 WorldToViewportPoint(const Camera* camera, Vec3 point) const;
   Vec3 WorldToScreenPoint(const Camera* camera, Vec3 point) const;
+  // The world point at a viewport point (x, y across the view, 0..1) and a distance z in front
+  // of the camera along its view: the inverse of WorldToViewportPoint.
+  Vec3 ViewportToWorldPoint(const Camera* camera, Vec3 point) const;
   // The same for a point in pixels of what the camera draws into, y from the bottom; a camera
   // with an empty pixel rectangle gives the ray along its view from its position.
   Ray ScreenPointToRay(const Camera* camera, Vec3 point) const;

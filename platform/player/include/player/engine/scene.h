@@ -82,6 +82,9 @@ class ENGINE_API Scene {
 
   // SetActive runs OnEnable/OnDisable of the script behaviours whose active in hierarchy changes.
   void SetActive(GameObject* go, bool active, PPCContext* ctx = nullptr);
+  // The object's own active flag and that of every object below it, set alike (the engine's
+  // second on/off switch of an object); OnEnable/OnDisable run as for SetActive.
+  void SetActiveRecursively(GameObject* go, bool active, PPCContext* ctx = nullptr);
   bool ActiveInHierarchy(const GameObject* go) const;
   void SetEnabled(Behaviour* behaviour, bool enabled, PPCContext* ctx = nullptr);
   // Awake (once) and OnEnable for a behaviour that is active in the hierarchy.

@@ -75,6 +75,18 @@ class PLAYERS_API ConsolePlayers {
   const std::vector<int32_t>& overlay_requests() const { return overlay_requests_; }
   const std::vector<int32_t>& follow_up_requests() const { return follow_up_requests_; }
 
+  // The online service query without arguments (whether the online features may be used now)
+  // and the platform's prompt that asks a controller's player about them, by a prompt code.
+  bool online_service_available() const { return online_service_; }
+  void set_online_service_available(bool available) { online_service_ = available; }
+  struct Prompt {
+    int32_t code;
+    int32_t controller;
+    bool operator==(const Prompt&) const = default;
+  };
+  void RequestPrompt(int32_t code, int32_t controller) { prompts_.push_back({code, controller}); }
+  const std::vector<Prompt>& prompts() const { return prompts_; }
+
   // The delegate in a handler slot (0: empty, or no UnityEngine.ConsolePlayers class).
   static uint32_t Handler(StateHandler handler);
   // Invokes the delegate in the slot; false when the slot is empty. A managed exception of the
@@ -87,6 +99,8 @@ class PLAYERS_API ConsolePlayers {
   int32_t overlay_queries_ = 0;
   std::vector<int32_t> overlay_requests_;
   std::vector<int32_t> follow_up_requests_;
+  bool online_service_ = true;
+  std::vector<Prompt> prompts_;
 };
 
 // The players the engine's player functions work on (null: none; every query answers signed
