@@ -70,6 +70,9 @@ class MatchResultsDisplayTest : public LevelBehaviourFixture {
       display_->countMaterials->set(i, gref<Object>(materials_.back()));
     }
     display_->playerMarkers = Objects("marker", 4, true);
+    for (uint32_t i = 0; i < 4; ++i) {
+      Go(display_->playerMarkers.get()->at(i).address)->transform->local_position = {0, 7, 0};
+    }
     display_->alternateMarkers = Objects("alternate", 4, true);
     display_->panelObject = gref<Object>(Obj("panel"));
     display_->firstPlaceObject = gref<Object>(Obj("first"));
@@ -149,6 +152,12 @@ TEST_F(MatchResultsDisplayTest, FourPlayersAreRankedAndPlaced) {
     EXPECT_EQ(ParentOf(display_->playerMarkers.get()->at(slot).address), anchors->at(place).address);
     EXPECT_EQ(ParentOf(display_->valueLabels.get()->at(slot).address), anchors->at(place).address);
     EXPECT_EQ(ParentOf(display_->placeLabels.get()->at(place).address), anchors->at(place).address);
+    EXPECT_EQ(Go(display_->placeLabels.get()->at(place).address)->transform->local_position.y,
+              SlotFloatValue(kMrdPlaceLabelOffset + 1));
+    EXPECT_EQ(Go(display_->valueLabels.get()->at(slot).address)->transform->local_position.y,
+              SlotFloatValue(kMrdValueLabelOffset + 1));
+    EXPECT_EQ(Go(display_->playerMarkers.get()->at(slot).address)->transform->local_position.y,
+              0.0f);
     EXPECT_TRUE(RendererOf(eng().scene().GetComponentByName(
                                Go(display_->playerMarkers.get()->at(slot).address), "Renderer")
                                ->wrapper)

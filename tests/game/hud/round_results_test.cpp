@@ -20,6 +20,7 @@
 #include "player/engine/rendering.h"
 #include "player/engine/text.h"
 #include "player/managed/class.h"
+#include "player/managed/list.h"
 #include "save/unlock_entry.h"
 #include "services/awards.h"
 #include "utility/delayed_call.h"
@@ -139,6 +140,7 @@ TEST_F(RoundResultsDisplayTest, OnePlayerNothingAndTheResetsRemoveTheCopy) {
   Scores({5});
   Build();
   EXPECT_FALSE(panel_->active_self);  // the template hidden at start
+  EXPECT_TRUE(managed::ListContains(ManagerStatics()->roundObjects.get(), display_.address));
   Event(display_, "GameOver");
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(display_->resultsPanel.get().address, 0u);
@@ -188,6 +190,12 @@ TEST_F(ResultTextTest, TheGameOverTextByTheManagersState) {
       {-1, 0x7000, 1, 0, 0, 4, 0, false},
   };
   Build();
+  // The award comes with the text already set.
+  std::vector<std::string> award_texts;
+  script().BindStub(stub::Awards_Grant, [&](int32_t award) {
+    awards_.push_back(award);
+    award_texts.push_back(text_->text);
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("run {} flags {:#x} mode {} stage {}", c.run, c.flags, c.mode,
                              c.round_stage));
@@ -208,6 +216,10 @@ TEST_F(ResultTextTest, TheGameOverTextByTheManagersState) {
     EXPECT_EQ(text_->text, c.text ? Text(c.text) : script().ReadString(result_->nextText.get().address));
     EXPECT_TRUE(renderer_->enabled);
     EXPECT_EQ(awards_, c.award ? std::vector<int32_t>{5} : std::vector<int32_t>{});
+    if (c.award) {
+      EXPECT_EQ(award_texts.back(), Text(161));
+    }
+    text_->text.clear();
   }
 }
 
@@ -231,6 +243,12 @@ TEST_F(ResultTextTest, TheNextRoundTextAndItsHide) {
   }
   EXPECT_TRUE(renderer_->enabled);
   EXPECT_EQ(text_->text, Text(kRtxWonTextId));
+  // The effect runs on the frame time at its own rate: still there after two short frames, gone
+  // once its time has passed, also with the game clock stopped.
+  SetTimeFactor(0.0f);
+  Step(0.05f);
+  Step(0.05f);
+  EXPECT_TRUE(renderer_->enabled);
   for (int i = 0; i < 100; ++i) Step(0.05f);
   EXPECT_FALSE(renderer_->enabled);
 }

@@ -43,17 +43,18 @@ class RoundTimerDisplayTest : public LevelBehaviourFixture {
   // The clock and its parts, started by one frame.
   void Build(int32_t mode = 1) {
     Manager()->mode = mode;
+    // The clock's object has no renderer of its own: the first renderer of its tree is a frame.
     clock_ = MakeObject("clock");
-    own_renderer_ = AddRenderer(clock_);
-    own_renderer_->enabled = false;
+    frames_.push_back(GreyRenderer(Child(clock_, "TimeFrame")));
+    frames_[0]->enabled = false;
     engine::GameObject* effect_object = MakeObject("warning");
     effect_ = eng().scene().Add<engine::AudioSource>(effect_object);
     bar_ = Child(clock_, "TimeBar");
     AddRenderer(bar_);
     holder_ = Child(clock_, "TimeText");
     text_ = eng().text().Add(holder_);
-    text_renderer_ = AddRenderer(holder_);
-    for (int i = 0; i < 2; ++i) frames_.push_back(GreyRenderer(Child(clock_, "TimeFrame")));
+    text_renderer_ = GreyRenderer(holder_);
+    frames_.push_back(GreyRenderer(Child(clock_, "TimeFrame")));
     other_ = GreyRenderer(Child(clock_, "Other"));
     display_ = gref<RoundTimerDisplay>(AddBehaviour(clock_, "RoundTimerDisplay"));
     display_->lowTimeEffect = gref<Object>(effect_->wrapper);
@@ -89,7 +90,6 @@ class RoundTimerDisplayTest : public LevelBehaviourFixture {
   engine::GameObject* clock_ = nullptr;
   engine::GameObject* bar_ = nullptr;
   engine::GameObject* holder_ = nullptr;
-  engine::Renderer* own_renderer_ = nullptr;
   engine::Renderer* text_renderer_ = nullptr;
   engine::Renderer* other_ = nullptr;
   std::vector<engine::Renderer*> frames_;
@@ -112,11 +112,12 @@ TEST_F(RoundTimerDisplayTest, StartFindsItsPartsRegistersAndShowsTheLimit) {
   EXPECT_EQ(bar_->transform->local_scale.y, SlotFloatValue(kRtdBarScaleY));
   EXPECT_EQ(bar_->transform->local_scale.z, 0.5f);
   EXPECT_EQ(holder_->transform->local_position.y, SlotFloatValue(kRtdTextPosition + 1));
-  EXPECT_TRUE(own_renderer_->enabled);  // the first renderer of its tree
+  EXPECT_TRUE(frames_[0]->enabled);  // the first renderer of its tree
   EXPECT_FALSE(effect_->enabled);
   EXPECT_FALSE(display_->running);
   const engine::Color c = Tint(text_renderer_);
   EXPECT_EQ(std::vector<float>({c.r, c.g, c.b}), std::vector<float>({1, 1, 1}));
+  EXPECT_EQ(Tint(frames_[1]).g, 0.5f);
   EXPECT_TRUE(managed::ListContains(ManagerStatics()->roundObjects.get(), display_.address));
   EXPECT_EQ(Tint(frames_[0]).g, 0.5f);  // the parts keep their colour until a tint
   // Idle: frames change nothing.
@@ -128,7 +129,7 @@ TEST_F(RoundTimerDisplayTest, InModeFiveItHidesItselfAtStart) {
   Build(5);
   EXPECT_FALSE(clock_->active_self);
   EXPECT_EQ(display_->textHolder.get().address, 0u);
-  EXPECT_FALSE(own_renderer_->enabled);
+  EXPECT_FALSE(frames_[0]->enabled);
 }
 
 // The six events from a running clock in low time, in and out of mode 5: running, enabled, the
@@ -178,6 +179,17 @@ TEST_F(RoundTimerDisplayTest, TheSixEventsInAndOutOfModeFive) {
     EXPECT_EQ(Tint(other_).g, 0.5f);                    // another part keeps its colour
     eng().scene().SetEnabled(eng().scene().FindAs<engine::Behaviour>(display_.address), true);
   }
+}
+
+// The sixth handler answers no event; it switches the clock off like the restart's.
+TEST_F(RoundTimerDisplayTest, TheSecondDisableSwitchesTheClockOff) {
+  Build();
+  Event("PlayStart");
+  effect_->enabled = true;
+  script().Call(fn::RoundTimerDisplay_DisableCountdownAgain, display_);
+  EXPECT_FALSE(Enabled());
+  EXPECT_FALSE(effect_->enabled);
+  EXPECT_TRUE(display_->running);
 }
 
 // The low-time edges: the threshold itself is normal; the first frame below it starts the tick
