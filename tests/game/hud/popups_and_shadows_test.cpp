@@ -60,7 +60,9 @@ TEST_F(PopupStackTest, PushesStandAStepApartAndOnlyTheTopShows) {
   EXPECT_EQ(Live("PopupShade(Clone)").size(), 1u);  // made by the first push only
   EXPECT_NE(Popups()->companionObject.get().address, 0u);
 
+  eng().scene().SetActive(popups[2], false);  // hidden by someone else: the text shows it again
   script().Call(fn::PopupStack_SetTopText, Popups(), script().NewString("three!"));
+  EXPECT_TRUE(popups[2]->active_self);
   EXPECT_EQ(eng().text().TextOf(popups[2])->text, "three!");
 
   script().Call(fn::PopupStack_PopAndDestroy, Popups());
@@ -69,6 +71,7 @@ TEST_F(PopupStackTest, PushesStandAStepApartAndOnlyTheTopShows) {
   EXPECT_EQ(Stacked(), (std::vector<engine::GameObject*>{popups[0], popups[1]}));
   EXPECT_TRUE(popups[1]->active_self);
   script().Call(fn::PopupStack_PopAndDestroy, Popups());
+  EXPECT_TRUE(popups[0]->active_self);  // the last one left shows again
   script().Call(fn::PopupStack_PopAndDestroy, Popups());
   EXPECT_FALSE(Has());
   EXPECT_EQ(RaisedKind([&] { script().Call(fn::PopupStack_PopAndDestroy, Popups()); }),
@@ -102,6 +105,7 @@ class TextShadowTest : public LevelBehaviourFixture {
     font_set->secondaryMaterial = gref<Object>(secondary_->wrapper);
     font_set->font = gref<Object>(kFont);
     label_ = MakeObject("label");
+    label_->transform->local_scale = {2, 2, 2};
     text_ = eng().text().Add(label_);
     text_->text = "Ready";
     text_->font_size = 30;

@@ -15,6 +15,7 @@
 #include "match/menu_scene_loader.h"
 #include "player/engine/text.h"
 #include "player/scripting/stub_calls.h"
+#include "services/score_report.h"
 #include "sound/sound_manager.h"
 
 namespace game_test {
@@ -132,14 +133,16 @@ TEST_F(SmallDisplayBehavioursTest, MenuSceneLoaderNotesHeldStartButtons) {
   script().BindStub(stub::Application_LoadLevel, [](uint32_t) {});
   const gref<MenuSceneLoader> loader(AddBehaviour(MakeObject("loader"), "MenuSceneLoader"));
   Step();
+  SetButtons(0, 0x41);
   SetButtons(2, 0x40);
   SetButtons(1, 0x01);
   Step();
+  SetButtons(0, 0);
   SetButtons(2, 0);
   Step();
   const Array<bool> pressed = loader->startPressed;
   EXPECT_EQ(std::vector<bool>({pressed->at(0), pressed->at(1), pressed->at(2), pressed->at(3)}),
-            std::vector<bool>({false, false, true, false}));
+            std::vector<bool>({true, false, true, false}));
 }
 
 // Three numberers take 1, 2 and 3 in turn; a fourth in the next scene takes 4. Each hands its
@@ -161,6 +164,15 @@ TEST_F(SmallDisplayBehavioursTest, InstanceNumbersGoOnAcrossSceneLoads) {
   Step();
   ASSERT_TRUE(fourth);
   EXPECT_EQ(fourth->instanceNumber.get(), 4);
+}
+
+// A reported value is a debug line with its key; the start of the results reports nothing.
+TEST_F(SmallDisplayBehavioursTest, ScoreReportWritesALine) {
+  script().logs().clear();
+  script().Call(fn::ScoreReport_BeginResults, 0);
+  EXPECT_TRUE(script().logs().matching("ScoreReport").empty());
+  script().Call(fn::ScoreReport_Submit, 2, 3800);
+  EXPECT_EQ(script().logs().matching("ScoreReport: key 2 value 3800").size(), 1u);
 }
 
 // The after-load notice is bound (to a notice that does nothing).
