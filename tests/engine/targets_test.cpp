@@ -270,6 +270,9 @@ TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
   auto* r = static_cast<engine::Renderer*>(
       eng().scene().GetComponent(board, engine::ManagedClass<engine::Renderer>()));
   const uint32_t shared = r->materials.front()->wrapper;
+  const uint32_t texture = eng().render().CreateRenderTexture(4, 4, 0)->wrapper;
+  r->materials.front()->textures["_MainTex"] = texture;
+  r->materials.front()->pass_count = 2;
   const uint32_t get_shared = Function("UnityEngine.Renderer::get_sharedMaterial");
   const uint32_t get_own = Function("UnityEngine.Renderer::get_material");
   EXPECT_EQ(script().Call<uint32_t>(get_shared, r->wrapper), shared);
@@ -278,6 +281,8 @@ TEST_F(TargetsTest, RendererMaterialIsCopiedOnFirstUseAndSharedOtherwise) {
   EXPECT_EQ(script().Call<uint32_t>(get_own, r->wrapper), own) << "copied once";
   EXPECT_EQ(eng().scene().FindAs<engine::Material>(own)->colors,
             eng().scene().FindAs<engine::Material>(shared)->colors);
+  EXPECT_EQ(eng().scene().FindAs<engine::Material>(own)->textures.at("_MainTex"), texture);
+  EXPECT_EQ(eng().scene().FindAs<engine::Material>(own)->pass_count, 2);
 
   // A destroyed material leaves the renderer without one; drawing goes on.
   eng().scene().Destroy(own);

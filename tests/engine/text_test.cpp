@@ -2,6 +2,7 @@
 // functions: the text's properties, a game object's renderer, world bounds of a mesh box and of
 // a text block, Bounds' size, the unit vector, and copies made by Instantiate.
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "player/engine/text.h"
@@ -23,6 +24,14 @@ class TextTest : public EngineTest {
   uint32_t AddText(engine::GameObject* go) {
     return script().Call<uint32_t>(Function("UnityEngine.GameObject::AddComponent(Type)"),
                                    go->wrapper, TextClass());
+  }
+  // The object's renderers.
+  std::vector<engine::Renderer*> Renderers(engine::GameObject* go) {
+    std::vector<engine::Renderer*> found;
+    for (engine::Component* c : go->components) {
+      if (auto* r = dynamic_cast<engine::Renderer*>(c)) found.push_back(r);
+    }
+    return found;
   }
   GuestBounds Bounds(uint32_t renderer) {
     return script().Call<GuestBounds>(Function("UnityEngine.Renderer::get_bounds"), renderer);
@@ -101,7 +110,16 @@ TEST_F(TextTest, TextOperationsOnNullOrDeadTextRaiseNullReference) {
 TEST_F(TextTest, RendererOfAnObjectAndOfAComponent) {
   engine::GameObject* with = eng().scene().CreateGameObject("With");
   const uint32_t text = AddText(with);
-  engine::Renderer* r = eng().render().AddRenderer(with);
+  // The text brought the renderer that draws it; a second text and an object that has its own
+  // renderer get none more.
+  ASSERT_EQ(Renderers(with).size(), 1u);
+  engine::Renderer* r = Renderers(with).front();
+  AddText(with);
+  EXPECT_EQ(Renderers(with).size(), 1u);
+  engine::GameObject* drawn = eng().scene().CreateGameObject("Drawn");
+  engine::Renderer* own = eng().render().AddRenderer(drawn);
+  AddText(drawn);
+  EXPECT_EQ(Renderers(drawn), std::vector<engine::Renderer*>{own});
   engine::GameObject* without = eng().scene().CreateGameObject("Without");
   EXPECT_EQ(script().Call<uint32_t>(Function("UnityEngine.GameObject::get_renderer"), with->wrapper),
             r->wrapper);
@@ -150,7 +168,7 @@ struct AnchorCase {
 TEST_F(TextTest, TextBoundsComeFromTheTextAndItsAnchor) {
   engine::GameObject* go = eng().scene().CreateGameObject("Label");
   engine::TextMesh* text = eng().scene().FindAs<engine::TextMesh>(AddText(go));
-  engine::Renderer* r = eng().render().AddRenderer(go);
+  engine::Renderer* r = Renderers(go).at(0);
   text->text = "ABCDE";
   // Five glyphs of 0.6 ems, one line of 1 em; depth 0. The mesh box is not used.
   ExpectNear(Size(Bounds(r->wrapper)), {3, 1, 0}, "one line");

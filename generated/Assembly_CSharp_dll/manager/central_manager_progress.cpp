@@ -467,6 +467,7 @@ int32_t CentralManager_GetFirstSlotController(Frame&, gref<CentralManager> self)
   return ControllerTable(self)->at(0);
 }
 
-void CentralManager_PassToMessageLabel(Frame& f, gref<CentralManager> self, StringRef value) {
-  stub::MessageLabel_Show(f, self->messageLabel.get(), value);
+// The message label goes under the given game object.
+void CentralManager_PassToMessageLabel(Frame& f, gref<CentralManager> self, uint32_t parent) {
+  stub::MessageLabel_AttachTo(f, self->messageLabel.get(), parent);
 }

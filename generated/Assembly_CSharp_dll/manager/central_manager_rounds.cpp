@@ -258,7 +258,14 @@ void CentralManager_EndGame(Frame& f, gref<CentralManager> self) {
                                   SlotFloat(f, kCmResultsDuration));
   }
   NotifyRoundObjects(f, ManagerStatics(f)->roundObjects, "GameOver");
+  // The players' times stay as the match ended with them: the delayed results read them. The
+  // restart of the next game resets them.
+}
 
+namespace {
+
+// Every record of the player count back to the game's starting time.
+void ResetRecordTimes(Frame& f, gref<CentralManager> self) {
   for (int32_t i = 0; i < self->playerCount.get(); ++i) {
     const gref<ArrayOf<gref<PlayerRecord>>> records = self->playerRecords;
     if (!records) continue;
@@ -266,6 +273,8 @@ void CentralManager_EndGame(Frame& f, gref<CentralManager> self) {
     if (r) r->floatValue = SlotFloat(f, kCmRecordTimeValue);
   }
 }
+
+}  // namespace
 
 void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
   fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmInitialTimeFactor));
@@ -291,6 +300,7 @@ void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
     if (stub::Object_op_Implicit(f, character)) stub::PlayerCharacter_ReEnable(f, character);
     r->lives = self->startLives.get();
   }
+  ResetRecordTimes(f, self);
 }
 
 bool CentralManager_IsOutOfPlay(Frame& f, gref<CentralManager> self) {

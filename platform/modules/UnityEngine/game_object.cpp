@@ -49,8 +49,14 @@ uint32_t GameObject_GetComponentByName(Frame&, uint32_t self, StringRef type) {
   return Wrap(Current().scene().GetComponentByName(&NeedGameObject(self), FromGuest(type)));
 }
 
+// A text added to an object that has no renderer brings the renderer that draws it.
 uint32_t GameObject_AddComponent(Frame& f, uint32_t self, ClassHandle type) {
-  return Wrap(Current().scene().AddComponent(&NeedGameObject(self), type, &f.ctx()));
+  engine::GameObject& go = NeedGameObject(self);
+  engine::Component* added = Current().scene().AddComponent(&go, type, &f.ctx());
+  if (dynamic_cast<engine::TextMesh*>(added) && !FirstComponentOf<engine::Renderer>(go)) {
+    Current().render().AddRenderer(&go);
+  }
+  return Wrap(added);
 }
 
 uint32_t GameObject_AddComponentByName(Frame& f, uint32_t self, StringRef type) {

@@ -143,6 +143,13 @@ int32_t Delegate_GetHashCode(Frame& f, DelegateRef self);
 bool Delegate_OpEquality(Frame& f, DelegateRef a, DelegateRef b);
 bool Delegate_OpInequality(Frame& f, DelegateRef a, DelegateRef b);
 
+// System.Collections.Generic.Stack`1 (the list's layout)
+void Stack_Ctor(Frame& f, ListRef self);
+void Stack_Push(Frame& f, ListRef self, uint32_t item);
+uint32_t Stack_Pop(Frame& f, ListRef self);
+uint32_t Stack_Peek(Frame& f, ListRef self);
+int32_t Stack_GetCount(Frame& f, ListRef self);
+
 // System.Collections.Hashtable
 using managed::HashtableEnumeratorRef;
 using managed::HashtableRef;

@@ -127,6 +127,9 @@ Material* Rendering::CopyMaterial(const Material& original) {
   copy->colors = original.colors;
   copy->floats = original.floats;
   copy->vectors = original.vectors;
+  // A copy draws like its original: its textures and passes too.
+  copy->textures = original.textures;
+  copy->pass_count = original.pass_count;
   return copy;
 }
 

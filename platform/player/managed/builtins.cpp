@@ -141,6 +141,15 @@ void RegisterBuiltins() {
     b.list_definition = RegisterClass(d);
   }
   {
+    // The generic stack keeps the list's layout (items, count, version); the class library's
+    // stack operations work on it through the list's.
+    ClassDesc d;
+    d.name = "System.Collections.Generic.Stack`1";
+    d.kind = ClassKind::kGenericDefinition;
+    d.instance_size = sizeof(List);
+    RegisterClass(d);
+  }
+  {
     ClassDesc d;
     d.name = "System.Collections.Generic.List`1+Enumerator";
     d.kind = ClassKind::kValueType;

@@ -563,13 +563,14 @@ TEST_F(CmProgressTest, MoveControllerToFirstSlotRefusesAControllerWithoutASlotBe
             ExceptionKind::kIndexOutOfRange);
 }
 
-TEST_F(CmProgressTest, PassToMessageLabelShowsTheValue) {
-  script().BindStub(stub::MessageLabel_Show, [this](uint32_t label, uint32_t text) {
-    Note(fmt::format("Label.Show({}){}", script().ReadString(text),
+TEST_F(CmProgressTest, PassToMessageLabelAttachesTheLabelToTheObject) {
+  script().BindStub(stub::MessageLabel_AttachTo, [this](uint32_t label, uint32_t parent) {
+    Note(fmt::format("Label.AttachTo({}){}", parent,
                      label == manager_->messageLabel.get().address ? "" : " elsewhere"));
   });
-  Cm(fn::CentralManager_PassToMessageLabel, script().NewString("Ready"));
-  EXPECT_EQ(calls_, (std::vector<std::string>{"Label.Show(Ready)"}));
+  const uint32_t parent = eng().scene().CreateGameObject("Anchor")->wrapper;
+  Cm(fn::CentralManager_PassToMessageLabel, parent);
+  EXPECT_EQ(calls_, (std::vector<std::string>{fmt::format("Label.AttachTo({})", parent)}));
 }
 
 }  // namespace

@@ -420,8 +420,8 @@ TEST_F(CentralManagerRoundsTest, EndGameRecordsTheCompletionAndSchedulesTheResul
   ASSERT_TRUE(last_callback_);
   EXPECT_EQ(last_callback_->target.get().address, results);
   EXPECT_EQ(last_callback_->method.get(), Slot(kCmResultsShowMethod));
-  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(RecordOf(i)->floatValue.get(), SlotFloatValue(kCmRecordTimeValue));
-  EXPECT_EQ(RecordOf(3)->floatValue.get(), 9.0f);  // beyond playerCount
+  // The times stay for the delayed results.
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(RecordOf(i)->floatValue.get(), 9.0f);
   EXPECT_TRUE(script().Call<bool>(fn::CentralManager_IsOutOfPlay, manager_));
   static_cast<void>(players);
 }
@@ -468,8 +468,13 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   eng().scene().Destroy(players[3]);
   eng().Step(script().ctx(), 0.0f);
   for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->lives = 0;
+  for (uint32_t i = 0; i < 4; ++i) RecordOf(i)->floatValue = 9.0f;
+  manager_->playerCount = 3;
 
   Run(fn::CentralManager_RestartGame);
+  // The last game's times go back to the start value, within the player count.
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(RecordOf(i)->floatValue.get(), SlotFloatValue(kCmRecordTimeValue));
+  EXPECT_EQ(RecordOf(3)->floatValue.get(), 9.0f);
   EXPECT_EQ(
       calls_,
       (std::vector<std::string>{
