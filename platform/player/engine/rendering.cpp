@@ -305,6 +305,7 @@ MaterialSnapshot Rendering::Snapshot(const Material* material) {
   snapshot.floats = material->floats;
   snapshot.vectors = material->vectors;
   snapshot.textures = material->textures;
+  snapshot.matrices = material->matrices;
   return snapshot;
 }
 
