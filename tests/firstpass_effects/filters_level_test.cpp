@@ -38,12 +38,6 @@ class FiltersLevelTest : public FiltersFixture {
     depth_ = gref<DepthNormalsFilter>(scripts_[3]);
     look_ = gref<AxisLookController>(scripts_[4]);
   }
-  void RightStick(float x) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.thumb_rx = static_cast<int16_t>(x * 32767.0f);
-    eng().input().SetPad(0, pad);
-  }
   // The materials of the frame's blits, in order, each the filter it belongs to (0: a copy).
   std::vector<uint32_t> Owners() {
     std::vector<uint32_t> out;
@@ -76,7 +70,7 @@ class FiltersLevelTest : public FiltersFixture {
 };
 
 TEST_F(FiltersLevelTest, TheChainRunsInComponentOrderAndTheCameraTurnsAsTheAxisSays) {
-  RightStick(0.5f);
+  RightStick(0.5f, 0.0f);
   Step();
   for (uint32_t s : scripts_) EXPECT_TRUE(Enabled(s));
   EXPECT_EQ(Owners(), (std::vector<uint32_t>{single_.address, blur_.address, 0u, adaptive_.address,

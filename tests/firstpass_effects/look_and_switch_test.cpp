@@ -13,13 +13,6 @@ using Calls = std::vector<scripting::StubCall>;
 
 class AxisLookTest : public FiltersFixture {
  protected:
-  void RightStick(float x, float y) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.thumb_rx = static_cast<int16_t>(x * 32767.0f);
-    pad.thumb_ry = static_cast<int16_t>(-y * 32767.0f);
-    eng().input().SetPad(0, pad);
-  }
   engine::Vec3 Euler(engine::GameObject* go) {
     return eng().scene().WorldRotation(go->transform).EulerAngles();
   }
