@@ -143,7 +143,12 @@ TEST_F(BlursTest, TheGlowClampsItsStrengthAndSpreadBeforeDrawing) {
 TEST_F(BlursTest, OneBlurInstancesDisableRebuildsTheSharedMaterialForTheOther) {
   const gref<BlurFilter> first(AddFilter("BlurFilter"));
   const gref<BlurFilter> second(AddFilter("BlurFilter"));
+  scripting::StartStubCallRecord();
   Step();
+  for (const scripting::StubCall& c :
+       CallsOf(scripting::StopStubCallRecord(), "UnityEngine.Object::op_Equality")) {
+    EXPECT_EQ(c.arguments[1].word(), 0u) << "the shared material compared with null";
+  }
   const uint32_t material = Blits().at(0)->material.material;
   ASSERT_NE(material, 0u);
   const uint32_t shader = render().FindShader(MaterialOf(material)->shader)->wrapper;

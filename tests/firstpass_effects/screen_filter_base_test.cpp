@@ -81,7 +81,12 @@ TEST_F(ScreenFilterBaseTest, StartAsksInOrderAndStopsAtTheFirstFailure) {
 TEST_F(ScreenFilterBaseTest, TheMaterialIsMadeAtTheFirstRenderKeptAndRemadeAfterADisable) {
   const uint32_t first_shader = Shader("Tests/Plain");
   const gref<PlainShaderFilter> f = Filter(first_shader);
+  scripting::StartStubCallRecord();
   Step();
+  const Calls first_frame = scripting::StopStubCallRecord();
+  const Calls equality = CallsOf(first_frame, "UnityEngine.Object::op_Equality");
+  ASSERT_EQ(equality.size(), 1u);
+  EXPECT_EQ(equality[0].arguments[1].word(), 0u) << "the material compared with null";
   const uint32_t material = f->base.material.raw;
   ASSERT_TRUE(Alive(material));
   EXPECT_EQ(HideFlags(material), kFilterHideFlags);
