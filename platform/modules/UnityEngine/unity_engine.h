@@ -686,6 +686,23 @@ void Vector4_ctor2(Frame& f, uint32_t self, float x, float y);  // (x, y, 0, 0)
 Vector4 Vector4_op_Multiply(Frame& f, Vector4 a, float d);
 Vector4 Vector4_get_zero(Frame& f);
 
+// --- What the first-pass effects library's screen filters use (screen_filters.cpp) ---
+// Destroys at once (engine::Scene::DestroyImmediate); null does nothing.
+void Object_DestroyImmediate(Frame& f, uint32_t object);
+// The material's unnamed colour, its "_Color".
+void Material_set_color(Frame& f, uint32_t self, Colour value);
+// A texture's size in pixels and its texel size (1 / width, 1 / height; the height negative for
+// a texture whose rows run from the top). Textures are render textures on this engine.
+int32_t Texture_get_width(Frame& f, uint32_t self);
+int32_t Texture_get_height(Frame& f, uint32_t self);
+Vector2 Texture_get_texelSize(Frame& f, uint32_t self);
+Matrix4x4 Matrix4x4_TRS(Frame& f, Vector3 position, Quaternion rotation, Vector3 scale);
+// Blits through every pass of the material, reading the source at each of the offsets (a
+// Vector2 array, in source texels); null source or destination as for Blit, null material or
+// offsets raise the null-reference exception.
+void Graphics_BlitMultiTap(Frame& f, uint32_t source, uint32_t destination, uint32_t material,
+                           uint32_t offsets);
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"

@@ -51,6 +51,13 @@ float ShaderPixel::Float(std::string_view name) const {
   return it == material->floats.end() ? 0.0f : it->second;
 }
 
+Color ShaderPixel::Tap(size_t index) const {
+  if (!taps || index >= taps->size() || !source) return {0, 0, 0, 0};
+  const std::array<float, 2>& t = (*taps)[index];
+  return Sample(source, u + t[0] / static_cast<float>(std::max<uint32_t>(1, source->width)),
+                v + t[1] / static_cast<float>(std::max<uint32_t>(1, source->height)));
+}
+
 Vec4 ShaderPixel::Vector(std::string_view name) const {
   if (!material) return {};
   auto it = material->vectors.find(name);
@@ -149,12 +156,25 @@ bool Rendering::SupportsFormat(int32_t format) const {
 
 void Rendering::Blit(const RenderTexture* source, RenderTexture* destination,
                      const Material* material, int32_t pass) {
+  BlitTaps(source, destination, material, pass, {});
+}
+
+void Rendering::BlitMultiTap(const RenderTexture* source, RenderTexture* destination,
+                             const Material& material, std::vector<std::array<float, 2>> taps) {
+  BlitTaps(source, destination, &material, -1, std::move(taps));
+}
+
+void Rendering::BlitTaps(const RenderTexture* source, RenderTexture* destination,
+                         const Material* material, int32_t pass,
+                         std::vector<std::array<float, 2>> taps) {
+  const bool multi_tap = !taps.empty();
   const uint32_t w = destination ? destination->width : framebuffer_.width;
   const uint32_t h = destination ? destination->height : framebuffer_.height;
   DrawRecord record;
   record.source = DrawSource::kBlit;
-  record.call = "Graphics.Blit";
+  record.call = multi_tap ? "Graphics.BlitMultiTap" : "Graphics.Blit";
   record.pass = pass;
+  record.taps = taps;
   record.blit_source = source ? source->wrapper : 0;
   record.material = Snapshot(material);
   record.target = {destination ? destination->wrapper : 0u,
@@ -178,7 +198,8 @@ void Rendering::Blit(const RenderTexture* source, RenderTexture* destination,
   } else {
     last = 1;
   }
-  ShaderPixel px{this, material, from, 0, 0, (chain_depth_mode_ & 1) != 0};
+  ShaderPixel px{this, material, from, 0, 0, (chain_depth_mode_ & 1) != 0,
+                 multi_tap ? &taps : nullptr};
   for (int32_t p = first; p < last; ++p) {
     const ShaderPass* fn = shader && p < static_cast<int32_t>(shader->passes.size()) &&
                                    shader->passes[static_cast<size_t>(p)]

@@ -32,6 +32,8 @@ Material* Rendering::CreateMaterialFromSource(std::string_view source) {
   }
   m->pass_count = std::max(passes, 1);
   m->name = m->shader;
+  // The text builds its shader when no shader of that name is there yet.
+  if (!FindShader(m->shader)) AddShader(m->shader)->pass_count = m->pass_count;
   return m;
 }
 
@@ -126,6 +128,10 @@ Shader* Rendering::AddShader(std::string_view name) {
   s->name = std::string(name);
   shaders_.emplace(s->name, s);
   return s;
+}
+
+void Rendering::ForgetShader(const Shader* shader) {
+  std::erase_if(shaders_, [&](const auto& entry) { return entry.second == shader; });
 }
 
 void Rendering::SetReplacementShader(Camera* camera, const Shader* shader, std::string_view tag) {

@@ -303,6 +303,13 @@ void Scene::QueueDueDestructions(float now) {
   });
 }
 
+void Scene::DestroyImmediate(uint32_t wrapper, PPCContext* ctx) {
+  SceneObject* o = Find(wrapper);
+  if (!o || dynamic_cast<Transform*>(o)) return;
+  DestroyNow(o, ctx);
+  ForgetDestroyed();
+}
+
 void Scene::DontDestroyOnLoad(uint32_t wrapper) {
   if (GameObject* go = FindGameObject(wrapper)) {
     Root(go->transform)->game_object->dont_destroy_on_load = true;
@@ -335,6 +342,7 @@ void Scene::DestroyNow(SceneObject* object, PPCContext* ctx) {
     std::erase(c->game_object->components, c);
   }
   if (auto* m = dynamic_cast<Material*>(object)) engine_.render().ForgetMaterial(m);
+  if (auto* s = dynamic_cast<Shader*>(object)) engine_.render().ForgetShader(s);
   Remove(object);
 }
 

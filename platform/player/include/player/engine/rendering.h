@@ -98,6 +98,8 @@ struct ENGINE_API ShaderPixel {
   const Framebuffer* source = nullptr;  // null: the blit has no source
   float u = 0, v = 0;
   bool depth_texture = false;  // the drawing camera asked for a depth texture
+  // A multi-tap blit's tap offsets, in texels of the source (null: a blit with no taps).
+  const std::vector<std::array<float, 2>>* taps = nullptr;
 
   Color Source() const;  // the source at (u, v); clear without a source
   Color SourceAt(float at_u, float at_v) const;  // the source elsewhere (clamped to its edges)
@@ -105,6 +107,8 @@ struct ENGINE_API ShaderPixel {
   Color ColorOf(std::string_view name) const;
   float Float(std::string_view name) const;
   Vec4 Vector(std::string_view name) const;
+  // The source at the tap's offset from (u, v); clear for a tap the blit does not have.
+  Color Tap(size_t index) const;
 };
 // A pass of a CPU shader: the colour of one pixel.
 using ShaderPass = std::function<Color(const ShaderPixel&)>;
@@ -135,6 +139,9 @@ struct ENGINE_API RenderTexture : SceneObject {
   uint32_t taken_frame = 0;   // the frame it was handed out in
   bool leak_reported = false;  // its leak was reported by the render that took it
   Framebuffer surface;
+  // Its rows run from the top (as some platforms' render textures do): its texel size reports a
+  // negative height. No texture of the engine's own is made so; tests set it.
+  bool rows_top_down = false;
 };
 
 // A mesh: vertices, a texture coordinate per vertex (u, v, 0) and triangles (three vertex
@@ -194,6 +201,7 @@ struct DrawRecord {
   uint32_t blit_source = 0;  // kBlit: the source texture's wrapper (0: none)
   std::vector<Vec3> vertices;  // kImmediate: the vertices given, in order
   std::vector<Vec3> tex_coords;  // kImmediate: the texture coordinate of each vertex (u, v, 0)
+  std::vector<std::array<float, 2>> taps;  // kBlit: a multi-tap blit's tap offsets, in order
   uint32_t camera = 0;    // the camera that drew (0: none)
   MaterialSnapshot material;
   RenderTarget target;
@@ -300,6 +308,8 @@ class ENGINE_API Rendering {
   // engine's own shaders and those added.
   Shader* FindShader(std::string_view name);
   Shader* AddShader(std::string_view name);
+  // A destroyed shader is no longer found by its name (a later lookup makes the name's anew).
+  void ForgetShader(const Shader* shader);
   // The camera draws with the shader instead of its materials' (null: with the materials' again).
   void SetReplacementShader(Camera* camera, const Shader* shader, std::string_view tag);
 
@@ -321,6 +331,11 @@ class ENGINE_API Rendering {
   // read as a copy.
   void Blit(const RenderTexture* source, RenderTexture* destination, const Material* material,
             int32_t pass);
+  // A multi-tap blit: every pass of the material, each pixel's pass reading the source at the
+  // tap offsets (in source texels) through ShaderPixel::Tap; one draw of the log that keeps the
+  // taps ("Graphics.BlitMultiTap").
+  void BlitMultiTap(const RenderTexture* source, RenderTexture* destination,
+                    const Material& material, std::vector<std::array<float, 2>> taps);
   // Pixels are drawn in every frame and blit (tests), not only in frames that are presented or
   // captured.
   void set_cpu_pixels(bool on) { cpu_pixels_ = on; }
@@ -414,6 +429,9 @@ class ENGINE_API Rendering {
   // into `into` unless that is null.
   void DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,
                   const RenderTexture* target, Framebuffer* into);
+  // A blit, with the multi-tap blit's taps (none: a plain blit).
+  void BlitTaps(const RenderTexture* source, RenderTexture* destination, const Material* material,
+                int32_t pass, std::vector<std::array<float, 2>> taps);
   // The camera's image through its effects: the view into a source texture, each effect's render
   // from the last output into the next texture, the last into the camera's target.
   void RunImageEffects(const Camera* camera, const std::vector<const Renderer*>& renderers,

@@ -138,6 +138,8 @@ class ENGINE_API Scene {
   // Destroy at the end of the first frame whose game time has reached now + delay (this frame's
   // end for a delay that is not positive). An object already destroyed by then stays so.
   void DestroyAfter(uint32_t wrapper, float delay);
+  // Destroy at once (null, a dead object and a transform do nothing, as for Destroy).
+  void DestroyImmediate(uint32_t wrapper, PPCContext* ctx);
   // Queues the delayed destructions that are due at game time `now`.
   void QueueDueDestructions(float now);
   void DontDestroyOnLoad(uint32_t wrapper);
