@@ -8,6 +8,7 @@ packages=(
   libspdlog-dev libfmt-dev libtomlplusplus-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  gcovr
 )
 
 missing=()

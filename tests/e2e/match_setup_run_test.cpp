@@ -66,6 +66,27 @@ TEST_F(MatchSetupRun, TheTracedRunWritesTheCountLineWithTheOriginalFirstColourTh
   EXPECT_LT(out.find(kCountLine), out.find(kWhiteLine)) << "the count line comes first";
 }
 
+// The level's start-up in the built program: the set-up and the players' own start raise no
+// script exception (a player whose set-up raised stays switched off, and the start-up after it
+// is never scheduled), and a later probe lists all four players.
+TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
+  auto child = Start(false);
+  WaitForSpawnedPlayer(*child);
+  // One more probe after the start-up's frames.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Command("scene_probe");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  Stop(*child);
+  const std::string out = child->output();
+  for (const char* start : {"Exception in MatchSetup.", "Exception in PlayerInputController.",
+                            "Exception in PlayerCharacter.", "Exception in TrackerC.",
+                            "Exception in TrackerHelper."}) {
+    EXPECT_EQ(Occurrences(out, start), 0u) << out;
+  }
+  const std::string last_probe = out.substr(out.rfind("DISPLAY_SCENE count="));
+  EXPECT_EQ(Occurrences(last_probe, " name=Player(Clone) "), 4u) << last_probe;
+}
+
 TEST_F(MatchSetupRun, WithoutTheVisibilitySwitchThePaletteTraceWritesNothing) {
   auto child = Start(false);
   WaitForSpawnedPlayer(*child);

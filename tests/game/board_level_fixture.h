@@ -22,6 +22,7 @@
 #include "character/player_look.h"
 #include "character/popup_scaler.h"
 #include "sound/sound_manager.h"
+#include "trackers/tracker_helper.h"
 
 namespace game_test {
 
@@ -57,7 +58,15 @@ class BoardLevelFixture : public LevelBehaviourFixture {
     EXPECT_NE(prefab, 0u) << eng().scenes().last_error().Text();
     engine::GameObject* player =
         eng().scene().FindGameObject(eng().scene().Instantiate(prefab, &script().ctx()));
-    if (player) eng().physics().AddBoxCollider(player, {0, 0.5f, 0}, {0.6f, 1.0f, 0.6f});
+    if (!player) return player;
+    eng().physics().AddBoxCollider(player, {0, 0.5f, 0}, {0.6f, 1.0f, 0.6f});
+    // The tracker path the match set-up gives every player it spawns (its number marker follows
+    // it from the character to a point above).
+    engine::GameObject* point = MakeObject("TrackerPoint");
+    point->transform->local_position = {0, 2, 0};
+    const gref<TrackerHelper> helper(AddBehaviour(player, "TrackerHelper"));
+    helper->Waypoints = gref<ArrayOf<gref<Object>>>(script().NewReferenceArray(
+        "UnityEngine.Transform", {player->transform->wrapper, point->transform->wrapper}));
     return player;
   }
 

@@ -95,14 +95,6 @@ class MatchLevel {
     Step();
     if (eng_.scenes().scene_name() != SceneName(mode)) return false;
     if (!GiveAnnounceSettings() || !GiveRig()) return false;
-    // The per-player effects the goal bays clone when they start, one per slot: the characters
-    // give theirs only when they start themselves, after the bays, whose set-up then skips the
-    // missing ones and leaves them without per-player effects.
-    const uint32_t bay_effect = eng_.scenes().LoadResource("Effects/BayEffect");
-    if (bay_effect == 0) return false;
-    for (int32_t slot = 0; slot < 4; ++slot) {
-      script_.Call(fn::CentralManager_SetSlotObject, Manager(), bay_effect, slot);
-    }
     // The manager names a slot set for scene indexes 0 to 5 and an entry set for modes 0 to 5
     // only (its selection raises for any other): mode 6 on its own level has neither, and its
     // rules find no entries (its level needs none).

@@ -92,6 +92,14 @@ void PlayerInputController_Start(Frame& f, gref<PlayerInputController> self) {
     fn::MeshSwapper_MeshSwapSet(f, self->meshSwapper, SlotFloat(f, kPicStartSwapFraction));
   }
   self->hopSoundId = self->playerIndex + kPicHopSoundBase;
+  // The controller enters play here the first time (its character is known only from now on).
+  fn::PlayerInputController_RegisterManagerCallback(f, self);
+}
+
+// Entering play again (the object switched back on after Start): the manager's callback again.
+// The first enable comes before Start, which registers it itself.
+void PlayerInputController_OnEnable(Frame& f, gref<PlayerInputController> self) {
+  if (self->playerCharacter) fn::PlayerInputController_RegisterManagerCallback(f, self);
 }
 
 // --- Direction masks ---
@@ -171,16 +179,16 @@ void PlayerInputController_BeginManagerEffect(Frame& f, gref<PlayerInputControll
   stub::CentralManager_SetSwitchA(f, Manager(f), true);
 }
 
-// Unless the manager is out of play: the time-factor callback (when there is a hop clip) and the
-// character's readiness (when it has lives left); the sound level in every case.
+// Unless the manager suppresses the set-up: the time-factor callback (when there is a hop clip)
+// and the character's readiness (when it has lives left); the sound level in every case.
 void PlayerInputController_RegisterManagerCallback(Frame& f, gref<PlayerInputController> self) {
-  if (!stub::CentralManager_IsOutOfPlay(f, Manager(f)) &&
+  if (!stub::CentralManager_IsSetupSuppressed(f, Manager(f)) &&
       Live(f, self->hopAnimation.get().address)) {
     fn::CentralManager_add_ValueChanged(f, Manager(f), RefreshCallback(f, self));
   }
   stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f),
                               script::SlotInt(f, kPicSoundChannel), SlotFloat(f, kPicSoundLevel));
-  if (!stub::CentralManager_IsOutOfPlay(f, Manager(f))) {
+  if (!stub::CentralManager_IsSetupSuppressed(f, Manager(f))) {
     const gref<PlayerCharacter> character = self->playerCharacter;
     if (!character) managed::ThrowNullReference();
     if (character->livesLeft != 0) stub::PlayerCharacter_ShowPlayerNumberMarker(f, character);

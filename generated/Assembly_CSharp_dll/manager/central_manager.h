@@ -173,6 +173,9 @@ constexpr uint32_t kRoundBonusThreshold = 20000;
 constexpr uint32_t kCompletionAwardMask = 0x87;
 constexpr int32_t kCompletionAward = 1;
 constexpr int32_t kOwnSoundEffect = 15;  // AttachPlayerTriggers' sound on the character
+// The game states set before a scene load (IsSetupSuppressed).
+constexpr int32_t kStateSceneLoad = 2;
+constexpr int32_t kStateSceneLoadB = 4;
 
 // Integer rules of the round, play, points, lives and collectible operations.
 constexpr int32_t kCmFlagChallenge = 0x80;    // a challenge game

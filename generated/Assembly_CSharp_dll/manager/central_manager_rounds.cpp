@@ -308,6 +308,13 @@ bool CentralManager_IsOutOfPlay(Frame& f, gref<CentralManager> self) {
   return state == 0 || state == 3;
 }
 
+// A scene change is under way (the states set before a scene load): what a player sets up as it
+// enters play (the controller's callback and the character's readiness) is left out.
+bool CentralManager_IsSetupSuppressed(Frame& f, gref<CentralManager> self) {
+  const int32_t state = fn::CentralManager_GetGameState(f, self);
+  return state == kStateSceneLoad || state == kStateSceneLoadB;
+}
+
 // Reads the completion bits of the nine modes one after the other; nothing is changed.
 void CentralManager_ScanPlayedModes(Frame& f, gref<CentralManager> self) {
   const uint32_t bits = static_cast<uint32_t>(self->settings.completionBits.get());

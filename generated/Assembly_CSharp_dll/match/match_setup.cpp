@@ -312,9 +312,12 @@ void MatchSetup_DressPlayer(Frame& f, gref<MatchSetup> self, uint32_t player, in
   }
   const gref<PlayerInputController> controller(Component(f, player, kClassPlayerInputController));
   if (!Live(f, controller.address)) return;
-  const uint32_t model = managed::CastClass(
-      stub::Object_Instantiate(f, fn::CentralManager_GetLoadedEntryA(f, manager, slot).address),
-      SlotClass(f, kClassGameObject));
+  // A level without the slot's model (its assets not loaded yet): the template's model stays, as
+  // without a controller, rather than a clone of nothing that would leave the player switched off.
+  const uint32_t slot_model = fn::CentralManager_GetLoadedEntryA(f, manager, slot).address;
+  if (!Live(f, slot_model)) return;
+  const uint32_t model =
+      managed::CastClass(stub::Object_Instantiate(f, slot_model), SlotClass(f, kClassGameObject));
   const uint32_t old_swapper = controller->meshSwapper.get().address;
   const uint32_t model_transform = stub::GameObject_get_transform(f, model);
   stub::Transform_set_parent(

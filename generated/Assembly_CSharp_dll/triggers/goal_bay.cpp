@@ -60,6 +60,24 @@ void HideMarkersAndOpen(Frame& f, gref<GoalBay> self) {
   self->closed = false;
 }
 
+// The effect of one slot: a stopped clone of the manager's object for the slot, a child of the
+// bay at its origin; nothing while the slot has no object.
+void SetUpEffect(Frame& f, gref<GoalBay> self, Array<gref<Object>> prefabs, uint32_t j) {
+  if (!IsSet(f, prefabs->at(j).address)) return;
+  const uint32_t effect = CloneAsChild(f, self, prefabs->at(j).address);
+  const Array<gref<Object>> effects = self->effects;
+  if (!effects) managed::ThrowNullReference();
+  effects->set(j, gref<Object>(effect));
+  stub::Transform_set_localPosition(f, stub::GameObject_get_transform(f, effect),
+                                    stub::Vector3_get_zero(f));
+  ForEachComponent(f, effect, kClassParticleSystem, [&](uint32_t particles) {
+    stub::ParticleSystem_set_enableEmission(f, particles, false);
+    const uint32_t sound = stub::GameObject_GetComponent(
+        f, stub::Component_get_gameObject(f, particles), SlotClass(f, kClassAudioSource));
+    if (stub::Object_op_Implicit(f, sound)) stub::Behaviour_set_enabled(f, sound, false);
+  });
+}
+
 }  // namespace
 
 void GoalBay_ctor(Frame& f, gref<GoalBay> self) {
@@ -115,24 +133,11 @@ void GoalBay_SetUp(Frame& f, gref<GoalBay> self) {
 
   const Array<gref<Object>> prefabs = fn::CentralManager_GetSlotObjects(f, Manager(f));
   if (!prefabs) managed::ThrowNullReference();
-  for (uint32_t j = 0; j < prefabs->length(); ++j) {
-    // The manager's per-slot objects come from the characters' own start, which follows the
-    // bays' (the match set-up spawns the characters when it starts itself): a slot without
-    // its object yet gets no effect here, and the bay still counts with the manager.
-    if (!IsSet(f, prefabs->at(j).address)) continue;
-    const uint32_t effect = CloneAsChild(f, self, prefabs->at(j).address);
-    const Array<gref<Object>> effects = self->effects;
-    if (!effects) managed::ThrowNullReference();
-    effects->set(j, gref<Object>(effect));
-    stub::Transform_set_localPosition(f, stub::GameObject_get_transform(f, effect),
-                                      stub::Vector3_get_zero(f));
-    ForEachComponent(f, effect, kClassParticleSystem, [&](uint32_t particles) {
-      stub::ParticleSystem_set_enableEmission(f, particles, false);
-      const uint32_t sound = stub::GameObject_GetComponent(
-          f, stub::Component_get_gameObject(f, particles), SlotClass(f, kClassAudioSource));
-      if (stub::Object_op_Implicit(f, sound)) stub::Behaviour_set_enabled(f, sound, false);
-    });
-  }
+  // The manager's per-slot objects come from the characters' own start, which follows the
+  // bays' (the match set-up spawns the characters when it starts itself): a slot without its
+  // object yet gets its effect at its first claim (TryClaim), and the bay still counts with the
+  // manager.
+  for (uint32_t j = 0; j < prefabs->length(); ++j) SetUpEffect(f, self, prefabs, j);
 
   fn::CentralManager_RegisterCollectible(f, Manager(f), self);
 }
@@ -184,6 +189,11 @@ bool GoalBay_TryClaim(Frame& f, gref<GoalBay> self, gref<PlayerCharacter> charac
     stub::GameObject_SetActive(f, marker, true);
     const Array<gref<Object>> effects = self->effects;
     if (!effects) managed::ThrowNullReference();
+    // A slot whose object came after the bay's set-up gets its effect now.
+    if (!IsSet(f, effects->at(i).address)) {
+      const Array<gref<Object>> prefabs = fn::CentralManager_GetSlotObjects(f, Manager(f));
+      if (prefabs && i < prefabs->length()) SetUpEffect(f, self, prefabs, i);
+    }
     const uint32_t effect = effects->at(i).address;
     if (IsSet(f, effect)) {
       ForEachComponent(f, effect, kClassAudioSource, [&](uint32_t sound) {

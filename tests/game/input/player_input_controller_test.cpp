@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/managed/delegate.h"
 #include "player/managed/exception.h"
 #include "player_character_fixture.h"
 #include "utility/ray_query_helpers.h"
@@ -50,6 +51,7 @@ TEST_F(PlayerInputControllerTest, StartFixesItsStepsAndHopSound) {
   pic_->hopClipSpeed = 3.0f;
   pic_->hopRate = 4.0f;
   script().Call(fn::CentralManager_ClearFlag, Manager(), kPicRequireReleaseFlag);
+  pc_->livesLeft = 0;  // the character is not made ready: no number marker in this level
   StartController();
   EXPECT_EQ(Masks(), (std::vector<int32_t>{0x1001, 0x2002, 0x8008, 0x4004}));
   EXPECT_EQ(pic_->clipSpeedPerRate.get(), 0.75f);
@@ -249,6 +251,37 @@ TEST_F(PlayerInputControllerTest, TheTimeFactorCallbackRegistersAndReleasesByEqu
   EXPECT_EQ(State(pic_->hopAnimation.get().address, SlotText(kPicHopClip)).speed, 1.0f);
   Run(fn::PlayerInputController_ReleaseManagerCallback);
   EXPECT_FALSE(Manager()->ValueChanged.get());
+}
+
+// The controller enters play at its start and registers the time-factor callback there (unless a
+// scene change suppresses the set-up); switched off it leaves play and releases it, switched on
+// again it registers it anew.
+TEST_F(PlayerInputControllerTest, EnteringAndLeavingPlayRegistersAndReleasesTheCallback) {
+  eng().scene().SetActive(player_, true, &script().ctx());  // before Start: nothing to register
+  script().Call(fn::PlayerCharacter_Start, pc_);
+  pc_->livesLeft = 0;
+  engine::GameObject* hop = MakeObject("Hop");
+  pic_->hopAnimation = gref<Object>(AddBehaviour(hop, "Tests.Animation"));
+  const auto handlers = [&] {
+    const auto d = Manager()->ValueChanged.get();
+    return d ? managed::DelegateEntries(d).size() : size_t{0};
+  };
+  for (const int32_t state : {2, 4}) {
+    script().Call(fn::CentralManager_SetGameState, Manager(), state);
+    EXPECT_TRUE(script().Call<bool>(fn::CentralManager_IsSetupSuppressed, Manager())) << state;
+  }
+  StartController();
+  EXPECT_EQ(handlers(), 0u) << "a scene change suppresses the set-up";
+  for (const int32_t state : {0, 1, 3}) {
+    script().Call(fn::CentralManager_SetGameState, Manager(), state);
+    EXPECT_FALSE(script().Call<bool>(fn::CentralManager_IsSetupSuppressed, Manager())) << state;
+  }
+  StartController();
+  EXPECT_EQ(handlers(), 1u);
+  eng().scene().SetActive(player_, false, &script().ctx());
+  EXPECT_EQ(handlers(), 0u);
+  eng().scene().SetActive(player_, true, &script().ctx());
+  EXPECT_EQ(handlers(), 1u);
 }
 
 }  // namespace

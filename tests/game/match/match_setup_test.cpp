@@ -485,14 +485,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, MatchSetupDressTest,
 // part wear the slot's material from the level assets, the hidden part is switched off and other
 // parts keep their look. Any other level: the slot's model from the level assets replaces the
 // controller's model (under the same parent, at its origin, the old one destroyed) and the hidden
-// part is switched off; without a controller the template's model stays and nothing is hidden.
+// part is switched off; without a controller, or before the level's assets are loaded (level 7,
+// the program's stand-in match level, at its first frame), the template's model stays, nothing
+// is hidden and the player is switched on.
 struct LookCase {
   int32_t level;
   bool own_renderer, controller;
+  bool assets = true;
 };
 void PrintTo(const LookCase& c, std::ostream* os) {
   *os << "level " << c.level << (c.own_renderer ? " renderer" : "")
-      << (c.controller ? " controller" : "");
+      << (c.controller ? " controller" : "") << (c.assets ? "" : " no assets");
 }
 
 class MatchSetupLookTest : public MatchSetupTest, public testing::WithParamInterface<LookCase> {
@@ -538,7 +541,7 @@ class MatchSetupLookTest : public MatchSetupTest, public testing::WithParamInter
         gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", materials));
     gref<LevelAssets>(assets)->entriesA =
         gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.GameObject", models));
-    Manager()->loadedComponent = gref<Object>(assets);
+    if (c.assets) Manager()->loadedComponent = gref<Object>(assets);
     Manager()->flags = (Manager()->flags.get() & ~0xF000) | (c.level << 12);
   }
   engine::Material* Look(engine::GameObject* go, const std::string& name) {
@@ -573,7 +576,8 @@ TEST_P(MatchSetupLookTest, EverySlotIsDressedForTheLevel) {
     engine::GameObject* p = players[s];
     ASSERT_NE(p, nullptr);
     engine::Material* slot_look = slot_looks_[s];
-    const bool dressed = by_material ? c.own_renderer : c.controller;
+    EXPECT_TRUE(p->active_self);
+    const bool dressed = by_material ? c.own_renderer : c.controller && c.assets;
     if (c.own_renderer) {
       EXPECT_EQ(RendererOf(p)->materials.front(), by_material ? slot_look : own_look_);
     }
@@ -587,7 +591,7 @@ TEST_P(MatchSetupLookTest, EverySlotIsDressedForTheLevel) {
       continue;
     }
     const std::string model_name = "SlotModel" + std::to_string(s) + "(Clone)";
-    if (!c.controller) {
+    if (!dressed) {
       EXPECT_NE(PartOf(p, "TemplateModel"), nullptr) << "the template's model stays";
       EXPECT_EQ(PartOf(p, model_name), nullptr);
       continue;
@@ -606,11 +610,13 @@ TEST_P(MatchSetupLookTest, EverySlotIsDressedForTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MatchSetupLookTest,
                          testing::Values(LookCase{2, true, true}, LookCase{4, true, true},
-                                         LookCase{1, false, true}, LookCase{1, false, false}),
+                                         LookCase{1, false, true}, LookCase{1, false, false},
+                                         LookCase{7, false, true, false}),
                          [](const testing::TestParamInfo<LookCase>& info) {
                            return "Level" + std::to_string(info.param.level) +
                                   (info.param.own_renderer ? "WithRenderer" : "") +
-                                  (info.param.controller ? "WithController" : "WithoutController");
+                                  (info.param.controller ? "WithController" : "WithoutController") +
+                                  (info.param.assets ? "" : "BeforeTheAssets");
                          });
 
 TEST_F(MatchSetupTest, AColourKeyPartWithoutAParticleAnimatorRaises) {

@@ -141,7 +141,7 @@ TEST_F(GoalBayTest, SetUpMakesAMarkerPerPlayerAndAnEffectPerPrefabAndCountsTheBa
 // The manager's per-slot objects arrive with the characters' start, after the bays': a slot
 // whose object is missing (never given, or destroyed with an earlier scene) gets no effect, the
 // others get theirs, nothing is raised and the bay still counts; a claim still takes the bay.
-TEST_F(GoalBayTest, SetUpSkipsTheSlotsWhoseObjectTheManagerDoesNotHoldYet) {
+TEST_F(GoalBayTest, SetUpSkipsTheSlotsWhoseObjectTheManagerDoesNotHoldYetAndTheClaimMakesIt) {
   const gref<ArrayOf<gref<Object>>> slots = Manager()->slotObjects;
   const uint32_t kept = slots->at(2).address;
   slots->set(0, gref<Object>());
@@ -160,9 +160,21 @@ TEST_F(GoalBayTest, SetUpSkipsTheSlotsWhoseObjectTheManagerDoesNotHoldYet) {
   EXPECT_NE(Marker(0), nullptr);
   EXPECT_NE(Marker(1), nullptr);
   EXPECT_EQ(Manager()->collectibleCount.get(), counted + 1);
+  // Slot 0's object arrives after the set-up (the character starts after the bay): the claim
+  // makes that slot's effect, a stopped clone below the bay whose sound the claim then starts.
+  engine::GameObject* late = MakeObject("late effect", false);
+  engine::AddParticleSystem(eng(), late);
+  eng().audio().AddSource(late)->clip = clip_;
+  slots->set(0, gref<Object>(late->wrapper));
   EXPECT_TRUE(Claim(Character(0).address));
   EXPECT_TRUE(bay_->closed);
   EXPECT_TRUE(Marker(0)->active_self);
+  ASSERT_NE(Effect(0), nullptr);
+  EXPECT_NE(Effect(0)->wrapper, late->wrapper);
+  EXPECT_EQ(Effect(0)->transform->parent, bay_object_->transform);
+  EXPECT_FALSE(ParticlesOf(Effect(0))->emitting);
+  EXPECT_TRUE(SoundOf(Effect(0))->playing);
+  EXPECT_FALSE(bay_->effects.get()->at(3)) << "only the claiming player's slot";
 }
 
 TEST_F(GoalBayTest, AMarkerCloneThatIsNoGameObjectRaisesInvalidCastAndKeepsTheEarlierOnes) {

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the list of the game library's operations that no whole match reaches.
+
+Arguments: source root, gcovr JSON report, reasons file, output (Markdown).
+
+The operations are the methods of the class fragments' function lists (FN_METHOD, FN_PATCHED,
+FN_REPLACED lines: a typed C++ function per operation). An operation is reached when its typed
+function ran at least once in the whole-match tests. The reasons file gives, per unreached
+operation ("Class::Method") or per class ("Class::*"), why no match reaches it; a line is
+"<name><TAB><reason>". Exits with 1 when an unreached operation has no reason.
+"""
+
+import json
+import pathlib
+import re
+import sys
+
+LINE = re.compile(
+    r'^FN_(?:METHOD\(\s*(\w+)\s*,|PATCHED\(\s*\w+\s*,\s*(\w+)\s*,|REPLACED\(\s*\w+\s*,\s*(\w+)\s*,)'
+    r'\s*"([^"]+)"',
+    re.M | re.S)
+MANGLED = re.compile(r'^_Z(\d+)')
+
+
+def operations(root):
+    """(class, method, typed function) of every listed operation, by fragment."""
+    found = []
+    lib = root / "generated" / "Assembly_CSharp_dll"
+    for frag in sorted(lib.rglob("*.functions.inc")):
+        text = frag.read_text()
+        for m in LINE.finditer(text):
+            ident = m.group(1) or m.group(2) or m.group(3)
+            cls, _, method = m.group(4).rpartition("::")
+            found.append((cls, method, ident))
+    return found
+
+
+def function_id(name):
+    """The unqualified identifier of a global function, from its mangled or demangled name."""
+    m = MANGLED.match(name)
+    if m:
+        n = int(m.group(1))
+        start = m.end()
+        return name[start:start + n]
+    return name.split("(", 1)[0].strip()
+
+
+def reached(report):
+    counts = {}
+    for f in report.get("files", []):
+        for fn in f.get("functions", []):
+            ident = function_id(fn.get("demangled_name") or fn["name"])
+            counts[ident] = counts.get(ident, 0) + int(fn.get("execution_count", 0))
+    return counts
+
+
+def reasons(path):
+    table = {}
+    for raw in pathlib.Path(path).read_text().splitlines():
+        if not raw.strip() or raw.startswith("#"):
+            continue
+        name, _, why = raw.partition("\t")
+        table[name.strip()] = why.strip()
+    return table
+
+
+def main():
+    root = pathlib.Path(sys.argv[1])
+    report = json.loads(pathlib.Path(sys.argv[2]).read_text())
+    why = reasons(sys.argv[3])
+    out = pathlib.Path(sys.argv[4])
+    counts = reached(report)
+    ops = operations(root)
+    # One operation may stand in two lines (a twin entry or a patched body): count it once.
+    seen, unique = set(), []
+    for op in ops:
+        if op[2] not in seen:
+            seen.add(op[2])
+            unique.append(op)
+    by_class = {}
+    for cls, method, ident in unique:
+        by_class.setdefault(cls, []).append((method, ident, counts.get(ident, 0) > 0))
+    total = len(unique)
+    hit = sum(1 for ops_ in by_class.values() for _, _, r in ops_ if r)
+    missing = []
+    lines = [
+        "# Operations a whole match does not reach",
+        "",
+        "Written by `scripts/coverage.sh` (do not edit by hand): the game library's operations",
+        "that no whole-match test (the suites on the stand-in match level) runs, per class, each with",
+        "the reason from `scripts/match-coverage-reasons.txt`: the later subsystem that will call it,",
+        "or that no part of the game calls it, or what else reaches it.",
+        "",
+        f"Reached: {hit} of {total} operations ({100.0 * hit / max(total, 1):.1f} %).",
+        "",
+        "| class | operation | reason |",
+        "|---|---|---|",
+    ]
+    for cls in sorted(by_class):
+        for method, ident, was_reached in by_class[cls]:
+            if was_reached:
+                continue
+            reason = why.get(f"{cls}::{method}") or why.get(f"{cls}::*")
+            if not reason:
+                missing.append(f"{cls}::{method}")
+                reason = "NO REASON GIVEN"
+            lines.append(f"| {cls} | {method} | {reason} |")
+    out.write_text("\n".join(lines) + "\n")
+    print(f"reached {hit} of {total} operations; {len(missing)} unreached without a reason")
+    for name in missing:
+        print(f"  no reason: {name}")
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
