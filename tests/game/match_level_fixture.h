@@ -1,6 +1,6 @@
 // A whole match on the stand-in match level, driven through the central manager's own guest
 // entries and the engine's frame loop: the fixture sets the match up, plays round one until play
-// ends it, raises the next round, which the count-in puts in play, plays round two,
+// ends it, raises the next round and the start of play as the count-in would, plays round two,
 // restarts as the results menu would, and keeps the manager's records at each point and every
 // source's word and every player's place per frame. Only classes of later subsystems stand in
 // (tests/game/match_level.h lists them); no script exception may be logged.
@@ -240,8 +240,6 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // clears the round stage, which in modes 6 and 7 counts the rounds played toward the end of the
   // game: a match in such a mode goes from one round to the next without it.
   bool reset_at_next_round_ = true;
-  // The seed of the match's random draws.
-  int32_t seed_ = kSeed;
 
   std::unique_ptr<testing_support::LogCapture> log_;
   std::unique_ptr<MatchLevel> match_;
@@ -249,13 +247,13 @@ class MatchLevelTest : public LevelBehaviourFixture {
 
 inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t rounds) {
   MatchTrace t;
-  if (!match_->SetUp(mode, humans, seed_)) {
+  if (!match_->SetUp(mode, humans, kSeed)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
     return t;
   }
   // The set-up spawns the players in the level's first frame; the manager's level start follows
-  // after its delay, then the round reset, which the count-in answers. A round object of the
-  // test's own counts the play starts: one per round, each by the count-in.
+  // after its delay, then the start of play. A round object of the test's own counts the play
+  // starts: one per round, the first by the set-up, every later one by the count-in.
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.MatchRoundWatch");
   round_names_.clear();  // the objects of an earlier run's runtime
@@ -282,8 +280,6 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   while (frames < 200 && Manager()->gameState != 1) {
     Step(kFrame);
     ++frames;
-    // The frame in which the count-in puts the round in play may already see play.
-    if (Manager()->gameState == 1) break;
     EXPECT_EQ(BoardCopies(), 0u);
     for (uint32_t s = first_computer; s < 4; ++s) {
       EXPECT_EQ(Buttons(s), 0) << "computer player " << s;

@@ -1,9 +1,9 @@
 // The head-up display of the stand-in match level over the engine's frame loop, with four
-// players: the display's copies of the score template, numbered and placed; the count-in of the
-// first round, which the match set-up's round reset starts (the ready text, 3, 2, 1 with the
-// tick, the start text with the start sound, the play start at the round objects, the play
-// state, the start fade, the hidden label); the panels stopped before play, following the
-// manager in play, stopped at the round's end; and the round message of the end, then hidden.
+// players: the display's copies of the score template, numbered and placed; the panels stopped
+// before play, following the manager in play, stopped at the round's end; the round message of
+// the end, then hidden; and the count-in of the next round (the ready text, 3, 2, 1 with the
+// tick, the start fade, the start text with the start sound, the play state, the play start at
+// the round objects, the hidden label).
 #include <string>
 #include <vector>
 
@@ -72,8 +72,8 @@ class HudFrameLoopTest : public MatchLevelTest {
 };
 
 TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
-  // Mode 6 on the bonus level, with a seed under which the computer players complete the round.
-  ASSERT_TRUE(match_->SetUp(6, 0, 4));
+  // Mode 6 on the bonus level: the computer players complete round one.
+  ASSERT_TRUE(match_->SetUp(6, 0, kSeed));
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.HudRoundWatch");
   script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
@@ -93,70 +93,70 @@ TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
   EXPECT_EQ(PanelOf(score_template)->playerNumber.get(), 1);
   EXPECT_EQ(eng().scene().WorldPosition(score_template->transform).y, -100.0f);
 
-  // Until the count-in ends play has not started, and the panels wait.
+  // The set-up's start of play puts round one in play; the panels wait until then.
   std::vector<std::string> trace;
   for (int frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) {
     Frame(trace);
-    if (Manager()->gameState != 1) {
-      for (engine::GameObject* c : copies) EXPECT_FALSE(Running(PanelOf(c)));
-    }
+    if (Manager()->gameState == 1) break;
+    for (engine::GameObject* c : copies) EXPECT_FALSE(Running(PanelOf(c)));
   }
+  ASSERT_EQ(Manager()->gameState.get(), 1);
+  Frame(trace);
+  // In play every panel runs and follows its player: its label, the score, the lives as pips.
+  const auto expect_panels_follow = [&] {
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const gref<PlayerStatusPanel> panel = PanelOf(copies[i]);
+      EXPECT_TRUE(Running(panel));
+      EXPECT_EQ(TextOf(ChildOf(copies[i], "Label"))->text, fmt::format("P{}", i + 1));
+      const uint32_t lives =
+          script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), static_cast<int32_t>(i));
+      EXPECT_EQ(panel->shownCount.get(), static_cast<int32_t>(lives));
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(RendererOf(ChildOf(copies[i], fmt::format("Pip{}", k)))->enabled,
+                  static_cast<uint32_t>(k) < lives);
+      }
+      EXPECT_EQ(TextOf(ChildOf(copies[i], "Value"))->text,
+                fmt::format("{}", script().Call<uint32_t>(fn::CentralManager_GetScore, Manager(),
+                                                           static_cast<int32_t>(i))));
+    }
+  };
+  expect_panels_follow();
+
+  // Play completes the round: the panels stop and the round message (text 159 with the player
+  // who finished last) shows, then hides.
+  MatchTrace t;
+  trace.clear();
+  ASSERT_LT(PlayUntilOutOfPlay(t, 0), kPlayBound);
+  ASSERT_EQ(CallsOf("watch:RoundComplete").size(), 1u);
+  for (engine::GameObject* c : copies) EXPECT_FALSE(Running(PanelOf(c)));
+  state_ = Manager()->gameState.get();
+  for (int i = 0; i < 30; ++i) Frame(trace);
+  EXPECT_FALSE(RendererOf(Find("CountIn"))->enabled);
+  const int32_t last = script().Call<int32_t>(fn::CentralManager_GetLastFinishedPlayer, Manager());
+  std::string message = Text(kCdFinishedMessageId);
+  if (const size_t at = message.find("{0}"); at != std::string::npos) {
+    message.replace(at, 3, std::to_string(last + 1));
+  }
+  EXPECT_EQ(trace, (std::vector<std::string>{"+" + message, "-" + message}))
+      << fmt::format("{}", fmt::join(trace, " | "));
+
+  // The next round is counted in: the ready text, 3, 2, 1 with the tick, the start fade, the
+  // start sound with the start text, the play state, one play start at the round objects, the
+  // hidden label; the panels run again.
+  trace.clear();
+  Entry(fn::CentralManager_NextRound);
+  for (int frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) Frame(trace);
   ASSERT_EQ(Manager()->gameState.get(), 1);
   for (int i = 0; i < 20; ++i) Frame(trace);
   const std::string start = Text(kCdStartTextId);
-  const size_t ready = std::find(trace.begin(), trace.end(), "+" + Text(kCdReadyTextId)) -
-                       trace.begin();
-  ASSERT_LT(ready, trace.size()) << fmt::format("{}", fmt::join(trace, " | "));
-  const std::vector<std::string> count_in(trace.begin() + static_cast<long>(ready), trace.end());
-  EXPECT_EQ(count_in, (std::vector<std::string>{
-                          "+" + Text(kCdReadyTextId), "sound 33", "+3", "sound 33", "+2",
-                          "sound 33", "+1", fmt::format("fade {}", SlotFloatValue(kCdStartFade + 3)),
-                          "sound 35", "+" + start, "state 1", "-" + start}))
+  EXPECT_EQ(trace, (std::vector<std::string>{
+                       "+" + Text(kCdReadyTextId), "sound 33", "+3", "sound 33", "+2",
+                       "sound 33", "+1", fmt::format("fade {}", SlotFloatValue(kCdStartFade + 3)),
+                       "sound 35", "+" + start, "state 1", "-" + start}))
       << fmt::format("{}", fmt::join(trace, " | "));
-  EXPECT_EQ(CallsOf("watch:PlayStart").size(), 1u);
-
-  // In play every panel runs and follows its player: its label, the score, the lives as pips.
-  for (size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(TextOf(ChildOf(copies[i], "Label"))->text, fmt::format("P{}", i + 1));
-    const gref<PlayerStatusPanel> panel = PanelOf(copies[i]);
-    EXPECT_TRUE(Running(panel));
-    const uint32_t lives =
-        script().Call<uint32_t>(fn::CentralManager_GetLives, Manager(), static_cast<int32_t>(i));
-    EXPECT_EQ(panel->shownCount.get(), static_cast<int32_t>(lives));
-    for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(RendererOf(ChildOf(copies[i], fmt::format("Pip{}", k)))->enabled,
-                static_cast<uint32_t>(k) < lives);
-    }
-    EXPECT_EQ(TextOf(ChildOf(copies[i], "Value"))->text,
-              fmt::format("{}", script().Call<uint32_t>(fn::CentralManager_GetScore, Manager(),
-                                                         static_cast<int32_t>(i))));
-  }
-
-  // Play completes the round: the panels stop and the round message
-  // (text 159 with the player who finished last) shows, then hides.
-  MatchTrace t;
-  trace.clear();
-  const int frames = PlayUntilOutOfPlay(t, 0);
-  ASSERT_LT(frames, kPlayBound);
-  ASSERT_EQ(CallsOf("watch:RoundComplete").size(), 1u);
-  EXPECT_TRUE(CallsOf("watch:GameOver").empty());
-  for (engine::GameObject* c : copies) EXPECT_FALSE(Running(PanelOf(c)));
-  for (int i = 0; i < 30; ++i) Frame(trace);
-  EXPECT_FALSE(RendererOf(Find("CountIn"))->enabled);
-  {
-    const int32_t last =
-        script().Call<int32_t>(fn::CentralManager_GetLastFinishedPlayer, Manager());
-    const auto shown = std::find_if(trace.begin(), trace.end(),
-                                    [](const std::string& e) { return e.starts_with("+"); });
-    ASSERT_NE(shown, trace.end()) << fmt::format("{}", fmt::join(trace, " | "));
-    std::string message = Text(kCdFinishedMessageId);
-    if (const size_t at = message.find("{0}"); at != std::string::npos) {
-      message.replace(at, 3, std::to_string(last + 1));
-    }
-    EXPECT_EQ(*shown, "+" + message);
-    EXPECT_NE(std::find(shown, trace.end(), "-" + shown->substr(1)), trace.end());
-  }
+  EXPECT_EQ(CallsOf("watch:PlayStart").size(), 2u);
+  expect_panels_follow();
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 

@@ -140,8 +140,6 @@ class ModeSixMatch : public MatchModes06Test {
   void SetUp() override {
     MatchModes06Test::SetUp();
     reset_at_next_round_ = false;
-    // A seed under which the computer players visit every cell of both rounds' layouts.
-    seed_ = 4;
   }
   gref<CompletionCounter> Counter() {
     return ScriptOn<CompletionCounter>("CompletionCounter", "CompletionCounter");

@@ -117,9 +117,9 @@ TEST_F(MatchSetupFrameLoopTest, TwoHumansAndTwoComputerPlayersAreSpawnedAtTheirP
 
 // The two start-up operations the set-up schedules run on its timers: the level start binds
 // every spawned player to the record of its slot, counts the humans in play and leaves the state
-// of play at 0; the round reset then leaves play to a count-in (this level has none, so the state
-// stays 0). No script error is raised on the way.
-TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndResetTheRound) {
+// of play at 0; the start of play then puts the round in play. No script error is raised on the
+// way.
+TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndStartPlay) {
   Step();  // Awake and Start of the set-up
   const auto players = Players();
   Manager()->gameState = 3;
@@ -161,9 +161,9 @@ TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndR
       EXPECT_EQ(colour->second.b, 0.25f) << i << " part " << k;
     }
   }
-  for (int k = 0; k < 10 && TimersOnSetup() != 0; ++k) Step();
-  EXPECT_EQ(TimersOnSetup(), 0) << "the round reset ran";
-  EXPECT_EQ(Manager()->gameState.get(), 0) << "play waits for the count-in";
+  for (int k = 0; k < 10 && Manager()->gameState.get() != 1; ++k) Step();
+  EXPECT_EQ(Manager()->gameState.get(), 1) << "the start of play ran";
+  EXPECT_EQ(TimersOnSetup(), 0);
   EXPECT_TRUE(script().logs().matching("Exception in").empty())
       << testing::PrintToString(script().logs().matching("Exception in"));
 }

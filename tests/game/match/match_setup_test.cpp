@@ -320,9 +320,9 @@ TEST_F(MatchSetupTest, ModeFiveWithoutAnAttachmentTemplateSpawnsPlainPlayers) {
   }
 }
 
-// The level start and the round reset (which the count-in answers) wait on timers of the
-// set-up's own object that count updates (not time-based), bound to the central manager.
-TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheRoundResetOnItsOwnObject) {
+// The level start and the start of play wait on timers of the set-up's own object that count
+// updates (not time-based), bound to the central manager.
+TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheStartOfPlayOnItsOwnObject) {
   Counts(1, 0);
   Spawn();
   std::vector<std::pair<float, uint32_t>> timers;
@@ -338,7 +338,7 @@ TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheRoundResetOnItsOwnObject) {
   }
   EXPECT_EQ(timers, (std::vector<std::pair<float, uint32_t>>{
                         {SlotFloatValue(kMsLevelStartDelay), fn::CentralManager_StartLevel.address},
-                        {SlotFloatValue(kMsPlayStartDelay), fn::CentralManager_ResetRound.address}}));
+                        {SlotFloatValue(kMsPlayStartDelay), fn::CentralManager_StartPlay.address}}));
 }
 
 TEST_F(MatchSetupTest, TheManagerServesThePaletteAfterSpawning) {
