@@ -266,12 +266,15 @@ TEST_F(PlayerStatusPanelTest, WhatAFrameLeavesAlone) {
     SCOPED_TRACE(c.name);
     script().Call(fn::PlayerStatusPanel_ShowCount, panel_, 0);
     panel_->shownCount = 0;
-    panel_->shownValue = 0;
+    panel_->shownValue = -7;  // any value a running panel would rewrite
     value_->text = "";
     panel_->playerNumber = c.number;
     Manager()->flags = c.flags;
     eng().scene().FindAs<engine::Behaviour>(panel_.address)->enabled = c.running;
+    script().logs().clear();
     Step(kFrame);
+    // A panel without a player number does not reach the manager with index -1.
+    EXPECT_FALSE(script().logs().contains("in PlayerStatusPanel.Update"));
     EXPECT_EQ(Pips(), (std::vector<bool>{c.pips_follow, c.pips_follow, c.pips_follow}));
     EXPECT_EQ(value_->text, c.value_follows ? "120" : "");
   }
