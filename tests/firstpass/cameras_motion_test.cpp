@@ -25,14 +25,6 @@ class CamerasMotionTest : public FirstpassFixture {
     eng().scene().SetWorldPosition(target_->transform, {2.0f, 1.0f, 3.0f});
     camera_ = MakeObject("Camera");
   }
-  // The first pad's right stick, as the values its two axes read (stick Y grows downward).
-  void RightStick(float x, float y) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.thumb_rx = static_cast<int16_t>(x * 32767.0f);
-    pad.thumb_ry = static_cast<int16_t>(-y * 32767.0f);
-    eng().input().SetPad(0, pad);
-  }
   engine::Vec3 At(engine::GameObject* go) { return eng().scene().WorldPosition(go->transform); }
   float Yaw(engine::GameObject* go) {
     return eng().scene().WorldRotation(go->transform).EulerAngles().y;

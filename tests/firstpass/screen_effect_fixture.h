@@ -24,24 +24,9 @@ class ScreenEffectFixture : public FirstpassFixture {
   engine::Rendering& render() { return eng().render(); }
   // The effect of a class of the library on the camera (constructed, not started).
   uint32_t AddEffect(const char* class_name) { return AddBehaviour(camera_object_, class_name); }
-  bool Enabled(uint32_t effect) {
-    return eng().scene().FindAs<engine::Behaviour>(effect)->enabled;
-  }
   // A shader with n passes, each a copy of the source.
   engine::Shader* Shader(const std::string& name, size_t passes = 1) {
     return render().DefineShader(name, std::vector<engine::ShaderPass>(passes));
-  }
-  // A material the engine made from the shader on its wrapper.
-  engine::Material* MaterialOf(uint32_t wrapper) {
-    return eng().scene().FindAs<engine::Material>(wrapper);
-  }
-  // The blits of the current frame, in order.
-  std::vector<const engine::DrawRecord*> Blits() const {
-    std::vector<const engine::DrawRecord*> out;
-    for (const engine::DrawRecord& d : engine_->render().draw_log().draws) {
-      if (d.source == engine::DrawSource::kBlit) out.push_back(&d);
-    }
-    return out;
   }
   std::string SlotText(uint32_t slot) { return script().ReadString(Slot(slot)); }
 

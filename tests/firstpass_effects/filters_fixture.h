@@ -34,20 +34,11 @@ class FiltersFixture : public testing_support::LibraryEngineFixture {
   }
 
   engine::Rendering& render() { return eng().render(); }
-  // The first pad's right stick, as its two axes read (stick Y grows downward).
-  void RightStick(float x, float y) {
-    engine::PadState pad;
-    pad.connected = true;
-    pad.thumb_rx = static_cast<int16_t>(x * 32767.0f);
-    pad.thumb_ry = static_cast<int16_t>(-y * 32767.0f);
-    eng().input().SetPad(0, pad);
-  }
   // A filter of the library on the camera (constructed, awake, not started).
   uint32_t AddFilter(const char* class_name) { return AddBehaviour(camera_object_, class_name); }
   engine::Behaviour* BehaviourOf(uint32_t wrapper) {
     return eng().scene().FindAs<engine::Behaviour>(wrapper);
   }
-  bool Enabled(uint32_t behaviour) { return BehaviourOf(behaviour)->enabled; }
   void SetEnabled(uint32_t behaviour, bool on) {
     eng().scene().SetEnabled(BehaviourOf(behaviour), on, &script().ctx());
   }

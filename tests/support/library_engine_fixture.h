@@ -79,6 +79,15 @@ class LibraryEngineFixture : public ScriptFixture {
     return out;
   }
 
+  // The first pad's right stick, as the values its two axes read (stick Y grows downward).
+  void RightStick(float x, float y) {
+    engine::PadState pad;
+    pad.connected = true;
+    pad.thumb_rx = static_cast<int16_t>(x * 32767.0f);
+    pad.thumb_ry = static_cast<int16_t>(-y * 32767.0f);
+    eng().input().SetPad(0, pad);
+  }
+
   // How many calls of a record of stub calls went to the operation of that symbol.
   static size_t CallsTo(const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
     size_t n = 0;
