@@ -2,6 +2,7 @@
 // screen through its show slot; an empty slot or a screen destroyed with its scene shows nothing.
 #include "menus/menu_fixture.h"
 #include "menus/menu_return_record.h"
+#include "menus/state_prompt.h"
 
 namespace game_test {
 namespace {
@@ -35,6 +36,33 @@ TEST_F(MenuReturnRecordTest, HoldsTwoScreensAndShowsEitherOnRequest) {
   second->shown = false;
   script().Call(fn::MenuReturnRecord_InvokeSecond, record());
   EXPECT_FALSE(static_cast<bool>(second->shown));
+}
+
+// A prompt of kind 5 answered on the first player's pad shows the screen of the record that its
+// answer names: confirm the second (the target), back the first.
+TEST_F(MenuReturnRecordTest, AStatePromptOfKindFiveShowsTheScreenItsAnswerNames) {
+  const gref<MenuReturnRecord> record =
+      script().Call<gref<MenuReturnRecord>>(fn::MenuReturnRecord_get_Instance);
+  const gref<MenuScreen> first = MakeScreen("first", 1);
+  const gref<MenuScreen> second = MakeScreen("second", 1);
+  script().Call(fn::MenuReturnRecord_SetFirst, record, first);
+  script().Call(fn::MenuReturnRecord_SetSecond, record, second);
+  for (const int32_t buttons : {0x02, 0x08}) {
+    SCOPED_TRACE(buttons);
+    first->shown = false;
+    second->shown = false;
+    SetButtons(0, 0);
+    engine::GameObject* prompt_object = MakeObject("prompt");
+    const gref<StatePrompt> prompt(AddBehaviour(prompt_object, "StatePrompt"));
+    prompt->promptState = 5;
+    prompt->leaveState = 9;
+    Step();
+    SetButtons(0, buttons);
+    Step();
+    EXPECT_FALSE(eng().scene().IsAlive(prompt_object->wrapper));
+    EXPECT_EQ(static_cast<bool>(second->shown), buttons == 0x02);
+    EXPECT_EQ(static_cast<bool>(first->shown), buttons == 0x08);
+  }
 }
 
 }  // namespace
