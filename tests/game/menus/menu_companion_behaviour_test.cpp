@@ -57,6 +57,7 @@ TEST_F(MenuCompanionTest, StartFitsTheScreensToTheStoredSize) {
     EXPECT_EQ(companion_->areaOffset.x.get(), margin);
     EXPECT_EQ(companion_->screenArea.width.get(), width);
     EXPECT_EQ(companion_->areaScale.x.get(), 1.0f) << "the default scale";
+    EXPECT_EQ(companion_->areaScale.y.get(), 1.0f) << "the default scale";
     EXPECT_EQ(Manager()->settings.valueX.get(), 1 - c.t);
     EXPECT_EQ(Manager()->settings.valueY.get(), margin);
     EXPECT_TRUE(static_cast<bool>(area_->changed));
