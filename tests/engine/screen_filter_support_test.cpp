@@ -78,8 +78,9 @@ TEST_F(ScreenFilterSupportTest, DestroyingAtOnceTakesTheObjectAtOnceAndNullOrATr
   engine::GameObject* go = eng().scene().CreateGameObject("Kept");
   script().Call(destroy, go->transform->wrapper);
   EXPECT_TRUE(eng().scene().IsAlive(go->wrapper));
-  script().Call(destroy, go->wrapper);
-  EXPECT_FALSE(eng().scene().IsAlive(go->wrapper));
+  const uint32_t kept = go->wrapper;  // the engine record goes with the object
+  script().Call(destroy, kept);
+  EXPECT_FALSE(eng().scene().IsAlive(kept));
 }
 
 TEST_F(ScreenFilterSupportTest, ATexturesSizeAndTexelSize) {

@@ -125,6 +125,7 @@ TEST_F(DelayedModeSwitchTest, TheActionRunsWhenTheCountReachesZeroOrEveryTime) {
 
 TEST_F(DelayedModeSwitchTest, EachActionOnATargetOfEachKind) {
   engine::GameObject* other = MakeObject("Other");
+  const uint32_t other_wrapper = other->wrapper;  // the engine record dies with the target
   const uint32_t behaviour = AddBehaviour(other, "AxisLookController");
   // A component that is neither a game object nor a behaviour.
   const uint32_t renderer = render().AddRenderer(other)->wrapper;
@@ -184,7 +185,7 @@ TEST_F(DelayedModeSwitchTest, EachActionOnATargetOfEachKind) {
   EXPECT_EQ(eng().scene().WorldPosition(eng().scene().FindGameObject(copy)->transform),
             (engine::Vec3{1, 2, 3}));
   Step();
-  EXPECT_FALSE(Alive(other->wrapper));
+  EXPECT_FALSE(Alive(other_wrapper));
 }
 
 TEST_F(DelayedModeSwitchTest, ADestroyedTargetFallsBackToTheOwnObject) {

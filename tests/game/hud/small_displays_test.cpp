@@ -110,10 +110,10 @@ TEST_F(CounterIndicatorTest, SetSourceKeepsTheSourceForNoLiveObject) {
   script().Call(fn::CounterIndicator_SetSource, indicator, 0u);
   EXPECT_FALSE(indicator->sourceCharacter);
   script().Call(fn::CounterIndicator_SetSource, indicator, player_->wrapper);
-  engine::GameObject* gone = MakeObject("gone");
-  eng().scene().Destroy(gone->wrapper);
+  const uint32_t gone = MakeObject("gone")->wrapper;
+  eng().scene().Destroy(gone);
   Step();
-  script().Call(fn::CounterIndicator_SetSource, indicator, gone->wrapper);
+  script().Call(fn::CounterIndicator_SetSource, indicator, gone);
   script().Call(fn::CounterIndicator_SetSource, indicator, 0u);
   EXPECT_EQ(indicator->sourceCharacter.get().address, character_.address);
   // An object without a player character clears it: nothing is redrawn any more.

@@ -3,6 +3,7 @@
 // the real per-frame step, the camera's conversion and the material's colour).
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,14 +106,13 @@ TEST_F(MenuItemTest, BuildTextsTrees) {
     item->fixedValueText = gref<managed::String>(script().NewString("on"));
     if (!c.label_prefab) {
       // The text prefab's first copy (the label's) gives nothing; the value's is real.
-      int copies = 0;
-      const uint32_t real = eng().scenes().LoadResource("Menus/ItemText");
-      script().BindStub(stub::Resources_Load, [&, real](StringRef name) -> uint32_t {
+      // The count lives with the binding, which outlasts this case.
+      auto copies = std::make_shared<int>(0);
+      script().BindStub(stub::Resources_Load, [this, copies](StringRef name) -> uint32_t {
         const std::string n = script().ReadString(name.address);
-        if (n == "Menus/ItemText" && copies++ == 0) return 0;
+        if (n == "Menus/ItemText" && (*copies)++ == 0) return 0;
         return eng().scenes().LoadResource(n);
       });
-      (void)real;
     }
     calls_.clear();
     script().Call(fn::MenuItem_BuildTexts, item);

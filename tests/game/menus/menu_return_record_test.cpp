@@ -53,13 +53,14 @@ TEST_F(MenuReturnRecordTest, AStatePromptOfKindFiveShowsTheScreenItsAnswerNames)
     second->shown = false;
     SetButtons(0, 0);
     engine::GameObject* prompt_object = MakeObject("prompt");
+    const uint32_t prompt_wrapper = prompt_object->wrapper;  // the record dies with the object
     const gref<StatePrompt> prompt(AddBehaviour(prompt_object, "StatePrompt"));
     prompt->promptState = 5;
     prompt->leaveState = 9;
     Step();
     SetButtons(0, buttons);
     Step();
-    EXPECT_FALSE(eng().scene().IsAlive(prompt_object->wrapper));
+    EXPECT_FALSE(eng().scene().IsAlive(prompt_wrapper));
     EXPECT_EQ(static_cast<bool>(second->shown), buttons == 0x02);
     EXPECT_EQ(static_cast<bool>(first->shown), buttons == 0x08);
   }

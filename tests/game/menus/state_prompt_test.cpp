@@ -33,17 +33,18 @@ class StatePromptTest : public LevelBehaviourFixture {
   // A started prompt of the kind (its first frame saw no button).
   gref<StatePrompt> Started(int32_t kind) {
     SetButtons(0, 0);
-    prompt_object_ = MakeObject("prompt");
-    const gref<StatePrompt> p(AddBehaviour(prompt_object_, "StatePrompt"));
+    engine::GameObject* prompt_object = MakeObject("prompt");
+    prompt_ = prompt_object->wrapper;
+    const gref<StatePrompt> p(AddBehaviour(prompt_object, "StatePrompt"));
     p->promptState = kind;
     p->leaveState = kLeave;
     Step();
     return p;
   }
-  bool PromptAlive() { return eng().scene().IsAlive(prompt_object_->wrapper); }
+  bool PromptAlive() { return eng().scene().IsAlive(prompt_); }
   int32_t State() { return Manager()->gameState; }
 
-  engine::GameObject* prompt_object_ = nullptr;
+  uint32_t prompt_ = 0;  // the prompt's object (its wrapper: the engine record dies with it)
 };
 
 TEST_F(StatePromptTest, TheConstructorWaitsInStateFour) {
@@ -96,7 +97,7 @@ TEST_F(StatePromptTest, AnswersByKindAndButtons) {
     EXPECT_EQ(calls_, c.calls);
     if (!c.closes) {
       EXPECT_EQ(p->heldButtons.get(), c.buttons);
-      eng().scene().Destroy(prompt_object_->wrapper);
+      eng().scene().Destroy(prompt_);
       Step();
     }
   }
@@ -104,8 +105,9 @@ TEST_F(StatePromptTest, AnswersByKindAndButtons) {
 
 TEST_F(StatePromptTest, AButtonHeldAtTheStartBlocksUntilAllAreReleased) {
   SetButtons(0, 0x02);
-  prompt_object_ = MakeObject("prompt");
-  const gref<StatePrompt> p(AddBehaviour(prompt_object_, "StatePrompt"));
+  engine::GameObject* prompt_object = MakeObject("prompt");
+  prompt_ = prompt_object->wrapper;
+  const gref<StatePrompt> p(AddBehaviour(prompt_object, "StatePrompt"));
   p->leaveState = kLeave;
   Step();  // started with confirm held: kind 4 does not take it, but it is kept
   EXPECT_EQ(p->heldButtons.get(), 0x02);
