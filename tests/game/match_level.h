@@ -57,12 +57,7 @@ class MatchLevel {
     focus_class_ = StandIn(kClassCameraFocus, "CameraFocus", sizeof(CameraFocus));
     // The rig's getter is bound at run time by the camera's own subsystem: the level's rig.
     script_.BindStub(stub::CameraRig_get_Instance, [this] { return rig_; });
-    script_.BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
-    script_.BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});
     script_.BindStub(stub::SceneEvents_Notify, [](uint32_t, int32_t) {});
-    script_.BindStub(stub::PlayerControllers_SetHumanCount, [](int32_t) {});
-    script_.BindStub(stub::PlayerControllers_SetControllerOrder, [](uint32_t) {});
-    script_.BindStub(stub::PlayerControllers_SetControllerValue, [](int32_t, int32_t) {});
   }
 
   gref<CentralManager> Manager() {

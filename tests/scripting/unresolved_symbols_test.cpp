@@ -86,17 +86,17 @@ TEST_F(UnresolvedAtBoot, TheBootLeavesExactlyTheListedSymbolsUnresolved) {
 // symbol nothing brings.
 TEST_F(UnresolvedAtBoot, ABoundSymbolAndANewOneBothShowInTheDifference) {
   const SymbolSet list = ReadList(kListPath);
-  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "ModeCues::PlayCueA"}));
-  // ModeCues::PlayCueA bound, as a module that brought it would bind it.
-  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "ModeCues::PlayCueA"), 0u);
+  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "PlayExit::IsBusy"}));
+  // PlayExit::IsBusy bound, as a module that brought it would bind it.
+  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "PlayExit::IsBusy"), 0u);
   SymbolSet boot = Unresolved();
-  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "ModeCues::PlayCueA"}));
-  boot.emplace("assembly-csharp.dll.xex", "ModeCues::PlayCueX");
+  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "PlayExit::IsBusy"}));
+  boot.emplace("assembly-csharp.dll.xex", "PlayExit::IsBusyX");
 
   const Difference d = Compare(boot, list);
-  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex ModeCues::PlayCueA"}));
+  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex PlayExit::IsBusy"}));
   EXPECT_EQ(d.unlisted,
-            (std::vector<std::string>{"assembly-csharp.dll.xex ModeCues::PlayCueX"}));
+            (std::vector<std::string>{"assembly-csharp.dll.xex PlayExit::IsBusyX"}));
 }
 
 }  // namespace

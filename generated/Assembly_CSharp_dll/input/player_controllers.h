@@ -1,10 +1,15 @@
-// PlayerControllers: the assignment of controllers to players. Not built yet: its static operations
-// the central manager calls.
+// PlayerControllers: the assignment of controllers to players, which the central manager and the
+// join panel tell when the order of controllers or the number of human players changes. This port
+// routes input by the manager's own controller table, so nothing further needs the notice: each
+// operation logs what it was told and does nothing else.
 #pragma once
 
 #include "library.h"
 
-struct PlayerControllers;  // no field of it is known yet
+struct PlayerControllers {
+  Object header;  // no instance fields
+};
+GUEST_SIZE(PlayerControllers, 0x08);
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "input/player_controllers.functions.inc"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "hud/instance_numberer.h"
-#include "input/player_controllers.h"
 #include "hud/manager_object_link.h"
 #include "hud/message_label.h"
 #include "hud/shared_values.h"
@@ -26,10 +25,8 @@ class SmallDisplayBehavioursTest : public LevelBehaviourFixture {
   void SetUp() override {
     LevelBehaviourFixture::SetUp();
     if (HasFatalFailure()) return;
-    // What the manager's reset to defaults reaches beyond this scene: the human-count service
-    // (bound at run time; nothing of the game library brings it) and the sound manager's levels
+    // What the manager's reset to defaults reaches beyond this scene: the sound manager's levels
     // (no sound manager on this scene).
-    script().BindStub(stub::PlayerControllers_SetHumanCount, [](int32_t) {});
     script().BindStub(stub::SoundManager_SetMusicPitch, [](uint32_t, float) {});
     script().BindStub(stub::SoundManager_SetLevel, [](uint32_t, int32_t, float) {});
   }
