@@ -132,7 +132,8 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
   // The players: the first controller's player is signed in. The ranking boards live below the
   // user-data root as well; their reads' completions are delivered with the storage's.
   players::ConsolePlayers console_players;
-  console_players.SetPlayer(0, {.online = true,
+  console_players.SetPlayer(0, {.signed_in = true,
+                                .online = true,
                                 .id = players::kStartPlayerId,
                                 .second_id = players::kStartPlayerId,
                                 .name = players::kStartPlayerName});

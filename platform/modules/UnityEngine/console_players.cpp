@@ -42,3 +42,18 @@ bool ConsolePlayers_get_IsOnlineServiceAvailable(script::Frame&) {
 void ConsolePlayers_ShowPrompt(script::Frame&, int32_t code, int32_t controller) {
   if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestPrompt(code, controller);
 }
+
+bool ConsolePlayers_IsSignedIn(script::Frame&, int32_t controller) {
+  const players::ConsolePlayers* p = players::CurrentPlayers();
+  return p && p->IsSignedIn(controller);
+}
+
+void ConsolePlayers_ShowSignIn2(script::Frame&, int32_t first, int32_t second) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) p->RequestSignIn({first, second, -1});
+}
+
+void ConsolePlayers_ShowSignIn3(script::Frame&, int32_t first, int32_t second, int32_t third) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) {
+    p->RequestSignIn({first, second, third});
+  }
+}

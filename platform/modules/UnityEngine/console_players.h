@@ -1,5 +1,5 @@
 // The console's players as script code reaches them (UnityEngine.ConsolePlayers): the online
-// sign-in and the two player id queries of a controller, the system-overlay query, the player
+// sign-in, the profile sign-in test and the sign-in interface, the two player id queries of a controller, the system-overlay query, the player
 // overlay and follow-up requests, over the console player's players
 // (player/players/console_players.h). The class's two static fields are the platform's
 // player-state handler slots (unity::ConsolePlayersStatics), which script code assigns.
@@ -20,3 +20,6 @@ void ConsolePlayers_ShowPlayerOverlay(script::Frame& f, int32_t controller);
 void ConsolePlayers_RequestFollowUp(script::Frame& f, int32_t controller);
 bool ConsolePlayers_get_IsOnlineServiceAvailable(script::Frame& f);
 void ConsolePlayers_ShowPrompt(script::Frame& f, int32_t code, int32_t controller);
+bool ConsolePlayers_IsSignedIn(script::Frame& f, int32_t controller);
+void ConsolePlayers_ShowSignIn2(script::Frame& f, int32_t first, int32_t second);
+void ConsolePlayers_ShowSignIn3(script::Frame& f, int32_t first, int32_t second, int32_t third);

@@ -437,5 +437,28 @@ TEST_F(ConsolePlayersFunctions, TheOnlineServiceQueryAndThePrompt) {
   EXPECT_EQ(players_->prompts().size(), 1u);
 }
 
+// The profile sign-in test is the controller's own (apart from the online sign-in); each opening
+// of the sign-in interface is recorded with its arguments, and dropped without players.
+TEST_F(ConsolePlayersFunctions, TheSignInTestAndTheSignInInterface) {
+  auto& s = script();
+  const uint32_t signed_in = scripting::FindFunction("UnityEngine.ConsolePlayers::IsSignedIn");
+  const uint32_t two = scripting::FindFunction("UnityEngine.ConsolePlayers::ShowSignIn(int,int)");
+  const uint32_t three =
+      scripting::FindFunction("UnityEngine.ConsolePlayers::ShowSignIn(int,int,int)");
+  players_->SetPlayer(kFirst, {.signed_in = true, .online = false, .name = "A"});
+  players_->SetPlayer(kFirst + 1, {.signed_in = false, .online = true, .name = "B"});
+  EXPECT_TRUE(s.Call<bool>(signed_in, kFirst));
+  EXPECT_FALSE(s.Call<bool>(signed_in, kFirst + 1));
+  EXPECT_FALSE(s.Call<bool>(signed_in, 4));
+  s.Call(two, 1, 0x90000);
+  s.Call(three, 1, 1, 0);
+  using Request = players::ConsolePlayers::SignInRequest;
+  EXPECT_EQ(players_->sign_in_requests(), (std::vector<Request>{{1, 0x90000, -1}, {1, 1, 0}}));
+  players::SetCurrentPlayers(nullptr);
+  EXPECT_FALSE(s.Call<bool>(signed_in, kFirst));
+  s.Call(two, 1, 0x90000);
+  EXPECT_EQ(players_->sign_in_requests().size(), 2u);
+}
+
 }  // namespace
 }  // namespace game_test

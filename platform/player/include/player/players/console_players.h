@@ -32,6 +32,7 @@ inline constexpr uint64_t kStartPlayerId = 0x0009000000000001ull;
 inline constexpr const char* kStartPlayerName = "Player One";
 
 struct Player {
+  bool signed_in = false;  // a profile is signed in on the controller
   bool online = false;     // signed in to the online service
   uint64_t id = 0;         // the player id query's answer
   uint64_t second_id = 0;  // the second player id query's answer
@@ -59,6 +60,7 @@ class PLAYERS_API ConsolePlayers {
                     uint8_t* base);
 
   // The queries the engine's functions answer.
+  bool IsSignedIn(int32_t controller) const { return PlayerOf(controller).signed_in; }
   bool IsOnline(int32_t controller) const { return PlayerOf(controller).online; }
   uint64_t PlayerId(int32_t controller) const { return PlayerOf(controller).id; }
   uint64_t SecondPlayerId(int32_t controller) const { return PlayerOf(controller).second_id; }
@@ -87,6 +89,19 @@ class PLAYERS_API ConsolePlayers {
   void RequestPrompt(int32_t code, int32_t controller) { prompts_.push_back({code, controller}); }
   const std::vector<Prompt>& prompts() const { return prompts_; }
 
+  // The platform's sign-in interface, opened with two or three arguments whose meaning is the
+  // platform's; each opening is recorded with its arguments (an unused third one as -1). Opening
+  // it does not by itself show the system overlay: whoever plays the platform's part (a test)
+  // shows and closes it and signs players in.
+  struct SignInRequest {
+    int32_t first;
+    int32_t second;
+    int32_t third;
+    bool operator==(const SignInRequest&) const = default;
+  };
+  void RequestSignIn(SignInRequest request) { sign_in_requests_.push_back(request); }
+  const std::vector<SignInRequest>& sign_in_requests() const { return sign_in_requests_; }
+
   // The delegate in a handler slot (0: empty, or no UnityEngine.ConsolePlayers class).
   static uint32_t Handler(StateHandler handler);
   // Invokes the delegate in the slot; false when the slot is empty. A managed exception of the
@@ -101,6 +116,7 @@ class PLAYERS_API ConsolePlayers {
   std::vector<int32_t> follow_up_requests_;
   bool online_service_ = true;
   std::vector<Prompt> prompts_;
+  std::vector<SignInRequest> sign_in_requests_;
 };
 
 // The players the engine's player functions work on (null: none; every query answers signed
