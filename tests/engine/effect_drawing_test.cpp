@@ -1,6 +1,7 @@
 // Meshes, the loaded matrices and clears on the engine: a mesh made on a wrapper and drawn now
 // through the selected pass into the active target, the matrices saved and brought back, the
-// camera's projection, and clears of the active target's colour.
+// camera's projection, clears of the active target's colour, and the mesh filter that holds a
+// mesh for its object.
 #include <cmath>
 #include <numbers>
 
@@ -115,5 +116,38 @@ TEST_F(EffectDrawingTest, ClearsFillTheActiveTargetsColourAndAreDraws) {
   EXPECT_EQ(target->surface.Pixel(0, 1), (std::array<uint8_t, 4>{0, 255, 0, 255}));
 }
 
+// A mesh filter added by script code holds the mesh it is given under both names; Instantiate's
+// copy holds the same mesh; a destroyed mesh reads back as a dead object.
+TEST_F(EffectDrawingTest, AMeshFilterHoldsItsMeshAndItsCopyTheSameOne) {
+  const uint32_t holder = eng().scene().CreateGameObject("holder")->wrapper;
+  const uint32_t filter = script().Call<uint32_t>(
+      Function("UnityEngine.GameObject::AddComponent(string)"), holder,
+      script().NewString("MeshFilter"));
+  ASSERT_NE(eng().scene().FindAs<engine::MeshFilter>(filter), nullptr);
+  const uint32_t get_mesh = Function("UnityEngine.MeshFilter::get_mesh");
+  const uint32_t get_shared = Function("UnityEngine.MeshFilter::get_sharedMesh");
+  EXPECT_EQ(script().Call<uint32_t>(get_mesh, filter), 0u) << "a new filter holds no mesh";
+  const uint32_t mesh = Wrapper("UnityEngine.Mesh");
+  render().AdoptMesh(mesh);
+  script().Call(Function("UnityEngine.MeshFilter::set_sharedMesh"), filter, mesh);
+  EXPECT_EQ(script().Call<uint32_t>(get_mesh, filter), mesh);
+  EXPECT_EQ(script().Call<uint32_t>(get_shared, filter), mesh);
+
+  const uint32_t copy = eng().scene().Instantiate(holder);
+  engine::GameObject* copy_go = eng().scene().FindGameObject(copy);
+  ASSERT_NE(copy_go, nullptr);
+  const engine::MeshFilter* copied = nullptr;
+  for (const engine::Component* c : copy_go->components) {
+    if (auto* f = dynamic_cast<const engine::MeshFilter*>(c)) copied = f;
+  }
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied->wrapper, filter);
+  EXPECT_EQ(copied->mesh, mesh);
+
+  eng().scene().Destroy(mesh);
+  Step();
+  const uint32_t read = script().Call<uint32_t>(get_mesh, filter);
+  EXPECT_FALSE(eng().scene().IsAlive(read));
+}
 }  // namespace
 }  // namespace engine_test

@@ -116,6 +116,7 @@ engine::ParticleAnimator& NeedParticleAnimator(uint32_t w) {
   return Record<engine::ParticleAnimator>(w);
 }
 engine::Light& NeedLight(uint32_t w) { return Record<engine::Light>(w); }
+engine::MeshFilter& NeedMeshFilter(uint32_t w) { return Record<engine::MeshFilter>(w); }
 engine::Engine& Current() { return *g_engine; }
 engine::Time& CurrentTime() { return g_engine->time(); }
 engine::Rendering& CurrentRendering() { return g_engine->render(); }
@@ -259,6 +260,7 @@ class PropertiesTest : public EngineTest {
            l->range = 4.0f;
            return l->wrapper;
          }},
+        {"MeshFilter", [&] { return engine::AddMeshFilter(eng(), go)->wrapper; }},
         {"CharacterController",
          [&] {
            engine::CharacterController* c = eng().physics().AddCharacterController(go);

@@ -1,7 +1,8 @@
 // What the second group of image effects calls: meshes made on a wrapper script code allocated
-// and drawn now, material matrices, the matrix values, the camera's projection, the loaded
-// matrices of immediate drawing, clears of the active target, texture coordinates per unit, the
-// tangent, and the vector values the effects build in their own variables.
+// and drawn now, the mesh filter's mesh, material matrices, the matrix values, the camera's
+// projection, the loaded matrices of immediate drawing, clears of the active target, texture
+// coordinates per unit, the tangent, and the vector values the effects build in their own
+// variables.
 #include <cmath>
 
 #include "player/managed/array.h"
@@ -37,6 +38,10 @@ void Mesh_ctor(Frame&, uint32_t self) {
   if (Current().scene().IsAlive(self)) return;  // constructed already
   Current().render().AdoptMesh(self);
 }
+
+uint32_t MeshFilter_get_mesh(Frame&, uint32_t self) { return NeedMeshFilter(self).mesh; }
+
+void MeshFilter_set_mesh(Frame&, uint32_t self, uint32_t mesh) { NeedMeshFilter(self).mesh = mesh; }
 
 void Mesh_set_vertices(Frame&, uint32_t self, uint32_t vertices) {
   engine::Mesh& m = NeedMesh(self);

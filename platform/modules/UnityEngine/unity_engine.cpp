@@ -50,6 +50,9 @@ engine::ScriptBehaviour& NeedScript(uint32_t wrapper) {
 }
 engine::Camera& NeedCamera(uint32_t wrapper) { return Need<engine::Camera>(wrapper); }
 engine::Light& NeedLight(uint32_t wrapper) { return Need<engine::Light>(wrapper); }
+engine::MeshFilter& NeedMeshFilter(uint32_t wrapper) {
+  return Need<engine::MeshFilter>(wrapper);
+}
 engine::Renderer& NeedRenderer(uint32_t wrapper) { return Need<engine::Renderer>(wrapper); }
 engine::Material& NeedMaterial(uint32_t wrapper) { return Need<engine::Material>(wrapper); }
 engine::AudioSource& NeedAudioSource(uint32_t wrapper) {

@@ -96,6 +96,7 @@ engine::Behaviour& NeedBehaviour(uint32_t wrapper);
 engine::ScriptBehaviour& NeedScript(uint32_t wrapper);
 engine::Camera& NeedCamera(uint32_t wrapper);
 engine::Light& NeedLight(uint32_t wrapper);
+engine::MeshFilter& NeedMeshFilter(uint32_t wrapper);
 engine::Renderer& NeedRenderer(uint32_t wrapper);
 engine::Material& NeedMaterial(uint32_t wrapper);
 engine::AudioSource& NeedAudioSource(uint32_t wrapper);
@@ -677,6 +678,9 @@ Matrix4x4 Camera_get_projectionMatrix(Frame& f, uint32_t self);
 void GL_LoadIdentity(Frame& f);
 void GL_LoadProjectionMatrix(Frame& f, Matrix4x4 matrix);
 void GL_Clear(Frame& f, bool clear_depth, bool clear_color, Colour color);
+// The mesh filter's `mesh`: the one mesh it holds, as `sharedMesh` reads and writes it.
+uint32_t MeshFilter_get_mesh(Frame& f, uint32_t self);
+void MeshFilter_set_mesh(Frame& f, uint32_t self, uint32_t mesh);
 void GL_ClearWithSkybox(Frame& f, bool clear_depth, uint32_t camera);
 void GL_MultiTexCoord2(Frame& f, int32_t unit, float u, float v);
 float Mathf_Tan(Frame& f, float radians);

@@ -1,8 +1,10 @@
 // Meshes, the loaded matrices and clears (player/engine/rendering.h): a mesh made on a wrapper
-// script code allocated and drawn now, the camera's projection, and clears of the active target.
+// script code allocated and drawn now, the mesh filter that holds one for its object, the
+// camera's projection, and clears of the active target.
 #include <cmath>
 #include <numbers>
 
+#include "player/engine/component_kinds.h"
 #include "player/engine/engine.h"
 
 namespace engine {
@@ -21,7 +23,31 @@ RenderTarget Whole(const RenderTexture* target, const Framebuffer& screen) {
            static_cast<float>(target ? target->height : screen.height)}};
 }
 
+// The mesh filter: scene data gives it a mesh by reference; Instantiate's copy holds the same mesh.
+const ComponentKind& kMeshFilterKind = RegisterComponentKind<MeshFilter>({
+    .name = "MeshFilter",
+    .class_name = class_name::kMeshFilter,
+    .properties =
+        {
+            ComponentProperty{
+                .name = "mesh",
+                .type = PropertyType::kReference,
+                .reference_class = class_name::kMesh,
+                .set =
+                    [](Engine&, Component& c, const PropertyValue& v) {
+                      static_cast<MeshFilter&>(c).mesh = std::get<uint32_t>(v);
+                    },
+                .check = {},
+            },
+        },
+});
+
 }  // namespace
+
+MeshFilter* AddMeshFilter(Engine& engine, GameObject* go) {
+  if (!go) return nullptr;
+  return static_cast<MeshFilter*>(engine.scene().AddComponent(go, kMeshFilterKind));
+}
 
 Mesh* Rendering::AdoptMesh(uint32_t wrapper) { return engine_.scene().MakeOn<Mesh>(wrapper); }
 

@@ -35,6 +35,7 @@ inline constexpr const char* kMaterial = "UnityEngine.Material";
 inline constexpr const char* kRenderTexture = "UnityEngine.RenderTexture";
 inline constexpr const char* kShader = "UnityEngine.Shader";
 inline constexpr const char* kMesh = "UnityEngine.Mesh";
+inline constexpr const char* kMeshFilter = "UnityEngine.MeshFilter";
 inline constexpr const char* kTexture2D = "UnityEngine.Texture2D";
 }  // namespace class_name
 
@@ -153,6 +154,18 @@ struct ENGINE_API Mesh : SceneObject {
   std::vector<Vec3> uv;
   std::vector<int32_t> triangles;
 };
+
+// A mesh filter: the component that holds the mesh its object's renderer draws. It keeps the
+// mesh's wrapper (0: none), so a destroyed mesh reads back as a dead object, as script code sees
+// it. `mesh` and `sharedMesh` are one mesh here: no script of the game changes a mesh it reads
+// through `mesh` apart from the one it was given.
+struct ENGINE_API MeshFilter : Component {
+  static constexpr const char* kClassName = class_name::kMeshFilter;
+  uint32_t mesh = 0;
+};
+
+// A mesh filter on the object holding no mesh (null for a null object).
+ENGINE_API MeshFilter* AddMeshFilter(Engine& engine, GameObject* go);
 
 // A picture texture: pixels of its size, all of one colour when it is made (the scene data's
 // textures, Rendering::CreateTexture). Materials take it under a texture property as they take a
