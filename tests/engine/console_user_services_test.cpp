@@ -98,6 +98,7 @@ TEST_F(ConsoleUserServicesTest, TheSecondUserTestPassesOnceTheUserWasRequested) 
   // Outside 0-3: no user; the request is still recorded.
   script().Call(kRequestUser, 7);
   EXPECT_FALSE(script().Call<bool>(kUserReady, 7));
+  EXPECT_EQ(players_.user_ready_queries(7), 0);
   EXPECT_EQ(players_.user_requests(), (std::vector<int32_t>{1, 7}));
 }
 
