@@ -8,7 +8,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -43,14 +42,14 @@ class TitleScreenTest : public StorageFixture {
     players_ = std::make_unique<ConsolePlayers>();
     players::SetCurrentPlayers(players_.get());
     script().BindStub(stub::Application_LoadLevel,
-                      [this](uint32_t name) { Note("LoadLevel " + script().ReadString(name)); });
+                      [this](uint32_t name) { loads_.push_back(script().ReadString(name)); });
     script().BindStub(stub::SceneEvents_Notify, [this](uint32_t name, int32_t value) {
-      Note(fmt::format("Notify {} {}", script().ReadString(name), value));
+      notices_.push_back(fmt::format("{} {}", script().ReadString(name), value));
     });
     Redirect(fn::CentralManager_ShowEffectAtPose,
              [this](uint32_t, float x, float y, float z, unity::Quaternion r, float px, float py,
                     float pz) {
-               Note(fmt::format("Fade {} {} {} {} {} {} {}", x, y, z, Text(r), px, py, pz));
+               fades_.push_back(fmt::format("Fade {} {} {} {} {} {} {}", x, y, z, Text(r), px, py, pz));
              });
   }
   void TearDown() override {
@@ -62,14 +61,6 @@ class TitleScreenTest : public StorageFixture {
   // A player signed in on the console only.
   static players::Player SignedIn() {
     return {.signed_in = true, .online = false, .id = 0, .second_id = 0, .name = ""};
-  }
-  void Note(std::string call) { calls_.push_back(std::move(call)); }
-  std::vector<std::string> CallsOf(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : calls_) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
   }
   engine::Renderer* AddRenderer(engine::GameObject* go) {
     return eng().render().AddRenderer(go, eng().render().CreateMaterial(go->name + "-material"));
@@ -119,7 +110,7 @@ class TitleScreenTest : public StorageFixture {
     t->intro->done = true;
     Step();
     EXPECT_TRUE(t->revealed);
-    calls_.clear();
+    fades_.clear();
     messages_.clear();
     return t;
   }
@@ -149,7 +140,9 @@ class TitleScreenTest : public StorageFixture {
   }
 
   std::unique_ptr<ConsolePlayers> players_;
-  std::vector<std::string> calls_;
+  std::vector<std::string> fades_;    // the fades started, with their pose
+  std::vector<std::string> loads_;    // the scenes asked for by name
+  std::vector<std::string> notices_;  // the notices after a scene change
   engine::GameObject* intro_page_ = nullptr;
   engine::GameObject* press_page_ = nullptr;
   engine::GameObject* reveal_ = nullptr;
@@ -305,7 +298,7 @@ TEST_F(TitleScreenTest, StartHeldAcrossTheRevealThenReleasedAsksForTheUserThenAc
   EXPECT_EQ(messages_, (std::vector<std::string>{"Controllers: order set",
                                                  "Controllers: human players set",
                                                  SlotText(kTsAcceptText), "Mode cue A"}));
-  EXPECT_EQ(CallsOf("Fade"), (std::vector<std::string>{FadeOf(kTsSetA)}));
+  EXPECT_EQ(fades_, (std::vector<std::string>{FadeOf(kTsSetA)}));
   EXPECT_EQ(FirstController(), 0);
   EXPECT_EQ(players_->open_calls().back(), (ConsolePlayers::OpenCallRecord{OpenCall::kAcceptDone, -1}));
   EXPECT_EQ(players_->open_calls()[players_->open_calls().size() - 2],
@@ -364,7 +357,7 @@ TEST_F(TitleScreenTest, SetBThenSetAInOneFrame) {
   lines.insert(lines.end(), acceptance.begin(), acceptance.end());
   lines.insert(lines.end(), acceptance.begin(), acceptance.end());
   EXPECT_EQ(messages_, lines);
-  EXPECT_EQ(CallsOf("Fade"), (std::vector<std::string>{FadeOf(kTsSetB), FadeOf(kTsSetA)}));
+  EXPECT_EQ(fades_, (std::vector<std::string>{FadeOf(kTsSetB), FadeOf(kTsSetA)}));
   EXPECT_FALSE(Held(t, 1));
   EXPECT_EQ(FirstController(), 2);  // the later acceptance's order stays
   EXPECT_TRUE(players_->user_requests().empty());
@@ -372,7 +365,6 @@ TEST_F(TitleScreenTest, SetBThenSetAInOneFrame) {
   EXPECT_FALSE(Enabled(t));
 
   // Each acceptance's GoToMenu runs once, after its own delay.
-  calls_.clear();
   const float delay_b = SlotFloatValue(kTsSetB + kTsMenuDelay);
   const float delay_a = SlotFloatValue(kTsSetA + kTsMenuDelay);
   ASSERT_LT(delay_b, delay_a);
@@ -381,12 +373,10 @@ TEST_F(TitleScreenTest, SetBThenSetAInOneFrame) {
   while (elapsed < delay_a + 1.0f) {
     Step(0.05f);
     elapsed += 0.05f;
-    loads_at.push_back(CallsOf("LoadLevel").size());
+    loads_at.push_back(loads_.size());
   }
-  EXPECT_EQ(CallsOf("LoadLevel"), (std::vector<std::string>{"LoadLevel MainMenu",
-                                                            "LoadLevel MainMenu"}));
-  EXPECT_EQ(CallsOf("Notify"), (std::vector<std::string>{"Notify TitleClosed 1",
-                                                         "Notify TitleClosed 1"}));
+  EXPECT_EQ(loads_, (std::vector<std::string>{"MainMenu", "MainMenu"}));
+  EXPECT_EQ(notices_, (std::vector<std::string>{"TitleClosed 1", "TitleClosed 1"}));
   const auto frame_of = [&](size_t n) {
     for (size_t i = 0; i < loads_at.size(); ++i) {
       if (loads_at[i] >= n) return 0.05f * static_cast<float>(i + 1);
@@ -409,7 +399,7 @@ TEST_F(TitleScreenTest, OfTwoPassingControllersTheFirstIsAccepted) {
   EXPECT_EQ(Manager()->controllerOfSlot->at(1), 0);
   EXPECT_EQ(players_->user_ready_queries(1), 1);
   EXPECT_EQ(players_->user_ready_queries(2), 0);
-  EXPECT_EQ(CallsOf("Fade"), (std::vector<std::string>{FadeOf(kTsSetA)}));
+  EXPECT_EQ(fades_, (std::vector<std::string>{FadeOf(kTsSetA)}));
   EXPECT_FALSE(Enabled(t));
   // Disabled: later frames examine nothing.
   Step();
