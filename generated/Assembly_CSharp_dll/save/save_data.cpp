@@ -149,6 +149,11 @@ void SaveData_Read(Frame& f, int32_t length, Array<uint8_t> buffer) {
   settings.channel1Level =
       static_cast<float>(static_cast<double>(static_cast<float>(buffer->at(3))) *
                          static_cast<double>(SlotFloat(f, kSdChannel1Read)));
+  // The loaded effects level reaches the sound manager here: a load completes frames after
+  // SaveData.Load applied the level the settings held then, and the settings screen shows (and
+  // stores back) the sound manager's level, not the record's.
+  stub::SoundManager_SetLevel(f, stub::SoundManager_get_Instance(f), kChannel1,
+                              static_cast<float>(settings.channel1Level));
   settings.optionFlag = buffer->at(4) != 0;
   settings.valueX = static_cast<float>(static_cast<double>(static_cast<float>(buffer->at(5))) /
                                        static_cast<double>(SlotFloat(f, kSdValueXRead)));

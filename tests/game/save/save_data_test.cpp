@@ -301,13 +301,17 @@ TEST_F(SaveDataTest, ReadAppliesEveryField) {
                                        0x00, 0x0F, 0xFF, 0xFF, 0xFE, 0x80, 0x00, 0x00,
                                        0x01, 0x02, 0x02, 0xC8, 0x02};
   Read(21, NewBytes(record).address);
-  ASSERT_EQ(level_sets_.size(), 1u);
+  // Both levels reach the sound manager: channel 0 from byte 2, channel 1 (the effects level)
+  // from the settings' channel1Level that byte 3 gave.
+  ASSERT_EQ(level_sets_.size(), 2u);
   EXPECT_EQ(level_sets_[0].channel, 0);
   EXPECT_EQ(level_sets_[0].level,
             static_cast<float>(64.0 * static_cast<double>(C(kSdChannel0Read))));
   const SettingsRecord& s = Settings();
   EXPECT_EQ(s.channel1Level.get(),
             static_cast<float>(32.0 * static_cast<double>(C(kSdChannel1Read))));
+  EXPECT_EQ(level_sets_[1].channel, 1);
+  EXPECT_EQ(level_sets_[1].level, s.channel1Level.get());
   EXPECT_EQ(s.optionFlag.raw, 1);  // a stored 7 reads as true
   EXPECT_EQ(s.valueX.get(), static_cast<float>(48.0 / static_cast<double>(C(kSdValueXRead))));
   EXPECT_EQ(s.offset.get(), 5);
@@ -370,9 +374,10 @@ TEST_F(SaveDataTest, WrittenRecordReadsBack) {
             static_cast<float>(r[3] * static_cast<double>(C(kSdChannel1Read))));
   EXPECT_EQ(back.valueX.get(),
             static_cast<float>(static_cast<double>(r[5]) / static_cast<double>(C(kSdValueXRead))));
-  ASSERT_EQ(level_sets_.size(), 1u);
+  ASSERT_EQ(level_sets_.size(), 2u);
   EXPECT_EQ(level_sets_[0].level,
             static_cast<float>(r[2] * static_cast<double>(C(kSdChannel0Read))));
+  EXPECT_EQ(level_sets_[1].level, back.channel1Level.get());
 }
 
 // Rejected records change nothing; a wrong length is rejected before the buffer is looked at
@@ -435,6 +440,7 @@ TEST_F(SaveDataTest, ShortArrayStopsAtItsEnd) {
   const std::vector<Field> fields = {
       {"channel 0 level", 2, [this] { return !level_sets_.empty(); }},
       {"channel1Level", 3, [this] { return Settings().channel1Level.get() != -1.0f; }},
+      {"effects level", 3, [this] { return level_sets_.size() == 2; }},
       {"optionFlag", 4, [this] { return static_cast<bool>(Settings().optionFlag); }},
       {"valueX", 5, [this] { return Settings().valueX.get() != -1.0f; }},
       {"offset", 7, [this] { return Settings().offset.get() == 5; }},

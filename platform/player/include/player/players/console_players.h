@@ -117,11 +117,72 @@ class PLAYERS_API ConsolePlayers {
   bool online_service_ = true;
   std::vector<Prompt> prompts_;
   std::vector<SignInRequest> sign_in_requests_;
+
+  // --- The user services of the start screen ---
+  //
+  // The console's system language (an engine SystemLanguage value; English unless a test sets
+  // another; the game region that goes with it is the engine's, which defaults to a region
+  // outside the two European ones), per controller the sign-in state and a second user test that
+  // passes once the user request was made for the controller, the sign-in queries, and the calls
+  // whose effect is the platform's own, recorded.
+ public:
+  static constexpr int32_t kDefaultSystemLanguage = 10;  // English
+
+  int32_t system_language() const { return system_language_; }
+  void set_system_language(int32_t language) { system_language_ = language; }
+
+  // The sign-in state of the controller's player (the engine's enumeration of it): not signed
+  // in, signed in on the console only, or signed in to the online service too.
+  enum class SignInState : int32_t {
+    kNotSignedIn = 0,
+    kSignedInLocally = 1,
+    kSignedInOnline = 2,
+  };
+  SignInState SignInStateOf(int32_t controller) const;
+
+  // The second user test: true once the user request was made for the controller. A test can put
+  // answers ahead of that rule (each used once, in order); every question is counted.
+  bool QueryUserReady(int32_t controller);
+  void QueueUserReadyAnswers(int32_t controller, std::vector<bool> answers);
+  int32_t user_ready_queries(int32_t controller) const;
+  // The user request: recorded (the controller of each, in order); from then on the controller
+  // passes the second user test.
+  void RequestUser(int32_t controller);
+  const std::vector<int32_t>& user_requests() const { return user_requests_; }
+
+  // The sign-in queries (a controller and words the stand-in does not look at): 1 while a
+  // profile is signed in on the controller, else 0.
+  int32_t QuerySignIn(int32_t controller) const { return IsSignedIn(controller) ? 1 : 0; }
+
+  // The calls the game makes at its start-up and when it accepts a controller, whose effect is the
+  // platform's: recorded in order with their argument (-1 for the call without one).
+  enum class OpenCall : int32_t { kStartUp = 0, kAcceptController = 1, kAcceptDone = 2 };
+  struct OpenCallRecord {
+    OpenCall call;
+    int32_t argument;
+    bool operator==(const OpenCallRecord&) const = default;
+  };
+  void RecordOpenCall(OpenCall call, int32_t argument) { open_calls_.push_back({call, argument}); }
+  const std::vector<OpenCallRecord>& open_calls() const { return open_calls_; }
+
+ private:
+  int32_t system_language_ = kDefaultSystemLanguage;
+  std::array<bool, kControllerCount> user_requested_{};
+  std::array<std::vector<bool>, kControllerCount> user_ready_answers_{};
+  std::array<int32_t, kControllerCount> user_ready_queries_{};
+  std::vector<int32_t> user_requests_;
+  std::vector<OpenCallRecord> open_calls_;
 };
 
 // The players the engine's player functions work on (null: none; every query answers signed
 // out and no id, requests are dropped).
 PLAYERS_API ConsolePlayers* CurrentPlayers();
 PLAYERS_API void SetCurrentPlayers(ConsolePlayers* players);
+
+// --- The names of the start screen's enumeration values ---
+// The names the engine gives the values of its SystemLanguage and sign-in state enumerations; a
+// value without a name is written as its decimal number, as the class library writes one.
+PLAYERS_API std::string SystemLanguageName(int32_t language);
+PLAYERS_API std::string SignInStateName(int32_t state);
 
 }  // namespace players
