@@ -214,6 +214,31 @@ TEST_F(GameScreenEffectsTest, InactiveTheSwitchedEffectsCopyExactlyAndSetNothing
   }
 }
 
+// A shader changed while running: GameScreenEffect5, 6 and 8 refresh their material every drawn
+// frame, so the next frame draws through a new material on it; GameScreenEffect7 makes its
+// materials only at start and keeps drawing through the first.
+TEST_F(GameScreenEffectsTest, AChangedShaderGetsANewMaterialAtTheNextFrameExceptForTheTrail) {
+  engine::Shader* other = Shader("Tests/Other");
+  for (const EffectCase& c : kEffects) {
+    SCOPED_TRACE(c.name);
+    const uint32_t e = AddEffect(c);
+    Step();
+    if (c.active) SetActive(c, e, true);
+    Step();
+    const uint32_t first = script().Read<uint32_t>(e + 0x14);
+    script().Write<uint32_t>(e + 0x10, other->wrapper);
+    Step();
+    const bool refreshes = std::string(c.name) != "GameScreenEffect7";
+    const uint32_t now = script().Read<uint32_t>(e + 0x14);
+    EXPECT_EQ(now != first, refreshes);
+    const engine::DrawRecord* drawn =
+        refreshes ? Blits().back() : Blits()[Blits().size() - 2];  // the trail ends in a copy
+    EXPECT_EQ(drawn->material.material, now);
+    EXPECT_EQ(MaterialOf(now)->shader, refreshes ? "Tests/Other" : SlotText(c.shader_name));
+    Remove(e);
+  }
+}
+
 // GameScreenEffect5's fade, once a frame: fading out it drops by a step while above the floor
 // (just above: one full step, below the floor); fading in it rises by a step, snapped to the cap
 // from the threshold on, and from the ceiling on it is the at-ceiling value.
