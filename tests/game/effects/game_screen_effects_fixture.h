@@ -35,17 +35,6 @@ class GameEffectsFixture : public testing_support::LibraryEngineFixture {
   engine::RenderTexture* Texture(uint32_t wrapper) {
     return eng().scene().FindAs<engine::RenderTexture>(wrapper);
   }
-  // The symbols of a record, of those named in `of`, in order.
-  static std::vector<std::string> CallsAmong(const std::vector<scripting::StubCall>& calls,
-                                             const std::vector<std::string>& of) {
-    std::vector<std::string> out;
-    for (const scripting::StubCall& c : calls) {
-      for (const std::string& s : of) {
-        if (c.symbol == s) out.push_back(s);
-      }
-    }
-    return out;
-  }
   static std::vector<const scripting::StubCall*> CallsOf(
       const std::vector<scripting::StubCall>& calls, const std::string& symbol) {
     std::vector<const scripting::StubCall*> out;
