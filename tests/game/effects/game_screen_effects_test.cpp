@@ -300,6 +300,32 @@ TEST_F(GameScreenEffectsTest, TheFadeCentreIsTheTargetsViewportPointSetBeforeThe
   }
 }
 
+// GameScreenEffect5 as a level that gives no target (or no camera) leaves it: every render raises
+// the null-reference exception before its blit, which the engine logs and survives, the frame's
+// temporaries taken back; the effect stays on.
+TEST_F(GameScreenEffectsTest, TheFadeWithoutItsTargetOrCameraFailsEveryRenderAndStaysOn) {
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "no target" : "no camera");
+    const auto e = gref<GameScreenEffect5>(AddEffect(kEffects[0]));
+    if (camera) {
+      e->target = nullptr;
+    } else {
+      e->viewCamera = nullptr;
+    }
+    Step();
+    script().logs().clear();
+    Step();
+    EXPECT_TRUE(script().logs().contains(
+        "System.NullReferenceException in GameScreenEffect5.OnRenderImage"));
+    EXPECT_TRUE(Enabled(e.address));
+    for (const engine::DrawRecord* d : Blits()) {
+      EXPECT_NE(d->material.material, e->material.get().address) << "no blit through it";
+    }
+    ExpectNoTemporaryKept();
+    Remove(e.address);
+  }
+}
+
 // GameScreenEffect7 rendered by hand with sources of its choosing: the first active frame makes
 // the history at the source's size (hidden), seeds it with the source, smooths it through a
 // quarter-size temporary, sets the texture and the keep, blends the source into it and copies it
