@@ -343,3 +343,53 @@ TEST_F(ImageEffectChainTest, TheShadersOfTheChainSeeTheCameraDepthTextureMode) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// A render texture made on a wrapper script code allocated: at the size given (negative as 0) and
+// depth, in the default format, drawn into like any other; a wrapper constructed already is left
+// as it is and none raises.
+TEST_F(ImageEffectsTest, ARenderTextureIsConstructedOnTheAllocatedWrapper) {
+  const uint32_t ctor = scripting::FindFunction("UnityEngine.RenderTexture::.ctor(int,int,int)");
+  ASSERT_NE(ctor, 0u);
+  const uint32_t wrapper = managed::NewObject(managed::FindClass("UnityEngine.RenderTexture"));
+  EXPECT_FALSE(eng().scene().IsAlive(wrapper));
+  script().Call(ctor, wrapper, 6, 3, 16);
+  RenderTexture* t = Texture(wrapper);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, 6u);
+  EXPECT_EQ(t->height, 3u);
+  EXPECT_EQ(t->depth, 16);
+  EXPECT_EQ(t->format, RenderTexture::kDefaultFormat);
+  EXPECT_FALSE(t->temporary);
+  script().Call(ctor, wrapper, 9, 9, 0);
+  EXPECT_EQ(Texture(wrapper), t);
+  EXPECT_EQ(t->width, 6u) << "constructed already";
+  const uint32_t other = managed::NewObject(managed::FindClass("UnityEngine.RenderTexture"));
+  script().Call(ctor, other, -4, 2, 0);
+  EXPECT_EQ(Texture(other)->width, 0u);
+  EXPECT_THROW(script().Call(ctor, 0u, 1, 1, 0), managed::ManagedException);
+  render().set_cpu_pixels(true);
+  RenderTexture* red = Filled(6, 3, {1, 0, 0, 1});
+  render().Blit(red, t, nullptr, -1);
+  EXPECT_EQ(At(t, 5, 2), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+}
+
+// A pass reads what the destination held before it drew: a pass that adds the source over it.
+TEST_F(ImageEffectsTest, APassReadsTheDestinationAsItWasBeforeThePass) {
+  render().set_cpu_pixels(true);
+  RenderTexture* into = Filled(4, 2, {0.2f, 0.4f, 0, 1});
+  RenderTexture* glow = Filled(4, 2, {0.4f, 0, 0.2f, 1});
+  engine::Shader* add = render().DefineShader("Tests/Add", {[](const ShaderPixel& p) {
+    const Color d = p.Destination(), s = p.Source();
+    return Color{d.r + s.r, d.g + s.g, d.b + s.b, 1};
+  }});
+  render().Blit(glow, into, MaterialOf(add), -1);
+  EXPECT_EQ(At(into, 1, 1), (std::array<uint8_t, 4>{153, 102, 51, 255}));
+  render().Blit(nullptr, into, MaterialOf(add), -1);
+  EXPECT_EQ(At(into, 1, 1), (std::array<uint8_t, 4>{153, 102, 51, 255})) << "nothing added";
+}
+
+}  // namespace
+}  // namespace engine_test

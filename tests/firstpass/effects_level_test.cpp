@@ -1,6 +1,6 @@
 // The stand-in level of the screen effects (data/scenes/EffectsLevel) in the frame loop: the
-// camera's chain of three effects on the engine's CPU shaders, blit after blit in component order;
-// one effect switched off midway and one shader changed.
+// camera's chain of three effects and the game's glow on the engine's CPU shaders, blit after blit
+// in component order; one effect switched off midway and one shader changed.
 #include <set>
 
 #include "depth_single_pass_effect.h"
@@ -23,11 +23,12 @@ class EffectsLevelTest : public ScreenEffectFixture {
     for (engine::Component* c : camera->components) {
       if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c)) effects_.push_back(b->wrapper);
     }
-    ASSERT_EQ(effects_.size(), 3u);
+    ASSERT_EQ(effects_.size(), 4u);
     camera_of_level_ = camera->components[1]->wrapper;
     adjust_ = gref<ThreeFloatFilter>(effects_[0]);
     offset_ = gref<TexelOffsetFilter>(effects_[1]);
     depth_ = gref<DepthSinglePassEffect>(effects_[2]);
+    glow_ = effects_[3];
   }
   // The blits of the frame: the material each drew with, its source and its destination.
   struct Blit {
@@ -46,12 +47,33 @@ class EffectsLevelTest : public ScreenEffectFixture {
     EXPECT_TRUE(render().TakenTemporaries().empty());
     EXPECT_EQ(render().leaked_temporaries(), 0u);
   }
+  // The glow's materials (a game-library class: read at its fields' offsets).
+  uint32_t GlowMaterial(uint32_t offset) { return script().Read<uint32_t>(glow_ + offset); }
+  static constexpr uint32_t kComposite = 0x14, kBlur = 0x1C, kDownsample = 0x24;
+  // The glow's five blits of a frame from `at` (down-sample, two blur passes, the copy, the
+  // composite), reading `source`, ending on the screen.
+  void ExpectGlowBlits(const std::vector<Blit>& blits, size_t at, uint32_t source) {
+    ASSERT_EQ(blits.size(), at + 5);
+    EXPECT_EQ(blits[at].material, GlowMaterial(kDownsample));
+    EXPECT_EQ(blits[at].source, source);
+    EXPECT_EQ(blits[at + 1].material, GlowMaterial(kBlur));
+    EXPECT_EQ(blits[at + 1].source, blits[at].destination);
+    EXPECT_EQ(blits[at + 2].material, GlowMaterial(kBlur));
+    EXPECT_EQ(blits[at + 2].source, blits[at + 1].destination);
+    EXPECT_EQ(blits[at + 3].material, 0u) << "the copy";
+    EXPECT_EQ(blits[at + 3].source, source);
+    EXPECT_EQ(blits[at + 3].destination, 0u);
+    EXPECT_EQ(blits[at + 4].material, GlowMaterial(kComposite));
+    EXPECT_EQ(blits[at + 4].source, blits[at].destination) << "two passes end in the first buffer";
+    EXPECT_EQ(blits[at + 4].destination, 0u) << "the screen";
+  }
 
   std::vector<uint32_t> effects_;
   uint32_t camera_of_level_ = 0;
   gref<ThreeFloatFilter> adjust_;
   gref<TexelOffsetFilter> offset_;
   gref<DepthSinglePassEffect> depth_;
+  uint32_t glow_ = 0;
 };
 
 TEST_F(EffectsLevelTest, TheChainBlitsInComponentOrderAndKeepsNoTemporary) {
@@ -59,21 +81,22 @@ TEST_F(EffectsLevelTest, TheChainBlitsInComponentOrderAndKeepsNoTemporary) {
   Step();
   for (uint32_t e : effects_) EXPECT_TRUE(Enabled(e));
   const std::vector<Blit> first = FrameBlits();
-  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(first.size(), 8u);
   EXPECT_EQ(first[0].material, adjust_->material.get().address);
   EXPECT_EQ(first[1].material, offset_->material.get().address);
   EXPECT_EQ(first[2].material, depth_->material.get().address);
   EXPECT_EQ(first[1].source, first[0].destination);
   EXPECT_EQ(first[2].source, first[1].destination);
-  EXPECT_EQ(first[2].destination, 0u) << "the screen";
+  EXPECT_NE(first[2].destination, 0u) << "the glow's source";
+  ExpectGlowBlits(first, 3, first[2].destination);
   EXPECT_EQ(eng().scene().FindAs<engine::Camera>(camera_of_level_)->depth_texture_mode, 2)
       << "the depth effect asked its camera for mode 2";
   ExpectNoTemporaryKept();
 
   Step();
   const std::vector<Blit> second = FrameBlits();
-  ASSERT_EQ(second.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(second[i].material, first[i].material) << i;
+  ASSERT_EQ(second.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(second[i].material, first[i].material) << i;
   ExpectNoTemporaryKept();
 }
 
@@ -85,10 +108,11 @@ TEST_F(EffectsLevelTest, AnEffectSwitchedOffMidwayLeavesTheChainAndAChangedShade
                            &script().ctx());
   Step();
   std::vector<Blit> blits = FrameBlits();
-  ASSERT_EQ(blits.size(), 2u);
+  ASSERT_EQ(blits.size(), 7u);
   EXPECT_EQ(blits[0].material, adjust_material);
   EXPECT_EQ(blits[1].material, depth_->material.get().address);
   EXPECT_EQ(blits[1].source, blits[0].destination);
+  ExpectGlowBlits(blits, 2, blits[1].destination);
   for (const Blit& b : blits) EXPECT_NE(b.material, offset_material) << "none of the disabled one";
   ExpectNoTemporaryKept();
 
@@ -97,10 +121,28 @@ TEST_F(EffectsLevelTest, AnEffectSwitchedOffMidwayLeavesTheChainAndAChangedShade
   EXPECT_EQ(adjust_->material.get().address, adjust_material);
   Step();
   blits = FrameBlits();
-  ASSERT_EQ(blits.size(), 2u);
+  ASSERT_EQ(blits.size(), 7u);
   EXPECT_NE(blits[0].material, adjust_material);
   EXPECT_EQ(blits[0].material, adjust_->material.get().address);
   EXPECT_EQ(MaterialOf(blits[0].material)->shader, "Hidden/Texel Offset");
+  ExpectNoTemporaryKept();
+
+  // The glow switched off midway: its composite and blur materials are gone at once, the depth
+  // tint draws the screen; switched on again it makes those two anew and keeps its down-sample.
+  const uint32_t composite = GlowMaterial(kComposite), downsample = GlowMaterial(kDownsample);
+  eng().scene().SetEnabled(eng().scene().FindAs<engine::Behaviour>(glow_), false, &script().ctx());
+  EXPECT_FALSE(eng().scene().IsAlive(composite));
+  Step();
+  blits = FrameBlits();
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[1].destination, 0u) << "the screen";
+  ExpectNoTemporaryKept();
+  eng().scene().SetEnabled(eng().scene().FindAs<engine::Behaviour>(glow_), true, &script().ctx());
+  Step();
+  blits = FrameBlits();
+  ExpectGlowBlits(blits, 2, blits[1].destination);
+  EXPECT_NE(GlowMaterial(kComposite), composite);
+  EXPECT_EQ(GlowMaterial(kDownsample), downsample);
   ExpectNoTemporaryKept();
 }
 

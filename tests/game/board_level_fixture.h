@@ -77,7 +77,6 @@ class BoardLevelFixture : public LevelBehaviourFixture {
     StandInClass(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
     // The mode's cue that the level start plays.
     script().BindStub(stub::ModeCues_PlayCueA, [](int32_t) {});
     script().BindStub(stub::ModeCues_PlayCueB, [](int32_t) {});

@@ -53,7 +53,6 @@ class MatchLevel {
     settings_class_ = StandIn(kClassEffectSettings, "EffectSettings", sizeof(EffectSettings));
     StandIn(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandIn(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandIn(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
     focus_class_ = StandIn(kClassCameraFocus, "CameraFocus", sizeof(CameraFocus));
     // The rig's getter is bound at run time by the camera's own subsystem: the level's rig.
     script_.BindStub(stub::CameraRig_get_Instance, [this] { return rig_; });

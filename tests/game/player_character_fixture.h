@@ -69,7 +69,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
     StandInClass(kClassBodyEffect, "BodyEffect", sizeof(BodyEffect));
     StandInClass(kClassPlayerLook, "PlayerLook", sizeof(PlayerLook));
     StandInClass(kClassPopupScaler, "PopupScaler", sizeof(PopupScaler));
-    StandInClass(kClassGameScreenEffect7, "GameScreenEffect7", sizeof(GameScreenEffect7));
     managed::ClassDesc settings;
     settings.name = "Tests.RigSettings";
     settings.instance_size = sizeof(CameraRigSettings);
@@ -149,10 +148,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
                       [this](uint32_t tracker, uint32_t helper) {
                         attached_.emplace_back(tracker, helper);
                       });
-    script().BindStub(stub::GameScreenEffect7_ResetHistory, [this](uint32_t effect) {
-      gref<GameScreenEffect7>(effect)->active = false;
-      ++history_resets_;
-    });
     script().BindStub(stub::GoalBay_TryClaim, [this](uint32_t, uint32_t) { return claim_; });
     script().BindStub(stub::GoalBay_Free, [this](uint32_t bay) { freed_.push_back(bay); });
     script().BindStub(stub::BodyEffect_SetAmount, [](uint32_t, float) {});
@@ -294,7 +289,6 @@ class PlayerCharacterFixture : public BehaviourFixture {
   std::vector<uint32_t> strategy_args_;
   std::vector<int32_t> finished_;
   std::function<void(uint32_t)> on_death_;
-  int history_resets_ = 0;
   bool claim_ = true;
 };
 

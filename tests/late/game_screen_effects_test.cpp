@@ -64,17 +64,6 @@ class GameScreenEffectsTest : public LateFixture {
   void SetField(uint32_t effect, uint32_t offset, uint32_t value) {
     script().Write<uint32_t>(effect + offset, value);
   }
-  // The symbols a record went to, of those named in `of`, in order.
-  static std::vector<std::string> CallsAmong(const std::vector<scripting::StubCall>& calls,
-                                             const std::vector<std::string>& of) {
-    std::vector<std::string> out;
-    for (const scripting::StubCall& c : calls) {
-      for (const std::string& s : of) {
-        if (c.symbol == s) out.push_back(s);
-      }
-    }
-    return out;
-  }
   // A class derived from the effect whose virtual in `slot` is a double counting its calls.
   managed::ClassHandle DerivedWith(const EffectCase& c, const char* name, uint32_t slot,
                                    uint32_t double_address) {

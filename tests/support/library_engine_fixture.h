@@ -95,6 +95,18 @@ class LibraryEngineFixture : public ScriptFixture {
     return n;
   }
 
+  // The symbols a record went to, of those named in `of`, in order.
+  static std::vector<std::string> CallsAmong(const std::vector<scripting::StubCall>& calls,
+                                             const std::vector<std::string>& of) {
+    std::vector<std::string> out;
+    for (const scripting::StubCall& c : calls) {
+      for (const std::string& s : of) {
+        if (c.symbol == s) out.push_back(s);
+      }
+    }
+    return out;
+  }
+
   std::unique_ptr<engine::Engine> engine_;
 
  private:

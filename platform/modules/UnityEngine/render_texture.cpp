@@ -121,3 +121,9 @@ int32_t Material_get_passCount(Frame&, uint32_t self) { return NeedMaterial(self
 bool Material_SetPass(Frame&, uint32_t self, int32_t pass) {
   return Current().render().SetPass(&NeedMaterial(self), pass);
 }
+
+void RenderTexture_ctor(Frame&, uint32_t self, int32_t width, int32_t height, int32_t depth) {
+  if (!self) managed::ThrowNullReference();
+  if (Current().scene().IsAlive(self)) return;  // constructed already
+  Current().render().AdoptRenderTexture(self, Size(width), Size(height), depth);
+}

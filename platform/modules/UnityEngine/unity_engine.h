@@ -707,6 +707,11 @@ Matrix4x4 Matrix4x4_TRS(Frame& f, Vector3 position, Quaternion rotation, Vector3
 void Graphics_BlitMultiTap(Frame& f, uint32_t source, uint32_t destination, uint32_t material,
                            uint32_t offsets);
 
+// Constructs the render texture of an allocated wrapper at that size (negative sizes as 0) and
+// depth-buffer size; a wrapper constructed already is left as it is, null raises the
+// null-reference exception.
+void RenderTexture_ctor(Frame& f, uint32_t self, int32_t width, int32_t height, int32_t depth);
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"

@@ -58,6 +58,8 @@ Color ShaderPixel::Tap(size_t index) const {
                 v + t[1] / static_cast<float>(std::max<uint32_t>(1, source->height)));
 }
 
+Color ShaderPixel::Destination() const { return Sample(destination, u, v); }
+
 Vec4 ShaderPixel::Vector(std::string_view name) const {
   if (!material) return {};
   auto it = material->vectors.find(name);
@@ -114,6 +116,48 @@ const StandInShader kStandInShaders[] = {
        };
        return std::vector<ShaderPass>{tint(false), tint(true)};
      }},
+    // The game's trail: the source mixed with the history texture by the keep.
+    {"Hidden/Screen Trail",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         return Mix(p.Source(), p.Texture("_HistoryTex"), p.Float("_Keep"));
+       }};
+     }},
+    // The trail's second material: a copy.
+    {"Hidden/Screen Trail Still", [] { return std::vector<ShaderPass>(1); }},
+    // The glow's down-sample: the source tinted by the colour, scaled by its alpha's share.
+    {"Hidden/Glow Downsample",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const Color t = p.ColorOf("_Color");
+         const float k = 4 * t.a;
+         return Color{s.r * t.r * k, s.g * t.g * k, s.b * t.b * k, 1};
+       }};
+     }},
+    // The glow's blur: the mean of its taps, brightened by the colour's alpha.
+    {"Hidden/Glow Blur",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         Color sum{0, 0, 0, 0};
+         for (size_t i = 0; i < 4; ++i) {
+           const Color c = p.Tap(i);
+           sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+         }
+         const float k = (1 + p.ColorOf("_Color").a) / 4;
+         return Color{sum.r * k, sum.g * k, sum.b * k, 1};
+       }};
+     }},
+    // The glow's composite: the blurred buffer added over the destination by the colour's alpha.
+    {"Hidden/Glow Composite",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color d = p.Destination();
+         const Color g = p.Source();
+         const Color c = p.ColorOf("_Color");
+         return Color{d.r + g.r * c.r * c.a, d.g + g.g * c.g * c.a, d.b + g.b * c.b * c.a, 1};
+       }};
+     }},
 };
 
 }  // namespace
@@ -130,6 +174,15 @@ Shader* Rendering::DefineShader(std::string_view name, std::vector<ShaderPass> p
   s->pass_count = std::max<int32_t>(1, static_cast<int32_t>(passes.size()));
   s->passes = std::move(passes);
   return s;
+}
+
+RenderTexture* Rendering::AdoptRenderTexture(uint32_t wrapper, uint32_t width, uint32_t height,
+                                             int32_t depth) {
+  RenderTexture* t = engine_.scene().MakeOn<RenderTexture>(wrapper);
+  t->width = width;
+  t->height = height;
+  t->depth = depth;
+  return t;
 }
 
 Material* Rendering::AdoptMaterial(uint32_t wrapper, const Shader* shader) {
@@ -200,6 +253,11 @@ void Rendering::BlitTaps(const RenderTexture* source, RenderTexture* destination
   }
   ShaderPixel px{this, material, from, 0, 0, (chain_depth_mode_ & 1) != 0,
                  multi_tap ? &taps : nullptr};
+  Framebuffer before;  // the destination as it was, for passes that draw over it
+  if (shader) {
+    before = into;
+    px.destination = &before;
+  }
   for (int32_t p = first; p < last; ++p) {
     const ShaderPass* fn = shader && p < static_cast<int32_t>(shader->passes.size()) &&
                                    shader->passes[static_cast<size_t>(p)]

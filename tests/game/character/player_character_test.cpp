@@ -19,6 +19,7 @@
 #include "strategies/player_character_strategy_e.h"
 #include "strategies/player_character_strategy_f.h"
 #include "player/managed/exception.h"
+#include "player/scripting/stub_calls.h"
 #include "utility/timed_component.h"
 #include "trackers/tracker_helper.h"
 
@@ -1110,7 +1111,7 @@ TEST_F(PlayerPopupTest, TheEndTakesTheMarkersScaleAndAttachesTheOwnHelper) {
 
 TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   MarkerPrefab(SlotText(kPcLifeMarkerName));
-  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "GameScreenEffect7"));
   Start();
   pc_->livesLeft = 2;
   script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
@@ -1125,6 +1126,7 @@ TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   // The manager's one switch: the effect is on (and with it no-death mode) until the end.
   EXPECT_TRUE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
 
+  scripting::StartStubCallRecord();
   script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
   EXPECT_FALSE(script().Call<bool>(fn::CentralManager_GetSwitchA, Manager()));
   EXPECT_EQ(pc_->livesLeft.get(), 1);
@@ -1141,12 +1143,80 @@ TEST_F(PlayerMarkerTest, SpotlightBeginEndAndEndAgain) {
   script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
   EXPECT_EQ(pc_->livesLeft.get(), 1);
   EXPECT_EQ(attached_.size(), 1u);
-  EXPECT_EQ(history_resets_, 2);
+  size_t resets = 0;
+  for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+    resets += c.symbol == "GameScreenEffect7::ResetHistory";
+  }
+  EXPECT_EQ(resets, 2u) << "each end resets the history";
+}
+
+// The spotlight in the frame loop with the main camera of the stand-in data (its trail effect
+// from the prefab's fields): off, the camera's picture is copied; the real BeginSpotlight switches
+// the effect on and the frames after keep a history at the screen's size, blended each frame and
+// shown; the real EndSpotlight costs one life and resets it (the history gone at the frame's
+// end, copies again), and a second end costs none.
+TEST_F(PlayerMarkerTest, TheSpotlightDrivesTheMainCamerasTrailThroughTheFrameLoop) {
+  MarkerPrefab(SlotText(kPcLifeMarkerName));
+  camera_object_->tag = "Untagged";  // the prefab's camera, on the rig's arm, is the main camera
+  const uint32_t prefab = eng().scenes().LoadResource("Effects/TrailCamera");
+  ASSERT_NE(prefab, 0u) << eng().scenes().last_error().Text();
+  engine::GameObject* camera =
+      eng().scene().FindGameObject(eng().scene().Instantiate(prefab, &script().ctx()));
+  ASSERT_NE(camera, nullptr);
+  eng().scene().SetParent(camera->transform, camera_object_->transform->parent);  // on the rig
+  const gref<GameScreenEffect7> effect(
+      eng().scene().GetComponent(camera, Slot(kClassGameScreenEffect7))->wrapper);
+  Start();
+  pc_->livesLeft = 2;
+  const auto trail_blits = [this, effect] {
+    size_t n = 0;
+    for (const engine::DrawRecord& d : eng().render().draw_log().draws) {
+      n += d.source == engine::DrawSource::kBlit &&
+           d.material.material == effect->material.get().address && d.material.material != 0;
+    }
+    return n;
+  };
+  Step();
+  ASSERT_TRUE(eng().scene().FindAs<engine::Behaviour>(effect.address)->enabled);
+  EXPECT_EQ(effect->blend.get(), 0.4f) << "the prefab's value";
+  EXPECT_EQ(trail_blits(), 0u) << "off: a plain copy";
+  EXPECT_FALSE(effect->historyTexture.get());
+
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  EXPECT_TRUE(effect->active);
+  Step();
+  const uint32_t history = effect->historyTexture.get().address;
+  const auto* texture = eng().scene().FindAs<engine::RenderTexture>(history);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width, eng().render().framebuffer().width);
+  EXPECT_EQ(texture->height, eng().render().framebuffer().height);
+  EXPECT_EQ(trail_blits(), 1u);
+  Step();
+  EXPECT_EQ(effect->historyTexture.get().address, history) << "kept while the size holds";
+  EXPECT_EQ(trail_blits(), 1u) << "blended each frame";
+  EXPECT_TRUE(eng().render().TakenTemporaries().empty());
+
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  EXPECT_EQ(pc_->livesLeft.get(), 1);
+  EXPECT_FALSE(effect->active);
+  Step();
+  EXPECT_FALSE(eng().scene().IsAlive(history)) << "destroyed at the frame's end";
+  EXPECT_EQ(trail_blits(), 0u);
+  script().Call(fn::PlayerCharacter_EndSpotlight, pc_);
+  Step();
+  EXPECT_EQ(pc_->livesLeft.get(), 1) << "a second end costs none";
+  EXPECT_EQ(attached_.size(), 1u);
+
+  // The next spotlight starts a new history.
+  script().Call(fn::PlayerCharacter_BeginSpotlight, pc_);
+  Step();
+  EXPECT_NE(effect->historyTexture.get().address, history);
+  EXPECT_TRUE(eng().scene().IsAlive(effect->historyTexture.get().address));
 }
 
 TEST_F(PlayerMarkerTest, EachSpotlightCostsOneLifeDownToZero) {
   MarkerPrefab(SlotText(kPcLifeMarkerName));
-  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "Tests.GameScreenEffect7"));
+  const gref<GameScreenEffect7> effect(AddBehaviour(camera_object_, "GameScreenEffect7"));
   (void)effect;
   Start();
   struct Case {

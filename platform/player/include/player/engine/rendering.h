@@ -110,6 +110,10 @@ struct ENGINE_API ShaderPixel {
   Vec4 Vector(std::string_view name) const;
   // The source at the tap's offset from (u, v); clear for a tap the blit does not have.
   Color Tap(size_t index) const;
+  // What the destination held at (u, v) before the pass drew (clear when unknown): for passes
+  // that draw over it.
+  const Framebuffer* destination = nullptr;
+  Color Destination() const;
 };
 // A pass of a CPU shader: the colour of one pixel.
 using ShaderPass = std::function<Color(const ShaderPixel&)>;
@@ -336,6 +340,10 @@ class ENGINE_API Rendering {
   // Makes the material of a wrapper that script code allocated (the two-step construction), from
   // a shader (null: the engine's default shader): its shader's name and pass count.
   Material* AdoptMaterial(uint32_t wrapper, const Shader* shader);
+  // Makes the render texture of a wrapper that script code allocated (the two-step construction)
+  // at that size and depth-buffer size, in the default format.
+  RenderTexture* AdoptRenderTexture(uint32_t wrapper, uint32_t width, uint32_t height,
+                                    int32_t depth);
   // The shader a material draws with (null when its name names none).
   Shader* ShaderOf(const Material& material) { return FindShader(material.shader); }
   // A blit of the source (null: none) into the destination (null: the screen) through a pass of

@@ -1,0 +1,153 @@
+// The built program's capture of the stand-in level of the screen effects (data/scenes/
+// EffectsLevel) as its first scene: with the camera's chain of image effects and the game's glow,
+// and with the same level stripped of its effects. Both pictures are kept as PNG files for a
+// person to open (build/captures/EffectsLevel.png and EffectsLevel-plain.png); the one with the
+// effects is not flat and unlike the one without, whose background is the camera's own colour.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdint>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/built_program_run.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+
+constexpr auto kTimeout = std::chrono::seconds(60);
+constexpr size_t kHeader = 54;  // the capture's bitmap headers
+
+// A captured frame: its size and its pixels as red, green, blue (rows from the top).
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  std::array<uint8_t, 3> At(int32_t x, int32_t y) const {
+    const size_t p = (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return {rgb[p], rgb[p + 1], rgb[p + 2]};
+  }
+};
+
+// Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
+bool WritePng(const fs::path& path, const Picture& picture) {
+  fs::create_directories(path.parent_path());
+  FILE* out = std::fopen(path.string().c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
+  if (ok) {
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < picture.height; ++y) {
+      png_write_row(png, picture.rgb.data() + size_t(y) * size_t(picture.width) * 3);
+    }
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(out) == 0 && ok;
+}
+
+// The level's text without its script components (the camera keeps its own picture): the text
+// in pieces at each section line, the pieces of a script component left out.
+std::string WithoutScripts(const std::string& scene) {
+  std::istringstream in(scene);
+  std::vector<std::string> pieces(1);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("[[", 0) == 0 || line == "  [[object.component]]") pieces.emplace_back();
+    pieces.back() += line + "\n";
+  }
+  std::string out;
+  for (const std::string& piece : pieces) {
+    if (piece.rfind("  [[object.component]]\n  script = ", 0) != 0) out += piece;
+  }
+  return out;
+}
+
+class EffectsCapture : public testing_support::BuiltProgramRun {
+ protected:
+  // The built program on a data root whose first scene is `scene`, captured once it presents.
+  Picture Capture(const fs::path& scene) {
+    Picture picture;
+    MakeDataRoot(scene, false);
+    std::unique_ptr<ChildProcess> child = StartOnDataRoot({}, {}, false, kTimeout);
+    if (!child) return picture;
+    Command("capture");
+    EXPECT_TRUE(child->WaitForOutput("TEST_FRAME captured ", kTimeout)) << child->output();
+    const std::string out = child->output();
+    const size_t at = out.find("TEST_FRAME captured ");
+    if (at == std::string::npos) return picture;
+    EXPECT_EQ(std::sscanf(out.c_str() + at, "TEST_FRAME captured %dx%d", &picture.width,
+                          &picture.height),
+              2);
+    Command("stop_test");
+    EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();
+    std::ifstream in(commands_.string() + ".bmp", std::ios::binary);
+    const std::vector<uint8_t> bmp{std::istreambuf_iterator<char>(in), {}};
+    const size_t pixels = size_t(picture.width) * size_t(picture.height);
+    EXPECT_EQ(bmp.size(), kHeader + pixels * 4);
+    if (bmp.size() != kHeader + pixels * 4) return picture;
+    picture.rgb.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {  // BGRA, rows from the top
+      picture.rgb[i * 3] = bmp[kHeader + i * 4 + 2];
+      picture.rgb[i * 3 + 1] = bmp[kHeader + i * 4 + 1];
+      picture.rgb[i * 3 + 2] = bmp[kHeader + i * 4];
+    }
+    return picture;
+  }
+  static fs::path Kept(const std::string& name) {
+    return fs::path(ZANDREL_BIN_DIR).parent_path() / "captures" / name;
+  }
+};
+
+TEST_F(EffectsCapture, TheLevelThroughItsEffectsIsNotFlatAndUnlikeTheLevelWithout) {
+  const fs::path level = fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes" / "EffectsLevel.scene.toml";
+  MakeRunFolder("zandrel-effects-capture", "0");
+  const Picture with = Capture(level);
+  ASSERT_FALSE(with.rgb.empty());
+  EXPECT_TRUE(WritePng(Kept("EffectsLevel.png"), with));
+
+  MakeRunFolder("zandrel-effects-capture", "0");
+  std::ifstream in(level);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::string plain_text = WithoutScripts(text);
+  ASSERT_EQ(plain_text.find("script = "), std::string::npos);
+  ASSERT_NE(plain_text.find("type = \"Camera\""), std::string::npos);
+  const fs::path plain_scene = dir_ / "EffectsLevelPlain.scene.toml";
+  std::ofstream(plain_scene) << plain_text;
+  const Picture without = Capture(plain_scene);
+  ASSERT_FALSE(without.rgb.empty());
+  EXPECT_TRUE(WritePng(Kept("EffectsLevel-plain.png"), without));
+
+  ASSERT_EQ(with.width, without.width);
+  ASSERT_EQ(with.height, without.height);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 <= with.rgb.size(); i += 3) {
+    colours.insert(uint32_t{with.rgb[i]} << 16 | uint32_t{with.rgb[i + 1]} << 8 | with.rgb[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 3u) << "not flat";
+  EXPECT_NE(with.rgb, without.rgb) << "the effects act";
+  // Without the effects the corner shows the camera's background, (0.1, 0.3, 0.6); through them
+  // it does not.
+  const std::array<uint8_t, 3> background{26, 77, 153};
+  EXPECT_EQ(without.At(0, 0), background);
+  EXPECT_NE(with.At(0, 0), background);
+}
+
+}  // namespace
