@@ -6,6 +6,7 @@
 #include "engine_stubs.h"
 #include "hud/localized_text.h"
 #include "manager/central_manager.h"
+#include "menus/items/wrapped_step.h"
 #include "menus/press_start_behaviour.h"
 
 namespace {
@@ -54,13 +55,11 @@ void LevelChoiceItem_Apply(Frame& f, gref<LevelChoiceItem> self) {
 }
 
 void LevelChoiceItem_StepForward(Frame& f, gref<LevelChoiceItem> self) {
-  const int32_t next = self->index + 1;
-  StepTo(f, self, next == self->count ? 0 : next);
+  StepTo(f, self, NextWrapped(self->index, self->count));
 }
 
 void LevelChoiceItem_StepBack(Frame& f, gref<LevelChoiceItem> self) {
-  const int32_t previous = self->index - 1;
-  StepTo(f, self, previous < 0 ? self->count - 1 : previous);
+  StepTo(f, self, PreviousWrapped(self->index, self->count));
 }
 
 void LevelChoiceItem_Activate(Frame& f, gref<LevelChoiceItem> self) {

@@ -64,21 +64,36 @@ void MatchSettingItem_Apply(Frame& f, gref<MatchSettingItem> self) {
   fn::MenuItem_RefreshTexts(f, Item(self));
 }
 
-void MatchSettingItem_StepForward(Frame& f, gref<MatchSettingItem> self) {
+namespace {
+
+// One step by kind, raising or lowering; then the value shown.
+void Step(Frame& f, gref<MatchSettingItem> self, bool raise) {
   const gref<MatchSettingItemStatics> values = Values(f);
   switch (self->kind.get()) {
     case kSettingKindOptionSwitch:
       FlipOptionSwitch(f);
       break;
     case kSettingKindTrack:
-      stub::SoundManager_NextTrack(f, stub::SoundManager_get_Instance(f));
+      if (raise) {
+        stub::SoundManager_NextTrack(f, stub::SoundManager_get_Instance(f));
+      } else {
+        stub::SoundManager_PreviousTrack(f, stub::SoundManager_get_Instance(f));
+      }
       fn::MatchSettingItem_StartTrackMusic(f, self);
       break;
     case kMatchKindLimit:
-      if (values->limitValue <= kLimitRaiseBound) values->limitValue = values->limitValue + kLimitStep;
+      if (raise && values->limitValue <= kLimitRaiseBound) {
+        values->limitValue = values->limitValue + kLimitStep;
+      } else if (!raise && values->limitValue > 0) {
+        values->limitValue = values->limitValue - kLimitStep;
+      }
       break;
     case kMatchKindCount:
-      if (values->countValue <= kCountRaiseBound) values->countValue = values->countValue + 1;
+      if (raise && values->countValue <= kCountRaiseBound) {
+        values->countValue = values->countValue + 1;
+      } else if (!raise && values->countValue >= kCountLowerBound) {
+        values->countValue = values->countValue - 1;
+      }
       break;
     default:
       break;
@@ -86,27 +101,11 @@ void MatchSettingItem_StepForward(Frame& f, gref<MatchSettingItem> self) {
   fn::MatchSettingItem_Apply(f, self);
 }
 
-void MatchSettingItem_StepBack(Frame& f, gref<MatchSettingItem> self) {
-  const gref<MatchSettingItemStatics> values = Values(f);
-  switch (self->kind.get()) {
-    case kSettingKindOptionSwitch:
-      FlipOptionSwitch(f);
-      break;
-    case kSettingKindTrack:
-      stub::SoundManager_PreviousTrack(f, stub::SoundManager_get_Instance(f));
-      fn::MatchSettingItem_StartTrackMusic(f, self);
-      break;
-    case kMatchKindLimit:
-      if (values->limitValue > 0) values->limitValue = values->limitValue - kLimitStep;
-      break;
-    case kMatchKindCount:
-      if (values->countValue >= kCountLowerBound) values->countValue = values->countValue - 1;
-      break;
-    default:
-      break;
-  }
-  fn::MatchSettingItem_Apply(f, self);
-}
+}  // namespace
+
+void MatchSettingItem_StepForward(Frame& f, gref<MatchSettingItem> self) { Step(f, self, true); }
+
+void MatchSettingItem_StepBack(Frame& f, gref<MatchSettingItem> self) { Step(f, self, false); }
 
 void MatchSettingItem_Activate(Frame& f, gref<MatchSettingItem> self) {
   fn::MatchSettingItem_ApplyMatchSettings(f, self);

@@ -6,6 +6,7 @@
 #include "engine_stubs.h"
 #include "hud/localized_text.h"
 #include "manager/central_manager.h"
+#include "menus/items/wrapped_step.h"
 #include "save/unlock_entry.h"
 
 namespace {
@@ -56,13 +57,11 @@ void PresetChoiceItem_Apply(Frame& f, gref<PresetChoiceItem> self) {
 }
 
 void PresetChoiceItem_StepForward(Frame& f, gref<PresetChoiceItem> self) {
-  const int32_t next = self->choice + 1;
-  StepTo(f, self, next == self->count ? 0 : next);
+  StepTo(f, self, NextWrapped(self->choice, self->count));
 }
 
 void PresetChoiceItem_StepBack(Frame& f, gref<PresetChoiceItem> self) {
-  const int32_t previous = self->choice - 1;
-  StepTo(f, self, previous < 0 ? self->count - 1 : previous);
+  StepTo(f, self, PreviousWrapped(self->choice, self->count));
 }
 
 // One human against no computer players, a preset record holding the preset's number, the

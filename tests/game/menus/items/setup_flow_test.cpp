@@ -1,6 +1,7 @@
-// The set-up flow in frames on the stand-in set-up menus: a game type, one human against three
+// The set-up flows in frames on the stand-in set-up menus: a game type, one human against three
 // computer players, a scene (the locked one refused on the way), and the confirm that requests
-// the scene; the manager ends as the items' tables say.
+// the scene; and the game type that leads to the presets, a preset, and its scene. The manager
+// ends as the items' tables say.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "menus/items/items_fixture.h"
 #include "menus/items/player_count_base_item.h"
 #include "menus/items/scene_select_item.h"
+#include "save/unlock_entry.h"
 
 namespace game_test {
 namespace {
@@ -19,11 +21,15 @@ class SetupFlowTest : public ItemsFixture {
     ItemsFixture::SetUp();
     if (HasFatalFailure()) return;
     RedirectShowEffectAt();
-    eng().scenes().RegisterScene("Level4", [this](engine::Engine&) { loads_.push_back("Level4"); });
+    for (const char* scene : {"Level4", "BonusLevel"}) {
+      eng().scenes().RegisterScene(scene,
+                                   [this, scene](engine::Engine&) { loads_.push_back(scene); });
+    }
     // The menu the return to the menus (or the title) names to be shown first.
     Manager()->startScreenName = gref<managed::String>(script().NewString("GameTypeScreen"));
     ASSERT_TRUE(eng().scenes().LoadSceneNow("SetupMenus", &script().ctx()));
-    for (const char* name : {"GameTypeScreen", "PlayersScreen", "SceneScreen", "ConfirmScreen"}) {
+    for (const char* name :
+         {"GameTypeScreen", "PlayersScreen", "SceneScreen", "PresetScreen", "ConfirmScreen"}) {
       screens_[name] = Find(name);  // while every screen is still active
     }
   }
@@ -94,6 +100,30 @@ TEST_F(SetupFlowTest, GameTypePlayersSceneAndConfirm) {
   EXPECT_EQ(Manager()->mode.get(), 1);
   EXPECT_EQ(Manager()->computerPlayerCount.get(), 3);
   EXPECT_EQ(Manager()->scoreUnlock.raw, 0u);
+}
+
+// The second game type resets the limits and clears the challenge flag, so the preset's match
+// limit lands; the preset's scene is requested.
+TEST_F(SetupFlowTest, GameTypePresetAndConfirm) {
+  Step(0.1f);
+  Press(0x8000);
+  Press(0x02);
+  ASSERT_TRUE(Shown("PresetScreen"));
+  EXPECT_FALSE(Flag(0x80));
+  Press(0x1000);  // preset 1
+  const gref<MenuItem> preset(managed::ListGet(Screen("PresetScreen")->items.get(), 0));
+  EXPECT_EQ(ValueOf(preset.address), Text(86));
+  Press(0x02);
+  ASSERT_TRUE(Shown("ConfirmScreen"));
+  EXPECT_EQ(Manager()->timeLimit.get(), 50u);
+  EXPECT_EQ(Manager()->mode.get(), 6);
+  EXPECT_EQ(Manager()->humanPlayerCount.get(), 1);
+  EXPECT_EQ(Manager()->computerPlayerCount.get(), 0);
+  ASSERT_NE(Manager()->scoreUnlock.raw, 0u);
+  EXPECT_EQ(Manager()->scoreUnlock.get()->bitIndex.get(), 1);
+  EXPECT_EQ(Manager()->scoreUnlock.get()->totalThreshold.get(), 4u);
+  Press(0x02);
+  EXPECT_EQ(loads_, (std::vector<std::string>{"BonusLevel"}));
 }
 
 }  // namespace
