@@ -57,8 +57,13 @@ TEST_F(ChoiceItemsTest, TheToggleSwitchesOnEitherStepAndConfirmWritesTheChoice) 
 }
 
 TEST_F(ChoiceItemsTest, LevelTextsFollowTheUnlockedCount) {
-  const auto item = MakeKind<LevelChoiceItem>("LevelChoiceItem");
+  const auto item = MakeKind<LevelChoiceItem>("LevelChoiceItem", false);
+  item->base.hasValue = true;
+  item->base.valueTextId = 46;
   script().Call(fn::LevelChoiceItem_Prepare, item);
+  EXPECT_NE(item->base.background.raw, 0u) << "its start runs the base's build";
+  const auto again = StubSymbols([&] { script().Call(fn::LevelChoiceItem_Prepare, item); });
+  EXPECT_EQ(Count(again, "LocalizedText::GetText"), 0u) << "a second start fetches no text";
   const std::string title = Text(114), sep = SlotText(kMiDefaultValueText);
   const std::string locked = SlotText(kLciLockedPrefix);
   struct Case {
@@ -84,6 +89,7 @@ TEST_F(ChoiceItemsTest, LevelTextsFollowTheUnlockedCount) {
   script().Call(fn::LevelChoiceItem_StepBack, item);
   EXPECT_EQ(item->index.get(), 14);
   EXPECT_EQ(ValueOf(item.address), locked + "15");
+  EXPECT_EQ(Shown(item.address), locked + "15") << "shown at once";
   item->index = 4;
   script().Call(fn::LevelChoiceItem_StepBack, item);
   EXPECT_EQ(item->index.get(), 3);

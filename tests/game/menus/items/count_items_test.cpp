@@ -42,6 +42,12 @@ TEST_F(CountItemsTest, TheHumanCountStepsBetweenTwoAndFour) {
     EXPECT_EQ(item->count.get(), count);
     EXPECT_EQ(ValueOf(item.address), std::to_string(count));
   }
+  const auto built = MakeKind<HumanCountItem>("HumanCountItem", false);
+  gref<MenuItem>(built.address)->hasValue = true;
+  gref<MenuItem>(built.address)->valueTextId = 46;
+  script().Call(fn::MenuItem_Prepare, gref<MenuItem>(built.address));
+  Virtual(built.address, kSlotItemStepForward);
+  EXPECT_EQ(Shown(built.address), "3") << "a step shows the new count at once";
   item->count = 3;
   script().Call(fn::CentralManager_SetFlag, Manager(), 0x100);
   EXPECT_EQ(ManagerCalls([&] { Virtual(item.address, kSlotItemActivate); }),
@@ -59,6 +65,13 @@ TEST_F(CountItemsTest, TheHumanCountStepsBetweenTwoAndFour) {
 }
 
 TEST_F(CountItemsTest, SeedingTakesTheManagersHumanCountUnbounded) {
+  // Before any item is seeded: one human, no computer players.
+  const std::vector<std::pair<int32_t, std::string>> first = {{1, "1"}, {2, "0"}};
+  for (const auto& [kind, shown] : first) {
+    const auto item = Count(kind);
+    Virtual(item.address, kSlotItemApply);
+    EXPECT_EQ(ValueOf(item.address), shown);
+  }
   counts_ = Counts();
   for (int32_t humans : {1, 3, 0}) {
     Manager()->humanPlayerCount = humans;
@@ -84,6 +97,7 @@ TEST_F(CountItemsTest, TheFourPlayerRuleOverTheSteps) {
       {computers.address, false, {2, 1}, {2, 0}, "0"},
       {computers.address, false, {2, 0}, {2, 0}, "0"},
       {computers.address, false, {1, 1}, {1, 1}, "1"},
+      {computers.address, false, {1, 2}, {1, 1}, "1"},
       {humans.address, true, {4, 0}, {4, 0}, "4"},
       {computers.address, true, {4, 0}, {4, 0}, "0"},
       {humans.address, false, {4, 0}, {3, 1}, "3"},

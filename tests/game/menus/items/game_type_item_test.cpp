@@ -7,6 +7,7 @@
 #include "menus/items/game_type_item.h"
 #include "menus/items/preset_choice_item.h"
 #include "menus/items/items_fixture.h"
+#include "player/managed/delegate.h"
 #include "save/unlock_entry.h"
 
 namespace game_test {
@@ -25,7 +26,11 @@ class GameTypeItemTest : public ItemsFixture {
 TEST_F(GameTypeItemTest, KindsZeroToEightBindAnAction) {
   for (const auto& [kind, bound] :
        std::vector<std::pair<int32_t, bool>>{{-1, false}, {0, true}, {8, true}, {9, false}}) {
-    EXPECT_EQ(Bound(kind)->action.raw != 0u, bound) << kind;
+    const auto item = Bound(kind);
+    ASSERT_EQ(item->action.raw != 0u, bound) << kind;
+    if (bound) {
+      EXPECT_EQ(item->action.get()->target.raw, 0u) << "the actions are static operations";
+    }
   }
 }
 
@@ -88,9 +93,17 @@ TEST_F(GameTypeItemTest, ItsStartBuildsWithABackgroundEvenWithNoBackgroundSet) {
   script().Call(fn::GameTypeItem_Prepare, item);
   ASSERT_NE(base->background.raw, 0u);
   EXPECT_NE(base->labelText.raw, 0u) << "the base built the texts under it";
-  EXPECT_EQ(base->focusScale.x.get(), SlotFloatValue(kGtiStyle));
-  EXPECT_EQ(base->baseScale.x.get(), SlotFloatValue(kGtiStyle) * SlotFloatValue(kGtiStyle + 3));
-  EXPECT_EQ(base->valueOffset.y.get(), SlotFloatValue(kGtiStyle + 7));
+  const auto c = [this](uint32_t i) { return SlotFloatValue(kGtiStyle + i); };
+  const auto scaled = [&](uint32_t i) {
+    return static_cast<float>(static_cast<double>(c(i)) * static_cast<double>(c(3)));
+  };
+  const std::vector<std::pair<float, float>> fields = {
+      {base->focusScale.x, c(0)},     {base->focusScale.y, c(1)},
+      {base->focusScale.z, c(2)},     {base->baseScale.x, scaled(0)},
+      {base->baseScale.y, scaled(1)}, {base->baseScale.z, scaled(2)},
+      {base->labelOffset.x, c(4)},    {base->labelOffset.y, c(5)},
+      {base->valueOffset.x, c(6)},    {base->valueOffset.y, c(7)}};
+  for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << i;
 }
 
 // The time limit guard: flag 0x80, set by every game type but action 5, drops the limits a preset

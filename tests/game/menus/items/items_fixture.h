@@ -14,6 +14,7 @@
 #include "hud/localized_text.h"
 #include "manager/central_manager.h"
 #include "menus/menu_fixture.h"
+#include "player/engine/text.h"
 #include "player/managed/list.h"
 #include "player/scripting/stub_calls.h"
 #include "sound/sound_manager.h"
@@ -73,6 +74,17 @@ class ItemsFixture : public MenuFixture {
   // Runs the operation the item's class table holds at the slot.
   void Virtual(uint32_t item, uint32_t slot) {
     script().Call<void>(managed::VirtualTarget(item, slot), gref<MenuItem>(item));
+  }
+
+  // The text its value text object shows ("<none>" without one).
+  std::string Shown(uint32_t item) {
+    const uint32_t value = gref<MenuItem>(item)->valueText.raw;
+    engine::GameObject* go = value ? eng().scene().FindGameObject(value) : nullptr;
+    if (!go) return "<none>";
+    for (engine::Component* c : go->components) {
+      if (auto* t = dynamic_cast<engine::TextMesh*>(c)) return t->text;
+    }
+    return "<no text>";
   }
 
   std::string Read(StringRef s) { return s ? script().ReadString(s.address) : "<null>"; }

@@ -95,7 +95,9 @@ TEST_F(PresetChoiceItemTest, TheTwentyPresetsAndTheChoicesOutsideTheTable) {
 TEST_F(PresetChoiceItemTest, NamesOnceAndTheStepsWrap) {
   const auto item = MakeKind<PresetChoiceItem>("PresetChoiceItem", false);
   gref<MenuItem>(item.address)->hasValue = true;
+  gref<MenuItem>(item.address)->valueTextId = 46;
   script().Call(fn::PresetChoiceItem_Prepare, item);
+  EXPECT_NE(gref<MenuItem>(item.address)->background.raw, 0u) << "its start runs the base's build";
   const auto names = item->presetNames.get();
   EXPECT_EQ(Read(names->at(0)), Text(85));
   EXPECT_EQ(Read(names->at(7)), Text(92));
@@ -110,13 +112,14 @@ TEST_F(PresetChoiceItemTest, NamesOnceAndTheStepsWrap) {
     bool forward;
     int32_t to;
   };
-  const std::vector<Step> steps = {{19, true, 0}, {0, false, 19}, {5, true, 6}, {5, false, 4}};
+  const std::vector<Step> steps = {{19, true, 0}, {0, false, 19}, {5, true, 6}, {1, false, 0}};
   for (const Step& s : steps) {
     item->choice = s.from;
     script().Call(s.forward ? fn::PresetChoiceItem_StepForward : fn::PresetChoiceItem_StepBack,
                   item);
     EXPECT_EQ(item->choice.get(), s.to) << s.from;
     EXPECT_EQ(ValueOf(item.address), Read(names->at(static_cast<uint32_t>(s.to))));
+    EXPECT_EQ(Shown(item.address), ValueOf(item.address)) << "shown at once";
   }
   item->choice = 20;
   EXPECT_THROW(script().Call(fn::PresetChoiceItem_Apply, item), managed::ManagedException);

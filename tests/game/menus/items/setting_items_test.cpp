@@ -50,6 +50,17 @@ TEST_F(SettingItemsTest, TheOptionSwitchFlipsOnEitherStepAndReachesFlag40OnConfi
   script().Call(fn::SettingItem_StepForward, setting);
   script().Call(fn::SettingItem_Activate, setting);
   EXPECT_TRUE(Flag(0x40));
+  // A built item shows the new value at once, on either item.
+  SoundWithTracks();  // a setting item's start makes the first track current
+  for (uint32_t built : {MakeKind<SettingItem>("SettingItem", false).address,
+                         MakeKind<MatchSettingItem>("MatchSettingItem", false).address}) {
+    gref<MenuItem>(built)->hasValue = true;
+    gref<MenuItem>(built)->valueTextId = 46;
+    Virtual(built, kSlotItemPrepare);
+    EXPECT_EQ(Shown(built), Text(Manager()->settings.optionFlag ? 44 : 72));
+    Virtual(built, kSlotItemStepForward);
+    EXPECT_EQ(Shown(built), Text(Manager()->settings.optionFlag ? 44 : 72));
+  }
   script().Call(fn::MatchSettingItem_StepBack, match);
   script().Call(fn::MatchSettingItem_Activate, match);
   EXPECT_FALSE(Flag(0x40));
