@@ -64,20 +64,26 @@ void MenuItem_Prepare(Frame& f, gref<MenuItem> self) {
   fn::MenuItem_RefreshTexts(f, self);
 }
 
-void MenuItem_ApplyDefaultStyle(Frame& f, gref<MenuItem> self) {
-  const Vector3 focus{SlotFloat(f, kMiFocusScale), SlotFloat(f, kMiFocusScale + 1),
-                      SlotFloat(f, kMiFocusScale + 2)};
+void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background) {
+  const Vector3 focus{SlotFloat(f, first_constant), SlotFloat(f, first_constant + 1),
+                      SlotFloat(f, first_constant + 2)};
   self->focusScale = focus;
-  const double factor = SlotFloat(f, kMiStyleFactor);
+  const double factor = SlotFloat(f, first_constant + 3);
   self->baseScale = Vector3{script::ToSingle(script::Widen(focus.x) * factor),
                             script::ToSingle(script::Widen(focus.y) * factor),
                             script::ToSingle(script::Widen(focus.z) * factor)};
-  self->labelOffset = unity::Vector2{SlotFloat(f, kMiLabelOffset), SlotFloat(f, kMiLabelOffset + 1)};
-  self->valueOffset = unity::Vector2{SlotFloat(f, kMiValueOffset), SlotFloat(f, kMiValueOffset + 1)};
-  if (self->noBackground) return;
+  self->labelOffset =
+      unity::Vector2{SlotFloat(f, first_constant + 4), SlotFloat(f, first_constant + 5)};
+  self->valueOffset =
+      unity::Vector2{SlotFloat(f, first_constant + 6), SlotFloat(f, first_constant + 7)};
+  if (!with_background) return;
   const uint32_t copy =
       stub::Object_Instantiate(f, stub::Resources_Load(f, SlotString(f, kMiBackgroundPrefab)));
   self->background = gref<Object>(managed::CastClass(copy, SlotClass(f, kClassGameObject)));
+}
+
+void MenuItem_ApplyDefaultStyle(Frame& f, gref<MenuItem> self) {
+  ApplyItemStyle(f, self, kMiFocusScale, !self->noBackground);
 }
 
 StringRef MenuItem_GetLabelText(Frame& f, gref<MenuItem> self) {

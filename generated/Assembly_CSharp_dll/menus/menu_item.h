@@ -81,3 +81,12 @@ constexpr int32_t kFixedValueTextId = 46;
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "menus/menu_item.functions.inc"
 #include "script/fragment.h"
+
+// The look fields from eight float constants in a row of the library's table, starting at
+// first_constant: the focus scale's x, y and z, the factor that scales it into the base scale, the
+// label offset's x and y and the value offset's x and y; then, when asked, `background` := a
+// copy of the default background prefab (a copy that is not a game object: invalid cast). The
+// default style and the item kinds with their own layout constants share it.
+void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background);
+static_assert(kMiStyleFactor == kMiFocusScale + 3 && kMiLabelOffset == kMiFocusScale + 4 &&
+              kMiValueOffset == kMiFocusScale + 6);
