@@ -1,0 +1,54 @@
+// PanelReturnBehaviour: the merged buttons, confirm held on show, and the per-frame confirm and
+// back.
+#include "menus/panel_return_behaviour.h"
+
+#include "engine_stubs.h"
+#include "input/input_blocker.h"
+#include "input/input_source_registry.h"
+#include "manager/central_manager.h"
+#include "menus/external_menu_action.h"
+#include "menus/menu_screen.h"
+#include "menus/menu_widget.h"
+#include "player/managed/exception.h"
+
+int32_t AllPlayersButtons(Frame& f) {
+  int32_t buttons = 0;
+  for (int32_t i = 0; i < stub::CentralManager_GetPlayerCount(f, Manager(f)); ++i) {
+    const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
+    if (!controllers) managed::ThrowNullReference();
+    const int32_t controller = controllers->at(static_cast<uint32_t>(i));
+    buttons |= stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f),
+                                                    controller);
+  }
+  return buttons;
+}
+
+void PanelReturnBehaviour_HandleInput(Frame& f, gref<PanelReturnBehaviour> self) {
+  if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
+  self->previousButtons = self->buttons;
+  self->buttons = 0;
+  self->buttons = AllPlayersButtons(f);
+}
+
+int32_t PanelReturnBehaviour_WasPressed(Frame&, gref<PanelReturnBehaviour> self, int32_t mask) {
+  return (self->buttons & mask) & ~(self->previousButtons & mask);
+}
+
+void PanelReturnBehaviour_HoldConfirm(Frame&, gref<PanelReturnBehaviour> self) {
+  self->buttons = self->buttons | kMenuConfirm;
+  self->previousButtons = self->previousButtons | kMenuConfirm;
+}
+
+void PanelReturnBehaviour_Update(Frame& f, gref<PanelReturnBehaviour> self) {
+  fn::PanelReturnBehaviour_HandleInput(f, self);
+  if (fn::PanelReturnBehaviour_WasPressed(f, self, kMenuConfirm) != 0) {
+    stub::ExternalMenuAction_Run(f);
+    return;
+  }
+  if (fn::PanelReturnBehaviour_WasPressed(f, self, kMenuBack) == 0) return;
+  if (stub::Object_op_Implicit(f, self->panel.raw)) {
+    WidgetFade(f, kPrbFade);
+    stub::MenuPanel_Show(f, self->panel);
+  }
+  stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, self.address), false);
+}

@@ -1,0 +1,27 @@
+// PanelReturnBehaviour: the behaviour of a page a menu panel opened. Every frame it merges the
+// buttons of all players; a new confirm runs the menus' system-wide action, a new back fades,
+// shows the panel the page was opened from and closes the page. Confirm is taken as held when
+// the page opens, so the press that opened it is not seen again.
+#pragma once
+
+#include "library.h"
+#include "menus/menu_panel.h"
+
+struct PanelReturnBehaviour {
+  managed::EngineObject header;
+  bref<MenuPanel> panel;         // 0x10: shown again on back
+  be<int32_t> buttons;           // 0x14: every player's buttons this frame
+  be<int32_t> previousButtons;   // 0x18
+};
+GUEST_FIELD(PanelReturnBehaviour, panel, 0x10);
+GUEST_FIELD(PanelReturnBehaviour, buttons, 0x14);
+GUEST_FIELD(PanelReturnBehaviour, previousButtons, 0x18);
+GUEST_SIZE(PanelReturnBehaviour, 0x1C);
+
+// The buttons of every player slot of the manager's player count, merged: what the pages and the
+// settings screen read. The count is asked again before every slot.
+int32_t AllPlayersButtons(Frame& f);
+
+#define FN_LIBRARY kAssemblyCSharp
+#define FN_FRAGMENT "menus/panel_return_behaviour.functions.inc"
+#include "script/fragment.h"
