@@ -23,20 +23,28 @@ int32_t AllPlayersButtons(Frame& f) {
   return buttons;
 }
 
-void PanelReturnBehaviour_HandleInput(Frame& f, gref<PanelReturnBehaviour> self) {
+void ReadAllPlayersWords(Frame& f, be<int32_t>& buttons, be<int32_t>& previous) {
   if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
-  self->previousButtons = self->buttons;
-  self->buttons = 0;
-  self->buttons = AllPlayersButtons(f);
+  previous = buttons;
+  buttons = 0;
+  buttons = AllPlayersButtons(f);
+}
+
+void HoldConfirmWords(be<int32_t>& buttons, be<int32_t>& previous) {
+  buttons = buttons | kMenuConfirm;
+  previous = previous | kMenuConfirm;
+}
+
+void PanelReturnBehaviour_HandleInput(Frame& f, gref<PanelReturnBehaviour> self) {
+  ReadAllPlayersWords(f, self->buttons, self->previousButtons);
 }
 
 int32_t PanelReturnBehaviour_WasPressed(Frame&, gref<PanelReturnBehaviour> self, int32_t mask) {
-  return (self->buttons & mask) & ~(self->previousButtons & mask);
+  return NewPress(self->buttons, self->previousButtons, mask);
 }
 
 void PanelReturnBehaviour_HoldConfirm(Frame&, gref<PanelReturnBehaviour> self) {
-  self->buttons = self->buttons | kMenuConfirm;
-  self->previousButtons = self->previousButtons | kMenuConfirm;
+  HoldConfirmWords(self->buttons, self->previousButtons);
 }
 
 void PanelReturnBehaviour_Update(Frame& f, gref<PanelReturnBehaviour> self) {

@@ -8,7 +8,6 @@
 
 #include "class_library_stubs.h"
 #include "engine_stubs.h"
-#include "input/input_blocker.h"
 #include "manager/central_manager.h"
 #include "menus/menu_screen.h"
 #include "menus/menu_widget.h"
@@ -20,11 +19,15 @@
 
 namespace {
 
-template <typename T>
-gref<ArrayOf<T>> Need(bref<ArrayOf<T>> array) {
-  const gref<ArrayOf<T>> a = array.get();
-  if (!a) managed::ThrowNullReference();
-  return a;
+// An element of one of the screen's arrays (a missing array raises the null-reference exception,
+// an index outside it the index-out-of-range exception), and an array's length.
+uint32_t At(bref<ArrayOf<uint32_t>> array, uint32_t index) {
+  if (!array.get()) managed::ThrowNullReference();
+  return array.get()->at(index);
+}
+uint32_t LengthOf(bref<ArrayOf<uint32_t>> array) {
+  if (!array.get()) managed::ThrowNullReference();
+  return array.get()->length();
 }
 
 float CallGetter(Frame& f, uint32_t getter) {
@@ -44,11 +47,11 @@ void ShowLevel(Frame& f, uint32_t text, float level, float factor) {
 // A step of the selected row by delta: the level set and read back, the stored level shown.
 void Step(Frame& f, gref<SettingsScreen> self, float delta, uint32_t factor_slot) {
   const uint32_t row = static_cast<uint32_t>(self->row.get());
-  const float level = CallGetter(f, Need(self->getters)->at(row));
-  CallSetter(f, Need(self->setters)->at(row),
+  const float level = CallGetter(f, At(self->getters, row));
+  CallSetter(f, At(self->setters, row),
              script::ToSingle(script::Widen(level) + script::Widen(delta)));
-  const float stored = CallGetter(f, Need(self->getters)->at(row));
-  ShowLevel(f, Need(self->valueTexts)->at(row), stored, SlotFloat(f, factor_slot));
+  const float stored = CallGetter(f, At(self->getters, row));
+  ShowLevel(f, At(self->valueTexts, row), stored, SlotFloat(f, factor_slot));
 }
 
 // A marker's local x set, its y and z kept; an absent or destroyed marker is left alone.
@@ -68,19 +71,15 @@ gref<SoundManager> Sound(Frame& f) { return stub::SoundManager_get_Instance(f); 
 }  // namespace
 
 void SettingsScreen_HandleInput(Frame& f, gref<SettingsScreen> self) {
-  if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
-  self->previousButtons = self->buttons;
-  self->buttons = 0;
-  self->buttons = AllPlayersButtons(f);
+  ReadAllPlayersWords(f, self->buttons, self->previousButtons);
 }
 
 int32_t SettingsScreen_WasPressed(Frame&, gref<SettingsScreen> self, int32_t mask) {
-  return (self->buttons & mask) & ~(self->previousButtons & mask);
+  return NewPress(self->buttons, self->previousButtons, mask);
 }
 
 void SettingsScreen_Open(Frame& f, gref<SettingsScreen> self) {
-  self->buttons = self->buttons | kMenuConfirm;
-  self->previousButtons = self->previousButtons | kMenuConfirm;
+  HoldConfirmWords(self->buttons, self->previousButtons);
   fn::SettingsScreen_Prepare(f, self);
 }
 
@@ -102,7 +101,7 @@ void SettingsScreen_HandleButtons(Frame& f, gref<SettingsScreen> self) {
     fn::SettingsScreen_PlaceMarkers(f, self);
   } else if (fn::SettingsScreen_WasPressed(f, self, kMenuNext) != 0) {
     self->row = self->row + 1;
-    if (self->row >= static_cast<int32_t>(Need(self->valueTexts)->length())) self->row = 0;
+    if (self->row >= static_cast<int32_t>(LengthOf(self->valueTexts))) self->row = 0;
     fn::SettingsScreen_PlaceMarkers(f, self);
   } else if (fn::SettingsScreen_WasPressed(f, self, kMenuConfirm) != 0 ||
              fn::SettingsScreen_WasPressed(f, self, kMenuBack) != 0) {
@@ -122,10 +121,10 @@ void SettingsScreen_ResetSelection(Frame& f, gref<SettingsScreen> self) {
 }
 
 void SettingsScreen_ShowAllValues(Frame& f, gref<SettingsScreen> self) {
-  for (uint32_t i = 0; i < Need(self->getters)->length(); ++i) {
-    const uint32_t text = Need(self->valueTexts)->at(i);
-    const uint32_t setter = Need(self->setters)->at(i);
-    const uint32_t getter = Need(self->getters)->at(i);
+  for (uint32_t i = 0; i < LengthOf(self->getters); ++i) {
+    const uint32_t text = At(self->valueTexts, i);
+    const uint32_t setter = At(self->setters, i);
+    const uint32_t getter = At(self->getters, i);
     const float level = CallSetter(f, setter, CallGetter(f, getter));
     ShowLevel(f, text, level, SlotFloat(f, kSetRefreshFactor));
   }
