@@ -11,23 +11,19 @@
 #include "menus/menu_widget.h"
 #include "player/managed/exception.h"
 
-int32_t AllPlayersButtons(Frame& f) {
-  int32_t buttons = 0;
-  for (int32_t i = 0; i < stub::CentralManager_GetPlayerCount(f, Manager(f)); ++i) {
-    const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
-    if (!controllers) managed::ThrowNullReference();
-    const int32_t controller = controllers->at(static_cast<uint32_t>(i));
-    buttons |= stub::InputSourceRegistry_GetButtons(f, stub::InputSourceRegistry_get_Instance(f),
-                                                    controller);
-  }
-  return buttons;
-}
-
+// Each slot's word is merged in as it is read, so a slot outside the controller table leaves the
+// slots before it merged when the index-out-of-range exception leaves.
 void ReadAllPlayersWords(Frame& f, be<int32_t>& buttons, be<int32_t>& previous) {
   if (stub::InputBlocker_IsBlocking(f, stub::InputBlocker_get_Instance(f))) return;
   previous = buttons;
   buttons = 0;
-  buttons = AllPlayersButtons(f);
+  for (int32_t i = 0; i < stub::CentralManager_GetPlayerCount(f, Manager(f)); ++i) {
+    const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
+    if (!controllers) managed::ThrowNullReference();
+    const int32_t controller = controllers->at(static_cast<uint32_t>(i));
+    buttons = buttons | stub::InputSourceRegistry_GetButtons(
+                            f, stub::InputSourceRegistry_get_Instance(f), controller);
+  }
 }
 
 void HoldConfirmWords(be<int32_t>& buttons, be<int32_t>& previous) {

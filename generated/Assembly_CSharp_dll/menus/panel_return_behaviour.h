@@ -18,11 +18,10 @@ GUEST_FIELD(PanelReturnBehaviour, buttons, 0x14);
 GUEST_FIELD(PanelReturnBehaviour, previousButtons, 0x18);
 GUEST_SIZE(PanelReturnBehaviour, 0x1C);
 
-// The buttons of every player slot of the manager's player count, merged: what the pages and the
-// settings screen read. The count is asked again before every slot.
-int32_t AllPlayersButtons(Frame& f);
 // The two words of a page or the settings screen: one frame on (unless the input gate blocks,
-// when both keep their values), confirm taken as held, and a new press of a mask.
+// when both keep their values) with the buttons of every player slot of the manager's player
+// count merged (the count asked again before every slot); confirm taken as held; a new press of
+// a mask.
 void ReadAllPlayersWords(Frame& f, be<int32_t>& buttons, be<int32_t>& previous);
 void HoldConfirmWords(be<int32_t>& buttons, be<int32_t>& previous);
 inline int32_t NewPress(int32_t buttons, int32_t previous, int32_t mask) {

@@ -111,6 +111,20 @@ TEST_F(PanelReturnTest, BackReturnsToThePanelUsedLast) {
   }
 }
 
+// A player count above the controller table raises the index-out-of-range exception at the
+// first missing slot, with the slots before it merged.
+TEST_F(PanelReturnTest, APlayerCountAboveTheTableFailsAfterTheSlotsBeforeIt) {
+  back_->buttons = 0x02;
+  SetButtons(0, 0x10);
+  SetButtons(1, 0x20);
+  Manager()->playerCount = 5;
+  EXPECT_EQ(RaisedKind([&] { script().Call(fn::PanelReturnBehaviour_HandleInput, back_); }),
+            managed::ExceptionKind::kIndexOutOfRange);
+  EXPECT_EQ(back_->previousButtons.get(), 0x02);
+  EXPECT_EQ(back_->buttons.get(), 0x10 | 0x20 | 0x00 | 0x00)
+      << "slots 0 to 3 merged (sources 2 and 3 hold nothing)";
+}
+
 // Back with no panel (or a destroyed one) only closes the page.
 TEST_F(PanelReturnTest, BackWithoutAPanelOnlyCloses) {
   OpenFrom(home_);

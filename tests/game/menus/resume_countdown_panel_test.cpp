@@ -156,7 +156,9 @@ TEST_F(ResumeCountdownTest, TheReleaseWaitClearsTheButtonsOnceStartIsUp) {
 TEST_F(ResumeCountdownTest, TheChildIsTheLastOfItsName) {
   engine::GameObject* inner = AddText(text_object_, "CountdownText");
   eng().text().Add(inner);
+  panel_->releaseWait = true;
   script().Call(fn::ResumeCountdownPanel_FindChild, panel_);
+  EXPECT_FALSE(static_cast<bool>(panel_->releaseWait)) << "a search starts without a wait";
   EXPECT_EQ(panel_->child.raw.get(), inner->wrapper);
   EXPECT_NE(panel_->label.raw.get(), 0u);
   panel_->label = gref<Object>();

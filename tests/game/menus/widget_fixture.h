@@ -52,12 +52,13 @@ class WidgetFixture : public MenuFixture {
 
   // A menu panel with empty tables on an object of its own (active unless asked otherwise).
   gref<MenuPanel> MakePanel(const std::string& name, bool active = true) {
-    engine::GameObject* go = MakeObject(name, active);
+    engine::GameObject* go = MakeObject(name, false);
     const gref<MenuPanel> panel(AddBehaviour(go, "MenuPanel"));
     const ClassHandle component = managed::FindClass("UnityEngine.Component");
     panel->entries = managed::NewArray<uint32_t>(component, 0);
     panel->looks = managed::NewArray<uint32_t>(component, 0);
     panel->lookTargets = managed::NewArray<uint32_t>(component, 0);
+    if (active) eng().scene().SetActive(go, true, &script().ctx());
     Name(panel.address, name);
     Name(go->wrapper, name + ".go");
     return panel;
