@@ -20,10 +20,11 @@ class PanelReturnTest : public WidgetFixture {
   void SetUp() override {
     WidgetFixture::SetUp();
     if (HasFatalFailure()) return;
-    page_object_ = MakeTarget("page");
+    page_object_ = MakeTarget("page", true);
     back_ = gref<PanelReturnBehaviour>(AddBehaviour(page_object_, "PanelReturnBehaviour"));
     home_ = MakeHome("home");
     Step();  // every behaviour starts: the openers hide the page and find their panels
+    ASSERT_FALSE(page_object_->active_self) << "the opener hid its page at its start";
   }
   // An active panel whose one entry opens the page.
   gref<MenuPanel> MakeHome(const std::string& name, bool active = true) {
