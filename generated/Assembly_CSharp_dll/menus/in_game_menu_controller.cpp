@@ -8,6 +8,7 @@
 #include "input/input_source_registry.h"
 #include "manager/central_manager.h"
 #include "menus/menu_screen.h"
+#include "menus/resume_countdown_panel.h"
 #include "player/managed/class.h"
 #include "player/managed/delegate.h"
 #include "player/managed/exception.h"
@@ -86,7 +87,7 @@ void InGameMenuController_LeavePlayWithTimeFactor(Frame& f, gref<InGameMenuContr
 void InGameMenuController_ResumePlay(Frame& f, gref<InGameMenuController>) { SetState(f, 1); }
 
 void InGameMenuController_RunCompanion(Frame& f, gref<InGameMenuController> self) {
-  stub::ResumeCountdownPanel_Show(f, self->companion.raw);
+  stub::ResumeCountdownPanel_Show(f, self->companion.raw.get());
   SetState(f, 0);
 }
 
@@ -116,5 +117,5 @@ void InGameMenuController_ScheduleMainPanelCall(Frame& f, gref<InGameMenuControl
 void InGameMenuController_HideMenu(Frame& f, gref<InGameMenuController> self) {
   stub::InputSourceRegistry_ClearButtons(f, stub::InputSourceRegistry_get_Instance(f));
   fn::MenuPanel_Hide(f, self->mainPanel);
-  stub::ResumeCountdownPanel_Show(f, self->companion.raw);
+  stub::ResumeCountdownPanel_Show(f, self->companion.raw.get());
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "input/input_blocker.h"
+#include "player/engine/text.h"
+#include "hud/localized_text.h"
 #include "menus/in_game_menu_controller.h"
 #include "menus/menu_fixture.h"
 #include "utility/delayed_call.h"
@@ -20,9 +22,13 @@ class InGameMenuTest : public MenuFixture {
     RedirectShowEffectAt();
     controller_ = Make<InGameMenuController>("InGameMenuController", false, "menu");
     main_ = MakePanel("main");
+    // The companion: a resume count-down panel with its text child.
     companion_ = MakeObject("companion");
+    engine::GameObject* text = MakeObject("CountdownText");
+    eng().scene().SetParent(text->transform, companion_->transform);
+    text_ = eng().text().Add(text);
     controller_->mainPanel = main_;
-    controller_->companion = gref<Object>(companion_->transform->wrapper);
+    controller_->companion = gref<Object>(AddBehaviour(companion_, "ResumeCountdownPanel"));
   }
   gref<MenuPanel> MakePanel(const std::string& name) {
     engine::GameObject* go = MakeObject(name);
@@ -44,6 +50,7 @@ class InGameMenuTest : public MenuFixture {
   gref<InGameMenuController> controller_;
   gref<MenuPanel> main_;
   engine::GameObject* companion_ = nullptr;
+  engine::TextMesh* text_ = nullptr;
 };
 
 TEST_F(InGameMenuTest, StartMakesThePausePanelWhenTheLevelGivesNone) {
@@ -188,18 +195,24 @@ TEST_F(InGameMenuTest, PauseFlowOnALevelPutInPlay) {
   EXPECT_EQ(Manager()->gameState.get(), 0);
 }
 
-// The companion operation (the resume count-down panel's show, doubled until it is built) runs
-// from RunCompanion and HideMenu; HideMenu first clears the buttons and hides the main panel.
+// The companion operation (the resume count-down panel's show) runs from RunCompanion and
+// HideMenu; HideMenu first clears the buttons and hides the main panel.
 TEST_F(InGameMenuTest, TheCompanionRunsFromRunCompanionAndHideMenu) {
-  std::vector<uint32_t> shown;
-  script().BindStub(stub::ResumeCountdownPanel_Show, [&](uint32_t c) { shown.push_back(c); });
+  const std::string prompt =
+      script().ReadString(script().Call<uint32_t>(fn::LocalizedText_GetText, 9));
+  eng().scene().SetActive(companion_, false);
   Manager()->gameState = 1;
   script().Call(fn::InGameMenuController_RunCompanion, controller_);
-  EXPECT_EQ(shown, std::vector<uint32_t>{controller_->companion.raw});
+  EXPECT_TRUE(companion_->active_self);
+  EXPECT_EQ(text_->text, prompt);
   EXPECT_EQ(Manager()->gameState.get(), 0);
+  eng().scene().SetActive(companion_, false);
+  text_->text.clear();
   SetButtons(0, 0x40);
   script().Call(fn::InGameMenuController_HideMenu, controller_);
-  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(companion_->active_self);
+  EXPECT_EQ(text_->text, prompt);
+  EXPECT_EQ(Registry()->sources.get()->at(0)->buttonState.buttons.get(), 0) << "cleared";
   EXPECT_FALSE(Active(main_.address));
 }
 

@@ -1,11 +1,12 @@
 // MenuPanel: newly pressed buttons by the two words, direction precedence, the wrap with its
-// looks and sound, confirm through the entry's widget (a stand-in widget class), back to the
+// looks and sound, confirm through the entry's widget (a page link), back to the
 // return panel with the fade, the re-arm, and the renderer switches.
 #include <string>
 #include <vector>
 
 #include "menus/menu_fixture.h"
 #include "menus/menu_panel.h"
+#include "menus/page_link_no_fade_widget.h"
 
 namespace game_test {
 namespace {
@@ -99,28 +100,33 @@ TEST_F(MenuPanelTest, DirectionsByPrecedenceWrapWithOneSelectedLook) {
 }
 
 TEST_F(MenuPanelTest, ConfirmRunsTheSelectedWidgetAndBackReturnsWithTheFade) {
-  // A stand-in widget class whose action notes the widget.
-  std::vector<uint32_t> activated;
-  const uint32_t action = script().AddTypedDouble<void(uint32_t)>(
-      [&](uint32_t self) { activated.push_back(self); });
-  managed::ClassDesc desc;
-  desc.name = "Tests.MenuWidget";
-  desc.base_name = "UnityEngine.MonoBehaviour";
-  desc.instance_size = 0x20;
-  desc.virtuals.push_back({"Activate", action, false, kSlotWidgetActivate});
-  const ClassHandle widget = managed::RegisterClass(desc);
-  script().BindSlot(kModule, kClassMenuWidget, widget);
+  // Entry 1's widget: a page link without a fade to a page of its own (the entry under the
+  // panel, which the link hides).
   engine::GameObject* entry1 = eng().scene().FindGameObject(panel_->entries.get()->at(1));
-  const uint32_t w = eng().scene().AddScript(entry1, widget, &script().ctx())->wrapper;
+  eng().scene().SetParent(entry1->transform,
+                          eng().scene().FindGameObject(panel_.address)->transform);
+  const gref<PageLinkNoFadeWidget> w(AddBehaviour(entry1, "PageLinkNoFadeWidget"));
+  engine::GameObject* page = MakeObject("page", false);
+  w->target = gref<Object>(page->wrapper);
+  std::vector<uint32_t> activated;
+  const auto confirm = [&](int32_t word) {
+    Press(word);
+    if (page->active_self) {
+      activated.push_back(w.address);
+      eng().scene().SetActive(page, false);
+    }
+  };
   const gref<MenuPanel> back_to = MakePanel("back", 1);
   panel_->returnPanel = back_to;
   RedirectShowEffectAt();
   Press(0);
-  Press(0x8000 | 0x02 | 0x08);  // the move first, then confirm on the new entry; back not tested
-  EXPECT_EQ(activated, std::vector<uint32_t>{w});
+  confirm(0x8000 | 0x02 | 0x08);  // the move first, then confirm on the new entry; back not tested
+  EXPECT_EQ(activated, std::vector<uint32_t>{w.address});
+  EXPECT_FALSE(eng().scene().FindGameObject(panel_.address)->active_self) << "the link hid it";
+  eng().scene().SetActive(eng().scene().FindGameObject(panel_.address), true);
   EXPECT_EQ(sounds_, (std::vector<int32_t>{29, 28}));
   EXPECT_TRUE(CallsOf("ShowEffectAt").empty());
-  Press(0x02);  // still held
+  confirm(0x02);  // still held
   EXPECT_EQ(activated.size(), 1u);
   Press(0);
   Press(0x08);

@@ -1,0 +1,17 @@
+// PageLinkNoFadeWidget: a page link without a fade. Its target is hidden by three engine events (Awake, Start, OnDestroy) and
+// shown by the entry's action.
+#pragma once
+
+#include "library.h"
+#include "menus/menu_widget.h"
+
+struct PageLinkNoFadeWidget {
+  managed::EngineObject header;
+  bref<Object> target;  // 0x10: the page to show (a game object); may be empty
+};
+GUEST_FIELD(PageLinkNoFadeWidget, target, 0x10);
+GUEST_SIZE(PageLinkNoFadeWidget, 0x14);
+
+#define FN_LIBRARY kAssemblyCSharp
+#define FN_FRAGMENT "menus/page_link_no_fade_widget.functions.inc"
+#include "script/fragment.h"

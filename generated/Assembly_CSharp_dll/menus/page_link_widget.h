@@ -1,0 +1,17 @@
+// PageLinkWidget: a page link: its page hidden, the fade, its target shown. Its target is hidden by three engine events (Awake, Start, OnDestroy) and
+// shown by the entry's action.
+#pragma once
+
+#include "library.h"
+#include "menus/menu_widget.h"
+
+struct PageLinkWidget {
+  managed::EngineObject header;
+  bref<Object> target;  // 0x10: the page to show (a game object); may be empty
+};
+GUEST_FIELD(PageLinkWidget, target, 0x10);
+GUEST_SIZE(PageLinkWidget, 0x14);
+
+#define FN_LIBRARY kAssemblyCSharp
+#define FN_FRAGMENT "menus/page_link_widget.functions.inc"
+#include "script/fragment.h"
