@@ -707,6 +707,19 @@ Matrix4x4 Matrix4x4_TRS(Frame& f, Vector3 position, Quaternion rotation, Vector3
 void Graphics_BlitMultiTap(Frame& f, uint32_t source, uint32_t destination, uint32_t material,
                            uint32_t offsets);
 
+// --- What the first-pass effects library's water uses (water_rendering.cpp; the mesh arrays in
+// effect_drawing.cpp) ---
+// A shader's level-of-detail limit; a null or dead shader raises the null-reference exception.
+void Shader_set_maximumLOD(Frame& f, uint32_t self, int32_t value);
+// The engine-wide keywords, for every material.
+void Shader_EnableKeyword(Frame& f, StringRef keyword);
+void Shader_DisableKeyword(Frame& f, StringRef keyword);
+// A mesh's positions and normals as new arrays (none: an empty array), and its normals set from
+// an array (null: none).
+uint32_t Mesh_get_vertices(Frame& f, uint32_t self);
+uint32_t Mesh_get_normals(Frame& f, uint32_t self);
+void Mesh_set_normals(Frame& f, uint32_t self, uint32_t normals);
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"
