@@ -67,8 +67,8 @@ TEST_F(WaterSupportTest, TheDepthSettingSwitchesTheKeywordPairAndOnlyAddsTheMain
     bool use_depth;
     int32_t flags_before, flags_after;
   };
-  for (const Case& c : {Case{true, 0, 1}, Case{true, 2, 3}, Case{true, 1, 1}, Case{false, 0, 0},
-                        Case{false, 1, 1}, Case{false, 2, 2}}) {
+  for (const Case& c : {Case{false, 0, 0}, Case{true, 0, 1}, Case{true, 2, 3}, Case{false, 1, 1},
+                        Case{true, 1, 1}, Case{false, 2, 2}}) {
     SCOPED_TRACE(std::to_string(c.use_depth) + " " + std::to_string(c.flags_before));
     level->useDepthTexture = c.use_depth;
     camera_->depth_texture_mode = c.flags_before;
