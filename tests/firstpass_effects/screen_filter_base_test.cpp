@@ -129,7 +129,8 @@ TEST_F(ScreenFilterBaseTest, EveryConstructorRunsOnlyTheBehaviourBaseConstructor
        {"ScreenFilterBase", "SingleTextureFilter", "SingleFloatFilter", "TextureFloatFilter",
         "PlainShaderFilter", "DistortFilterA", "DistortFilterB", "AccumulationBlurFilter",
         "BlurFilter", "AdaptiveLuminanceFilter", "BlurGlowFilter", "NoiseOverlayFilter",
-        "DepthNormalsFilter", "AxisLookController", "DelayedModeSwitch"}) {
+        "DepthNormalsFilter", "AxisLookController", "DelayedModeSwitch", "WaterShaderLevel",
+        "WaterDirectionVector", "ShaderKeywordToggle", "KeywordToggleDerived", "WaveScroller"}) {
     SCOPED_TRACE(cls);
     scripting::StartStubCallRecord();
     const uint32_t b = AddFilter(cls);

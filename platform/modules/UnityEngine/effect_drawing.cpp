@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "player/managed/array.h"
+#include "player/managed/class.h"
 #include "player/managed/exception.h"
 #include "script/abi.h"
 #include "unity_engine.h"
@@ -128,3 +129,27 @@ Vector4 Vector4_op_Multiply(Frame&, Vector4 a, float d) {
 }
 
 Vector4 Vector4_get_zero(Frame&) { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+
+namespace {
+
+// A new array of the 3-vectors.
+uint32_t Vector3Array(const std::vector<engine::Vec3>& values) {
+  const uint32_t array = managed::NewArray(managed::FindClass("UnityEngine.Vector3"),
+                                           static_cast<int32_t>(values.size()));
+  for (uint32_t i = 0; i < values.size(); ++i) {
+    script::abi::WriteValue(managed::ArrayElementAddress(array, i), ToGuest(values[i]));
+  }
+  return array;
+}
+
+}  // namespace
+
+uint32_t Mesh_get_vertices(Frame&, uint32_t self) { return Vector3Array(NeedMesh(self).vertices); }
+
+uint32_t Mesh_get_normals(Frame&, uint32_t self) { return Vector3Array(NeedMesh(self).normals); }
+
+void Mesh_set_normals(Frame&, uint32_t self, uint32_t normals) {
+  engine::Mesh& m = NeedMesh(self);
+  m.normals.clear();
+  for (const Vector3& v : ElementsOf<Vector3>(normals)) m.normals.push_back(FromGuest(v));
+}

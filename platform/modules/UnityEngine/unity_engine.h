@@ -711,6 +711,31 @@ void Graphics_BlitMultiTap(Frame& f, uint32_t source, uint32_t destination, uint
 // depth-buffer size; a wrapper constructed already is left as it is, null raises the
 // null-reference exception.
 void RenderTexture_ctor(Frame& f, uint32_t self, int32_t width, int32_t height, int32_t depth);
+// --- What the first-pass effects library's water uses (water_rendering.cpp; the mesh arrays in
+// effect_drawing.cpp) ---
+// A shader's level-of-detail limit; a null or dead shader raises the null-reference exception.
+void Shader_set_maximumLOD(Frame& f, uint32_t self, int32_t value);
+// The engine-wide keywords, for every material.
+void Shader_EnableKeyword(Frame& f, StringRef keyword);
+void Shader_DisableKeyword(Frame& f, StringRef keyword);
+// A mesh's positions and normals as new arrays (none: an empty array), and its normals set from
+// an array (null: none).
+uint32_t Mesh_get_vertices(Frame& f, uint32_t self);
+uint32_t Mesh_get_normals(Frame& f, uint32_t self);
+void Mesh_set_normals(Frame& f, uint32_t self, uint32_t normals);
+// The zero matrix, the product a * b, the inverse (a singular matrix: the zero matrix), the
+// transpose, the matrix times a 4-vector; the element of index row + 4 x column of the matrix at
+// `self` (another index raises the index exception); a transform's world-to-local matrix (the
+// inverse of its local-to-world); the 4-vector dot product.
+Matrix4x4 Matrix4x4_get_zero(Frame& f);
+Matrix4x4 Matrix4x4_op_Multiply(Frame& f, Matrix4x4 a, Matrix4x4 b);
+Vector4 Matrix4x4_op_MultiplyVector4(Frame& f, Matrix4x4 m, Vector4 v);
+Matrix4x4 Matrix4x4_Inverse(Frame& f, Matrix4x4 m);
+Matrix4x4 Matrix4x4_Transpose(Frame& f, Matrix4x4 m);
+float Matrix4x4_get_Item(Frame& f, uint32_t self, int32_t index);
+void Matrix4x4_set_Item(Frame& f, uint32_t self, int32_t index, float value);
+Matrix4x4 Transform_get_worldToLocalMatrix(Frame& f, uint32_t self);
+float Vector4_Dot(Frame& f, Vector4 a, Vector4 b);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

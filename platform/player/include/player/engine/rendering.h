@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -126,6 +127,7 @@ struct ENGINE_API Shader : SceneObject {
   bool supported = true;  // on this platform (tests switch it off)
   int32_t pass_count = 1;
   std::vector<ShaderPass> passes;
+  int32_t maximum_lod = -1;  // the highest level of detail its variants may use (-1: no limit)
 };
 
 // A render texture: a CPU surface of its size that cameras draw into. Its pixels exist once it is
@@ -157,6 +159,7 @@ struct ENGINE_API Mesh : SceneObject {
   std::vector<Vec3> vertices;
   std::vector<Vec3> uv;
   std::vector<int32_t> triangles;
+  std::vector<Vec3> normals;  // one per vertex, or none
 };
 
 // A mesh filter: the component that holds the mesh its object's renderer draws. It keeps the
@@ -329,6 +332,10 @@ class ENGINE_API Rendering {
   void ForgetShader(const Shader* shader);
   // The camera draws with the shader instead of its materials' (null: with the materials' again).
   void SetReplacementShader(Camera* camera, const Shader* shader, std::string_view tag);
+  // The engine-wide shader keywords switched on (the last switch of a name holds for every
+  // material).
+  void SetGlobalKeyword(std::string_view keyword, bool on);
+  bool GlobalKeyword(std::string_view keyword) const { return global_keywords_.contains(keyword); }
 
   // --- Image effects (image_effects.cpp) ---
 
@@ -493,6 +500,7 @@ class ENGINE_API Rendering {
   Color gizmo_color_{1, 1, 1, 1};
   std::vector<GizmoBox> gizmo_boxes_;
   std::map<std::string, Shader*, std::less<>> shaders_;
+  std::set<std::string, std::less<>> global_keywords_;
   size_t leaked_temporaries_ = 0;
   Immediate immediate_;
   bool cpu_pixels_ = false;
