@@ -161,6 +161,7 @@ TEST_F(DepthBlurCompositeTest, ThreePlusTwoDrawsPerIterationAndTheHalvesTruncate
     EXPECT_EQ(Render(1279, 719), expected);
     EXPECT_EQ(Named("A")->width, 1279u);
     EXPECT_EQ(Named("A")->height, 719u);
+    for (const char* any : {"A", "B", "C"}) EXPECT_EQ(Named(any)->depth, 0);
     for (const char* half : {"B", "C"}) {
       EXPECT_EQ(Named(half)->width, 639u);
       EXPECT_EQ(Named(half)->height, 359u);

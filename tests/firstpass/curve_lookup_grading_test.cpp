@@ -20,7 +20,7 @@ class CurveLookupGradingTest : public ScreenEffectFixture {
     effect_->depthShader = gref<Object>(Shader("Tests/ClgDepth")->wrapper);
     effect_->colourPassShader = gref<Object>(Shader("Tests/ClgColour")->wrapper);
     CurveLookupGrading& e = *effect_;
-    const float values[] = {0.5f, 2.0f, -1.0f, 0.25f, 0.75f, 1.0f, 0.0f};
+    const float values[] = {0.5f, 2.0f, 0.25f, -1.0f, 0.75f, 1.0f, 0.5f};
     int i = 0;
     for (bref<Object>* curve :
          {&e.primaryRow0Curve, &e.primaryRow1Curve, &e.primaryRow2Curve, &e.singleRowCurve,
@@ -87,14 +87,15 @@ TEST_F(CurveLookupGradingTest, TheFirstRenderMakesTheLookupsBakesTheRowsAndDraws
   for (uint32_t x : {0u, 128u, 255u}) {
     EXPECT_EQ(Grey(e.primaryLookup, x, 0), 128) << x;
     EXPECT_EQ(Grey(e.primaryLookup, x, 1), 255) << "2 clamped to 1";
-    EXPECT_EQ(Grey(e.primaryLookup, x, 2), 0) << "-1 clamped to 0";
+    EXPECT_EQ(Grey(e.primaryLookup, x, 2), 64);
     EXPECT_EQ(Grey(e.primaryLookup, x, 3), 0) << "row 3 never written";
     EXPECT_EQ(Lookup(e.primaryLookup)->surface.Pixel(x, 3)[3], 0);
     EXPECT_EQ(Lookup(e.primaryLookup)->surface.Pixel(x, 0)[3], 255) << "the colour's alpha";
-    EXPECT_EQ(Grey(e.singleRowLookup, x, 0), 64);
+    EXPECT_EQ(Grey(e.singleRowLookup, x, 0), 0) << "-1 clamped to 0";
     EXPECT_EQ(Grey(e.secondaryLookup, x, 0), 191);
     EXPECT_EQ(Grey(e.secondaryLookup, x, 1), 255);
-    EXPECT_EQ(Grey(e.secondaryLookup, x, 2), 0);
+    EXPECT_EQ(Grey(e.secondaryLookup, x, 2), 128);
+    EXPECT_EQ(Grey(e.secondaryLookup, x, 3), 0) << "row 3 never written";
   }
   EXPECT_EQ(Count("UnityEngine.Texture2D::Apply()"), 3u);
   EXPECT_EQ(Count("UnityEngine.Texture2D::SetPixel(int,int,Color)"), 257u * 7) << "t = 0 .. 1";
@@ -120,7 +121,7 @@ TEST_F(CurveLookupGradingTest, WithoutAPrimaryCurveTheBakeWritesNothingAndStillC
     EXPECT_FALSE(effect_->bakePending);
     EXPECT_EQ(Count("UnityEngine.Texture2D::SetPixel(int,int,Color)"), 0u);
     EXPECT_EQ(Count("UnityEngine.Texture2D::Apply()"), 0u);
-    EXPECT_EQ(Grey(effect_->singleRowLookup, 10, 0), 0) << "the lookups keep their texels";
+    EXPECT_EQ(Grey(effect_->primaryLookup, 10, 0), 0) << "the lookups keep their texels";
   }
 }
 

@@ -224,5 +224,22 @@ TEST_F(FlareGlowTest, TheDefaultsAndTheCompositePassOfTheFinalDrawOnly) {
   EXPECT_EQ(blits.back(), "3:B>T");
 }
 
+TEST_F(FlareGlowTest, TheStartMakesTheMaterialsInOrderBeforeTheSupportCheck) {
+  render().capabilities().image_effects = false;
+  scripting::StartStubCallRecord();
+  script().Call(fn::FlareGlowEffect_Start, effect_);
+  std::vector<uint32_t> made_from;
+  for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+    if (c.symbol == "UnityEngine.Material::.ctor(Shader)") made_from.push_back(c.arguments[1].word());
+  }
+  const FlareGlowEffect& e = *effect_;
+  EXPECT_EQ(made_from,
+            (std::vector<uint32_t>{e.compositeShader.get().address, e.tintShader.get().address,
+                                   e.stageShader.get().address, e.blurShader.get().address,
+                                   e.blendShader.get().address, e.flareShader.get().address,
+                                   e.thresholdShader.get().address}));
+  EXPECT_FALSE(Enabled(effect_.address)) << "the support check ran after them";
+}
+
 }  // namespace
 }  // namespace firstpass_test
