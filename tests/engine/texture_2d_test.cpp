@@ -33,13 +33,16 @@ TEST_F(Texture2DTest, TexelsReachTheTextureOnlyWhenAppliedInTheOrderSet) {
   script().Call(Function("UnityEngine.Texture::set_wrapMode"), wrapper, 1);
   EXPECT_EQ(t->wrap_mode, 1);
   SetPixel(wrapper, 3, 1, Colour{1.0f, 0.0f, 0.0f, 1.0f});
-  SetPixel(wrapper, 3, 1, Colour{0.0f, 1.0f, 0.0f, 1.0f});  // the later write wins
+  SetPixel(wrapper, 3, 1, Colour{0.0f, 1.0f, 0.5f, 1.0f});  // the later write wins
+  SetPixel(wrapper, 0, 0, Colour{1.0f, 0.0f, 0.0f, 0.5f});
   SetPixel(wrapper, 4, 0, Colour{1.0f, 1.0f, 1.0f, 1.0f});  // outside: dropped
   SetPixel(wrapper, -1, 0, Colour{1.0f, 1.0f, 1.0f, 1.0f});
   EXPECT_EQ(t->surface.Pixel(3, 1), (std::array<uint8_t, 4>{0, 0, 0, 0})) << "not yet applied";
   script().Call(Function("UnityEngine.Texture2D::Apply()"), wrapper);
-  EXPECT_EQ(t->surface.Pixel(3, 1), (std::array<uint8_t, 4>{0, 255, 0, 255}));
-  EXPECT_EQ(t->surface.Pixel(0, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(t->surface.Pixel(3, 1), (std::array<uint8_t, 4>{0, 255, 128, 255}));
+  EXPECT_EQ(t->surface.Pixel(0, 0), (std::array<uint8_t, 4>{255, 0, 0, 128}));
+  EXPECT_EQ(t->surface.Pixel(0, 1), (std::array<uint8_t, 4>{0, 0, 0, 0})) << "(4, 0) dropped";
+  EXPECT_EQ(t->surface.Pixel(3, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_TRUE(t->pending.empty());
   try {
     NewTexture(-1, 2);
