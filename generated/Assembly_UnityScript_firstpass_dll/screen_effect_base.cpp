@@ -82,6 +82,10 @@ void EffectAddDepthMode(Frame& f, uint32_t effect, int32_t bits) {
   stub::Camera_set_depthTextureMode(f, camera, stub::Camera_get_depthTextureMode(f, camera) | bits);
 }
 
+int32_t EffectDividedSize(Frame& f, int32_t size, float divisor) {
+  return EffectToInt(f, static_cast<float>(size) / script::Widen(divisor));
+}
+
 void EffectSetVector(Frame& f, uint32_t material, uint32_t name_slot, float x, float y, float z,
                      float w) {
   const uint32_t v = f.AllocValue(Vector4{});

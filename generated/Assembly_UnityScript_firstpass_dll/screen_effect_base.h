@@ -64,6 +64,9 @@ int32_t EffectDiv(script::Frame& f, int32_t a, int32_t b);
 // A float value turned into an integer through the runtime's conversion (truncating toward
 // zero); a result outside the 32-bit range raises the overflow exception.
 int32_t EffectToInt(script::Frame& f, double value);
+// A size over a float divisor (the source's size turned into a float first), truncated toward
+// zero and range-tested as EffectToInt does.
+int32_t EffectDividedSize(script::Frame& f, int32_t size, float divisor);
 // Raises the index exception unless 0 <= index < length (unsigned test).
 void EffectIndexCheck(script::Frame& f, uint32_t array, int32_t index);
 

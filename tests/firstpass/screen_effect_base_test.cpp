@@ -147,7 +147,9 @@ TEST_F(ScreenEffectBaseTest, EveryEffectsConstructorFirstRunsTheBehaviourBaseCon
   for (const char* effect_class :
        {"DepthThreeMaterialEffect", "DownsampleBlurEffect", "QuadSplatFocalBlur",
         "FrustumRayDepthEffect", "RadialBlurShafts", "FocalBlurSingleMaterial", "ScreenEffectDraw",
-        "QuadMeshCache", "TriangleMeshCache"}) {
+        "QuadMeshCache", "TriangleMeshCache", "MultiModeFilter", "BlurCompositeEffect",
+        "DepthBlurComposite", "FlareGlowEffect", "CurveLookupGrading", "EmptyScriptA",
+        "EmptyScriptB"}) {
     SCOPED_TRACE(effect_class);
     const uint32_t effect = managed::NewObject(managed::FindClass(effect_class));
     scripting::StartStubCallRecord();

@@ -736,6 +736,19 @@ float Matrix4x4_get_Item(Frame& f, uint32_t self, int32_t index);
 void Matrix4x4_set_Item(Frame& f, uint32_t self, int32_t index, float value);
 Matrix4x4 Transform_get_worldToLocalMatrix(Frame& f, uint32_t self);
 float Vector4_Dot(Frame& f, Vector4 a, Vector4 b);
+// --- What the first-pass library's image effects use (texture_2d.cpp) ---
+// A 2D texture made on the allocated wrapper: its size (all texels clear), format and mipmaps;
+// a negative size raises the argument exception.
+void Texture2D_ctor(Frame& f, uint32_t self, int32_t width, int32_t height, int32_t format,
+                    bool mipmaps);
+// The addressing at the edges of a 2D texture (0 repeat, 1 clamp).
+void Texture_set_wrapMode(Frame& f, uint32_t self, int32_t mode);
+// One texel, held apart until Apply; a texel outside the texture is dropped there.
+void Texture2D_SetPixel(Frame& f, uint32_t self, int32_t x, int32_t y, Colour colour);
+// Writes the held texels into the texture's surface, in the order they were set.
+void Texture2D_Apply(Frame& f, uint32_t self);
+// The three-component colour: alpha 1.
+void Color_ctor3(Frame& f, uint32_t self, float r, float g, float b);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

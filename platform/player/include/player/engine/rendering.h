@@ -140,6 +140,7 @@ struct ENGINE_API RenderTexture : SceneObject {
   int32_t depth = 0;   // bits of the depth buffer
   int32_t format = kDefaultFormat;
   int32_t filter_mode = 1;  // the sampling mode: 0 point, 1 bilinear, 2 trilinear
+  int32_t aniso_level = 1;  // the anisotropic filtering level (an integer setting, kept as set)
   bool created = false;
   bool temporary = false;
   bool taken = false;         // a temporary handed out and not released yet
@@ -177,10 +178,20 @@ ENGINE_API MeshFilter* AddMeshFilter(Engine& engine, GameObject* go);
 // A picture texture: pixels of its size, all of one colour when it is made (the scene data's
 // textures, Rendering::CreateTexture). Materials take it under a texture property as they take a
 // render texture.
+// Script code may also make one on a wrapper it allocated (UnityEngine.Texture2D's constructor):
+// its texels written one by one are held apart and reach the surface only when applied.
 struct ENGINE_API Texture2D : SceneObject {
   static constexpr const char* kClassName = class_name::kTexture2D;
   std::string name;
   Framebuffer surface;
+  int32_t format = 5;     // the texture format (5: 32-bit colour with alpha)
+  bool mipmaps = false;
+  int32_t wrap_mode = 0;  // the addressing at the edges: 0 repeat, 1 clamp
+  struct Texel {
+    uint32_t x, y;
+    Color colour;
+  };
+  std::vector<Texel> pending;  // written since the last apply, in order
 };
 
 // --- The draw log ---
