@@ -73,7 +73,7 @@ class HudFrameLoopTest : public MatchLevelTest {
 
 TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
   // Mode 6 on the bonus level: the computer players complete round one.
-  ASSERT_TRUE(match_->SetUp(6, 0, kSeed));
+  ASSERT_TRUE(match_->SetUp(6, 0, kBonusSeed));
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.HudRoundWatch");
   script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
