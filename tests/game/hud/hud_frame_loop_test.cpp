@@ -93,7 +93,7 @@ TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
   EXPECT_EQ(PanelOf(score_template)->playerNumber.get(), 1);
   EXPECT_EQ(eng().scene().WorldPosition(score_template->transform).y, -100.0f);
 
-  // The set-up's start of play puts round one in play; the panels wait until then.
+  // The count-in, told by the set-up's round reset, puts round one in play; the panels wait.
   std::vector<std::string> trace;
   for (int frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) {
     Frame(trace);

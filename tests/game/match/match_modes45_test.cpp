@@ -77,6 +77,14 @@ class MatchModes45Test : public MatchLevelTest {
       EXPECT_TRUE(Has(ActiveChildren(player), "PlayerShadow(Clone)")) << slot;
     }
     EXPECT_EQ(manager->playerCount.get(), 4);
+    // The head-up display made a panel for each of the count; the two without a player record
+    // stayed stopped throughout (a running one would have raised, see ScriptFaults).
+    const std::vector<engine::GameObject*> panels = Named("ScoreTemplate(Clone)");
+    EXPECT_EQ(panels.size(), 4u);
+    for (size_t k = 2; k < panels.size(); ++k) {
+      EXPECT_FALSE(eng().scene().FindAs<engine::Behaviour>(
+                                    On(panels[k], "PlayerStatusPanel")->wrapper)->enabled) << k;
+    }
     EXPECT_EQ(manager->flags.get() & 0x1, 0);
     EXPECT_NE(manager->flags.get() & 0x4, 0);
     for (const Records& r : t.points) {
