@@ -262,7 +262,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   }
   // The set-up spawns the players in the level's first frame; the manager's level start follows
   // after its delay, then the start of play. A round object of the test's own counts the play
-  // starts: one per round, the first by the set-up, every later one by the count-in.
+  // starts: one per round, each by the count-in (round one after the set-up's round reset).
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.MatchRoundWatch");
   round_names_.clear();  // the objects of an earlier run's runtime
