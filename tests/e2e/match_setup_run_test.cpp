@@ -66,9 +66,9 @@ TEST_F(MatchSetupRun, TheTracedRunWritesTheCountLineWithTheOriginalFirstColourTh
   EXPECT_LT(out.find(kCountLine), out.find(kWhiteLine)) << "the count line comes first";
 }
 
-// The level's start-up in the built program: the set-up and the players' own start raise no
-// script exception (a player whose set-up raised stays switched off, and the start-up after it
-// is never scheduled), and a later probe lists all four players.
+// The level's start-up in the built program raises no script exception (a player whose set-up
+// raised stays switched off, and the start-up after it is never scheduled; a level start whose
+// message line is missing fails), and a later probe lists all four players.
 TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   auto child = Start(false);
   WaitForSpawnedPlayer(*child);
@@ -78,11 +78,7 @@ TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   Stop(*child);
   const std::string out = child->output();
-  for (const char* start : {"Exception in MatchSetup.", "Exception in PlayerInputController.",
-                            "Exception in PlayerCharacter.", "Exception in TrackerC.",
-                            "Exception in TrackerHelper."}) {
-    EXPECT_EQ(Occurrences(out, start), 0u) << out;
-  }
+  EXPECT_EQ(Occurrences(out, "Exception in"), 0u) << out;
   const std::string last_probe = out.substr(out.rfind("DISPLAY_SCENE count="));
   EXPECT_EQ(Occurrences(last_probe, " name=Player(Clone) "), 4u) << last_probe;
 }

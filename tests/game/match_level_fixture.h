@@ -1,7 +1,7 @@
 // A whole match on the stand-in match level, driven through the central manager's own guest
 // entries and the engine's frame loop: the fixture sets the match up, plays round one until play
-// ends it, raises the next round and the start of play as the count-in would, plays round two,
-// restarts as the results menu would, and keeps the manager's records at each point and every
+// ends it, raises the next round (the count-in then starts play), plays round two (unless round
+// one's end ended a match that ends with the game), restarts as the results menu would, and keeps the manager's records at each point and every
 // source's word and every player's place per frame. Only classes of later subsystems stand in
 // (tests/game/match_level.h lists them); no script exception may be logged.
 #pragma once
@@ -43,6 +43,8 @@ namespace game_test {
 constexpr float kFrame = 0.05f;
 constexpr int kPlayBound = 900;     // frames a round may take before the test gives up
 constexpr int32_t kSeed = 20231;
+// The seed of the bonus level's matches (mode 6), whose computer players win round one with it.
+constexpr int32_t kBonusSeed = 4;
 
 // What the manager keeps about a match at one point of it.
 struct Records {
@@ -207,7 +209,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
   }
 
   // `rounds`: the rounds played before the restart (two, or more: each further one started as
-  // the second, its start and end kept before the restart's point).
+  // the second, its start and end kept before the restart's point); fewer when a round's end
+  // ends the game.
   MatchTrace RunMatch(int32_t mode, int32_t humans, int32_t rounds = 2);
   // Hooks for a mode's own checks: after every frame of play (by default the test's own
   // `each_play_frame_`, when it set one), and at each point the match keeps (0 in play, 1 end of
@@ -240,6 +243,12 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // clears the round stage, which in modes 6 and 7 counts the rounds played toward the end of the
   // game: a match in such a mode goes from one round to the next without it.
   bool reset_at_next_round_ = true;
+  // The seed of the matches RunMatch plays.
+  int32_t seed_ = kSeed;
+  // Whether the game's end ends the match (no next round after it): modes 4 (the clock) and 5
+  // (one player left). In the other modes every round's end is the game's end and the results
+  // menu's next round goes on with the match.
+  bool end_at_game_over_ = false;
 
   std::unique_ptr<testing_support::LogCapture> log_;
   std::unique_ptr<MatchLevel> match_;
@@ -247,19 +256,21 @@ class MatchLevelTest : public LevelBehaviourFixture {
 
 inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t rounds) {
   MatchTrace t;
-  if (!match_->SetUp(mode, humans, kSeed)) {
+  if (!match_->SetUp(mode, humans, seed_)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
     return t;
   }
   // The set-up spawns the players in the level's first frame; the manager's level start follows
   // after its delay, then the start of play. A round object of the test's own counts the play
-  // starts: one per round, the first by the set-up, every later one by the count-in.
+  // starts: one per round, each by the count-in (round one after the set-up's round reset).
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.MatchRoundWatch");
   round_names_.clear();  // the objects of an earlier run's runtime
   script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
   const size_t earlier_starts = CallsOf("watch:PlayStart").size();  // of an earlier run
   const auto play_starts = [&] { return CallsOf("watch:PlayStart").size() - earlier_starts; };
+  const size_t earlier_ends = CallsOf("watch:GameOver").size();
+  const auto game_over = [&] { return CallsOf("watch:GameOver").size() > earlier_ends; };
   for (engine::GameObject* p : Players()) {
     if (p) {
       EXPECT_TRUE(p->active_self) << "a spawned player is not switched on";
@@ -280,6 +291,8 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   while (frames < 200 && Manager()->gameState != 1) {
     Step(kFrame);
     ++frames;
+    // The frame in which the count-in starts play is already play's.
+    if (Manager()->gameState == 1) break;
     EXPECT_EQ(BoardCopies(), 0u);
     for (uint32_t s = first_computer; s < 4; ++s) {
       EXPECT_EQ(Buttons(s), 0) << "computer player " << s;
@@ -295,8 +308,10 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   Point(t);
   OutOfPlay(20, first_computer);
 
-  // The next round, which the count-in puts in play.
-  for (int32_t round = 2; round <= rounds; ++round) {
+  // The next round, which the count-in puts in play; in a mode whose game's end ends the match
+  // the results come instead, whose menu restarts.
+  int32_t played = 1;
+  for (int32_t round = 2; round <= rounds && !(end_at_game_over_ && game_over()); ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
     Entry(fn::CentralManager_NextRound);
     if (reset_at_next_round_) Entry(fn::CentralManager_ResetRound);
@@ -308,43 +323,46 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     frames = PlayUntilOutOfPlay(t, humans);
     EXPECT_LT(frames, kPlayBound) << "round " << round << " did not end";
     Point(t);
+    played = round;
   }
 
   // The restart from the results menu.
   Entry(fn::CentralManager_RestartGame);
   Point(t);
   OutOfPlay(10, first_computer);
-  EXPECT_EQ(play_starts(), static_cast<size_t>(rounds));
+  EXPECT_EQ(play_starts(), static_cast<size_t>(played));
   return t;
 }
 
 // The records the manager keeps at each point of a match in every mode: in play from the start,
-// out of play at the end of round one (by play), in play at the start of round two, out of play
-// at its end, and after the restart nobody finished, no level completed and every player with
-// the start lives. `players`: the slots that have a record (the set-up's players).
-inline void ExpectMatchFlow(const MatchTrace& t, uint32_t players = 4) {
-  ASSERT_EQ(t.points.size(), 5u);
+// out of play at the end of round one (by play), in play at the start of each next round, out of
+// play at its end, and after the restart nobody finished, no level completed and every player
+// with the start lives. `players`: the slots that have a record (the set-up's players);
+// `points`: the points the match keeps (five for two rounds, three when round one ends the game).
+inline void ExpectMatchFlow(const MatchTrace& t, uint32_t players = 4, size_t points = 5) {
+  ASSERT_EQ(t.points.size(), points);
   EXPECT_EQ(t.points[0].game_state, 1);
   EXPECT_EQ(t.points[0].finished, 0);
   EXPECT_EQ(t.points[0].collectibles, 3u);  // the three goal bays
-  EXPECT_EQ(t.points[1].game_state, 0);
-  EXPECT_EQ(t.points[2].game_state, 1);
-  EXPECT_EQ(t.points[3].game_state, 0);
-  EXPECT_EQ(t.points[4].game_state, 0);
-  EXPECT_EQ(t.points[4].finished, 0);
-  EXPECT_EQ(t.points[4].level_counter, 0);
-  EXPECT_EQ(t.points[4].round_stage, 0);
-  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[4].lives[i], 3u) << i;
+  for (size_t p = 1; p + 1 < points; ++p) {
+    EXPECT_EQ(t.points[p].game_state, p % 2 == 0 ? 1 : 0) << "point " << p;
+  }
+  const Records& restart = t.points.back();
+  EXPECT_EQ(restart.game_state, 0);
+  EXPECT_EQ(restart.finished, 0);
+  EXPECT_EQ(restart.level_counter, 0);
+  EXPECT_EQ(restart.round_stage, 0);
+  for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(restart.lives[i], 3u) << i;
 }
 
 // The records of a match in modes 1 and 4: the flow above; nobody has scored when play starts,
 // scores stay over the restart and some player scored in the match.
-inline void ExpectMatchRecords(const MatchTrace& t, uint32_t players = 4) {
-  ExpectMatchFlow(t, players);
-  if (t.points.size() != 5u) return;
+inline void ExpectMatchRecords(const MatchTrace& t, uint32_t players = 4, size_t points = 5) {
+  ExpectMatchFlow(t, players, points);
+  if (t.points.size() != points) return;
   for (uint32_t i = 0; i < players; ++i) EXPECT_EQ(t.points[0].scores[i], 0u) << i;
   uint32_t scored = 0;
-  for (uint32_t i = 0; i < players; ++i) scored += t.points[3].scores[i];
+  for (uint32_t i = 0; i < players; ++i) scored += t.points[points - 2].scores[i];
   EXPECT_GT(scored, 0u);
 }
 

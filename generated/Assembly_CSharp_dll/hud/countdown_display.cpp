@@ -126,8 +126,12 @@ void CountdownDisplay_Step(Frame& f, gref<CountdownDisplay> self) {
 }
 
 // CountdownDisplay::Finish: the play state a second time (the play start set it), then hidden.
+// A round that left play before this call (it ended within the call's delay) stays out of play:
+// setting the state again would put an ended round back in play.
 void CountdownDisplay_Finish(Frame& f, gref<CountdownDisplay> self) {
-  stub::CentralManager_SetGameState(f, Manager(f), 1);
+  if (fn::CentralManager_GetGameState(f, Manager(f)) == 1) {
+    stub::CentralManager_SetGameState(f, Manager(f), 1);
+  }
   fn::CountdownDisplay_Hide(f, self);
 }
 

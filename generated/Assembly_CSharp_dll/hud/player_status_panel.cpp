@@ -7,6 +7,7 @@
 #include "engine_stubs.h"
 #include "hud/player_value_display.h"
 #include "manager/central_manager.h"
+#include "manager/player_record.h"
 #include "player/managed/array.h"
 
 namespace {
@@ -29,6 +30,15 @@ bool NameIs(Frame& f, uint32_t object, uint32_t name_slot) {
 
 bool PipsHeld(Frame& f) { return fn::CentralManager_HasFlag(f, Manager(f), kPspHiddenPipsFlag); }
 
+// Whether the manager keeps a record for the panel's player. The display makes a panel for each
+// of the manager's count, which a set-up may not fill (mode 4 sets up two players of four): a
+// panel without a record stays stopped, since the manager's player queries require one.
+bool HasRecord(Frame& f, gref<PlayerStatusPanel> self) {
+  const gref<ArrayOf<gref<PlayerRecord>>> records = Manager(f)->playerRecords;
+  const auto i = static_cast<uint32_t>(Index(self));  // a panel without a player reads past the end
+  return records && i < records->length() && records->at(i);
+}
+
 }  // namespace
 
 void PlayerStatusPanel_ctor(Frame& f, gref<PlayerStatusPanel> self) {
@@ -43,9 +53,10 @@ void PlayerStatusPanel_RoundReset(Frame& f, gref<PlayerStatusPanel> self) {
   stub::Behaviour_set_enabled(f, self, false);
 }
 
-// PlayerStatusPanel::PlayStart: the panel runs, and keeps the character of the player's object
-// when there is one.
+// PlayerStatusPanel::PlayStart: the panel runs (with a record for its player), and keeps the
+// character of the player's object when there is one.
 void PlayerStatusPanel_PlayStart(Frame& f, gref<PlayerStatusPanel> self) {
+  if (!HasRecord(f, self)) return;
   stub::Behaviour_set_enabled(f, self, true);
   const uint32_t object = fn::CentralManager_GetActiveCharacterObject(f, Manager(f), Index(self));
   if (stub::Object_op_Inequality(f, object, 0u)) {
@@ -59,6 +70,7 @@ void PlayerStatusPanel_RoundComplete(Frame& f, gref<PlayerStatusPanel> self) {
 }
 
 void PlayerStatusPanel_NextRound(Frame& f, gref<PlayerStatusPanel> self) {
+  if (!HasRecord(f, self)) return;
   stub::Behaviour_set_enabled(f, self, true);
 }
 

@@ -212,7 +212,12 @@ void CentralManager_PlayerFinished(Frame& f, gref<CentralManager> self, int32_t 
   const uint32_t players = static_cast<uint32_t>(self->playerCount.get());
   const bool over = finished >= players || (self->mode.get() == 5 && finished >= players - 1u);
   if (!over) {
-    if (fn::CentralManager_GetMode(f, self) == 5) GoalReached(f, self);
+    // A finish completes the round only while it is in play: a second player out in the frame
+    // that already completed the round (both hit at once) counts as finished, but must not
+    // count the round again.
+    if (fn::CentralManager_GetMode(f, self) == 5 && fn::CentralManager_GetGameState(f, self) == 1) {
+      GoalReached(f, self);
+    }
     return;
   }
   // The message line takes the colour of the last player still standing.

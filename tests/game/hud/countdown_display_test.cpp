@@ -1,7 +1,8 @@
 // CountdownDisplay over engine frames with the central manager: the round reset's ready text,
 // the count 3, 2, 1 with its ticks, the start text with the start sound, the play start at the
 // round objects, the start fade and the play state, the hidden label; the round messages after a
-// round completion; and a next round asked for right after a round message.
+// round completion; a round that ends before the count-in's end call; and a next round asked for
+// right after a round message.
 #include <string>
 #include <vector>
 
@@ -117,6 +118,22 @@ TEST_F(CountdownDisplayTest, TheRoundResetCountsTheRoundInAndStartsPlayOnce) {
     EXPECT_EQ(fader->speed.get(), SlotFloatValue(kCdStartFade + 1));
     EXPECT_EQ(fader->depth.get(), SlotFloatValue(kCdStartFade + 2));
   }
+}
+
+// A round that ends in play before the count-in's end call (here at once after the play start)
+// stays out of play: the end call only hides the label.
+TEST_F(CountdownDisplayTest, ARoundThatEndsBeforeTheEndCallStaysOutOfPlay) {
+  Manager()->gameState = 0;
+  script().Call(fn::CentralManager_ResetRound, Manager());
+  for (int i = 0; i < 200 && Manager()->gameState.get() != 1; ++i) Step(kFrame);
+  ASSERT_EQ(Manager()->gameState.get(), 1) << "the count-in did not start play";
+  script().Call(fn::CentralManager_CompleteRound, Manager());
+  ASSERT_EQ(Manager()->gameState.get(), 0);
+  Run(SlotFloatValue(kCdFinishTiming) + 1.0f);
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+  EXPECT_FALSE(renderer_->enabled);
+  EXPECT_FALSE(Stepping());
+  EXPECT_EQ(CallsOf("round:PlayStart"), std::vector<std::string>{"round:PlayStart"});
 }
 
 // A step comes once the step timer reaches the threshold exactly, and not before.

@@ -73,7 +73,7 @@ class HudFrameLoopTest : public MatchLevelTest {
 
 TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
   // Mode 6 on the bonus level: the computer players complete round one.
-  ASSERT_TRUE(match_->SetUp(6, 0, kSeed));
+  ASSERT_TRUE(match_->SetUp(6, 0, kBonusSeed));
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.HudRoundWatch");
   script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
@@ -93,7 +93,7 @@ TEST_F(HudFrameLoopTest, FourPlayersCountedInFollowedByTheirPanels) {
   EXPECT_EQ(PanelOf(score_template)->playerNumber.get(), 1);
   EXPECT_EQ(eng().scene().WorldPosition(score_template->transform).y, -100.0f);
 
-  // The set-up's start of play puts round one in play; the panels wait until then.
+  // The count-in, told by the set-up's round reset, puts round one in play; the panels wait.
   std::vector<std::string> trace;
   for (int frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) {
     Frame(trace);

@@ -184,6 +184,35 @@ TEST_F(PlayerStatusPanelTest, TheSixRoundEvents) {
   EXPECT_EQ(panel_->playerCharacter.get().address, 0u);
 }
 
+// A panel whose player has no record (the display makes one per the manager's count, which a
+// set-up may leave unfilled) stays stopped at the play start and the next round, and raises
+// nothing, while its neighbour with a record runs.
+TEST_F(PlayerStatusPanelTest, APanelWithoutAPlayerRecordStaysStopped) {
+  Step(kFrame);
+  for (const int32_t number : {kSlot + 2, 0}) {  // slot 2, never recorded; no player at all
+    SCOPED_TRACE(number);
+    panel_->playerNumber = number;
+    for (const char* event : {"PlayStart", "NextRound"}) {
+      SCOPED_TRACE(event);
+      eng().scene().FindAs<engine::Behaviour>(panel_.address)->enabled = false;
+      Event(event);
+      EXPECT_FALSE(Running());
+      EXPECT_EQ(panel_->playerCharacter.get().address, 0u);
+    }
+    Step(kFrame);
+    EXPECT_FALSE(Running());
+  }
+  // Player 1 with a record, and player 2's own panel, run.
+  script().Call(fn::CentralManager_EnsurePlayerRecord, Manager(), 0, MakeObject("player1")->wrapper);
+  for (const int32_t number : {1, kSlot + 1}) {
+    SCOPED_TRACE(number);
+    panel_->playerNumber = number;
+    eng().scene().FindAs<engine::Behaviour>(panel_.address)->enabled = false;
+    Event("PlayStart");
+    EXPECT_TRUE(Running());
+  }
+}
+
 TEST_F(PlayerStatusPanelTest, ShowCountShowsTheFirstNPips) {
   Step(kFrame);
   struct Case {

@@ -341,6 +341,7 @@ TEST_F(CentralManagerRoundsTest, FourComputersEndTheRoundWhenAllHaveFinished) {
 
 TEST_F(CentralManagerRoundsTest, ModeFiveWithOneHumanAndThreeComputers) {
   StartWithFour(5, 3);
+  manager_->gameState = 1;  // players finish in play
   Finish(1);
   EXPECT_EQ(calls_, (std::vector<std::string>{
                         "Label.SetColour(0,1,0,1)", "AddPoints(1,0)", "AddPoints(1,2)",
@@ -358,6 +359,22 @@ TEST_F(CentralManagerRoundsTest, ModeFiveWithOneHumanAndThreeComputers) {
   EXPECT_EQ(CallsOf("GoalReached"), std::vector<std::string>{});
   EXPECT_EQ(CallsOf("SetGameState"), std::vector<std::string>{"SetGameState(0)"});
   EXPECT_EQ(manager_->settings.completionBits.get(), 1 << 5);
+}
+
+// Two players out in one frame: the first finish completed the round (play stopped), the second
+// still counts and pays the others, but does not complete the round a second time.
+TEST_F(CentralManagerRoundsTest, ModeFiveAFinishAfterTheRoundsCompletionCompletesNothing) {
+  StartWithFour(5, 4);
+  manager_->gameState = 1;
+  Finish(1);
+  EXPECT_EQ(CallsOf("GoalReached").size(), 1u);
+  manager_->gameState = 0;  // what the round's completion left
+  calls_.clear();
+  Finish(2);
+  EXPECT_EQ(manager_->finishedCount.get(), 2);
+  EXPECT_EQ(CallsOf("AddPoints").size(), 3u);
+  EXPECT_EQ(CallsOf("GoalReached"), std::vector<std::string>{});
+  EXPECT_EQ(CallsOf("SetGameState"), std::vector<std::string>{});
 }
 
 TEST_F(CentralManagerRoundsTest, ModeFiveTheHumanFinishingFirstEndsTheGame) {

@@ -140,6 +140,7 @@ class ModeSixMatch : public MatchModes06Test {
   void SetUp() override {
     MatchModes06Test::SetUp();
     reset_at_next_round_ = false;
+    seed_ = kBonusSeed;
   }
   gref<CompletionCounter> Counter() {
     return ScriptOn<CompletionCounter>("CompletionCounter", "CompletionCounter");

@@ -30,6 +30,11 @@ constexpr uint32_t kNoRecord = 0xFFFFFFFFu;  // what a snapshot reads for a slot
 
 class MatchModes45Test : public MatchLevelTest {
  protected:
+  // In both modes the game's end ends the match: the results and their restart follow it.
+  void SetUp() override {
+    MatchLevelTest::SetUp();
+    end_at_game_over_ = true;
+  }
   gref<PlayerCharacter> CharacterOf(engine::GameObject* player) {
     return ScriptOf<PlayerCharacter>(player, "PlayerCharacter");
   }
@@ -72,6 +77,14 @@ class MatchModes45Test : public MatchLevelTest {
       EXPECT_TRUE(Has(ActiveChildren(player), "PlayerShadow(Clone)")) << slot;
     }
     EXPECT_EQ(manager->playerCount.get(), 4);
+    // The head-up display made a panel for each of the count; the two without a player record
+    // stayed stopped throughout (a running one would have raised, see ScriptFaults).
+    const std::vector<engine::GameObject*> panels = Named("ScoreTemplate(Clone)");
+    EXPECT_EQ(panels.size(), 4u);
+    for (size_t k = 2; k < panels.size(); ++k) {
+      EXPECT_FALSE(eng().scene().FindAs<engine::Behaviour>(
+                                    On(panels[k], "PlayerStatusPanel")->wrapper)->enabled) << k;
+    }
     EXPECT_EQ(manager->flags.get() & 0x1, 0);
     EXPECT_NE(manager->flags.get() & 0x4, 0);
     for (const Records& r : t.points) {
@@ -111,9 +124,10 @@ LockStep CountLockStep(const std::vector<float>& positions) {
 TEST_F(MatchModes45Test, ModeFourDrivesBothCharactersFromSlotZerosController) {
   // One human on slot 0, three computer players asked for: the set-up makes slot 1 a computer
   // player, but both characters read slot 0's controller, which the script presses.
+  // Round one ends by the clock, which ends the game: the restart follows.
   const MatchTrace t = RunMatch(4, 1);
   if (HasFatalFailure()) return;
-  ExpectMatchRecords(t, 2);
+  ExpectMatchRecords(t, 2, 3);
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
   const auto players = Players();
   ASSERT_TRUE(players[0] && players[1]);
@@ -151,14 +165,16 @@ TEST_F(MatchModes45Test, ModeFourDrivesBothCharactersFromSlotZerosController) {
   }
   EXPECT_GT(t.points[1].scores[0], 0u);
   EXPECT_EQ(t.points[1].scores[0] % 100, 0u);  // 100 points for each new row
-  // The first points crossed the fresh records' bonus threshold: one life for each slot.
-  EXPECT_EQ(t.points[1].lives[0], 1u);
+  // Round one's reset set the records' bonus threshold to the round's, which round one's points
+  // stay below: no bonus life for either slot.
+  EXPECT_LT(t.points[1].scores[0], kRoundBonusThreshold);
+  EXPECT_EQ(t.points[1].lives[0], 0u);
   EXPECT_EQ(t.points[1].finished, 0);
 
   // The manager's scores in this mode: slot 0's shared score alone.
   const auto scores = script().Call<Array<int32_t>>(fn::CentralManager_GetScores, Manager());
   ASSERT_EQ(scores->length(), 4u);
-  EXPECT_EQ(static_cast<uint32_t>(scores->at(0)), t.points[4].scores[0]);
+  EXPECT_EQ(static_cast<uint32_t>(scores->at(0)), t.points.back().scores[0]);
   for (uint32_t i = 1; i < 4; ++i) EXPECT_EQ(scores->at(i), 0) << i;
 }
 
@@ -178,44 +194,40 @@ TEST_F(MatchModes45Test, ModeFourWithFourComputerPlayersLeavesBothCharactersStan
   }
   EXPECT_EQ(CountLockStep(t.positions).either, 0) << "a character moved";
 
-  ASSERT_EQ(t.points.size(), 5u);
-  // Each round ends by its clock, which ends the game: nobody finished, nothing completed.
+  // Round one ends by its clock, which ends the game (the restart follows): nobody finished,
+  // nothing completed.
+  ASSERT_EQ(t.points.size(), 3u);
   EXPECT_EQ(t.points[1].game_state, 0);
   EXPECT_EQ(t.points[1].finished, 0);
   EXPECT_EQ(t.points[1].level_counter, 0);
-  // The records begin without lives (only a restart gives the start lives), so the next round's
-  // restart of each character finds its slot without lives and ends its play: both finished
-  // before round two begins, and round two too runs out on the clock.
-  EXPECT_EQ(t.points[2].game_state, 1);
-  EXPECT_EQ(t.points[2].finished, 2);
-  EXPECT_EQ(t.points[3].game_state, 0);
-  EXPECT_EQ(t.points[3].finished, 2);
+  // The records begin without lives; only the restart gives the start lives.
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    for (size_t p = 0; p < 4; ++p) {
+    for (size_t p = 0; p < 2; ++p) {
       EXPECT_EQ(t.points[p].scores[slot], 0u) << "slot " << slot << " point " << p;
       EXPECT_EQ(t.points[p].lives[slot], 0u) << "slot " << slot << " point " << p;
     }
-    EXPECT_EQ(t.points[4].lives[slot], 3u) << slot;
+    EXPECT_EQ(t.points[2].lives[slot], 3u) << slot;
   }
-  EXPECT_EQ(t.points[4].finished, 0);
-  EXPECT_EQ(t.points[4].game_state, 0);
+  EXPECT_EQ(t.points[2].finished, 0);
+  EXPECT_EQ(t.points[2].game_state, 0);
 }
 
-// Mode 5's records at the end of a round that one finishing player closed while others were
-// left: each of the other three slots gained exactly one point from the finish (the finisher
-// itself one more only when it finished at a goal).
-void ExpectOneFinishGavePoints(const Records& before, const Records& after) {
-  int gained = 0;
+// Mode 5's records at the end of a round in which `finishes` players finished: each finish
+// gave every other slot exactly one point (the finisher itself one more only when it finished
+// at a goal).
+void ExpectFinishesGavePoints(const Records& before, const Records& after, uint32_t finishes) {
+  uint32_t gained = 0;
   for (uint32_t i = 0; i < 4; ++i) {
     const uint32_t d = after.scores[i] - before.scores[i];
-    EXPECT_LE(d, 1u) << "slot " << i;
-    if (d == 1) ++gained;
+    EXPECT_LE(d, finishes) << "slot " << i;
+    gained += d;
   }
-  EXPECT_GE(gained, 3);
+  EXPECT_GE(gained, 3 * finishes);
+  EXPECT_LE(gained, 4 * finishes);
 }
 
 TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) {
-  // Three rounds: the third ends the game, once only one player is left in it.
+  // Up to three rounds: the game ends once only one player is left in it.
   const MatchTrace first = RunMatch(5, 0, 3);
   if (HasFatalFailure()) return;
   EXPECT_EQ(eng().scenes().scene_name(), "Arena4");
@@ -247,48 +259,41 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
   EXPECT_EQ(statics->SpecialLimit.get(), 1);
 
   // The records: the start of play, the end of each round and the start of the next, the
-  // restart.
-  ASSERT_EQ(first.points.size(), 7u);
+  // restart. Round two's end ends the game, so no third round is played.
+  ASSERT_EQ(first.points.size(), 5u);
   const std::vector<Records>& p = first.points;
   EXPECT_EQ(p[0].game_state, 1);
   EXPECT_EQ(p[0].collectibles, 3u);  // the three goal bays
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[0].scores[i], 0u) << i;
-  // Round one: the first player out (the fresh records have no lives, so the first hit ends a
-  // player) completes the round, as three players are left.
+  // Round one: two players are out in the same frame (the fresh records have no lives, so the
+  // first hit ends a player). The first finish completes the round, as three players are left;
+  // the second counts and pays the others but completes nothing more: the round counts once.
   EXPECT_EQ(p[1].game_state, 0);
-  EXPECT_EQ(p[1].finished, 1);
+  EXPECT_EQ(p[1].finished, 2);
   EXPECT_EQ(p[1].level_counter, 1);
   EXPECT_EQ(p[1].round_stage, 1);
-  ExpectOneFinishGavePoints(p[0], p[1]);
-  // Every next round gives each present player the start lives; the finished count runs on and
+  ExpectFinishesGavePoints(p[0], p[1], 2);
+  // The next round gives each present player the start lives; the finished count runs on and
   // the round reset clears the stage.
-  for (size_t start : {size_t{2}, size_t{4}}) {
-    EXPECT_EQ(p[start].game_state, 1) << start;
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[start].lives[i], 3u) << start << " " << i;
-    EXPECT_EQ(p[start].finished, p[start - 1].finished) << start;
-    EXPECT_EQ(p[start].round_stage, 0) << start;
-    EXPECT_EQ(p[start].scores, p[start - 1].scores) << start;
-  }
+  EXPECT_EQ(p[2].game_state, 1);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[2].lives[i], 3u) << i;
+  EXPECT_EQ(p[2].finished, p[1].finished);
+  EXPECT_EQ(p[2].round_stage, 0);
+  EXPECT_EQ(p[2].scores, p[1].scores);
   EXPECT_NE(p[1].lives, p[2].lives);
-  // Round two: the second finish completes it too.
+  // Round two: the third finish leaves one player, which ends the game: no round completes.
   EXPECT_EQ(p[3].game_state, 0);
-  EXPECT_EQ(p[3].finished, 2);
-  EXPECT_EQ(p[3].level_counter, 2);
-  EXPECT_EQ(p[3].round_stage, 1);
-  ExpectOneFinishGavePoints(p[2], p[3]);
-  // Round three: the third finish leaves one player, which ends the game: no round completes.
-  EXPECT_EQ(p[5].game_state, 0);
-  EXPECT_EQ(p[5].finished, 3);
-  EXPECT_EQ(p[5].level_counter, 2);
-  EXPECT_EQ(p[5].round_stage, 0);
-  ExpectOneFinishGavePoints(p[4], p[5]);
+  EXPECT_EQ(p[3].finished, 3);
+  EXPECT_EQ(p[3].level_counter, 1);
+  EXPECT_EQ(p[3].round_stage, 0);
+  ExpectFinishesGavePoints(p[2], p[3], 1);
   // The restart: nobody finished, nothing completed, the start lives; the scores stay.
-  EXPECT_EQ(p[6].game_state, 0);
-  EXPECT_EQ(p[6].finished, 0);
-  EXPECT_EQ(p[6].level_counter, 0);
-  EXPECT_EQ(p[6].round_stage, 0);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[6].lives[i], 3u) << i;
-  EXPECT_EQ(p[6].scores, p[5].scores);
+  EXPECT_EQ(p[4].game_state, 0);
+  EXPECT_EQ(p[4].finished, 0);
+  EXPECT_EQ(p[4].level_counter, 0);
+  EXPECT_EQ(p[4].round_stage, 0);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[4].lives[i], 3u) << i;
+  EXPECT_EQ(p[4].scores, p[3].scores);
 
   ExpectSameMatchAgain(first, 5, 0, 3);
 }

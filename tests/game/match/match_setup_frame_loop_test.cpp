@@ -117,10 +117,12 @@ TEST_F(MatchSetupFrameLoopTest, TwoHumansAndTwoComputerPlayersAreSpawnedAtTheirP
 
 // The two start-up operations the set-up schedules run on its timers: the level start binds
 // every spawned player to the record of its slot, counts the humans in play and leaves the state
-// of play at 0; the start of play then puts the round in play. No script error is raised on the
-// way.
-TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndStartPlay) {
+// of play at 0; the round reset then tells the round objects (the count-in among them, which
+// puts the round in play) and leaves play to them. No script error is raised on the way.
+TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndResetTheRound) {
   Step();  // Awake and Start of the set-up
+  round_class_ = RoundObjectClass("Tests.SetupRoundWatch");
+  script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
   const auto players = Players();
   Manager()->gameState = 3;
   int frames = 0;
@@ -161,9 +163,13 @@ TEST_F(MatchSetupFrameLoopTest, TheStartUpOperationsRecordEverySpawnedPlayerAndS
       EXPECT_EQ(colour->second.b, 0.25f) << i << " part " << k;
     }
   }
-  for (int k = 0; k < 10 && Manager()->gameState.get() != 1; ++k) Step();
-  EXPECT_EQ(Manager()->gameState.get(), 1) << "the start of play ran";
+  EXPECT_TRUE(CallsOf("watch:RoundReset").empty());
+  for (int k = 0; k < 10 && TimersOnSetup() > 0; ++k) Step();
   EXPECT_EQ(TimersOnSetup(), 0);
+  EXPECT_EQ(CallsOf("watch:RoundReset").size(), 1u) << "the round reset ran";
+  // Without a count-in on this level nothing starts play.
+  EXPECT_TRUE(CallsOf("watch:PlayStart").empty());
+  EXPECT_EQ(Manager()->gameState.get(), 0);
   EXPECT_TRUE(script().logs().matching("Exception in").empty())
       << testing::PrintToString(script().logs().matching("Exception in"));
 }

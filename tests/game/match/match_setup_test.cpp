@@ -338,7 +338,7 @@ TEST_F(MatchSetupTest, SchedulesTheLevelStartAndTheStartOfPlayOnItsOwnObject) {
   }
   EXPECT_EQ(timers, (std::vector<std::pair<float, uint32_t>>{
                         {SlotFloatValue(kMsLevelStartDelay), fn::CentralManager_StartLevel.address},
-                        {SlotFloatValue(kMsPlayStartDelay), fn::CentralManager_StartPlay.address}}));
+                        {SlotFloatValue(kMsPlayStartDelay), fn::CentralManager_ResetRound.address}}));
 }
 
 TEST_F(MatchSetupTest, TheManagerServesThePaletteAfterSpawning) {
