@@ -57,3 +57,10 @@ void ConsolePlayers_ShowSignIn3(script::Frame&, int32_t first, int32_t second, i
     p->RequestSignIn({first, second, third});
   }
 }
+
+// The ranking screen's part: the profile card request.
+void ConsolePlayers_ShowProfileCard(script::Frame&, int32_t controller, uint64_t player_id) {
+  if (players::ConsolePlayers* p = players::CurrentPlayers()) {
+    p->RequestProfileCard(controller, player_id);
+  }
+}

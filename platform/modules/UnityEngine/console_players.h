@@ -23,3 +23,7 @@ void ConsolePlayers_ShowPrompt(script::Frame& f, int32_t code, int32_t controlle
 bool ConsolePlayers_IsSignedIn(script::Frame& f, int32_t controller);
 void ConsolePlayers_ShowSignIn2(script::Frame& f, int32_t first, int32_t second);
 void ConsolePlayers_ShowSignIn3(script::Frame& f, int32_t first, int32_t second, int32_t third);
+
+// The ranking screen's part: the profile card of a player id, for a controller (block
+// 0x892B0000).
+void ConsolePlayers_ShowProfileCard(script::Frame& f, int32_t controller, uint64_t player_id);
