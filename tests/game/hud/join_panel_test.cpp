@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display_objects.h"
 #include "hud/join_panel.h"
 #include "input/input_source.h"
 #include "input/input_source_registry.h"
@@ -31,12 +32,6 @@ class JoinPanelTest : public RankingFixture {
     eng().render().AddRenderer(go, eng().render().CreateMaterial(name));
     return go;
   }
-  static bool RendererOn(engine::GameObject* go) {
-    for (engine::Component* c : go->components) {
-      if (auto* r = dynamic_cast<engine::Renderer*>(c)) return r->enabled;
-    }
-    return false;
-  }
   // The panel with its four rows, started.
   gref<JoinPanel> Panel() {
     engine::GameObject* holder = MakeObject("join", false);
@@ -46,11 +41,7 @@ class JoinPanelTest : public RankingFixture {
       texts_[k] = Drawn("text" + std::to_string(k));
       eng().text().Add(texts_[k]);
       p->rowMarkers.get()->set(k, gref<Object>(markers_[k]->wrapper));
-      uint32_t text = 0;
-      for (engine::Component* c : texts_[k]->components) {
-        if (dynamic_cast<engine::TextMesh*>(c)) text = c->wrapper;
-      }
-      p->rowTexts.get()->set(k, gref<Object>(text));
+      p->rowTexts.get()->set(k, gref<Object>(TextComponentOf(texts_[k])));
     }
     eng().scene().SetActive(holder, true, &script().ctx());
     Frame();

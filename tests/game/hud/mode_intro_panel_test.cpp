@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display_objects.h"
 #include "hud/localized_text.h"
 #include "hud/mode_intro_panel.h"
 #include "input/input_blocker.h"
@@ -33,12 +34,6 @@ class ModeIntroPanelTest : public LevelBehaviourFixture {
     AddRenderer(go);
     eng().text().Add(go);
     return go;
-  }
-  static uint32_t TextComponent(engine::GameObject* go) {
-    for (engine::Component* c : go->components) {
-      if (dynamic_cast<engine::TextMesh*>(c)) return c->wrapper;
-    }
-    return 0;
   }
   std::string TextOf(uint32_t text) {
     const auto* t = eng().scene().FindAs<engine::TextMesh>(text);
@@ -69,8 +64,8 @@ class ModeIntroPanelTest : public LevelBehaviourFixture {
     title_ = TextObject("title");
     description_ = TextObject("description");
     const gref<ModeIntroPanel> p(AddBehaviour(panel_object_, "ModeIntroPanel"));
-    p->modeTitleText = gref<Object>(TextComponent(title_));
-    p->modeDescriptionText = gref<Object>(TextComponent(description_));
+    p->modeTitleText = gref<Object>(TextComponentOf(title_));
+    p->modeDescriptionText = gref<Object>(TextComponentOf(description_));
     const gref<ArrayOf<gref<Object>>> sets[] = {p->anchorsForOne, p->anchorsForTwo,
                                                 p->anchorsForThree, p->anchorsForFour};
     anchors_.clear();
@@ -122,8 +117,8 @@ TEST_F(ModeIntroPanelTest, TitlesAndDescriptionsByModeAndFlag) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " flag " << c.flag80);
     SetMatch(c.mode, 1, 0, c.flag80);
     Panel();
-    EXPECT_EQ(TextOf(TextComponent(title_)), Text(c.title));
-    EXPECT_EQ(TextOf(TextComponent(description_)), c.description);
+    EXPECT_EQ(TextOf(TextComponentOf(title_)), Text(c.title));
+    EXPECT_EQ(TextOf(TextComponentOf(description_)), c.description);
     eng().scene().Destroy(panel_object_->wrapper);
     Step();
   }

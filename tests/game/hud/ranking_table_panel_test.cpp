@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display_objects.h"
 #include "hud/localized_text.h"
 #include "hud/ranking_table_panel.h"
 #include "input/input_source.h"
@@ -40,19 +41,7 @@ class RankingTablePanelTest : public RankingFixture {
     eng().text().Add(go);
     return go;
   }
-  static uint32_t TextComponent(engine::GameObject* go) {
-    for (engine::Component* c : go->components) {
-      if (dynamic_cast<engine::TextMesh*>(c)) return c->wrapper;
-    }
-    return 0;
-  }
   std::string TextOf(engine::GameObject* go) { return eng().text().TextOf(go)->text; }
-  static bool RendererOn(engine::GameObject* go) {
-    for (engine::Component* c : go->components) {
-      if (auto* r = dynamic_cast<engine::Renderer*>(c)) return r->enabled;
-    }
-    return false;
-  }
   uint32_t Array(const std::vector<engine::GameObject*>& objects) {
     std::vector<uint32_t> wrappers;
     for (auto* go : objects) wrappers.push_back(go->wrapper);
@@ -74,9 +63,9 @@ class RankingTablePanelTest : public RankingFixture {
     table_object_ = Drawn("frame");
     hidden_ = Drawn("hidden");
     const gref<RankingTablePanel> p(AddBehaviour(panel_object_, "RankingTablePanel"));
-    p->titleText = gref<Object>(TextComponent(title_));
-    p->viewText = gref<Object>(TextComponent(view_));
-    p->tableText = gref<Object>(TextComponent(table_));
+    p->titleText = gref<Object>(TextComponentOf(title_));
+    p->viewText = gref<Object>(TextComponentOf(view_));
+    p->tableText = gref<Object>(TextComponentOf(table_));
     p->cursorMarker = gref<Object>(marker_->wrapper);
     p->loadingObjects = gref<ArrayOf<gref<Object>>>(Array({loading_}));
     p->tableObjects = gref<ArrayOf<gref<Object>>>(Array({table_object_}));
@@ -277,6 +266,8 @@ TEST_F(RankingTablePanelTest, ButtonsActOncePerPressAndStepsWaitForTheRead) {
   EXPECT_EQ(p->board.get(), 0);
   Press(kRtpDownHeld);  // the other down button moves in the old rows
   EXPECT_EQ(p->cursorRow.get(), 1u);
+  EXPECT_EQ(p->page.get(), 0u);  // the board change started the page over
+  EXPECT_EQ(TextOf(table_), Lines(1, 16, 2));
   Press(kRtpUpHeld);
   EXPECT_EQ(p->cursorRow.get(), 0u);
   EXPECT_TRUE(p->readPending);
