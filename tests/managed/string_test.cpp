@@ -252,7 +252,10 @@ TEST_F(ManagedTest, PaddingToATotalWidth) {
     EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(left, ab, c.width)), c.left) << c.width;
     EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(right, ab, c.width)), c.right) << c.width;
   }
-  EXPECT_EQ(frame().Call<StringRef>(right, ab, 1), ab);  // a longer text is returned whole
+  for (const int32_t width : {1, 2}) {  // a text as long or longer is returned itself
+    EXPECT_EQ(frame().Call<StringRef>(left, ab, width), ab);
+    EXPECT_EQ(frame().Call<StringRef>(right, ab, width), ab);
+  }
   EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(right, managed::EmptyString(), 2)), "  ");
   for (const uint32_t pad : {left, right}) {
     EXPECT_EQ(KindRaisedBy([&] { frame().Call<StringRef>(pad, ab, -1); }),

@@ -134,7 +134,9 @@ TEST_F(JoinPanelTest, TheLastRowLeavesAloneAndTheTableKeepsItsOrder) {
   EXPECT_EQ(p->slotOfController.get()->at(0), 0);
   Press(0, kJpJoinButton);  // back in the same slot
   EXPECT_EQ(Rows(), (std::vector<std::string>{"3", "4", "1", "-"}));
-  Press(3, kJpLeaveButton);
+  Press(3, kJpLeaveButton);  // the first of two rows leaves: the second moves up
+  EXPECT_EQ(Table(), (std::vector<int32_t>{2, 0, 3, 1}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"3", "1", "-", "-"}));
   Press(0, kJpLeaveButton);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"3", "-", "-", "-"}));
   EXPECT_EQ(Humans(), 1);

@@ -135,6 +135,9 @@ TEST_F(ModeIntroPanelTest, LabelsPerSlotAndNoMarkersWithoutSlotObjects) {
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, label_template_);
     EXPECT_EQ(clone->transform->parent, anchors_[6 + i]->transform);  // the four-player anchors
+    EXPECT_FLOAT_EQ(clone->transform->local_position.x, SlotFloatValue(kMipLabelPosition));
+    EXPECT_FLOAT_EQ(clone->transform->local_position.y, SlotFloatValue(kMipLabelPosition + 1));
+    EXPECT_FLOAT_EQ(clone->transform->local_position.z, SlotFloatValue(kMipLabelPosition + 2));
     EXPECT_TRUE(anchors_[6 + i]->active_self);
   }
   EXPECT_EQ(labels, (std::vector<std::string>{Text(147), Text(148), Text(148), Text(148)}));
@@ -154,6 +157,7 @@ TEST_F(ModeIntroPanelTest, MarkersTurnByTheFirstGroupAndSoundOncePerRelease) {
   engine::GameObject* first = Marker(p, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->active_self);
+  EXPECT_EQ(first->transform->parent, panel_object_->transform);
   const engine::Vec3 at = eng().scene().WorldPosition(first->transform);
   EXPECT_FLOAT_EQ(at.x, 0.0f);
   EXPECT_FLOAT_EQ(at.y, 1.0f);
