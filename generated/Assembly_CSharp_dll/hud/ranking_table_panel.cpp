@@ -109,6 +109,12 @@ void RebaseCursor(Frame& f, gref<RankingTablePanel> self) {
   fn::RankingTablePanel_RefreshTable(f, self);
 }
 
+// The opening titles: the first board's and the first view's, with the font set.
+void ShowOpeningTitles(Frame& f, gref<RankingTablePanel> self) {
+  SetStyledText(f, self->titleText, kBoardTitles[0], self->titleCharacterSize);
+  SetStyledText(f, self->viewText, kDefaultViewTitle, self->viewCharacterSize);
+}
+
 // The board-change steps after the board moved.
 void ReadNewBoard(Frame& f, gref<RankingTablePanel> self) {
   self->placeCursorAfterRead = true;
@@ -140,14 +146,14 @@ void RankingTablePanel_Start(Frame& f, gref<RankingTablePanel> self) {
   }
   self->markerBasePosition = stub::Transform_get_position(
       f, stub::GameObject_get_transform(f, self->cursorMarker.get().address));
-  fn::RankingTablePanel_ResetTitles(f, self);
+  ShowOpeningTitles(f, self);
   self->rowsPerPage = static_cast<uint32_t>(self->rowsPerPageSetting.get());
   SetRenderers(f, self->hiddenAtStart, false);
 }
 
+// Called by nothing of the game: the titles as Start sets them.
 void RankingTablePanel_ResetTitles(Frame& f, gref<RankingTablePanel> self) {
-  SetStyledText(f, self->titleText, kBoardTitles[0], self->titleCharacterSize);
-  SetStyledText(f, self->viewText, kDefaultViewTitle, self->viewCharacterSize);
+  ShowOpeningTitles(f, self);
 }
 
 void RankingTablePanel_Update(Frame& f, gref<RankingTablePanel> self) {
