@@ -299,6 +299,7 @@ TEST_F(RankingTablePanelTest, AFailedOnlineCheckLeavesThroughThePromptAndAsksEve
     SCOPED_TRACE(c.service);
     const gref<RankingTablePanel> p = Panel();
     engine::GameObject* prompt_object = MakeObject("prompt");
+    const uint32_t prompt_wrapper = prompt_object->wrapper;  // the record dies with the object
     const gref<StatePrompt> prompt(AddBehaviour(prompt_object, "StatePrompt"));
     prompt->leaveState = 9;
     p->exitPrompt = prompt;
@@ -311,7 +312,7 @@ TEST_F(RankingTablePanelTest, AFailedOnlineCheckLeavesThroughThePromptAndAsksEve
     Frame();
     EXPECT_EQ(Manager()->gameState.get(), 9);
     Frame();
-    EXPECT_FALSE(eng().scene().IsAlive(prompt_object->wrapper));
+    EXPECT_FALSE(eng().scene().IsAlive(prompt_wrapper));
     Frame();
     using Prompt = players::ConsolePlayers::Prompt;
     const std::vector<Prompt> asked(players_->prompts().begin() + static_cast<long>(before),
