@@ -239,5 +239,31 @@ TEST_F(ManagedTest, SubstringsAndCharacters) {
             "7");
 }
 
+TEST_F(ManagedTest, PaddingToATotalWidth) {
+  const uint32_t left = MscorlibAddress("System.String::PadLeft(int)");
+  const uint32_t right = MscorlibAddress("System.String::PadRight(int)");
+  StringRef ab = managed::NewStringUtf8("ab");
+  struct Case {
+    int32_t width;
+    const char *left, *right;
+  };
+  const Case cases[] = {{5, "   ab", "ab   "}, {3, " ab", "ab "}, {2, "ab", "ab"}, {0, "ab", "ab"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(left, ab, c.width)), c.left) << c.width;
+    EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(right, ab, c.width)), c.right) << c.width;
+  }
+  for (const int32_t width : {1, 2}) {  // a text as long or longer is returned itself
+    EXPECT_EQ(frame().Call<StringRef>(left, ab, width), ab);
+    EXPECT_EQ(frame().Call<StringRef>(right, ab, width), ab);
+  }
+  EXPECT_EQ(managed::ToUtf8(frame().Call<StringRef>(right, managed::EmptyString(), 2)), "  ");
+  for (const uint32_t pad : {left, right}) {
+    EXPECT_EQ(KindRaisedBy([&] { frame().Call<StringRef>(pad, ab, -1); }),
+              ExceptionKind::kArgumentOutOfRange);
+    EXPECT_EQ(KindRaisedBy([&] { frame().Call<StringRef>(pad, StringRef(), 4); }),
+              ExceptionKind::kNullReference);
+  }
+}
+
 }  // namespace
 }  // namespace managed_test

@@ -41,3 +41,7 @@ void ConsolePlayers_AcceptController(script::Frame& f, int32_t controller);
 void ConsolePlayers_AcceptDone(script::Frame& f);
 managed::StringRef SystemLanguage_GetName(script::Frame& f, int32_t language);
 managed::StringRef ConsoleSignInState_GetName(script::Frame& f, int32_t state);
+
+// The ranking screen's part: the profile card of a player id, for a controller (block
+// 0x892B0000).
+void ConsolePlayers_ShowProfileCard(script::Frame& f, int32_t controller, uint64_t player_id);

@@ -169,3 +169,8 @@ void HashtableEnumerator_Reset(Frame& f, HashtableEnumeratorRef self);
 ObjectRef HashtableEnumerator_GetKey(Frame& f, HashtableEnumeratorRef self);
 ObjectRef HashtableEnumerator_GetValue(Frame& f, HashtableEnumeratorRef self);
 ObjectRef HashtableEnumerator_GetEntry(Frame& f, HashtableEnumeratorRef self);
+
+// System.String's padding with blanks to a total width (a text as long or longer is returned as
+// it is; a negative width raises the argument-out-of-range exception)
+StringRef String_PadLeft(Frame& f, StringRef self, int32_t total_width);
+StringRef String_PadRight(Frame& f, StringRef self, int32_t total_width);

@@ -148,3 +148,24 @@ bool Boxed_Equals(Frame&, ObjectRef self, ObjectRef other) {
   return std::memcmp(script::Host(self.address + m::kBoxedValueOffset),
                      script::Host(other.address + m::kBoxedValueOffset), info.value_size) == 0;
 }
+
+// Padding
+
+namespace {
+StringRef Padded(StringRef self, int32_t total_width, bool before) {
+  Self(self);
+  if (total_width < 0) m::Throw(m::ExceptionKind::kArgumentOutOfRange);
+  const int32_t length = self->Length();
+  if (total_width <= length) return self;
+  const std::u16string blanks(static_cast<size_t>(total_width - length), u' ');
+  const std::u16string text = m::ToUtf16(self);
+  return m::NewString(before ? blanks + text : text + blanks);
+}
+}  // namespace
+
+StringRef String_PadLeft(Frame&, StringRef self, int32_t total_width) {
+  return Padded(self, total_width, true);
+}
+StringRef String_PadRight(Frame&, StringRef self, int32_t total_width) {
+  return Padded(self, total_width, false);
+}

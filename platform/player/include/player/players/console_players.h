@@ -172,6 +172,24 @@ class PLAYERS_API ConsolePlayers {
   std::array<int32_t, kControllerCount> user_ready_queries_{};
   std::vector<int32_t> user_requests_;
   std::vector<OpenCallRecord> open_calls_;
+
+  // --- The ranking screen's part: the platform's profile card of a player (by the 64-bit
+  // player id), shown for a controller. Each request is recorded with its two arguments. ---
+ public:
+  struct ProfileCardRequest {
+    int32_t controller;
+    uint64_t player_id;
+    bool operator==(const ProfileCardRequest&) const = default;
+  };
+  void RequestProfileCard(int32_t controller, uint64_t player_id) {
+    profile_card_requests_.push_back({controller, player_id});
+  }
+  const std::vector<ProfileCardRequest>& profile_card_requests() const {
+    return profile_card_requests_;
+  }
+
+ private:
+  std::vector<ProfileCardRequest> profile_card_requests_;
 };
 
 // The players the engine's player functions work on (null: none; every query answers signed
