@@ -117,6 +117,7 @@ managed::StringRef SystemLanguage_GetName(script::Frame&, int32_t language) {
 
 managed::StringRef ConsoleSignInState_GetName(script::Frame&, int32_t state) {
   return unity::ToGuest(players::SignInStateName(state));
+}
 
 // The ranking screen's part: the profile card request.
 void ConsolePlayers_ShowProfileCard(script::Frame&, int32_t controller, uint64_t player_id) {
