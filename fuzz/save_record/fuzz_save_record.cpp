@@ -1,8 +1,8 @@
 // The save record's read: SaveData.Read of the game script library, which exists only as a script
 // method, called at its guest address in an in-process runtime (the script fixture of the tests:
 // the host's console image, the thirteen module libraries, the scripting runtime) with any bytes as
-// the record the storage behaviour hands it. The sound manager the read reports a level to is a
-// recording stand-in, so the whole record is read. The first input byte chooses the call's form:
+// the record the storage behaviour hands it. The sound manager the read reports its two levels to
+// (music, then effects) is a recording stand-in, so the whole record is read. The first input byte chooses the call's form:
 // bit 0 passes the buffer's own length (else the record size), bit 1 passes no buffer at all.
 //
 // A read either applies the record to the central manager's settings, leaves them alone (a wrong
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 (uint32_t{bytes[i + 2]} << 8) | uint32_t{bytes[i + 3]});
   };
   const int32_t offset = bytes[7] != 0 ? bytes[6] : -int32_t{bytes[6]};
-  if (g_levels_set != 1 || settings.optionFlag != (bytes[4] != 0) ||
+  if (g_levels_set != 2 || settings.optionFlag != (bytes[4] != 0) ||
       settings.offset.get() != offset || settings.unlockBits.get() != word(8) ||
       settings.counterA.get() != bytes[12] || settings.completionBits.get() != word(13) ||
       settings.unlockA.raw != bytes[17] || settings.unlockB.raw != bytes[18] ||
