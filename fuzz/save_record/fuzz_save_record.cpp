@@ -2,8 +2,9 @@
 // method, called at its guest address in an in-process runtime (the script fixture of the tests:
 // the host's console image, the thirteen module libraries, the scripting runtime) with any bytes as
 // the record the storage behaviour hands it. The sound manager the read reports its two levels to
-// (music, then effects) is a recording stand-in, so the whole record is read. The first input byte chooses the call's form:
-// bit 0 passes the buffer's own length (else the record size), bit 1 passes no buffer at all.
+// (music, then effects) is a recording stand-in, so the whole record is read. The first input
+// byte chooses the call's form: bit 0 passes the buffer's own length (else the record size), bit
+// 1 passes no buffer at all.
 //
 // A read either applies the record to the central manager's settings, leaves them alone (a wrong
 // length or marker), or raises the managed exception the script raises (a buffer shorter than its
