@@ -1,14 +1,21 @@
 // Runs the built program headless on the title road's data root (tests/e2e/data/title_road: the
 // title scene and the menu scene) with a user-data folder of its own: the title screen chooses the
 // language, reveals its press-start page, and a press and release of start on the pad accepts
-// controller 0 as player one's; after the fade's delay the menu scene loads.
+// controller 0 as player one's; after the fade's delay the menu scene loads. The menu scene opens
+// the sound settings screen; closing it saves the settings, and the next run over the same user
+// folder starts with them.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/built_program_run.h"
 #include "support/process.h"
@@ -21,6 +28,19 @@ using testing_support::Occurrences;
 
 constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr const char* kPadStart = "10";  // the pad's start button
+// The pad words the menu reads as: confirm (the pad's A button, which opens the settings screen
+// from the menu page), the level up and down (the pad's left and right), the next row (the pad's
+// down) and back (the pad's B button).
+constexpr const char* kPadConfirm = "1000";
+constexpr const char* kPadLevelUp = "4";
+constexpr const char* kPadLevelDown = "8";
+constexpr const char* kPadNextRow = "2";
+constexpr const char* kPadBack = "2000";
+// The settings record starts after the storage unit's header (its marker, length and check);
+// its bytes 2 and 3 hold the music and effects levels.
+constexpr size_t kMusicByte = 16 + 2;
+constexpr size_t kEffectsByte = 16 + 3;
+constexpr const char* kSavedLine = "SaveData: handing the settings record to storage";
 
 class TitleRoadRun : public testing_support::BuiltProgramRun {
  protected:
@@ -36,6 +56,46 @@ class TitleRoadRun : public testing_support::BuiltProgramRun {
   }
   static bool WaitFor(ChildProcess& child, const std::string& line) {
     return child.WaitForOutput(line, kTimeout);
+  }
+  // Holds a pad word long enough for the program to read it (it reads the file at most every
+  // 20 ms) and see it in a frame, then releases every button for as long.
+  void Press(const char* word) {
+    Command(word);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Command("0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // A run that presses start on the title, waits for the menu scene, opens the settings screen
+  // from the menu page, presses the given words and closes the screen, which saves the settings;
+  // its output.
+  std::string RunToSettingsAndClose(const std::vector<const char*>& presses) {
+    Command("0");  // the stop word of a run before would end this one at once
+    const std::unique_ptr<ChildProcess> child = Start();
+    if (!child) return "the program did not start";
+    if (!WaitFor(*child, "TitleScreen: system language English")) return child->output();
+    Press(kPadStart);
+    if (!WaitFor(*child, "Loading scene MainMenu")) return child->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Press(kPadConfirm);
+    for (const char* word : presses) Press(word);
+    Press(kPadBack);
+    const bool saved = WaitFor(*child, kSavedLine);
+    Command("stop_test");
+    child->Wait(kTimeout);
+    return saved ? child->output() : "not saved:\n" + child->output();
+  }
+  // The settings unit the storage keeps in the user folder (empty when there is none).
+  fs::path SettingsUnitPath() const {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "home")) {
+      if (entry.is_regular_file() && entry.path().filename() == "ZandrelSettings") {
+        return entry.path();
+      }
+    }
+    return {};
+  }
+  std::vector<uint8_t> SettingsUnit() const {
+    std::ifstream in(SettingsUnitPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 };
 
@@ -61,6 +121,55 @@ TEST_F(TitleRoadRun, StartOnThePadLeadsFromTheTitleToTheMenuScene) {
   EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
   Command("stop_test");
   EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();
+}
+
+// The first run steps the music level down twice and the effects level up once on the settings
+// screen and closes it; the second run loads them at the title, so the screen it opens shows the
+// same levels and closing it unchanged saves the same record. A damaged unit then gives the
+// defaults, as a missing one does.
+TEST_F(TitleRoadRun, SettingsSetInOneRunAreBackInTheNext) {
+  const std::string first = RunToSettingsAndClose({kPadLevelDown, kPadLevelDown, kPadNextRow,
+                                                   kPadLevelUp});
+  ASSERT_NE(first.find(kSavedLine), std::string::npos) << first;
+  EXPECT_EQ(first.find("SaveData: reading a settings record"), std::string::npos) << first;
+  const std::vector<uint8_t> set = SettingsUnit();
+  ASSERT_GT(set.size(), kEffectsByte);
+
+  // A run that changes nothing: the defaults the title fills when no unit exists.
+  const fs::path unit = SettingsUnitPath();
+  const std::vector<uint8_t> kept = set;
+  fs::remove(unit);
+  const std::string defaults_run = RunToSettingsAndClose({});
+  ASSERT_NE(defaults_run.find(kSavedLine), std::string::npos) << defaults_run;
+  const std::vector<uint8_t> defaults = SettingsUnit();
+  ASSERT_GT(defaults.size(), kEffectsByte);
+  // Music two steps down, effects one step up from the defaults.
+  EXPECT_LT(set[kMusicByte], defaults[kMusicByte]);
+  EXPECT_GT(set[kEffectsByte], defaults[kEffectsByte]);
+
+  // The set levels back in place: the next run reads them and saves them unchanged.
+  {
+    std::ofstream out(SettingsUnitPath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(kept.data()), static_cast<std::streamsize>(kept.size()));
+  }
+  const std::string second = RunToSettingsAndClose({});
+  ASSERT_NE(second.find("SaveData: reading a settings record"), std::string::npos) << second;
+  EXPECT_EQ(second.find("ignored"), std::string::npos) << second;
+  EXPECT_EQ(SettingsUnit(), kept);
+
+  // A damaged unit: read as empty with a warning, and the screen shows and saves the defaults.
+  {
+    std::ofstream out(SettingsUnitPath(), std::ios::binary | std::ios::trunc);
+    out << "not a settings record";
+  }
+  const std::string damaged = RunToSettingsAndClose({});
+  ASSERT_NE(damaged.find(kSavedLine), std::string::npos) << damaged;
+  EXPECT_NE(damaged.find("is damaged and reads as empty"), std::string::npos) << damaged;
+  EXPECT_EQ(SettingsUnit(), defaults);
+  for (const std::string* out : {&first, &defaults_run, &second, &damaged}) {
+    EXPECT_EQ(out->find("Unresolved call target"), std::string::npos) << *out;
+    EXPECT_EQ(out->find("[error]"), std::string::npos) << *out;
+  }
 }
 
 }  // namespace

@@ -68,6 +68,15 @@ std::optional<std::vector<uint8_t>> UnitData(const std::vector<uint8_t>& file) {
   return data;
 }
 
+// A unit file's data; a file that is there but is no whole unit (cut short, or written over by
+// something else) reads as empty, with a warning, so that the game starts from its defaults.
+std::optional<std::vector<uint8_t>> CheckedUnitData(const std::vector<uint8_t>& file,
+                                                    const std::filesystem::path& path) {
+  auto data = UnitData(file);
+  if (!data) REX_LOG_WARN(Log(), "Storage: {} is damaged and reads as empty", path.string());
+  return data;
+}
+
 }  // namespace
 
 std::string UnitFileName(std::string_view unit_name) {
@@ -111,7 +120,7 @@ int32_t ConsoleStorage::Open(int32_t controller, std::string_view unit_name) {
   open_.emplace(file, controller);
   const auto contents = ReadFile(path);
   if (!contents) return kFailed;
-  return UnitData(*contents) ? kSuccess : kEmpty;
+  return CheckedUnitData(*contents, path) ? kSuccess : kEmpty;
 }
 
 int32_t ConsoleStorage::Create(int32_t controller, std::string_view unit_name) {
@@ -179,7 +188,7 @@ std::optional<ConsoleStorage::ReadResult> ConsoleStorage::Read(std::string_view 
     result.status = kFailed;
     return result;
   }
-  auto data = UnitData(*contents);
+  auto data = CheckedUnitData(*contents, path);
   if (!data) {
     result.status = kEmpty;
     return result;
