@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libspdlog-dev libfmt-dev libtomlplusplus-dev libsdl2-dev libpng-dev
+  libspdlog-dev libfmt-dev libtomlplusplus-dev libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   gcovr

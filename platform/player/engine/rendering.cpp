@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "player/engine/engine.h"
+#include "player/engine/text.h"
 #include "rex/graphics/graphics_system.h"
 
 namespace engine {
@@ -303,8 +304,20 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   record.material = Snapshot(material);
   if (!camera->replacement_shader.empty()) record.material.shader = camera->replacement_shader;
   record.target = {target ? target->wrapper : 0u, pixels};
+  // A text's renderer draws its glyphs: one em of the text, in world units, scaled by the
+  // object's height scale and seen at the object's distance.
+  const TextMesh* text = engine_.text().TextOf(renderer->game_object);
+  if (text) record.text = text->text;
   RecordDraw(std::move(record));
-  if (into) FillRect(*into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
+  if (!into) return;
+  if (text) {
+    const float em = Text::EmOf(*text) * std::abs(scale.y) / half_height * pixels.height * 0.5f;
+    const Color tint{color.r * text->color.r, color.g * text->color.g, color.b * text->color.b,
+                     color.a * text->color.a};
+    engine_.text().Draw(*text, *into, cx, cy, em, pixels, tint);
+    return;
+  }
+  FillRect(*into, {cx - half, cy - half, 2 * half, 2 * half}, pixels, color, true);
 }
 
 void Rendering::BeginFrame(uint32_t frame) {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "player/engine/engine.h"
+#include "player/engine/text.h"
 #include "player/engine/scene_data.h"
 #include "player/managed/array.h"
 #include "player/managed/class.h"
@@ -105,6 +106,10 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
             ->wrapper);
   }
 
+  for (const StagedFont& staged : data.fonts()) {
+    made.fonts.push_back(engine.text().CreateFont(staged.name, staged.file)->wrapper);
+  }
+
   auto resolve = [&](const StagedTarget& target) -> uint32_t {
     switch (target.kind) {
       case StagedTarget::Kind::kNull: return 0;
@@ -112,6 +117,7 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
       case StagedTarget::Kind::kAudioClip: return made.audio_clips[target.index];
       case StagedTarget::Kind::kAnimationClip: return made.animation_clips[target.index];
       case StagedTarget::Kind::kTexture: return made.textures[target.index];
+      case StagedTarget::Kind::kFont: return made.fonts[target.index];
       case StagedTarget::Kind::kShader: {
         const Shader* shader = engine.render().FindShader(target.shader);
         return shader ? shader->wrapper : 0u;

@@ -15,6 +15,7 @@
 
 #include "player/engine/engine.h"
 #include "player/engine/scene_data.h"
+#include "player/engine/text.h"
 #include "player/managed/class.h"
 #include "rex/toml_limits.h"
 
@@ -126,6 +127,7 @@ class SceneReader {
   bool ReadAudioClip(const toml::table& table);
   bool ReadAnimationClip(const toml::table& table);
   bool ReadTexture(const toml::table& table);
+  bool ReadFont(const toml::table& table);
   bool ReadObject(const toml::table& table, StagedObject& object, size_t index);
   bool ReadComponent(const toml::table& table, StagedComponent& c);
   bool ReadProperty(const toml::node& node, const ComponentProperty& property, StagedProperty* out);
@@ -261,6 +263,7 @@ bool SceneReader::ColorValue(const toml::node& node, const char* what, Color* ou
 bool SceneReader::Read(const toml::table& root) {
   std::set<std::string_view> sections = {"material", "audio_clip", "animation_clip", "object"};
   sections.insert("texture");
+  sections.insert("font");
   if (out_.kind_ == SceneData::Kind::kScene) sections.insert("resources");
   if (!CheckKeys(root, sections, out_.kind_ == SceneData::Kind::kScene ? "a scene" : "a prefab")) {
     return false;
@@ -296,6 +299,11 @@ bool SceneReader::Read(const toml::table& root) {
   if (!tables("texture", "texture", &textures)) return false;
   for (const toml::table* t : textures) {
     if (!ReadTexture(*t)) return false;
+  }
+  std::vector<const toml::table*> fonts;
+  if (!tables("font", "font", &fonts)) return false;
+  for (const toml::table* t : fonts) {
+    if (!ReadFont(*t)) return false;
   }
   // First every object's id and components, so that references may point anywhere in the file.
   out_.objects_.resize(objects.size());
@@ -428,6 +436,23 @@ bool SceneReader::ReadTexture(const toml::table& table) {
   }
   ids_[texture.id] = {StagedTarget::Kind::kTexture, out_.textures_.size()};
   out_.textures_.push_back(std::move(texture));
+  return true;
+}
+
+bool SceneReader::ReadFont(const toml::table& table) {
+  if (!CheckKeys(table, {"id", "name", "file"}, "a font")) return false;
+  StagedFont font;
+  if (!IdAndName(table, "a font", &font.id, &font.name)) return false;
+  const toml::node* file = table.get("file");
+  if (!file) return Fail(table, "a font needs a file");
+  if (!Text(*file, "file", &font.file)) return false;
+  if (!IsFontFileName(font.file)) {
+    return Fail(*file, fmt::format("file: \"{}\" is no font file name (letters, digits, '.', '_' "
+                                   "and '-', ending in .ttf or .otf)",
+                                   font.file));
+  }
+  ids_[font.id] = {StagedTarget::Kind::kFont, out_.fonts_.size()};
+  out_.fonts_.push_back(std::move(font));
   return true;
 }
 
@@ -927,10 +952,11 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
                             what, TypeOfNode(node)));
   }
 
-  if (out->kind == StagedTarget::Kind::kTexture) {
-    if (!managed::DerivesFrom(RequireClass(class_name::kTexture2D), wanted)) {
-      return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name,
-                                    class_name::kTexture2D));
+  if (out->kind == StagedTarget::Kind::kTexture || out->kind == StagedTarget::Kind::kFont) {
+    const char* cls_name =
+        out->kind == StagedTarget::Kind::kTexture ? class_name::kTexture2D : class_name::kFont;
+    if (!managed::DerivesFrom(RequireClass(cls_name), wanted)) {
+      return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name, cls_name));
     }
     return true;
   }

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 
 #include "player/engine/component_kinds.h"
 #include "player/engine/engine.h"
+#include "player/engine/glyph_cache.h"
+#include "rex/logging.h"
 
 namespace engine {
 
@@ -41,10 +44,28 @@ const ComponentKind& kTextMeshKind = RegisterComponentKind<TextMesh>({
             Field("character_size", &TextMesh::character_size),
             Field("line_spacing", &TextMesh::line_spacing),
             AnchorProperty(),
+            ReferenceField("font", &TextMesh::font, class_name::kFont),
         },
 });
 
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 }  // namespace
+
+bool IsFontFileName(std::string_view file) {
+  if (file.empty() || file.front() == '.') return false;
+  for (char c : file) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return EndsWith(file, ".ttf") || EndsWith(file, ".otf");
+}
+
+Text::Text(Engine& engine) : engine_(engine), glyphs_(std::make_unique<GlyphCache>()) {}
+Text::~Text() = default;
 
 TextMesh* Text::Add(GameObject* go) {
   if (!go) return nullptr;
@@ -61,6 +82,11 @@ const TextMesh* Text::TextOf(const GameObject* go) const {
   return nullptr;
 }
 
+float Text::EmOf(const TextMesh& text) {
+  const float size = text.font_size > 0 ? static_cast<float>(text.font_size) : kDefaultFontSize;
+  return text.character_size * size / static_cast<float>(kDefaultFontSize);
+}
+
 Bounds Text::LocalBounds(const TextMesh& text) {
   // The longest line (in characters) and the number of lines.
   size_t longest = 0, current = 0, lines = 1;
@@ -73,8 +99,7 @@ Bounds Text::LocalBounds(const TextMesh& text) {
     // Continuation bytes of a multi-byte character take no room of their own.
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) longest = std::max(longest, ++current);
   }
-  const float size = text.font_size > 0 ? static_cast<float>(text.font_size) : kDefaultFontSize;
-  const float em = text.character_size * size / static_cast<float>(kDefaultFontSize);
+  const float em = EmOf(text);
   const float width = static_cast<float>(longest) * kGlyphAdvance * em;
   const float height = text.text.empty() ? 0.0f
                                          : static_cast<float>(lines) * kLineHeight * em *
@@ -87,6 +112,51 @@ Bounds Text::LocalBounds(const TextMesh& text) {
               height * 0.5f * static_cast<float>(row - 1), 0.0f};
   b.extents = {width * 0.5f, height * 0.5f, 0.0f};
   return b;
+}
+
+Font* Text::CreateFont(std::string name, std::string file) {
+  auto* font = engine_.scene().Make<Font>(RequireClass(class_name::kFont));
+  font->name = std::move(name);
+  font->file = std::move(file);
+  return font;
+}
+
+std::filesystem::path Text::FontFileOf(const TextMesh& text) const {
+  std::vector<std::string> names;
+  if (const auto* font = dynamic_cast<const Font*>(engine_.scene().Find(text.font));
+      font && IsFontFileName(font->file)) {
+    names.push_back(font->file);
+  }
+  names.emplace_back(kBuiltInFontFile);
+  for (const std::string& name : names) {
+    for (const std::filesystem::path& folder :
+         {engine_.scenes().data_folder() / kFontFolder, std::filesystem::path(kSystemFontFolder)}) {
+      std::error_code ec;
+      if (folder.empty()) continue;
+      const std::filesystem::path file = folder / name;
+      if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+  }
+  return {};
+}
+
+void Text::Draw(const TextMesh& text, Framebuffer& into, float x, float y, float em_pixels,
+                const Rect& clip, Color colour) {
+  const std::filesystem::path file = FontFileOf(text);
+  const int32_t anchor = static_cast<int32_t>(text.anchor);
+  GlyphCache::Placement at;
+  at.x = x;
+  at.y = y;
+  at.em_pixels = em_pixels;
+  at.line_spacing = text.line_spacing;
+  at.column = anchor % 3;
+  at.row = anchor / 3;
+  if (file.empty() || !glyphs_->Draw(file, text.text, at, clip, colour, into)) {
+    if (warned_fonts_.insert(file.string()).second) {
+      REX_LOG_WARN(EngineLogCategory(), "Text: no font to draw with ({}): texts draw no glyphs",
+                   file.empty() ? std::string(kBuiltInFontFile) : file.string());
+    }
+  }
 }
 
 }  // namespace engine

@@ -227,6 +227,7 @@ inline constexpr int32_t kImmediateQuads = 7;
 struct DrawRecord {
   DrawSource source = DrawSource::kRenderer;
   uint32_t renderer = 0;  // kRenderer: the renderer's wrapper
+  std::string text;       // kRenderer: the text its object's text component drew (empty: none)
   std::string call;       // kImmediate: the drawing call's name
   int32_t pass = 0;       // kImmediate, kBlit: the material's pass it drew with (kBlit: -1 all)
   uint32_t blit_source = 0;  // kBlit: the source texture's wrapper (0: none)

@@ -47,6 +47,7 @@ struct StagedTarget {
     kAnimationClip,
     kShader,
     kTexture,  // a picture texture of this file
+    kFont,     // a font of this file
   };
   Kind kind = Kind::kNull;
   std::string shader;                 // kShader: the shader's name (none when the engine has none)
@@ -120,6 +121,11 @@ struct StagedTexture {
   Color color{1, 1, 1, 1};
 };
 
+// A font: the file its glyphs come from (a name IsFontFileName accepts).
+struct StagedFont {
+  std::string id, name, file;
+};
+
 struct StagedAudioClip {
   std::string id, name;
   float length = 1.0f;
@@ -152,6 +158,7 @@ class ENGINE_API SceneData {
   const std::vector<StagedMaterial>& materials() const { return materials_; }
   const std::vector<StagedAudioClip>& audio_clips() const { return audio_clips_; }
   const std::vector<StagedTexture>& textures() const { return textures_; }
+  const std::vector<StagedFont>& fonts() const { return fonts_; }
   const std::vector<StagedAnimationClip>& animation_clips() const { return animation_clips_; }
   const std::vector<std::pair<std::string, StagedTarget>>& resources() const { return resources_; }
 
@@ -164,6 +171,7 @@ class ENGINE_API SceneData {
   std::vector<StagedAudioClip> audio_clips_;
   std::vector<StagedAnimationClip> animation_clips_;
   std::vector<StagedTexture> textures_;
+  std::vector<StagedFont> fonts_;
   std::vector<std::pair<std::string, StagedTarget>> resources_;
 };
 
@@ -174,6 +182,7 @@ struct MadeScene {
   std::vector<uint32_t> audio_clips;
   std::vector<uint32_t> animation_clips;
   std::vector<uint32_t> textures;
+  std::vector<uint32_t> fonts;
 };
 
 // The made root object of a prefab (made once, as an asset).

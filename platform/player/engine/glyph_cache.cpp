@@ -1,0 +1,146 @@
+// The engine's glyph drawing (player/engine/glyph_cache.h) over FreeType.
+#include "player/engine/glyph_cache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "player/engine/rendering.h"
+
+namespace engine {
+
+namespace {
+
+// The font's height above the baseline, in ems, where the first line's baseline sits below the
+// block's top.
+constexpr float kAscent = 0.8f;
+// Glyph sizes below this many pixels are not drawn (nothing of them could be read).
+constexpr float kSmallestEm = 2.0f;
+// And above this: a text scaled past the frame is clipped anyway.
+constexpr float kLargestEm = 2048.0f;
+
+// The code points of a UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::vector<uint32_t> CodePoints(std::string_view text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (b >= 0x80 && b < 0xC0) extra = 0;
+    uint32_t cp = extra == 0 ? b : (b & (0x3Fu >> extra));
+    bool valid = i + extra < text.size();
+    for (size_t k = 1; valid && k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    if (!valid) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+struct GlyphCache::Faces {
+  FT_Library library = nullptr;
+  std::map<std::string, FT_Face> open;  // a null face: the file could not be read
+  ~Faces() {
+    for (auto& [path, face] : open) {
+      if (face) FT_Done_Face(face);
+    }
+    if (library) FT_Done_FreeType(library);
+  }
+  FT_Face Get(const std::filesystem::path& file) {
+    if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
+    if (!library) return nullptr;
+    const std::string key = file.string();
+    if (auto it = open.find(key); it != open.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, key.c_str(), 0, &face) != 0) face = nullptr;
+    open.emplace(key, face);
+    return face;
+  }
+};
+
+GlyphCache::GlyphCache() : faces_(std::make_unique<Faces>()) {}
+GlyphCache::~GlyphCache() = default;
+
+bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view text,
+                      const Placement& at, const Rect& clip, Color colour, Framebuffer& into) {
+  FT_Face face = faces_->Get(font_file);
+  if (!face) return false;
+  if (!(at.em_pixels >= kSmallestEm) || text.empty()) return true;
+  const float em = std::min(at.em_pixels, kLargestEm);
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(em))) != 0) return false;
+
+  // The lines and their widths (the sum of the glyphs' advances).
+  std::vector<std::vector<uint32_t>> lines(1);
+  for (uint32_t cp : CodePoints(text)) {
+    if (cp == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(cp);
+    }
+  }
+  auto advance_of = [&](uint32_t cp) -> float {
+    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
+    return static_cast<float>(face->glyph->advance.x) / 64.0f;
+  };
+  const float line_height = em * at.line_spacing;
+  const float block_height = line_height * static_cast<float>(lines.size());
+  const float top = at.y + block_height * 0.5f * static_cast<float>(at.row);
+
+  const float x0 = std::max(clip.x, 0.0f), y0 = std::max(clip.y, 0.0f);
+  const float x1 = std::min(clip.x + clip.width, static_cast<float>(into.width));
+  const float y1 = std::min(clip.y + clip.height, static_cast<float>(into.height));
+  const float a = std::clamp(colour.a, 0.0f, 1.0f);
+  const float rgb[3] = {std::clamp(colour.r, 0.0f, 1.0f) * 255.0f,
+                        std::clamp(colour.g, 0.0f, 1.0f) * 255.0f,
+                        std::clamp(colour.b, 0.0f, 1.0f) * 255.0f};
+  for (size_t li = 0; li < lines.size(); ++li) {
+    float width = 0.0f;
+    for (uint32_t cp : lines[li]) width += advance_of(cp);
+    float pen = at.x - width * 0.5f * static_cast<float>(at.column);
+    const float baseline = top - line_height * static_cast<float>(li) - em * kAscent;
+    for (uint32_t cp : lines[li]) {
+      if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
+      const FT_GlyphSlot g = face->glyph;
+      const FT_Bitmap& bm = g->bitmap;
+      const float left = pen + static_cast<float>(g->bitmap_left);
+      const float glyph_top = baseline + static_cast<float>(g->bitmap_top);
+      for (unsigned int row = 0; row < bm.rows; ++row) {
+        // Pixel rows counted from the bottom: the glyph's row 0 is its top.
+        const float py = glyph_top - static_cast<float>(row) - 1.0f;
+        if (py < y0 || py >= y1) continue;
+        const auto iy = static_cast<uint32_t>(py);
+        uint8_t* out_row = into.pixels.data() + size_t{into.height - 1 - iy} * into.width * 4;
+        const unsigned char* in_row = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+        for (unsigned int col = 0; col < bm.width; ++col) {
+          const float px = left + static_cast<float>(col);
+          if (px < x0 || px >= x1) continue;
+          const float cover = a * static_cast<float>(in_row[col]) / 255.0f;
+          if (cover <= 0.0f) continue;
+          uint8_t* p = out_row + size_t{static_cast<uint32_t>(px)} * 4;
+          for (int k = 0; k < 3; ++k) {
+            p[k] = static_cast<uint8_t>(std::lround(rgb[k] * cover + p[k] * (1.0f - cover)));
+          }
+          p[3] = 0xFF;
+        }
+      }
+      pen += static_cast<float>(g->advance.x) / 64.0f;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
