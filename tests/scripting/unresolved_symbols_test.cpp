@@ -2,6 +2,7 @@
 // (unresolved_at_boot.txt) of the ones that wait for classes not built yet. A misspelt name, a
 // symbol of a new stub that nothing brings, or a symbol that got bound without the list knowing
 // all make the set differ.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -86,17 +87,20 @@ TEST_F(UnresolvedAtBoot, TheBootLeavesExactlyTheListedSymbolsUnresolved) {
 // symbol nothing brings.
 TEST_F(UnresolvedAtBoot, ABoundSymbolAndANewOneBothShowInTheDifference) {
   const SymbolSet list = ReadList(kListPath);
-  ASSERT_TRUE(list.count({"assembly-csharp.dll.xex", "PlayExit::IsBusy"}));
-  // PlayExit::IsBusy bound, as a module that brought it would bind it.
-  ASSERT_NE(script().AddTypedDouble<void()>([] {}, "PlayExit::IsBusy"), 0u);
+  // A listed operation (not a class), bound as a module that brought it would bind it.
+  const auto listed = std::find_if(list.begin(), list.end(), [](const auto& entry) {
+    return entry.second.rfind("class:", 0) != 0;
+  });
+  if (listed == list.end()) GTEST_SKIP() << "no operation is left on the list";
+  const auto [module, symbol] = *listed;
+  ASSERT_NE(script().AddTypedDouble<void()>([] {}, symbol.c_str()), 0u);
   SymbolSet boot = Unresolved();
-  EXPECT_FALSE(boot.count({"assembly-csharp.dll.xex", "PlayExit::IsBusy"}));
-  boot.emplace("assembly-csharp.dll.xex", "PlayExit::IsBusyX");
+  EXPECT_FALSE(boot.count({module, symbol}));
+  boot.emplace(module, symbol + "X");
 
   const Difference d = Compare(boot, list);
-  EXPECT_EQ(d.bound, (std::vector<std::string>{"assembly-csharp.dll.xex PlayExit::IsBusy"}));
-  EXPECT_EQ(d.unlisted,
-            (std::vector<std::string>{"assembly-csharp.dll.xex PlayExit::IsBusyX"}));
+  EXPECT_EQ(d.bound, (std::vector<std::string>{module + " " + symbol}));
+  EXPECT_EQ(d.unlisted, (std::vector<std::string>{module + " " + symbol + "X"}));
 }
 
 }  // namespace

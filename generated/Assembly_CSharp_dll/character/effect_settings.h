@@ -1,5 +1,6 @@
-// EffectSettings: the settings component of a spawned effect. Not built yet: the value the player
-// character writes.
+// EffectSettings: the settings component of a spawned effect: the value the player character
+// writes into it when it spawns the effect. Nothing of the game reads it back, so it holds the
+// value and does nothing else; it stands in for the game data's own effect settings.
 #pragma once
 
 #include "library.h"

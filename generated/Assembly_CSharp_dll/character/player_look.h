@@ -1,5 +1,6 @@
-// PlayerLook: the component that holds a player model's coloured materials. Not built yet: the
-// field the player character fills.
+// PlayerLook: the component that holds a player model's coloured materials: the player character
+// fills its array with the body's materials at start. Nothing of the game reads it back, so it
+// holds them and does nothing else; it stands in for the game data's own look component.
 #pragma once
 
 #include "library.h"

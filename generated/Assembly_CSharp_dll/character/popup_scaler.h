@@ -1,5 +1,6 @@
-// PopupScaler: the scale component of a value pop-up. Not built yet: the values the player
-// character writes.
+// PopupScaler: the scale component of a value pop-up: the two scales the player character writes
+// into it. Nothing of the game reads them back, so it holds them and does nothing else; it stands
+// in for the game data's own pop-up scaler.
 #pragma once
 
 #include "library.h"

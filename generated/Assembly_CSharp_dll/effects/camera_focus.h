@@ -1,4 +1,6 @@
-// CameraFocus: the focus component of the player the camera follows. Not built yet: its flag.
+// CameraFocus: the focus component on the camera rig's object: the central manager sets its flag
+// while a focus player is pending and clears it after. Nothing of the game reads the flag, so it
+// holds it and does nothing else; it stands in for the game data's own focus component.
 #pragma once
 
 #include "library.h"

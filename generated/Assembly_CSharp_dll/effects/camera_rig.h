@@ -1,7 +1,8 @@
 // CameraRig: the camera rig above the main camera: the singleton the central manager asks for the
 // focus owner, and the targets and settings the player character's spotlight points at itself.
-// Its class is registered with these fields (a scene's camera rig carries one); no operation of
-// its own is built yet.
+// Its class is registered with these fields (a scene's camera rig carries one). The singleton is
+// the scene's first live camera rig, found when asked: the rig of the game data keeps no instance
+// that any described class sets.
 #pragma once
 
 #include "library.h"

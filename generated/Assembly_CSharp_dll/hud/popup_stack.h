@@ -19,7 +19,8 @@ struct PopupStackStatics {
 };
 GUEST_SIZE(PopupStackStatics, 4);
 
-// The component that takes a popup's tag: its first field.
+// The component that takes a popup's tag: its first field. It stands in for the game data's own
+// tag component, of which nothing else is known: it keeps the tag.
 struct PopupTag {
   managed::EngineObject header;
   be<int32_t> tag;  // 0x10

@@ -3,7 +3,7 @@
 #include "level/timed_self_hide.h"
 
 #include "engine_stubs.h"
-#include "match/play_exit_watcher.h"
+#include "match/play_exit.h"
 
 void TimedSelfHide_ctor(Frame&, gref<TimedSelfHide>) {}
 

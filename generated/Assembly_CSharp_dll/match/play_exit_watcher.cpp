@@ -4,11 +4,12 @@
 // settings flag cleared, the manager's leave start (its scene registries emptied), level 8
 // selected, and the leave completed by the manager's set-up before a scene load (out of play,
 // its effect, and the selected scene loaded when the effect's delay has run); the two closing
-// operations last. The exit tests, the busy query, the exit request and the closing operations are bound
-// outside the game library.
+// operations last. The exit tests, the busy query, the exit request and the closing operations are
+// the platform's (PlayExit).
 #include "match/play_exit_watcher.h"
 
 #include "manager/central_manager.h"
+#include "match/play_exit.h"
 #include "input/input_source_registry.h"
 
 void PlayExitWatcher_ctor(Frame& f, gref<PlayExitWatcher> self) {

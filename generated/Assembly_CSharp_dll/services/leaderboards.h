@@ -1,5 +1,7 @@
-// Leaderboards: the console's leaderboards. Not built yet: the score submission the central manager
-// calls.
+// Leaderboards: the console's leaderboards as the central manager hands itself over for its
+// scores. Which boards and which of the manager's values go there is not known, so a submission
+// is logged and nothing is written (the ranking writer of the in-game displays writes the boards
+// that are known); it stands in for the game's own leaderboard service.
 #pragma once
 
 #include "library.h"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "behaviour_fixture.h"
+#include "match/play_exit.h"
 #include "match/play_exit_watcher.h"
 #include "player/storage/console_storage.h"
 #include "level/timed_self_hide.h"

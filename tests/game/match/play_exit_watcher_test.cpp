@@ -8,6 +8,7 @@
 #include "engine_stubs.h"
 #include "level_behaviour_fixture.h"
 #include "manager/mode_cues.h"
+#include "match/play_exit.h"
 #include "match/play_exit_watcher.h"
 #include "effects/material_fader.h"
 #include "manager/scene_events.h"
