@@ -97,16 +97,16 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
       const gref<PlayerCharacter> pc = Character(p);
       ASSERT_TRUE(pc) << slot;
       const auto a = gref<PlayerCharacterStrategyA>(pc->strategy.get().address);
-      if (first) {
-        EXPECT_EQ(ClassOf(a.address), Slot(kClassPlayerCharacterStrategyA)) << slot;
-        EXPECT_EQ(a->aura.get().address, ChildNamed(p, "Aura")->wrapper) << slot;
-        engine::Component* index = On(ChildNamed(p, "Aura"), "AuraIndex");
-        ASSERT_NE(index, nullptr) << slot;
-        EXPECT_EQ(gref<AuraIndex>(index->wrapper)->playerIndex.get(), static_cast<int32_t>(slot));
-      }
       engine::GameObject* aura = ChildNamed(p, "Aura");
       engine::GameObject* model = ChildNamed(p, "Model");
       ASSERT_TRUE(aura && model) << slot;
+      if (first) {
+        EXPECT_EQ(ClassOf(a.address), Slot(kClassPlayerCharacterStrategyA)) << slot;
+        EXPECT_EQ(a->aura.get().address, aura->wrapper) << slot;
+        engine::Component* index = On(aura, "AuraIndex");
+        ASSERT_NE(index, nullptr) << slot;
+        EXPECT_EQ(gref<AuraIndex>(index->wrapper)->playerIndex.get(), static_cast<int32_t>(slot));
+      }
       const auto* volume = As<engine::Collider>(On(aura, "UnityEngine.SphereCollider"));
       const auto* glow = As<engine::Renderer>(On(aura, "UnityEngine.Renderer"));
       engine::Component* controller = On(p, "PlayerInputController");
