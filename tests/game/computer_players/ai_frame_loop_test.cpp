@@ -218,11 +218,14 @@ TEST_F(AiBoardObjectsTest, AComputerPlayerNeverHopsIntoTheShuttlesReach) {
           if (kAiMoveMasks[m] == word) chosen = m;
         }
         bool any = false;
-        for (int32_t m = 0; m < kAiMoveCount; ++m) any = any || Threatened(Landing(stood[p], m), at);
+        for (int32_t m = 0; m < kAiMoveCount; ++m) {
+          any = any || Threatened(Landing(stood[p], m), at);
+        }
         if (any) ++threatened;
         if (Threatened(Landing(stood[p], chosen), at)) {
           ++into_reach;
-          ADD_FAILURE() << "player " << p << " chose move " << chosen << " into the shuttle's reach";
+          ADD_FAILURE() << "player " << p << " chose move " << chosen
+                        << " into the shuttle's reach";
         }
       }
       stood[p] = eng().scene().WorldPosition(players_[p]->transform);

@@ -86,7 +86,9 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
     const std::vector<uint32_t> renderers = drawn();
     const auto was_drawn = [&](engine::GameObject* go) {
       for (engine::Component* c : go->components) {
-        if (std::find(renderers.begin(), renderers.end(), c->wrapper) != renderers.end()) return true;
+        if (std::find(renderers.begin(), renderers.end(), c->wrapper) != renderers.end()) {
+          return true;
+        }
       }
       return false;
     };

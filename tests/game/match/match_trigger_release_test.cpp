@@ -26,15 +26,7 @@ class MatchTriggerReleaseTest : public MatchLevelTest {
  protected:
   // Every two-state trigger of the scene, in the scene's order.
   std::vector<gref<TwoStateTrigger>> Places() {
-    std::vector<gref<TwoStateTrigger>> out;
-    const uint32_t cls = managed::FindClass("TwoStateTrigger");
-    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
-      if (go->asset || go->destroy_pending) return;
-      if (engine::Component* c = eng().scene().GetComponent(go, cls)) {
-        out.push_back(gref<TwoStateTrigger>(c->wrapper));
-      }
-    });
-    return out;
+    return ScriptsOf<TwoStateTrigger>("TwoStateTrigger");
   }
   // The live switch-off sequence on a player's object (0 when there is none).
   uint32_t SequenceOn(engine::GameObject* player) {
@@ -46,8 +38,10 @@ class MatchTriggerReleaseTest : public MatchLevelTest {
   int32_t released_ = -1;
   engine::GameObject* player_ = nullptr;
   std::vector<uint32_t> handed_;
-  std::vector<int> off_frame_;     // the frame after the release at which each handed place went off
-  std::vector<bool> still_owned_;  // whether the player still held it when it went off
+  // Per handed place: the frame after the release at which it went off, and whether the player
+  // still held it then.
+  std::vector<int> off_frame_;
+  std::vector<bool> still_owned_;
   int frames_since_ = 0;
   int sequence_gone_ = -1;  // the frame after the release at which the sequence was gone
   uint32_t sequence_ = 0;
