@@ -2,9 +2,9 @@
 // from the player prefab, each driven by its controller from the button word of a computer
 // source the input source registry made for its slot, through a thousand frames after the
 // central manager's start of play, raised through its guest entry, with a fixed random seed.
-// The level's shuttle hazard, diving floater and tagged target are in the players' tables: the
-// players keep out of the shuttle's reach (mode 5) and aim their tagged action at the target
-// (mode 3).
+// The level's shuttle hazard, diving floater and tagged target are in the players' tables: in
+// mode 3, in which the players cross the whole board, they keep out of the shuttle's reach and
+// aim their tagged action at the target.
 // Only what is not built yet stands in (the board fixture's stand-ins): the character's look,
 // flag component and pop-up scaler, the camera rig, the effect settings, the seventh screen
 // effect and the manager's screen fader.
