@@ -1,7 +1,9 @@
 // One decision of one computer player on the stand-in board level (data/scenes/BoardLevel): the
 // decision step with its planner, and each planner alone, run through the script library's guest
 // entries in a booted runtime, so that the cost of four computer players per frame is known. The
-// plain indirect call of the baseline is measured in the same run.
+// character stands in the row before the level's shuttle hazard, so the planners weigh it (and the
+// diving floater, a carrier of its own row); the level is taken only when the players' tables hold
+// both. The plain indirect call of the baseline is measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "manager/central_manager.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
+#include "player/managed/list.h"
 #include "player/managed/object.h"
 #include "character/player_character.h"
 #include "character/player_flag_component.h"
@@ -34,7 +37,7 @@ struct Board {
     manager->playerCount = 4;
     engine::GameObject* go = eng->scene().CreateGameObject("character");
     eng->scene().SetActive(go, false);
-    go->transform->local_position = {0.0f, 0.5f, 0.0f};
+    go->transform->local_position = {0.0f, 0.5f, 2.0f};  // the row before the shuttle's (z = 3)
     const managed::ClassHandle character_class = managed::FindClass("PlayerCharacter");
     const managed::ClassHandle flag_class = managed::FindClass("PlayerFlagComponent");
     if (!character_class || !flag_class) return;
@@ -46,7 +49,15 @@ struct Board {
     script.Call(fn::AiInputSource_ctor, source, 1);
     script.Call(fn::AiInputSource_Init, source, c);
     source->actionTimer = 1000.0f;  // the action would play the character's sound: left out
-    ready = true;
+    ready = Holds(source->rowHazards.get()) && Holds(source->rowCarriers.get());
+  }
+  // Whether some row of a table holds an object.
+  static bool Holds(gref<ArrayOf<gref<managed::List>>> rows) {
+    if (!rows) return false;
+    for (uint32_t r = 0; r < rows->length(); ++r) {
+      if (managed::ListCount(rows->at(r)) > 0) return true;
+    }
+    return false;
   }
   ~Board() { testing_support::DropTestEngine(eng); }
 };
@@ -60,7 +71,7 @@ template <typename M>
 void RunDecision(benchmark::State& state, const M& method, bool carried = false) {
   Board& b = TheBoard();
   if (!b.ready) {
-    state.SkipWithError("the board level did not load");
+    state.SkipWithError("the board level did not load, or holds no hazard or carrier");
     return;
   }
   b.source->characterCarried = carried;

@@ -134,6 +134,19 @@ class MatchLevelTest : public LevelBehaviourFixture {
   gref<T> ScriptOn(const std::string& object, const char* cls) {
     return ScriptOf<T>(Find(object), cls);
   }
+  // Every live component of a class in the scene (prefab assets apart), in the scene's order.
+  template <typename T>
+  std::vector<gref<T>> ScriptsOf(const char* cls) {
+    std::vector<gref<T>> found;
+    const managed::ClassHandle handle = managed::FindClass(cls);
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      if (go->asset || go->destroy_pending) return;
+      if (engine::Component* c = eng().scene().GetComponent(go, handle)) {
+        found.push_back(gref<T>(c->wrapper));
+      }
+    });
+    return found;
+  }
   bool BoardOn() {
     const auto board = ScriptOn<BoardBehaviour>("Board", "BoardBehaviour");
     return board && eng().scene().FindAs<engine::ScriptBehaviour>(board.address)->enabled;

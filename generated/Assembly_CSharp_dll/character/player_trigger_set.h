@@ -1,5 +1,7 @@
-// PlayerTriggerSet: the component AttachPlayerTriggers gives a player's character object, with the
-// triggers handed to that player.
+// PlayerTriggerSet: a component with the triggers handed to a player and the player's character.
+// Nothing makes it any more: the trigger release (AttachPlayerTriggers) gives the character's
+// object a TriggerSwitchOffSequence, which holds the same two fields at the same offsets and
+// switches the triggers off.
 #pragma once
 
 #include "library.h"

@@ -11,7 +11,7 @@
 #include "character/player_flag_component.h"
 #include "input/player_input_controller.h"
 #include "manager/player_record.h"
-#include "character/player_trigger_set.h"
+#include "character/trigger_switch_off_sequence.h"
 #include "utility/ray_query_helpers.h"
 #include "sound/sound_manager.h"
 #include "triggers/two_state_trigger.h"
@@ -55,7 +55,7 @@ uint32_t ModelPrefab(Frame& f, gref<CentralManager> m, int32_t slot) {
 
 }  // namespace
 
-// --- Records and every player (PlayerCharacter, PlayerTriggerSet) ---
+// --- Records and every player (PlayerCharacter, TriggerSwitchOffSequence) ---
 
 void CentralManager_EnsurePlayerRecord(Frame& f, gref<CentralManager> self, int32_t player,
                                        gref<Object> character) {
@@ -103,16 +103,17 @@ void CentralManager_AttachPlayerTriggers(Frame& f, gref<CentralManager> self, in
     stub::List_Add(f, handed, trigger);
   });
 
-  const uint32_t old_set = Component(f, player_object, kClassPlayerTriggerSet);
-  if (stub::Object_op_Implicit(f, old_set)) stub::Object_Destroy(f, old_set);
-  const gref<PlayerTriggerSet> set(
-      stub::GameObject_AddComponent(f, player_object, SlotClass(f, kClassPlayerTriggerSet)));
-  if (!set) managed::ThrowNullReference();
-  set->character = gref<Object>(CharacterOf(f, player_object));
-  // A new list made as a copy of the handed triggers.
+  // The release: a new switch-off sequence replaces a running one and takes the handed triggers
+  // over as its queue (a new list made as a copy, taken first in, first out).
+  const uint32_t old_sequence = Component(f, player_object, kClassTriggerSwitchOffSequence);
+  if (stub::Object_op_Implicit(f, old_sequence)) stub::Object_Destroy(f, old_sequence);
+  const gref<TriggerSwitchOffSequence> sequence(stub::GameObject_AddComponent(
+      f, player_object, SlotClass(f, kClassTriggerSwitchOffSequence)));
+  if (!sequence) managed::ThrowNullReference();
+  sequence->Player = gref<PlayerCharacter>(CharacterOf(f, player_object));
   const ListRef copy = managed::NewListOf(trigger_class);
   ForEachInList(f, handed, [&](uint32_t trigger) { stub::List_Add(f, copy, trigger); });
-  set->triggers = copy;
+  sequence->Triggers = copy;
 }
 
 void CentralManager_NotifyAllCharacters(Frame& f, gref<CentralManager> self) {

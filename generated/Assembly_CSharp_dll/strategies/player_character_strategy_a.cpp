@@ -52,9 +52,14 @@ void EndEverything(Frame& f, gref<PlayerCharacterStrategyA> self) {
 }
 }  // namespace
 
+// The aura is the object of the character's aura component: the character's own object when it
+// carries one, else the first of its children that does. (An aura on the character's own object
+// takes the whole character into the renderer walk, body included; one on a child of its own
+// keeps the walk to the aura's renderers.)
 void PlayerCharacterStrategyA_HandleRoundStart(Frame& f, gref<PlayerCharacterStrategyA> self) {
   self->aura = gref<Object>(stub::Component_get_gameObject(
-      f, stub::Component_GetComponent(f, Owner(self), SlotClass(f, kClassStrategyAAura))));
+      f, stub::Component_GetComponentInChildren(f, Owner(self),
+                                                SlotClass(f, kClassStrategyAAura))));
   const gref<AuraIndex> index(stub::GameObject_GetComponent(
       f, self->aura.get().address, SlotClass(f, kClassStrategyAAuraIndex)));
   if (strategy::Present(f, index.address)) index->playerIndex = self->base.owner->playerIndex.get();

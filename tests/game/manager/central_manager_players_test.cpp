@@ -16,7 +16,7 @@
 #include "character/player_flag_component.h"
 #include "input/player_input_controller.h"
 #include "manager/player_record.h"
-#include "character/player_trigger_set.h"
+#include "character/trigger_switch_off_sequence.h"
 #include "support/process.h"
 #include "triggers/two_state_trigger.h"
 
@@ -172,30 +172,36 @@ TEST_F(CentralManagerPlayersTest, AttachPlayerTriggersHandsTheOwnTriggersOver) {
                                               fmt::format("Trigger.SwitchOn({:X})", t[2])}));
   EXPECT_FALSE(gref<TwoStateTrigger>(t[1])->on);
   EXPECT_FALSE(gref<TwoStateTrigger>(t[3])->on);
-  auto* set = eng().scene().GetComponent(eng().scene().FindGameObject(players[2]),
-                                         Slot(kClassPlayerTriggerSet));
-  ASSERT_NE(set, nullptr);
-  // The wrapper outlives the engine's record once the set is replaced.
-  const uint32_t set_wrapper = set->wrapper;
-  const gref<PlayerTriggerSet> fields(set_wrapper);
-  EXPECT_EQ(fields->character.get().address, CharacterOf(players[2]));
-  ASSERT_TRUE(fields->triggers.get());
-  EXPECT_EQ(managed::ClassOf(fields->triggers.get()), managed::ListClassOf(Slot(kClassTwoStateTrigger)));
-  EXPECT_EQ(ListItems(fields->triggers), (std::vector<uint32_t>{t[0], t[2]}));
+  // The release: a switch-off sequence on the character's object, its queue the handed
+  // triggers in registry order, its player the object's character.
+  auto* sequence = eng().scene().GetComponent(eng().scene().FindGameObject(players[2]),
+                                              Slot(kClassTriggerSwitchOffSequence));
+  ASSERT_NE(sequence, nullptr);
+  // The wrapper outlives the engine's record once the sequence is replaced.
+  const uint32_t sequence_wrapper = sequence->wrapper;
+  const gref<TriggerSwitchOffSequence> fields(sequence_wrapper);
+  EXPECT_EQ(fields->Player.get().address, CharacterOf(players[2]));
+  ASSERT_TRUE(fields->Triggers.get());
+  EXPECT_EQ(managed::ClassOf(fields->Triggers.get()),
+            managed::ListClassOf(Slot(kClassTwoStateTrigger)));
+  EXPECT_EQ(ListItems(fields->Triggers), (std::vector<uint32_t>{t[0], t[2]}));
 
-  // A second hand-over replaces the set; a player without triggers gets an empty list.
+  // A second release replaces the running sequence with one of its own queue; a player without
+  // triggers gets an empty queue.
   Call(fn::CentralManager_AttachPlayerTriggers, 2);
   eng().Step(script().ctx(), 0.0f);
-  EXPECT_FALSE(eng().scene().IsAlive(set_wrapper));
+  EXPECT_FALSE(eng().scene().IsAlive(sequence_wrapper));
   auto* again = eng().scene().GetComponent(eng().scene().FindGameObject(players[2]),
-                                           Slot(kClassPlayerTriggerSet));
+                                           Slot(kClassTriggerSwitchOffSequence));
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(ListItems(gref<PlayerTriggerSet>(again->wrapper)->triggers), (std::vector<uint32_t>{t[0], t[2]}));
+  const gref<TriggerSwitchOffSequence> renewed(again->wrapper);
+  EXPECT_NE(renewed->Triggers.get().address, fields->Triggers.get().address);
+  EXPECT_EQ(ListItems(renewed->Triggers), (std::vector<uint32_t>{t[0], t[2]}));
   Call(fn::CentralManager_AttachPlayerTriggers, 3);
   auto* empty = eng().scene().GetComponent(eng().scene().FindGameObject(players[3]),
-                                           Slot(kClassPlayerTriggerSet));
+                                           Slot(kClassTriggerSwitchOffSequence));
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(managed::ListCount(gref<PlayerTriggerSet>(empty->wrapper)->triggers), 0);
+  EXPECT_EQ(managed::ListCount(gref<TriggerSwitchOffSequence>(empty->wrapper)->Triggers), 0);
 }
 
 TEST_F(CentralManagerPlayersTest, NotifyAllCharactersSkipsSlotsWithoutAPlayer) {

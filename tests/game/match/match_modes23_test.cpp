@@ -64,15 +64,34 @@ class MatchModes23Test : public MatchLevelTest {
 };
 
 // Mode 2: every character takes strategy A; its round start finds the aura on the character's
-// own object, gives it the player index and hides it (volume off, body hidden). The aura shows
-// exactly while the character rushes (hop sound 20); the pads' items start rushes, each leaving
-// its marker; a goal gives a prop on the character. No row, goal or collected item scores in
-// this mode, so every score stays 0.
+// child of its own, gives it the player index and hides it (volume and glow off). The aura shows
+// exactly while the character rushes (hop sound 20), while the character's model stays drawn
+// outside a rush; the pads' items start rushes, each leaving its marker; a goal gives a prop on
+// the character. No row, goal or collected item scores in this mode, so every score
+// stays 0.
 TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
   bool first = true;
   std::vector<bool> rushed(4, false), propped(4, false);
+  std::vector<int> drawn_outside_rush(4, 0);
   int frames_checked = 0;
+  // The renderers drawn in a frame.
+  const auto drawn = [&] {
+    std::vector<uint32_t> out;
+    for (const engine::DrawRecord& d : eng().render().draw_log().draws) {
+      if (d.source == engine::DrawSource::kRenderer) out.push_back(d.renderer);
+    }
+    return out;
+  };
   each_play_frame_ = [&] {
+    const std::vector<uint32_t> renderers = drawn();
+    const auto was_drawn = [&](engine::GameObject* go) {
+      for (engine::Component* c : go->components) {
+        if (std::find(renderers.begin(), renderers.end(), c->wrapper) != renderers.end()) {
+          return true;
+        }
+      }
+      return false;
+    };
     const auto players = Players();
     for (uint32_t slot = 0; slot < 4; ++slot) {
       engine::GameObject* p = players[slot];
@@ -80,21 +99,36 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
       const gref<PlayerCharacter> pc = Character(p);
       ASSERT_TRUE(pc) << slot;
       const auto a = gref<PlayerCharacterStrategyA>(pc->strategy.get().address);
+      engine::GameObject* aura = ChildNamed(p, "Aura");
+      engine::GameObject* model = ChildNamed(p, "Model");
+      ASSERT_TRUE(aura && model) << slot;
       if (first) {
         EXPECT_EQ(ClassOf(a.address), Slot(kClassPlayerCharacterStrategyA)) << slot;
-        EXPECT_EQ(a->aura.get().address, p->wrapper) << slot;
-        engine::Component* index = On(p, "AuraIndex");
+        EXPECT_EQ(a->aura.get().address, aura->wrapper) << slot;
+        engine::Component* index = On(aura, "AuraIndex");
         ASSERT_NE(index, nullptr) << slot;
         EXPECT_EQ(gref<AuraIndex>(index->wrapper)->playerIndex.get(), static_cast<int32_t>(slot));
       }
-      const auto* volume = As<engine::Collider>(On(p, "UnityEngine.SphereCollider"));
-      const auto* body = As<engine::Renderer>(On(ChildNamed(p, "Body"), "UnityEngine.Renderer"));
+      const auto* volume = As<engine::Collider>(On(aura, "UnityEngine.SphereCollider"));
+      const auto* glow = As<engine::Renderer>(On(aura, "UnityEngine.Renderer"));
       engine::Component* controller = On(p, "PlayerInputController");
-      ASSERT_TRUE(volume && body && controller) << slot;
+      ASSERT_TRUE(volume && glow && controller) << slot;
       const gref<PlayerInputController> pic(controller->wrapper);
       const bool rush = pic->hopSoundId.get() == kRushHopSound;
       EXPECT_EQ(volume->enabled, rush) << "slot " << slot;
-      EXPECT_EQ(body->enabled, rush) << "slot " << slot;
+      EXPECT_EQ(glow->enabled, rush) << "slot " << slot;
+      EXPECT_EQ(was_drawn(aura), rush) << "slot " << slot;
+      // The model shows one of its parts: the aura's hiding leaves it alone. Every character
+      // shows it as play starts; slot 0, which never hops (nothing else switches its parts),
+      // in every frame.
+      bool model_drawn = false;
+      for (engine::Transform* part : model->transform->children) {
+        model_drawn = model_drawn || was_drawn(part->game_object);
+      }
+      if (first || slot == 0) {
+        EXPECT_TRUE(model_drawn) << "slot " << slot;
+      }
+      if (model_drawn && !rush) ++drawn_outside_rush[slot];
       if (rush) rushed[slot] = true;
       if (ChildNamed(p, "Prop(Clone)")) propped[slot] = true;
     }
@@ -121,6 +155,7 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
     EXPECT_EQ(at.z, 12.0f);
   }
   EXPECT_NE(std::count(propped.begin(), propped.end(), true), 0) << "no goal gave a prop";
+  for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_GT(drawn_outside_rush[slot], 0) << slot;
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 

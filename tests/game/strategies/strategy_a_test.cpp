@@ -17,11 +17,13 @@ constexpr int32_t kModeA = 2;
 
 class StrategyATest : public StrategyFixture {
  protected:
-  // The character's aura: its index component, its volume and one renderer of a child.
-  void StartA(int32_t index) {
-    aura_index_ = gref<AuraIndex>(AddBehaviour(player_, "AuraIndex"));
-    volume_ = eng().physics().AddSphereCollider(player_);
-    glow_ = Child("Glow");
+  // The character's aura: its index component, its volume and one renderer of a child; on the
+  // character's own object, or (`on`) on an object of its own below it.
+  void StartA(int32_t index, engine::GameObject* on = nullptr) {
+    engine::GameObject* aura = on ? on : player_;
+    aura_index_ = gref<AuraIndex>(AddBehaviour(aura, "AuraIndex"));
+    volume_ = eng().physics().AddSphereCollider(aura);
+    glow_ = Child("Glow", on);
     glow_->active_self = false;
     glow_renderer_ = AddRenderer(glow_);
     glow_renderer_->enabled = true;
@@ -65,6 +67,25 @@ TEST_F(StrategyATest, RoundStartHidesTheAura) {
   EXPECT_FALSE(volume_->enabled);
   EXPECT_FALSE(glow_renderer_->enabled);
   EXPECT_TRUE(glow_->active_self);
+}
+
+// An aura on a child of the character: the round start finds it there and the renderer walk
+// reaches only the aura's own renderers, so the character's body stays drawn; a rush shows the
+// aura.
+TEST_F(StrategyATest, AnAuraOnAChildOfItsOwnLeavesTheBodyDrawn) {
+  engine::GameObject* body = Child("Model");
+  engine::Renderer* body_renderer = AddRenderer(body);
+  body_renderer->enabled = true;
+  engine::GameObject* aura = Child("Aura");
+  StartA(2, aura);
+  EXPECT_EQ(A()->aura.get().address, aura->wrapper);
+  EXPECT_EQ(aura_index_->playerIndex.get(), 2);
+  EXPECT_FALSE(AuraShown());
+  EXPECT_TRUE(glow_->active_self);
+  EXPECT_TRUE(body_renderer->enabled);
+  script().Call(fn::PlayerCharacterStrategyA_SetAuraShown, A(), true);
+  EXPECT_TRUE(AuraShown());
+  EXPECT_TRUE(body_renderer->enabled);
 }
 
 // An item starts the rush; the end of the rush, through the character's entry, puts back the
