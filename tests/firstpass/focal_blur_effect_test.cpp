@@ -163,6 +163,17 @@ TEST_F(FocalBlurTest, TheFirstMissingMaterialIsToldOnceAndSwitchesTheEffectOff) 
   }
 }
 
+TEST_F(FocalBlurTest, GivenShadersOnlyTheStartSwitchesTheEffectOffWithOneNotice) {
+  for (auto [shader, material] : Pairs(*effect_)) *material = gref<Object>(0u);
+  scripting::StartStubCallRecord();
+  script().Call(fn::FocalBlurEffect_Start, effect_);
+  const std::vector<scripting::StubCall> calls = scripting::StopStubCallRecord();
+  EXPECT_EQ(Messages(calls).size(), 1u);
+  EXPECT_FALSE(Enabled(effect_.address));
+  EXPECT_TRUE(eng().scene().IsAlive(effect_->focusTexture.get().address));
+  EXPECT_EQ(M(effect_->focusUpdateMaterial), 0u);
+}
+
 TEST_F(FocalBlurTest, TheDefaultFrameMakesEighteenDraws) {
   EXPECT_EQ(Render(), kDefaultFrame);
   const FocalBlurEffect& e = *effect_;
