@@ -14,15 +14,15 @@ using script::Widen;
 
 double Constant(Frame& f, uint32_t slot) { return Widen(SlotFloat(f, slot)); }
 
-// A colour made of four constants, copied whole into its field.
-void SetColour(Frame& f, Colour& field, float r, float g, float b, float a) {
+}  // namespace
+
+void FlareColour(Frame& f, Colour& field, float r, float g, float b, float a) {
   const uint32_t c = f.AllocValue(Colour{});
   stub::Color_ctor(f, c, r, g, b, a);
   field = *gref<Colour>(c);
 }
 
-// The colour as the vector (r, g, b, a), scaled by each factor in turn.
-Vector4 ScaledColour(Frame& f, const Colour& colour, std::initializer_list<float> factors) {
+Vector4 FlareScaledColour(Frame& f, const Colour& colour, std::initializer_list<float> factors) {
   const uint32_t v = f.AllocValue(Vector4{});
   stub::Vector4_ctor(f, v, colour.r, colour.g, colour.b, colour.a);
   Vector4 out = *gref<Vector4>(v);
@@ -30,12 +30,13 @@ Vector4 ScaledColour(Frame& f, const Colour& colour, std::initializer_list<float
   return out;
 }
 
-// (t, numerator / (base - t), 0, 0) as the named vector of the material.
-void SetThresholdVector(Frame& f, uint32_t material, uint32_t name, float t, uint32_t numerator,
-                        uint32_t base) {
+void FlareThresholdVector(Frame& f, uint32_t material, uint32_t name, float t, uint32_t numerator,
+                          uint32_t base) {
   EffectSetVector(f, material, name, t,
                   ToSingle(Constant(f, numerator) / (Constant(f, base) - Widen(t))), 0.0f, 0.0f);
 }
+
+namespace {
 
 void BlurDraw(Frame& f, gref<FlareGlowEffect> self, float x, float y, uint32_t from, uint32_t to) {
   EffectSetVector(f, self->blurMaterial.get().address, kFxOffsetsName, x, y, 0.0f, 0.0f);
@@ -71,10 +72,10 @@ void FlareGlowEffect_ctor(Frame& f, gref<FlareGlowEffect> self) {
   self->flareIntensity = SlotFloat(f, kFgeFlareIntensityDefault);
   self->flareThreshold = SlotFloat(f, kFgeFlareThresholdDefault);
   const auto k = [&](uint32_t slot) { return SlotFloat(f, slot); };
-  SetColour(f, self->tintColorA, k(kFgeTintAR), k(kFgeTintAG), k(kFgeTintAB), k(kFgeTintAA));
-  SetColour(f, self->tintColorB, k(kFgeTintBR), k(kFgeTintBG), k(kFgeTintBB), k(kFgeTintBA));
-  SetColour(f, self->tintColorC, k(kFgeTintCR), k(kFgeTintCG), k(kFgeTintCB), k(kFgeTintCA));
-  SetColour(f, self->tintColorD, k(kFgeTintDR), k(kFgeTintDG), static_cast<float>(0),
+  FlareColour(f, self->tintColorA, k(kFgeTintAR), k(kFgeTintAG), k(kFgeTintAB), k(kFgeTintAA));
+  FlareColour(f, self->tintColorB, k(kFgeTintBR), k(kFgeTintBG), k(kFgeTintBB), k(kFgeTintBA));
+  FlareColour(f, self->tintColorC, k(kFgeTintCR), k(kFgeTintCG), k(kFgeTintCB), k(kFgeTintCA));
+  FlareColour(f, self->tintColorD, k(kFgeTintDR), k(kFgeTintDG), static_cast<float>(0),
             k(kFgeTintDA));
   self->reservedFloat = SlotFloat(f, kFgeReservedFloatDefault);
 }
@@ -101,7 +102,7 @@ void FlareGlowEffect_Start(Frame& f, gref<FlareGlowEffect> self) {
 void FlareGlowEffect_ThresholdPass(Frame& f, gref<FlareGlowEffect> self, float threshold,
                                    float weight, uint32_t source, uint32_t destination) {
   const uint32_t material = self->thresholdMaterial.get().address;
-  SetThresholdVector(f, material, kFxThresholdParamsName, threshold, kFgeThresholdNumerator,
+  FlareThresholdVector(f, material, kFxThresholdParamsName, threshold, kFgeThresholdNumerator,
                      kFgeThresholdBase);
   stub::Material_SetFloat(f, material, SlotString(f, kFxThresholdWeightName), weight);
   stub::Graphics_BlitMaterial(f, source, destination, self->thresholdMaterial.get().address);
@@ -122,7 +123,7 @@ void FlareGlowEffect_TintPass(Frame& f, gref<FlareGlowEffect> self, uint32_t sou
                                                       {&self->tintColorD, kFxTint4Name}};
   for (const auto& [colour, name] : tints) {
     stub::Material_SetVector(f, self->tintMaterial.get().address, SlotString(f, name),
-                             ScaledColour(f, *colour, {self->flareIntensity}));
+                             FlareScaledColour(f, *colour, {self->flareIntensity}));
   }
   stub::Graphics_BlitMaterial(f, source, destination, self->tintMaterial.get().address);
 }
@@ -185,11 +186,11 @@ void FlareGlowEffect_Render(Frame& f, gref<FlareGlowEffect> self, uint32_t sourc
       fn::FlareGlowEffect_TintPass(f, self, bright, glow);
     } else {
       const uint32_t flare = self->flareMaterial.get().address;
-      SetThresholdVector(f, flare, kFgeFlareThresholdName, self->flareThreshold,
+      FlareThresholdVector(f, flare, kFgeFlareThresholdName, self->flareThreshold,
                          kFgeFlareThresholdNumerator, kFgeFlareThresholdBase);
       stub::Material_SetVector(
           f, flare, SlotString(f, kFxTintVectorName),
-          ScaledColour(f, self->tintColorA, {self->tintColorA.a, self->flareIntensity}));
+          FlareScaledColour(f, self->tintColorA, {self->tintColorA.a, self->flareIntensity}));
       stub::Graphics_BlitPass(f, scratch, bright, self->flareMaterial.get().address, 2);
       stub::Graphics_BlitPass(f, bright, scratch, self->flareMaterial.get().address, 3);
       EffectSetVector(f, self->flareMaterial.get().address, kFxOffsetsName,

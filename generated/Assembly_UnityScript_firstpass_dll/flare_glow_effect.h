@@ -67,6 +67,15 @@ inline constexpr int32_t kFgeFlareModeDefault = 1;
 // The composite material's pass of the two halving draws.
 inline constexpr int32_t kFgeHalvingPass = 2;
 
+// What the flare glows share: a colour of four values copied whole into its field; a colour as
+// the vector (r, g, b, a) scaled by each factor in turn; and (t, numerator / (base - t), 0, 0) of
+// the two constants' slots set as the named vector of the material.
+void FlareColour(script::Frame& f, Colour& field, float r, float g, float b, float a);
+Vector4 FlareScaledColour(script::Frame& f, const Colour& colour,
+                          std::initializer_list<float> factors);
+void FlareThresholdVector(script::Frame& f, uint32_t material, uint32_t name, float t,
+                          uint32_t numerator, uint32_t base);
+
 #define FN_LIBRARY kAssemblyUnityScriptFirstpass
 #define FN_FRAGMENT "flare_glow_effect.functions.inc"
 #include "script/fragment.h"

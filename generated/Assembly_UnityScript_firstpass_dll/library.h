@@ -17,6 +17,7 @@
 //   0x700 the engine's stubs (0x100); free from 0x800
 //   0x840 MultiModeFilter      0x850 EmptyScriptA           0x860 BlurCompositeEffect (0x20)
 //   0x880 DepthBlurComposite   0x890 FlareGlowEffect (0x60) 0x8F0 CurveLookupGrading (0x30)
+//   0x920 FlareGlowEffectExtended (0x60)  0x980 FocalBlurEffect (0x40)
 //
 // (0x10 slots unless given.) The classes' methods lie in ranges of their own from 0x88160000.
 #pragma once

@@ -265,3 +265,20 @@ void DrawEdgeStrips(Frame& f, uint32_t destination, uint32_t material, uint32_t 
   }
   stub::GL_PopMatrix(f);
 }
+
+bool EffectMakeOwnMaterials(Frame& f, uint32_t effect,
+                            std::initializer_list<EffectOwnMaterial> pairs) {
+  for (const EffectOwnMaterial& pair : pairs) {
+    if (stub::Object_op_Implicit(f, pair.material->get().address)) continue;
+    const uint32_t shader = pair.shader->get().address;
+    if (!script::CallVirtual<bool>(f, gref<Object>(effect), kSlotSebShaderNotice, shader)) {
+      stub::Behaviour_set_enabled(f, effect, false);
+      return false;
+    }
+    const uint32_t material = stub::Runtime_NewObject(f, SlotClass(f, kSebClassMaterial));
+    stub::Material_ctorShader(f, material, shader);
+    *pair.material = gref<Object>(material);
+    stub::Object_set_hideFlags(f, material, kSebOwnMaterialHideFlags);
+  }
+  return true;
+}

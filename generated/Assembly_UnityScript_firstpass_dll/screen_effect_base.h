@@ -9,6 +9,8 @@
 #include "library.h"
 #include "script/calls.h"
 
+#include <initializer_list>
+
 struct ScreenEffectBase {
   managed::EngineObject header;  // an effect's own fields begin at 0x10
 };
@@ -73,3 +75,16 @@ void EffectIndexCheck(script::Frame& f, uint32_t array, int32_t index);
 // The four edge strips of DrawEdgeQuads with the constants of the slots `shift` slots above the
 // base's own (0 for the base; ScreenEffectDraw keeps a copy of them higher up).
 void DrawEdgeStrips(script::Frame& f, uint32_t destination, uint32_t material, uint32_t shift);
+
+// For the effects that make their own materials: the hide flags of those materials, and the pairs
+// examined in turn. A pair whose material is live is left as it is; for any other the effect's
+// shader notice (its slot 0x44) is asked about the pair's shader: on true a new material is made
+// from the shader, stored in the pair's field and given the hide flags; on false the effect is
+// switched off and the pairs after it are left. The result is false when it switched off.
+inline constexpr int32_t kSebOwnMaterialHideFlags = 13;
+struct EffectOwnMaterial {
+  bref<Object>* shader;
+  bref<Object>* material;
+};
+bool EffectMakeOwnMaterials(script::Frame& f, uint32_t effect,
+                            std::initializer_list<EffectOwnMaterial> pairs);

@@ -149,5 +149,65 @@ TEST_F(EffectDrawingTest, AMeshFilterHoldsItsMeshAndItsCopyTheSameOne) {
   const uint32_t read = script().Call<uint32_t>(get_mesh, filter);
   EXPECT_FALSE(eng().scene().IsAlive(read));
 }
+
+TEST_F(EffectDrawingTest, AMeshDrawQueuedForOneCameraIsDrawnByThatCamerasViewOfTheFrameOnly) {
+  engine::Camera* first = render().AddCamera(eng().scene().CreateGameObject("First"));
+  engine::Camera* second = render().AddCamera(eng().scene().CreateGameObject("Second"));
+  second->depth = 1;
+  const uint32_t wrapper = Wrapper("UnityEngine.Mesh");
+  engine::Mesh* mesh = render().AdoptMesh(wrapper);
+  mesh->vertices = {{1, 2, 3}};
+  mesh->uv = {{0.5f, 1, 0}};
+  engine::Material* material =
+      render().AdoptMaterial(Wrapper("UnityEngine.Material"), render().FindShader("Diffuse"));
+  Mat4 shift;
+  shift.m[1][3] = 4;  // moves y by 4
+  const auto mesh_draws = [&] {
+    std::vector<const DrawRecord*> out;
+    for (const DrawRecord& d : render().draw_log().draws) {
+      if (d.call == "Graphics.DrawMesh") out.push_back(&d);
+    }
+    return out;
+  };
+
+  render().BeginFrame(1);
+  render().DrawMeshForCamera(wrapper, shift, material->wrapper, 0, second->wrapper);
+  EXPECT_TRUE(mesh_draws().empty()) << "queued, not drawn at once";
+  render().Render();
+  auto draws = mesh_draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->camera, second->wrapper);
+  EXPECT_EQ(draws[0]->material.material, material->wrapper);
+  EXPECT_EQ(draws[0]->pass, -1);
+  EXPECT_EQ(draws[0]->target.texture, 0u);
+  EXPECT_EQ(draws[0]->vertices, (std::vector<Vec3>{{1, 6, 3}}));
+  EXPECT_EQ(draws[0]->tex_coords, mesh->uv);
+  EXPECT_EQ(render().queued_mesh_draws(), 0u) << "the frame's end empties the queue";
+  render().BeginFrame(2);
+  render().Render();
+  EXPECT_TRUE(mesh_draws().empty()) << "a queued draw lasts one frame";
+
+  // A layer the camera does not see is not drawn, and still leaves the queue at the frame's end.
+  second->culling_mask = ~(1u << 5);
+  render().BeginFrame(3);
+  render().DrawMeshForCamera(wrapper, shift, material->wrapper, 5, second->wrapper);
+  render().DrawMeshForCamera(wrapper, shift, material->wrapper, 4, first->wrapper);
+  render().Render();
+  draws = mesh_draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->camera, first->wrapper);
+  EXPECT_EQ(render().queued_mesh_draws(), 0u);
+
+  // A mesh gone by the time the camera draws is drawn with no vertices.
+  render().BeginFrame(4);
+  render().DrawMeshForCamera(wrapper, shift, material->wrapper, 0, first->wrapper);
+  eng().scene().Destroy(wrapper);
+  eng().scene().DestroyQueued(&script().ctx());
+  render().Render();
+  draws = mesh_draws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_TRUE(draws[0]->vertices.empty());
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -149,7 +149,7 @@ TEST_F(ScreenEffectBaseTest, EveryEffectsConstructorFirstRunsTheBehaviourBaseCon
         "FrustumRayDepthEffect", "RadialBlurShafts", "FocalBlurSingleMaterial", "ScreenEffectDraw",
         "QuadMeshCache", "TriangleMeshCache", "MultiModeFilter", "BlurCompositeEffect",
         "DepthBlurComposite", "FlareGlowEffect", "CurveLookupGrading", "EmptyScriptA",
-        "EmptyScriptB"}) {
+        "EmptyScriptB", "FlareGlowEffectExtended", "FocalBlurEffect"}) {
     SCOPED_TRACE(effect_class);
     const uint32_t effect = managed::NewObject(managed::FindClass(effect_class));
     scripting::StartStubCallRecord();

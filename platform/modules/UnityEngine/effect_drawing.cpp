@@ -153,3 +153,9 @@ void Mesh_set_normals(Frame&, uint32_t self, uint32_t normals) {
   m.normals.clear();
   for (const Vector3& v : ElementsOf<Vector3>(normals)) m.normals.push_back(FromGuest(v));
 }
+
+void Graphics_DrawMesh(Frame&, uint32_t mesh, Matrix4x4 matrix, uint32_t material, int32_t layer,
+                       uint32_t camera) {
+  Current().render().DrawMeshForCamera(mesh, FromGuest(matrix), material, layer,
+                                       NeedCamera(camera).wrapper);
+}

@@ -750,6 +750,12 @@ void Texture2D_Apply(Frame& f, uint32_t self);
 // The three-component colour: alpha 1.
 void Color_ctor3(Frame& f, uint32_t self, float r, float g, float b);
 
+// --- What the first-pass library's extended flare glow uses (effect_drawing.cpp) ---
+// A draw of the mesh through the matrix and material, queued for the camera's view of this frame
+// on the layer; a null camera raises the null-reference exception.
+void Graphics_DrawMesh(Frame& f, uint32_t mesh, Matrix4x4 matrix, uint32_t material,
+                       int32_t layer, uint32_t camera);
+
 // Entries and bodies of the function list.
 #define FN_DECLARE
 #include "script/function_list_expand.h"

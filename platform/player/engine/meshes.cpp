@@ -65,6 +65,31 @@ void Rendering::DrawMeshNow(const Mesh& mesh, const Mat4& matrix) {
   RecordDraw(std::move(record));
 }
 
+void Rendering::DrawMeshForCamera(uint32_t mesh, const Mat4& matrix, uint32_t material,
+                                  int32_t layer, uint32_t camera) {
+  queued_meshes_.push_back({mesh, matrix, material, layer, camera});
+}
+
+void Rendering::DrawQueuedMeshes(const Camera* camera, const RenderTexture* target) {
+  for (const QueuedMesh& q : queued_meshes_) {
+    if (q.camera != camera->wrapper) continue;
+    if (!(camera->culling_mask & (1u << (static_cast<uint32_t>(q.layer) & 31u)))) continue;
+    DrawRecord record;
+    record.source = DrawSource::kImmediate;
+    record.call = "Graphics.DrawMesh";
+    record.pass = -1;
+    record.camera = camera->wrapper;
+    if (const Mesh* mesh = engine_.scene().FindAs<Mesh>(q.mesh)) {
+      record.vertices.reserve(mesh->vertices.size());
+      for (const Vec3& v : mesh->vertices) record.vertices.push_back(q.matrix.MultiplyPoint3x4(v));
+      record.tex_coords = mesh->uv;
+    }
+    record.material = Snapshot(engine_.scene().FindAs<Material>(q.material));
+    record.target = {target ? target->wrapper : 0u, PixelRect(camera)};
+    RecordDraw(std::move(record));
+  }
+}
+
 Mat4 Rendering::ProjectionMatrix(const Camera* camera) const {
   Mat4 p;
   const float aspect = Aspect(camera);

@@ -362,6 +362,7 @@ void Rendering::Render() {
     }
   }
   frame_to_screen_ = false;
+  queued_meshes_.clear();
 }
 
 void Rendering::DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,
@@ -376,6 +377,7 @@ void Rendering::DrawCamera(const Camera* camera, const std::vector<const Rendere
     const uint32_t layer = static_cast<uint32_t>(r->game_object->layer) & 31u;
     if (camera->culling_mask & (1u << layer)) DrawRenderer(camera, r, pixels, target, into);
   }
+  DrawQueuedMeshes(camera, target);
 }
 
 void Rendering::Present(rex::graphics::Presenter* presenter) const {

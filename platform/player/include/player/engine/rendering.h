@@ -430,6 +430,13 @@ class ENGINE_API Rendering {
   // ("Graphics.DrawMeshNow") with the mesh's vertices through the matrix and its texture
   // coordinates.
   void DrawMeshNow(const Mesh& mesh, const Mat4& matrix);
+  // A draw of the mesh (its wrapper; a mesh gone by then draws no vertices) through the matrix
+  // and material, queued for one camera: that camera's next view of this frame records it
+  // ("Graphics.DrawMesh", the camera, every pass) when its culling mask takes the layer; the
+  // queue empties at the frame's end, drawn or not.
+  void DrawMeshForCamera(uint32_t mesh, const Mat4& matrix, uint32_t material, int32_t layer,
+                         uint32_t camera);
+  size_t queued_mesh_draws() const { return queued_meshes_.size(); }
   // The model-view matrix made the identity; a projection loaded (the orthographic one is a
   // projection too). PushMatrix saves both, PopMatrix brings them back.
   void LoadIdentity() { immediate_.modelview = Mat4{}; }
@@ -467,6 +474,8 @@ class ENGINE_API Rendering {
                     const RenderTexture* target, Framebuffer* into);
   // Draws the camera's view, recorded as drawn into the target (null: the screen), its pixels
   // into `into` unless that is null.
+  // The mesh draws queued for the camera, recorded as drawn into the target (null: the screen).
+  void DrawQueuedMeshes(const Camera* camera, const RenderTexture* target);
   void DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,
                   const RenderTexture* target, Framebuffer* into);
   // A blit, with the multi-tap blit's taps (none: a plain blit).
@@ -519,6 +528,14 @@ class ENGINE_API Rendering {
   bool frame_to_screen_ = false;
   int32_t chain_depth_mode_ = 0;  // the depth-texture mode of the camera whose effects run
   Capabilities capabilities_;
+  struct QueuedMesh {
+    uint32_t mesh;
+    Mat4 matrix;
+    uint32_t material;
+    int32_t layer;
+    uint32_t camera;
+  };
+  std::vector<QueuedMesh> queued_meshes_;  // by DrawMeshForCamera, for this frame's views
 };
 
 }  // namespace engine
