@@ -47,6 +47,7 @@ struct StagedTarget {
     kAnimationClip,
     kShader,
     kTexture,  // a picture texture of this file
+    kMesh,     // a mesh of this file
   };
   Kind kind = Kind::kNull;
   std::string shader;                 // kShader: the shader's name (none when the engine has none)
@@ -120,6 +121,20 @@ struct StagedTexture {
   Color color{1, 1, 1, 1};
 };
 
+// A mesh: its vertex arrays (each empty or one per vertex) and its sub-meshes, each given as a
+// triangle strip or as a triangle list.
+struct StagedMesh {
+  std::string id, name;
+  std::vector<Vec3> vertices, normals, uv, uv2;  // texture coordinates as (u, v, 0)
+  std::vector<Vec4> tangents;
+  std::vector<Color> colors;
+  struct SubMesh {
+    bool strip = false;
+    std::vector<int32_t> indices;
+  };
+  std::vector<SubMesh> sub_meshes;
+};
+
 struct StagedAudioClip {
   std::string id, name;
   float length = 1.0f;
@@ -152,6 +167,7 @@ class ENGINE_API SceneData {
   const std::vector<StagedMaterial>& materials() const { return materials_; }
   const std::vector<StagedAudioClip>& audio_clips() const { return audio_clips_; }
   const std::vector<StagedTexture>& textures() const { return textures_; }
+  const std::vector<StagedMesh>& meshes() const { return meshes_; }
   const std::vector<StagedAnimationClip>& animation_clips() const { return animation_clips_; }
   const std::vector<std::pair<std::string, StagedTarget>>& resources() const { return resources_; }
 
@@ -164,6 +180,7 @@ class ENGINE_API SceneData {
   std::vector<StagedAudioClip> audio_clips_;
   std::vector<StagedAnimationClip> animation_clips_;
   std::vector<StagedTexture> textures_;
+  std::vector<StagedMesh> meshes_;
   std::vector<std::pair<std::string, StagedTarget>> resources_;
 };
 
@@ -174,6 +191,7 @@ struct MadeScene {
   std::vector<uint32_t> audio_clips;
   std::vector<uint32_t> animation_clips;
   std::vector<uint32_t> textures;
+  std::vector<uint32_t> meshes;
 };
 
 // The made root object of a prefab (made once, as an asset).
