@@ -42,49 +42,58 @@ int32_t LengthOf(uint32_t array) { return static_cast<int32_t>(managed::ArrayLen
 
 }  // namespace
 
+namespace {
+
+// target[offset + i] = the value of source[i] for every i of the source; then the offset moves on
+// by the vertex count.
+template <typename S, typename T, typename Value>
+void CopyEach(Frame& f, int32_t count, Array<S> source, Array<T> target, uint32_t offset,
+              Value value) {
+  for (uint32_t i = 0; i < source->length(); ++i) {
+    LoopStep step(f);
+    target->set(TargetIndex(offset, i), value(source->at(i)));
+  }
+  Advance(offset, count);
+}
+
+template <typename V>
+V Same(V v) {
+  return v;
+}
+
+}  // namespace
+
 void MeshMerger_TransformPositions(Frame& f, int32_t count, Array<Vector3> source,
                                    Array<Vector3> target, uint32_t offset, Matrix4x4 matrix) {
   const uint32_t m = f.AllocValue(matrix);
-  for (uint32_t i = 0; i < source->length(); ++i) {
-    LoopStep step(f);
-    target->set(TargetIndex(offset, i), stub::Matrix4x4_MultiplyPoint3x4(f, m, source->at(i)));
-  }
-  Advance(offset, count);
+  CopyEach(f, count, source, target, offset,
+           [&](Vector3 v) { return stub::Matrix4x4_MultiplyPoint3x4(f, m, v); });
 }
 
 void MeshMerger_TransformNormals(Frame& f, int32_t count, Array<Vector3> source,
                                  Array<Vector3> target, uint32_t offset, Matrix4x4 matrix) {
   const uint32_t m = f.AllocValue(matrix);
-  for (uint32_t i = 0; i < source->length(); ++i) {
-    LoopStep step(f);
-    target->set(TargetIndex(offset, i), PlacedDirection(f, m, source->at(i)));
-  }
-  Advance(offset, count);
+  CopyEach(f, count, source, target, offset, [&](Vector3 v) { return PlacedDirection(f, m, v); });
 }
 
 // The fourth component (the tangent's handedness) is copied unchanged.
 void MeshMerger_TransformTangents(Frame& f, int32_t count, Array<Vector4> source,
                                   Array<Vector4> target, uint32_t offset, Matrix4x4 matrix) {
   const uint32_t m = f.AllocValue(matrix);
-  for (uint32_t i = 0; i < source->length(); ++i) {
-    LoopStep step(f);
-    const Vector4 t = source->at(i);
+  CopyEach(f, count, source, target, offset, [&](Vector4 t) {
     const Vector3 d = PlacedDirection(f, m, Vector3{t.x, t.y, t.z});
-    target->set(TargetIndex(offset, i), Vector4{d.x, d.y, d.z, t.w});
-  }
-  Advance(offset, count);
+    return Vector4{d.x, d.y, d.z, t.w};
+  });
 }
 
-void MeshMerger_AppendTexCoords(Frame&, int32_t count, Array<Vector2> source,
+void MeshMerger_AppendTexCoords(Frame& f, int32_t count, Array<Vector2> source,
                                 Array<Vector2> target, uint32_t offset) {
-  for (uint32_t i = 0; i < source->length(); ++i) target->set(TargetIndex(offset, i), source->at(i));
-  Advance(offset, count);
+  CopyEach(f, count, source, target, offset, Same<Vector2>);
 }
 
-void MeshMerger_AppendColours(Frame&, int32_t count, Array<Colour> source, Array<Colour> target,
+void MeshMerger_AppendColours(Frame& f, int32_t count, Array<Colour> source, Array<Colour> target,
                               uint32_t offset) {
-  for (uint32_t i = 0; i < source->length(); ++i) target->set(TargetIndex(offset, i), source->at(i));
-  Advance(offset, count);
+  CopyEach(f, count, source, target, offset, Same<Colour>);
 }
 
 // Counts the vertices and the strip (or list) entries, makes every array once at its final size,

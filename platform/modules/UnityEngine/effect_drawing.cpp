@@ -181,6 +181,14 @@ uint32_t TexCoordArray(const std::vector<engine::Vec3>& values) {
                              [](engine::Vec3 v) { return Vector2{v.x, v.y}; });
 }
 
+// The engine's values of a value array's elements (null: none).
+template <typename Guest, typename Value>
+std::vector<Value> ValuesOf(uint32_t array) {
+  std::vector<Value> out;
+  for (const Guest& g : ElementsOf<Guest>(array)) out.push_back(FromGuest(g));
+  return out;
+}
+
 std::vector<engine::Vec3> TexCoordsOf(uint32_t array) {
   std::vector<engine::Vec3> out;
   for (const Vector2& v : ElementsOf<Vector2>(array)) out.push_back({v.x, v.y, 0});
@@ -212,9 +220,7 @@ uint32_t Mesh_get_tangents(Frame&, uint32_t self) {
 }
 
 void Mesh_set_tangents(Frame&, uint32_t self, uint32_t tangents) {
-  engine::Mesh& m = NeedMesh(self);
-  m.tangents.clear();
-  for (const Vector4& v : ElementsOf<Vector4>(tangents)) m.tangents.push_back(FromGuest(v));
+  NeedMesh(self).tangents = ValuesOf<Vector4, engine::Vec4>(tangents);
 }
 
 uint32_t Mesh_get_uv(Frame&, uint32_t self) { return TexCoordArray(NeedMesh(self).uv); }
@@ -229,9 +235,7 @@ uint32_t Mesh_get_colors(Frame&, uint32_t self) {
 }
 
 void Mesh_set_colors(Frame&, uint32_t self, uint32_t colors) {
-  engine::Mesh& m = NeedMesh(self);
-  m.colors.clear();
-  for (const Colour& c : ElementsOf<Colour>(colors)) m.colors.push_back(FromGuest(c));
+  NeedMesh(self).colors = ValuesOf<Colour, engine::Color>(colors);
 }
 
 uint32_t Mesh_GetTriangleStrip(Frame&, uint32_t self, int32_t submesh) {
