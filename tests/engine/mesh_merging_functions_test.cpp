@@ -66,6 +66,9 @@ TEST_F(MeshMergingFunctionsTest, SubMeshesKeepAStripAndAListAndCountAsTheMeshHas
   EXPECT_EQ(Count("UnityEngine.Mesh::get_subMeshCount"), 1);  // the whole mesh as one list
   EXPECT_EQ(List(0), (Indices{5, 4, 3}));
   EXPECT_EQ(Strip(0), Indices{});
+  SetStrip({2, 1, 0}, 0);  // the list's sub-mesh given as a strip instead
+  EXPECT_EQ(Strip(0), (Indices{2, 1, 0}));
+  EXPECT_EQ(List(0), (Indices{2, 1, 0}));
 
   for (int32_t outside : {-1, 1}) {
     SCOPED_TRACE(outside);

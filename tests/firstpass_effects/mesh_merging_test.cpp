@@ -276,6 +276,9 @@ TEST_F(MeshBatcherTest, OneMaterialDrawsTheMergedMeshOnTheBatchersOwnObject) {
 }
 
 TEST_F(MeshBatcherTest, ThreeMaterialsMakeAChildObjectEach) {
+  // A turned and scaled batcher: the new children still sit exactly on it.
+  root_->transform->local_rotation = engine::Quat::Euler(0, 90, 0);
+  root_->transform->local_scale = {2, 2, 2};
   Child("A", {1, 0, 0}, StripMesh(3), {materials_[1]});
   Child("B", {2, 0, 0}, StripMesh(3), {materials_[0]});
   Child("C", {3, 0, 0}, StripMesh(3), {materials_[1]});
@@ -296,7 +299,9 @@ TEST_F(MeshBatcherTest, ThreeMaterialsMakeAChildObjectEach) {
     EXPECT_EQ(RendererOf(made[i])->materials.front(), order[i]);
     EXPECT_TRUE(RendererOf(made[i])->enabled);
     ASSERT_NE(MeshOn(made[i]), nullptr);
-    EXPECT_EQ(Xs(MeshOn(made[i])->vertices), xs[i]);
+    const std::vector<float> got = Xs(MeshOn(made[i])->vertices);
+    ASSERT_EQ(got.size(), xs[i].size());
+    for (size_t v = 0; v < got.size(); ++v) EXPECT_NEAR(got[v], xs[i][v], 1e-5f);
   }
 }
 
