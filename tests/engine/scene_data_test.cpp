@@ -585,5 +585,100 @@ TEST_F(SceneTexturesTest, AMaterialTakesAPictureTextureByProperty) {
   EXPECT_EQ(m->textures.count("_Overlay"), 0u);
 }
 
+// Meshes of the file, given to mesh filters: vertex arrays and sub-meshes as strips or lists.
+class SceneMeshesTest : public SceneDataTest {
+ protected:
+  bool Load(const std::string& text) {
+    WriteFile("Scenes/Meshes.scene.toml", text);
+    return eng().scenes().LoadSceneNow("Meshes", &script().ctx());
+  }
+  const engine::Mesh* MeshOf(const char* object) {
+    engine::GameObject* go = eng().scene().FindByName(object);
+    if (!go) return nullptr;
+    for (engine::Component* c : go->components) {
+      if (auto* filter = dynamic_cast<engine::MeshFilter*>(c)) {
+        return eng().scene().FindAs<engine::Mesh>(filter->mesh);
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(SceneMeshesTest, AMeshOfTheFileHasItsArraysAndSubMeshes) {
+  ASSERT_TRUE(Load(R"([[mesh]]
+id = "quad"
+name = "Quad"
+vertices = [[0, 0, 0], [0, 1, 0], [1, 0, 0], [1, 1, 0]]
+normals = [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]]
+tangents = [[1, 0, 0, -1], [1, 0, 0, -1], [1, 0, 0, -1], [1, 0, 0, -1]]
+uv = [[0, 0], [0, 1], [1, 0], [1, 1]]
+uv2 = [[0, 0], [0, 0.5], [0.5, 0], [0.5, 0.5]]
+colors = [[1, 0, 0, 1], [1, 0, 0, 1], [1, 0, 0, 1], [1, 0, 0, 1]]
+sub_meshes = [{ strip = [0, 1, 2, 3] }, { triangles = [3, 2, 1] }]
+
+[[mesh]]
+id = "bare"
+
+[[object]]
+name = "A"
+  [[object.component]]
+  type = "MeshFilter"
+  mesh = "quad"
+
+[[object]]
+name = "B"
+  [[object.component]]
+  type = "MeshFilter"
+  mesh = "bare"
+)")) << eng().scenes().last_error().Text();
+  const engine::Mesh* quad = MeshOf("A");
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->name, "Quad");
+  EXPECT_EQ(quad->vertices[3], (engine::Vec3{1, 1, 0}));
+  EXPECT_EQ(quad->normals.size(), 4u);
+  EXPECT_EQ(quad->tangents[0], (engine::Vec4{1, 0, 0, -1}));
+  EXPECT_EQ(quad->uv[1], (engine::Vec3{0, 1, 0}));
+  EXPECT_EQ(quad->uv2[2], (engine::Vec3{0.5f, 0, 0}));
+  EXPECT_EQ(quad->colors[0], (engine::Color{1, 0, 0, 1}));
+  ASSERT_EQ(quad->sub_meshes.size(), 2u);
+  EXPECT_EQ(quad->sub_meshes[0].strip, (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(quad->sub_meshes[0].triangles, (std::vector<int32_t>{0, 1, 2, 2, 1, 3}));
+  EXPECT_TRUE(quad->sub_meshes[1].strip.empty());
+  EXPECT_EQ(quad->triangles, (std::vector<int32_t>{0, 1, 2, 2, 1, 3, 3, 2, 1}));
+  const engine::Mesh* bare = MeshOf("B");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->name, "bare");
+  EXPECT_TRUE(bare->vertices.empty());
+  EXPECT_TRUE(bare->sub_meshes.empty());
+}
+
+TEST_F(SceneMeshesTest, AFaultyMeshLoadsNothing) {
+  struct Case {
+    const char* text;
+    uint32_t line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[[mesh]]\nid = \"m\"\nvertices = [[0, 0]]\n", 3, "vertices is a list of 3 numbers"},
+      {"[[mesh]]\nid = \"m\"\nvertices = [[0, 0, 0]]\nnormals = []\n", 4,
+       "normals gives one vector per vertex"},
+      {"[[mesh]]\nid = \"m\"\nvertices = [[0, 0, 0]]\nsub_meshes = [{ strip = [0, 1] }]\n", 4,
+       "a vertex index is 0 to 0, not 1"},
+      {"[[mesh]]\nid = \"m\"\nsub_meshes = [{ strip = [], triangles = [] }]\n", 3,
+       "a sub-mesh is a table of one strip or one triangles list"},
+      {"[[mesh]]\nid = \"m\"\nfaces = 2\n", 3, "unknown key \"faces\" in a mesh"},
+      {"[[mesh]]\nid = \"m\"\n[[object]]\nname = \"A\"\n  [[object.component]]\n"
+       "  type = \"Renderer\"\n  materials = [\"m\"]\n",
+       7, "not a UnityEngine.Mesh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(Load(c.text));
+    const engine::SceneError& error = eng().scenes().last_error();
+    EXPECT_EQ(error.line, c.line) << error.Text();
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.Text();
+  }
+}
+
 }  // namespace
 }  // namespace engine_test

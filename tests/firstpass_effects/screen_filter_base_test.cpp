@@ -130,7 +130,8 @@ TEST_F(ScreenFilterBaseTest, EveryConstructorRunsOnlyTheBehaviourBaseConstructor
         "PlainShaderFilter", "DistortFilterA", "DistortFilterB", "AccumulationBlurFilter",
         "BlurFilter", "AdaptiveLuminanceFilter", "BlurGlowFilter", "NoiseOverlayFilter",
         "DepthNormalsFilter", "AxisLookController", "DelayedModeSwitch", "WaterShaderLevel",
-        "WaterDirectionVector", "ShaderKeywordToggle", "KeywordToggleDerived", "WaveScroller"}) {
+        "WaterDirectionVector", "ShaderKeywordToggle", "KeywordToggleDerived", "WaveScroller",
+        "MeshMergeBatcher"}) {
     SCOPED_TRACE(cls);
     scripting::StartStubCallRecord();
     const uint32_t b = AddFilter(cls);

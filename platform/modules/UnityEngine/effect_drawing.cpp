@@ -58,8 +58,10 @@ void Mesh_set_uv(Frame&, uint32_t self, uint32_t uv) {
 
 void Mesh_set_triangles(Frame&, uint32_t self, uint32_t triangles) {
   engine::Mesh& m = NeedMesh(self);
-  m.triangles.clear();
-  for (const be<int32_t>& i : ElementsOf<be<int32_t>>(triangles)) m.triangles.push_back(i);
+  std::vector<int32_t> list;
+  for (const be<int32_t>& i : ElementsOf<be<int32_t>>(triangles)) list.push_back(i);
+  m.sub_meshes.clear();
+  engine::SetTriangleList(m, 0, std::move(list));
 }
 
 void Graphics_DrawMeshNow(Frame&, uint32_t mesh, Matrix4x4 matrix) {
@@ -159,3 +161,110 @@ void Graphics_DrawMesh(Frame&, uint32_t mesh, Matrix4x4 matrix, uint32_t materia
   Current().render().DrawMeshForCamera(mesh, FromGuest(matrix), material, layer,
                                        NeedCamera(camera).wrapper);
 }
+
+// --- The mesh merging's: a mesh's counts, its further vertex arrays and its sub-meshes' strips
+// and lists; a renderer's shared materials; the smaller of two integers ---
+
+namespace {
+
+// A new array of the element class holding each value, turned into its guest form.
+template <typename Guest, typename Value, typename Convert>
+uint32_t GuestArray(const char* element_class, const std::vector<Value>& values, Convert convert) {
+  const uint32_t array = managed::NewArray(managed::FindClass(element_class),
+                                           static_cast<int32_t>(values.size()));
+  for (uint32_t i = 0; i < values.size(); ++i) {
+    script::abi::WriteValue<Guest>(managed::ArrayElementAddress(array, i), convert(values[i]));
+  }
+  return array;
+}
+
+uint32_t IndexArray(const std::vector<int32_t>& values) {
+  return GuestArray<be<int32_t>>("System.Int32", values, [](int32_t v) { return be<int32_t>(v); });
+}
+
+uint32_t TexCoordArray(const std::vector<engine::Vec3>& values) {
+  return GuestArray<Vector2>("UnityEngine.Vector2", values,
+                             [](engine::Vec3 v) { return Vector2{v.x, v.y}; });
+}
+
+// The engine's values of a value array's elements (null: none).
+template <typename Guest, typename Value>
+std::vector<Value> ValuesOf(uint32_t array) {
+  std::vector<Value> out;
+  for (const Guest& g : ElementsOf<Guest>(array)) out.push_back(FromGuest(g));
+  return out;
+}
+
+std::vector<engine::Vec3> TexCoordsOf(uint32_t array) {
+  std::vector<engine::Vec3> out;
+  for (const Vector2& v : ElementsOf<Vector2>(array)) out.push_back({v.x, v.y, 0});
+  return out;
+}
+
+// The sub-mesh of an index the mesh has; another index raises the index-out-of-range exception.
+const engine::Mesh::SubMesh& SubMeshOf(uint32_t self, int32_t index) {
+  const engine::Mesh& m = NeedMesh(self);
+  if (index < 0 || static_cast<size_t>(index) >= m.sub_meshes.size()) {
+    managed::Throw(managed::ExceptionKind::kIndexOutOfRange);
+  }
+  return m.sub_meshes[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+int32_t Mesh_get_vertexCount(Frame&, uint32_t self) {
+  return static_cast<int32_t>(NeedMesh(self).vertices.size());
+}
+
+int32_t Mesh_get_subMeshCount(Frame&, uint32_t self) {
+  return static_cast<int32_t>(NeedMesh(self).sub_meshes.size());
+}
+
+uint32_t Mesh_get_tangents(Frame&, uint32_t self) {
+  return GuestArray<Vector4>("UnityEngine.Vector4", NeedMesh(self).tangents,
+                             [](engine::Vec4 v) { return ToGuest(v); });
+}
+
+void Mesh_set_tangents(Frame&, uint32_t self, uint32_t tangents) {
+  NeedMesh(self).tangents = ValuesOf<Vector4, engine::Vec4>(tangents);
+}
+
+uint32_t Mesh_get_uv(Frame&, uint32_t self) { return TexCoordArray(NeedMesh(self).uv); }
+
+uint32_t Mesh_get_uv2(Frame&, uint32_t self) { return TexCoordArray(NeedMesh(self).uv2); }
+
+void Mesh_set_uv2(Frame&, uint32_t self, uint32_t uv) { NeedMesh(self).uv2 = TexCoordsOf(uv); }
+
+uint32_t Mesh_get_colors(Frame&, uint32_t self) {
+  return GuestArray<Colour>("UnityEngine.Color", NeedMesh(self).colors,
+                            [](engine::Color c) { return ToGuest(c); });
+}
+
+void Mesh_set_colors(Frame&, uint32_t self, uint32_t colors) {
+  NeedMesh(self).colors = ValuesOf<Colour, engine::Color>(colors);
+}
+
+uint32_t Mesh_GetTriangleStrip(Frame&, uint32_t self, int32_t submesh) {
+  return IndexArray(SubMeshOf(self, submesh).strip);
+}
+
+uint32_t Mesh_GetTriangles(Frame&, uint32_t self, int32_t submesh) {
+  return IndexArray(SubMeshOf(self, submesh).triangles);
+}
+
+void Mesh_SetTriangleStrip(Frame&, uint32_t self, uint32_t strip, int32_t submesh) {
+  engine::Mesh& m = NeedMesh(self);
+  if (submesh < 0) managed::Throw(managed::ExceptionKind::kIndexOutOfRange);
+  std::vector<int32_t> indices;
+  for (const be<int32_t>& i : ElementsOf<be<int32_t>>(strip)) indices.push_back(i);
+  engine::SetTriangleStrip(m, static_cast<size_t>(submesh), std::move(indices));
+}
+
+uint32_t Renderer_get_sharedMaterials(Frame&, uint32_t self) {
+  const engine::Renderer& r = NeedRenderer(self);
+  std::vector<uint32_t> materials;
+  for (const engine::Material* m : r.materials) materials.push_back(Wrap(m));
+  return WrapperArray(engine::ManagedClass<engine::Material>(), materials);
+}
+
+int32_t Mathf_MinInt(Frame&, int32_t a, int32_t b) { return a < b ? a : b; }

@@ -736,6 +736,26 @@ float Matrix4x4_get_Item(Frame& f, uint32_t self, int32_t index);
 void Matrix4x4_set_Item(Frame& f, uint32_t self, int32_t index, float value);
 Matrix4x4 Transform_get_worldToLocalMatrix(Frame& f, uint32_t self);
 float Vector4_Dot(Frame& f, Vector4 a, Vector4 b);
+// --- What the first-pass effects library's mesh merging uses (effect_drawing.cpp) ---
+// A mesh's vertex and sub-mesh counts; its tangents, first and second texture coordinates and
+// colours as new arrays (none: an empty array) and set from arrays (null: none); a sub-mesh's
+// triangle strip and list as new arrays (a sub-mesh the mesh does not have raises the index
+// exception), and a sub-mesh set from a strip (engine::SetTriangleStrip).
+int32_t Mesh_get_vertexCount(Frame& f, uint32_t self);
+int32_t Mesh_get_subMeshCount(Frame& f, uint32_t self);
+uint32_t Mesh_get_tangents(Frame& f, uint32_t self);
+void Mesh_set_tangents(Frame& f, uint32_t self, uint32_t tangents);  // Vector4[]
+uint32_t Mesh_get_uv(Frame& f, uint32_t self);
+uint32_t Mesh_get_uv2(Frame& f, uint32_t self);
+void Mesh_set_uv2(Frame& f, uint32_t self, uint32_t uv);  // Vector2[]
+uint32_t Mesh_get_colors(Frame& f, uint32_t self);
+void Mesh_set_colors(Frame& f, uint32_t self, uint32_t colors);  // Color[]
+uint32_t Mesh_GetTriangleStrip(Frame& f, uint32_t self, int32_t submesh);
+uint32_t Mesh_GetTriangles(Frame& f, uint32_t self, int32_t submesh);
+void Mesh_SetTriangleStrip(Frame& f, uint32_t self, uint32_t strip, int32_t submesh);
+// The renderer's materials as they are, shared ones not copied (a destroyed one: null).
+uint32_t Renderer_get_sharedMaterials(Frame& f, uint32_t self);
+int32_t Mathf_MinInt(Frame& f, int32_t a, int32_t b);
 // --- What the first-pass library's image effects use (texture_2d.cpp) ---
 // A 2D texture made on the allocated wrapper: its size (all texels clear), format and mipmaps;
 // a negative size raises the argument exception.

@@ -174,3 +174,12 @@ ObjectRef HashtableEnumerator_GetEntry(Frame& f, HashtableEnumeratorRef self);
 // it is; a negative width raises the argument-out-of-range exception)
 StringRef String_PadLeft(Frame& f, StringRef self, int32_t total_width);
 StringRef String_PadRight(Frame& f, StringRef self, int32_t total_width);
+
+// System.Collections.ArrayList: a list object of the generic list's layout with System.Object
+// items. Add gives the new item's index. ToArray(Type) copies the items into a new array of the
+// class: for a value class each item is unboxed (a null item or a box of another class raises
+// the invalid-cast exception), for a reference class each is stored with the array's type check;
+// a null class raises the argument exception.
+void ArrayList_Ctor(Frame& f, ListRef self);
+int32_t ArrayList_Add(Frame& f, ListRef self, ObjectRef item);
+uint32_t ArrayList_ToArrayType(Frame& f, ListRef self, ClassHandle type);

@@ -51,6 +51,40 @@ MeshFilter* AddMeshFilter(Engine& engine, GameObject* go) {
 
 Mesh* Rendering::AdoptMesh(uint32_t wrapper) { return engine_.scene().MakeOn<Mesh>(wrapper); }
 
+namespace {
+
+void JoinLists(Mesh& mesh) {
+  mesh.triangles.clear();
+  for (const Mesh::SubMesh& sub : mesh.sub_meshes) {
+    mesh.triangles.insert(mesh.triangles.end(), sub.triangles.begin(), sub.triangles.end());
+  }
+}
+
+}  // namespace
+
+void SetTriangleList(Mesh& mesh, size_t index, std::vector<int32_t> triangles) {
+  if (mesh.sub_meshes.size() <= index) mesh.sub_meshes.resize(index + 1);
+  mesh.sub_meshes[index] = Mesh::SubMesh{{}, std::move(triangles)};
+  JoinLists(mesh);
+}
+
+void SetTriangleStrip(Mesh& mesh, size_t index, std::vector<int32_t> strip) {
+  if (mesh.sub_meshes.size() <= index) mesh.sub_meshes.resize(index + 1);
+  Mesh::SubMesh& sub = mesh.sub_meshes[index];
+  sub.triangles.clear();
+  for (size_t k = 0; k + 2 < strip.size(); ++k) {
+    const int32_t a = strip[k], b = strip[k + 1], c = strip[k + 2];
+    if (a == b || b == c || a == c) continue;  // a join between two strips draws nothing
+    if (k % 2 == 0) {
+      sub.triangles.insert(sub.triangles.end(), {a, b, c});
+    } else {
+      sub.triangles.insert(sub.triangles.end(), {b, a, c});
+    }
+  }
+  sub.strip = std::move(strip);
+  JoinLists(mesh);
+}
+
 void Rendering::DrawMeshNow(const Mesh& mesh, const Mat4& matrix) {
   DrawRecord record;
   record.source = DrawSource::kImmediate;

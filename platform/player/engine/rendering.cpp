@@ -301,6 +301,12 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
   record.source = DrawSource::kRenderer;
   record.renderer = renderer->wrapper;
   record.camera = camera->wrapper;
+  for (const Component* c : renderer->game_object->components) {
+    if (const auto* filter = dynamic_cast<const MeshFilter*>(c)) {
+      record.mesh = filter->mesh;
+      break;
+    }
+  }
   record.material = Snapshot(material);
   if (!camera->replacement_shader.empty()) record.material.shader = camera->replacement_shader;
   record.target = {target ? target->wrapper : 0u, pixels};

@@ -110,6 +110,22 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
     made.fonts.push_back(engine.text().CreateFont(staged.name, staged.file)->wrapper);
   }
 
+  for (const StagedMesh& staged : data.meshes()) {
+    auto* mesh = scene.Make<Mesh>(RequireClass(class_name::kMesh));
+    mesh->name = staged.name;
+    mesh->vertices = staged.vertices;
+    mesh->normals = staged.normals;
+    mesh->tangents = staged.tangents;
+    mesh->uv = staged.uv;
+    mesh->uv2 = staged.uv2;
+    mesh->colors = staged.colors;
+    for (size_t i = 0; i < staged.sub_meshes.size(); ++i) {
+      const StagedMesh::SubMesh& sub = staged.sub_meshes[i];
+      (sub.strip ? SetTriangleStrip : SetTriangleList)(*mesh, i, sub.indices);
+    }
+    made.meshes.push_back(mesh->wrapper);
+  }
+
   auto resolve = [&](const StagedTarget& target) -> uint32_t {
     switch (target.kind) {
       case StagedTarget::Kind::kNull: return 0;
@@ -118,6 +134,7 @@ MadeScene MakeScene(Engine& engine, const SceneData& data, const PrefabAssets& p
       case StagedTarget::Kind::kAnimationClip: return made.animation_clips[target.index];
       case StagedTarget::Kind::kTexture: return made.textures[target.index];
       case StagedTarget::Kind::kFont: return made.fonts[target.index];
+      case StagedTarget::Kind::kMesh: return made.meshes[target.index];
       case StagedTarget::Kind::kShader: {
         const Shader* shader = engine.render().FindShader(target.shader);
         return shader ? shader->wrapper : 0u;

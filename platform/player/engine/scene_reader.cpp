@@ -128,6 +128,7 @@ class SceneReader {
   bool ReadAnimationClip(const toml::table& table);
   bool ReadTexture(const toml::table& table);
   bool ReadFont(const toml::table& table);
+  bool ReadMesh(const toml::table& table);
   bool ReadObject(const toml::table& table, StagedObject& object, size_t index);
   bool ReadComponent(const toml::table& table, StagedComponent& c);
   bool ReadProperty(const toml::node& node, const ComponentProperty& property, StagedProperty* out);
@@ -264,6 +265,7 @@ bool SceneReader::Read(const toml::table& root) {
   std::set<std::string_view> sections = {"material", "audio_clip", "animation_clip", "object"};
   sections.insert("texture");
   sections.insert("font");
+  sections.insert("mesh");
   if (out_.kind_ == SceneData::Kind::kScene) sections.insert("resources");
   if (!CheckKeys(root, sections, out_.kind_ == SceneData::Kind::kScene ? "a scene" : "a prefab")) {
     return false;
@@ -304,6 +306,12 @@ bool SceneReader::Read(const toml::table& root) {
   if (!tables("font", "font", &fonts)) return false;
   for (const toml::table* t : fonts) {
     if (!ReadFont(*t)) return false;
+  }
+
+  std::vector<const toml::table*> meshes;
+  if (!tables("mesh", "mesh", &meshes)) return false;
+  for (const toml::table* t : meshes) {
+    if (!ReadMesh(*t)) return false;
   }
   // First every object's id and components, so that references may point anywhere in the file.
   out_.objects_.resize(objects.size());
@@ -453,6 +461,68 @@ bool SceneReader::ReadFont(const toml::table& table) {
   }
   ids_[font.id] = {StagedTarget::Kind::kFont, out_.fonts_.size()};
   out_.fonts_.push_back(std::move(font));
+  return true;
+}
+
+bool SceneReader::ReadMesh(const toml::table& table) {
+  if (!CheckKeys(table,
+                 {"id", "name", "vertices", "normals", "tangents", "uv", "uv2", "colors",
+                  "sub_meshes"},
+                 "a mesh")) {
+    return false;
+  }
+  StagedMesh mesh;
+  if (!IdAndName(table, "a mesh", &mesh.id, &mesh.name)) return false;
+  // A list of vectors of `count` numbers each, given one per vertex once the positions are read.
+  auto vectors = [&](const char* key, size_t count, auto add) {
+    const toml::node* node = table.get(key);
+    if (!node) return true;
+    const auto* list = node->as_array();
+    if (!list) return Fail(*node, fmt::format("{} is a list of vectors", key));
+    if (std::string_view(key) != "vertices" && list->size() != mesh.vertices.size()) {
+      return Fail(*node, fmt::format("{} gives one vector per vertex", key));
+    }
+    std::vector<float> v;
+    for (const toml::node& element : *list) {
+      if (!Numbers(element, key, count, &v)) return false;
+      add(v);
+    }
+    return true;
+  };
+  if (!vectors("vertices", 3, [&](const auto& v) { mesh.vertices.push_back({v[0], v[1], v[2]}); }) ||
+      !vectors("normals", 3, [&](const auto& v) { mesh.normals.push_back({v[0], v[1], v[2]}); }) ||
+      !vectors("tangents", 4,
+               [&](const auto& v) { mesh.tangents.push_back({v[0], v[1], v[2], v[3]}); }) ||
+      !vectors("uv", 2, [&](const auto& v) { mesh.uv.push_back({v[0], v[1], 0}); }) ||
+      !vectors("uv2", 2, [&](const auto& v) { mesh.uv2.push_back({v[0], v[1], 0}); }) ||
+      !vectors("colors", 4,
+               [&](const auto& v) { mesh.colors.push_back({v[0], v[1], v[2], v[3]}); })) {
+    return false;
+  }
+  if (const toml::node* node = table.get("sub_meshes")) {
+    const auto* list = node->as_array();
+    if (!list) return Fail(*node, "sub_meshes is a list of tables");
+    const int64_t last = static_cast<int64_t>(mesh.vertices.size()) - 1;
+    for (const toml::node& entry : *list) {
+      const auto* sub = entry.as_table();
+      if (!sub || sub->size() != 1 || !(sub->get("strip") || sub->get("triangles"))) {
+        return Fail(entry, "a sub-mesh is a table of one strip or one triangles list");
+      }
+      StagedMesh::SubMesh staged;
+      staged.strip = sub->get("strip") != nullptr;
+      const toml::node& indices = *(staged.strip ? sub->get("strip") : sub->get("triangles"));
+      const auto* values = indices.as_array();
+      if (!values) return Fail(indices, "a sub-mesh's indices are a list of vertex indices");
+      for (const toml::node& value : *values) {
+        int64_t index = 0;
+        if (!Integer(value, "a vertex index", 0, last, &index)) return false;
+        staged.indices.push_back(static_cast<int32_t>(index));
+      }
+      mesh.sub_meshes.push_back(std::move(staged));
+    }
+  }
+  ids_[mesh.id] = {StagedTarget::Kind::kMesh, out_.meshes_.size()};
+  out_.meshes_.push_back(std::move(mesh));
   return true;
 }
 
@@ -957,6 +1027,13 @@ bool SceneReader::Reference(const toml::node& node, ClassHandle wanted, const st
         out->kind == StagedTarget::Kind::kTexture ? class_name::kTexture2D : class_name::kFont;
     if (!managed::DerivesFrom(RequireClass(cls_name), wanted)) {
       return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name, cls_name));
+    }
+    return true;
+  }
+  if (out->kind == StagedTarget::Kind::kMesh) {
+    if (!managed::DerivesFrom(RequireClass(class_name::kMesh), wanted)) {
+      return Fail(node, fmt::format("{}: a {} is wanted, not a {}", what, wanted_name,
+                                    class_name::kMesh));
     }
     return true;
   }

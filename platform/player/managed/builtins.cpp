@@ -150,6 +150,15 @@ void RegisterBuiltins() {
     RegisterClass(d);
   }
   {
+    // The untyped growable list keeps the generic list's layout with items of System.Object, so
+    // the list's operations serve it.
+    ClassDesc d;
+    d.name = "System.Collections.ArrayList";
+    d.instance_size = sizeof(List);
+    d.element = b.object;
+    RegisterClass(d);
+  }
+  {
     ClassDesc d;
     d.name = "System.Collections.Generic.List`1+Enumerator";
     d.kind = ClassKind::kValueType;

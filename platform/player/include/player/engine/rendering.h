@@ -161,7 +161,26 @@ struct ENGINE_API Mesh : SceneObject {
   std::vector<Vec3> uv;
   std::vector<int32_t> triangles;
   std::vector<Vec3> normals;  // one per vertex, or none
+  // Further arrays per vertex, each empty when the mesh has none; Object.name is the mesh's name.
+  std::string name;
+  std::vector<Vec4> tangents;
+  std::vector<Vec3> uv2;  // the second texture coordinates (u, v, 0)
+  std::vector<Color> colors;
+  // Its sub-meshes: each a triangle strip (empty when the sub-mesh was given as a list) and its
+  // triangle list (a strip's triangles, without the degenerate ones). `triangles` is every
+  // sub-mesh's list in turn.
+  struct SubMesh {
+    std::vector<int32_t> strip;
+    std::vector<int32_t> triangles;
+  };
+  std::vector<SubMesh> sub_meshes;
 };
+
+// Sub-mesh `index` given as a triangle list (its strip empty), or as a triangle strip (its list
+// the strip's triangles, every other one turned to keep the winding); the sub-meshes before it
+// are added empty when the mesh has fewer.
+ENGINE_API void SetTriangleList(Mesh& mesh, size_t index, std::vector<int32_t> triangles);
+ENGINE_API void SetTriangleStrip(Mesh& mesh, size_t index, std::vector<int32_t> strip);
 
 // A mesh filter: the component that holds the mesh its object's renderer draws. It keeps the
 // mesh's wrapper (0: none), so a destroyed mesh reads back as a dead object, as script code sees
@@ -235,6 +254,7 @@ struct DrawRecord {
   std::vector<Vec3> tex_coords;  // kImmediate: the texture coordinate of each vertex (u, v, 0)
   std::vector<std::array<float, 2>> taps;  // kBlit: a multi-tap blit's tap offsets, in order
   uint32_t camera = 0;    // the camera that drew (0: none)
+  uint32_t mesh = 0;      // kRenderer: the mesh of its object's mesh filter (0: none)
   MaterialSnapshot material;
   RenderTarget target;
 };

@@ -48,6 +48,7 @@ struct StagedTarget {
     kShader,
     kTexture,  // a picture texture of this file
     kFont,     // a font of this file
+    kMesh,     // a mesh of this file
   };
   Kind kind = Kind::kNull;
   std::string shader;                 // kShader: the shader's name (none when the engine has none)
@@ -126,6 +127,20 @@ struct StagedFont {
   std::string id, name, file;
 };
 
+// A mesh: its vertex arrays (each empty or one per vertex) and its sub-meshes, each given as a
+// triangle strip or as a triangle list.
+struct StagedMesh {
+  std::string id, name;
+  std::vector<Vec3> vertices, normals, uv, uv2;  // texture coordinates as (u, v, 0)
+  std::vector<Vec4> tangents;
+  std::vector<Color> colors;
+  struct SubMesh {
+    bool strip = false;
+    std::vector<int32_t> indices;
+  };
+  std::vector<SubMesh> sub_meshes;
+};
+
 struct StagedAudioClip {
   std::string id, name;
   float length = 1.0f;
@@ -159,6 +174,7 @@ class ENGINE_API SceneData {
   const std::vector<StagedAudioClip>& audio_clips() const { return audio_clips_; }
   const std::vector<StagedTexture>& textures() const { return textures_; }
   const std::vector<StagedFont>& fonts() const { return fonts_; }
+  const std::vector<StagedMesh>& meshes() const { return meshes_; }
   const std::vector<StagedAnimationClip>& animation_clips() const { return animation_clips_; }
   const std::vector<std::pair<std::string, StagedTarget>>& resources() const { return resources_; }
 
@@ -172,6 +188,7 @@ class ENGINE_API SceneData {
   std::vector<StagedAnimationClip> animation_clips_;
   std::vector<StagedTexture> textures_;
   std::vector<StagedFont> fonts_;
+  std::vector<StagedMesh> meshes_;
   std::vector<std::pair<std::string, StagedTarget>> resources_;
 };
 
@@ -183,6 +200,7 @@ struct MadeScene {
   std::vector<uint32_t> animation_clips;
   std::vector<uint32_t> textures;
   std::vector<uint32_t> fonts;
+  std::vector<uint32_t> meshes;
 };
 
 // The made root object of a prefab (made once, as an asset).
