@@ -192,7 +192,10 @@ TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
         Row{"Hidden/Frustum Fog", 1}, Row{"Hidden/Light Shafts", 5},
         Row{"Hidden/Light Shafts Edge", 1}, Row{"Hidden/Focal Band Blur", 8},
         Row{"Hidden/Flare Glow Composite", 3}, Row{"Hidden/Flare Glow Streak", 4},
-        Row{"Hidden/Curve Grading", 1}}) {
+        Row{"Hidden/Curve Grading", 1}, Row{"Hidden/Curve Grading Depth", 1},
+        Row{"Hidden/Curve Grading Tint", 1}, Row{"Hidden/Depth Haze Alternate", 1},
+        Row{"Hidden/Flare Glow Tint", 1}, Row{"Hidden/Flare Glow Stage", 1},
+        Row{"Hidden/Flare Glow Blend", 1}}) {
     const engine::Shader* s = render().FindShader(row.name);
     ASSERT_NE(s, nullptr) << row.name;
     EXPECT_EQ(s->pass_count, row.passes) << row.name;
@@ -351,11 +354,30 @@ TEST_F(ImageEffectChainTest, TheShadersOfTheChainSeeTheCameraDepthTextureMode) {
         return p.Source();
       }}));
   Add(EffectClass("Tests.Depth", Through(m)));
+  // A quad of immediate drawing into the screen sees it too.
+  bool quad_saw_depth = false;
+  engine::Material* q = MaterialOf(render().DefineShader(
+      "Tests/DepthQuad", {[&](const ShaderPixel& p) {
+        quad_saw_depth = p.depth_texture;
+        return Color{0, 0, 0, 1};
+      }}));
+  Add(EffectClass("Tests.DepthQuad", [&](uint32_t, uint32_t, uint32_t) {
+    render().SetActiveTarget(nullptr);
+    render().LoadOrtho();
+    render().SetPass(q, 0);
+    render().Begin(engine::kImmediateQuads);
+    for (const engine::Vec3& v : {engine::Vec3{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) {
+      render().Vertex(v);
+    }
+    render().End();
+  }));
   Step();
   EXPECT_FALSE(saw_depth);
+  EXPECT_FALSE(quad_saw_depth);
   camera_->depth_texture_mode = 1;
   Step();
   EXPECT_TRUE(saw_depth);
+  EXPECT_TRUE(quad_saw_depth);
 }
 
 }  // namespace
@@ -445,11 +467,30 @@ TEST_F(ImageEffectsTest, AnOrthographicQuadIsFilledThroughItsPassWherePixelsAreW
   // Columns 0 and 1 at u 0.25 and 0.75; the bottom row (the surface's last) at v 0.25.
   EXPECT_EQ(At(into, 0, 1), (std::array<uint8_t, 4>{64, 64, 0, 255}));
   EXPECT_EQ(At(into, 1, 0), (std::array<uint8_t, 4>{191, 191, 0, 255}));
+  EXPECT_EQ(At(into, 0, 0), (std::array<uint8_t, 4>{64, 191, 0, 255})) << "u and v apart";
   EXPECT_EQ(At(into, 2, 0), blue) << "outside the quad";
   EXPECT_EQ(At(into, 3, 1), blue);
   quad(true, 0, 1, 0);
   EXPECT_EQ(At(into, 0, 1)[0], 191) << "mirrored coordinates";
   EXPECT_EQ(render().draw_log().draws.size(), 5u) << "each quad a draw";
+
+  // Two quads of one batch, the target's first and last quarter: each fills its own bounds.
+  RenderTexture* strips = Filled(4, 1, {0, 0, 1, 1});
+  render().SetActiveTarget(strips);
+  render().LoadOrtho();
+  render().SetPass(m, 0);
+  render().Begin(engine::kImmediateQuads);
+  for (const float left : {0.0f, 0.75f}) {
+    for (const engine::Vec3& v : {engine::Vec3{left, 0, 0}, {left + 0.25f, 0, 0},
+                                  {left + 0.25f, 1, 0}, {left, 1, 0}}) {
+      render().Vertex(v);
+    }
+  }
+  render().End();
+  EXPECT_NE(At(strips, 0, 0), blue);
+  EXPECT_EQ(At(strips, 1, 0), blue);
+  EXPECT_EQ(At(strips, 2, 0), blue);
+  EXPECT_NE(At(strips, 3, 0), blue);
 }
 
 TEST_F(ImageEffectsTest, APassReadsATextureAtACoordinateOfItsOwn) {

@@ -176,7 +176,8 @@ name = "Route"
   [[object.component]]
   script = "Test.Route"
   [object.component.fields]
-  pace = { keys = [{ time = 0.0, value = 1.0 }, { time = 2.0, value = 3.0, inTangent = 1.0 }, { time = 4.0, value = 5.0 }] }
+  pace = { keys = [{ time = 0.0, value = 1.0 }, { time = 2.0, value = 3.0, inTangent = 1.0 },
+                   { time = 4.0, value = 5.0 }] }
 
 [[object]]
 name = "Flat"

@@ -93,7 +93,8 @@ Color OffsetBlur(const ShaderPixel& p) {
 // How far out of focus a pixel is: nothing on the picture's middle row, fully at its edges.
 float OutOfFocus(const ShaderPixel& p) { return Clamp01(std::abs(p.v - 0.5f) * 2); }
 // `count` passes, each a copy but for those the list gives.
-std::vector<ShaderPass> Passes(size_t count, std::initializer_list<std::pair<size_t, ShaderPass>> own) {
+std::vector<ShaderPass> Passes(size_t count,
+                               std::initializer_list<std::pair<size_t, ShaderPass>> own) {
   std::vector<ShaderPass> passes(count);
   for (const auto& [at, pass] : own) passes[at] = pass;
   return passes;
@@ -267,11 +268,13 @@ const StandInShader kStandInShaders[] = {
          const Vec4 c = p.Vector("_ShaftsColour");
          return Color{t.r * c.x, t.g * c.y, t.b * c.z, 1};
        };
-       const ShaderPass add = [shafts](const ShaderPixel& p) { return Add(p.Source(), shafts(p), 1); };
+       const ShaderPass add = [shafts](const ShaderPixel& p) {
+         return Add(p.Source(), shafts(p), 1);
+       };
        const ShaderPass screen = [shafts](const ShaderPixel& p) {
          const Color s = p.Source(), t = shafts(p);
-         return Color{1 - (1 - s.r) * (1 - t.r), 1 - (1 - s.g) * (1 - t.g), 1 - (1 - s.b) * (1 - t.b),
-                      s.a};
+         const auto screen_of = [](float a, float b) { return 1 - (1 - a) * (1 - b); };
+         return Color{screen_of(s.r, t.r), screen_of(s.g, t.g), screen_of(s.b, t.b), s.a};
        };
        return std::vector<ShaderPass>{add, radial, mask, mask, screen};
      }},
