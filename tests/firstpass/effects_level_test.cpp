@@ -253,11 +253,7 @@ TEST_F(EffectsLevelTest, ThePictureThroughTheEffectsDiffersFromThePictureWithout
   render().set_cpu_pixels(true);
   Step();
   const std::vector<uint8_t> with = render().framebuffer().pixels;
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 4 <= with.size(); i += 4) {
-    colours.insert(uint32_t{with[i]} << 16 | uint32_t{with[i + 1]} << 8 | with[i + 2]);
-  }
-  EXPECT_GT(colours.size(), 3u) << "not flat";
+  EXPECT_GT(ColourCount(with), 3u) << "not flat";
   for (size_t e = 0; e < kEffectCount; ++e) SetEnabled(e, false);
   Step();
   EXPECT_NE(render().framebuffer().pixels, with) << "the effects act";

@@ -1,7 +1,6 @@
 // The stand-in level of the glow and the curve grading (data/scenes/GradingLevel) in the frame
 // loop: the flare glow's blits, then the curve grading's through the lookup it baked from the
 // scene's curves, on the engine's CPU shaders.
-#include <set>
 
 #include "curve_lookup_grading.h"
 #include "flare_glow_effect.h"
@@ -75,11 +74,7 @@ TEST_F(GradingLevelTest, TheGlowAndTheGradingEachChangeThePicture) {
   render().set_cpu_pixels(true);
   Step();
   const std::vector<uint8_t> both = render().framebuffer().pixels;
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 4 <= both.size(); i += 4) {
-    colours.insert(uint32_t{both[i]} << 16 | uint32_t{both[i + 1]} << 8 | both[i + 2]);
-  }
-  EXPECT_GT(colours.size(), 3u) << "not flat";
+  EXPECT_GT(ColourCount(both), 3u) << "not flat";
   for (const uint32_t effect : {glow_.address, grading_.address}) {
     auto* behaviour = eng().scene().FindAs<engine::Behaviour>(effect);
     eng().scene().SetEnabled(behaviour, false, &script().ctx());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,14 @@ class ScreenEffectFixture : public FirstpassFixture {
     return effects;
   }
   engine::GameObject* level_camera_ = nullptr;
+  // The number of colours (alpha left out) of a picture of RGBA pixels.
+  static size_t ColourCount(const std::vector<uint8_t>& rgba) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 4 <= rgba.size(); i += 4) {
+      colours.insert(uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+    }
+    return colours.size();
+  }
 
   std::vector<scripting::StubCall> calls_;
   std::map<uint32_t, std::string> names_;
