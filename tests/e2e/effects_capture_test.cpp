@@ -1,8 +1,9 @@
-// The built program's capture of the stand-in level of the screen effects (data/scenes/
-// EffectsLevel) as its first scene: with the camera's chain of image effects and the game's glow,
-// and with the same level stripped of its effects. Both pictures are kept as PNG files for a
-// person to open (build/captures/EffectsLevel.png and EffectsLevel-plain.png); the one with the
-// effects is not flat and unlike the one without, whose background is the camera's own colour.
+// The built program's capture of the stand-in levels of the screen effects as its first scene:
+// data/scenes/EffectsLevel (the camera's chain of image effects and the game's glow) and
+// data/scenes/GradingLevel (the flare glow and the curve grading), each with its effects and
+// with the same level stripped of them. The pictures are kept as PNG files for a person to open
+// (build/captures/<level>.png and <level>-plain.png); the one with the effects is not flat and
+// unlike the one without, whose background is the camera's own colour.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -114,40 +115,51 @@ class EffectsCapture : public testing_support::BuiltProgramRun {
   static fs::path Kept(const std::string& name) {
     return fs::path(ZANDREL_BIN_DIR).parent_path() / "captures" / name;
   }
+  // The level captured with its effects and without its script components, both kept; the
+  // picture with the effects is not flat and unlike the other, whose corner is the camera's
+  // background colour while the corner through the effects is not.
+  void CaptureWithAndWithout(const std::string& name, const std::array<uint8_t, 3>& background) {
+    const fs::path level =
+        fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes" / (name + ".scene.toml");
+    MakeRunFolder("zandrel-effects-capture", "0");
+    const Picture with = Capture(level);
+    ASSERT_FALSE(with.rgb.empty());
+    EXPECT_TRUE(WritePng(Kept(name + ".png"), with));
+
+    MakeRunFolder("zandrel-effects-capture", "0");
+    std::ifstream in(level);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string plain_text = WithoutScripts(text);
+    ASSERT_EQ(plain_text.find("script = "), std::string::npos);
+    ASSERT_NE(plain_text.find("type = \"Camera\""), std::string::npos);
+    const fs::path plain_scene = dir_ / (name + "Plain.scene.toml");
+    std::ofstream(plain_scene) << plain_text;
+    const Picture without = Capture(plain_scene);
+    ASSERT_FALSE(without.rgb.empty());
+    EXPECT_TRUE(WritePng(Kept(name + "-plain.png"), without));
+
+    ASSERT_EQ(with.width, without.width);
+    ASSERT_EQ(with.height, without.height);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 <= with.rgb.size(); i += 3) {
+      colours.insert(uint32_t{with.rgb[i]} << 16 | uint32_t{with.rgb[i + 1]} << 8 |
+                     with.rgb[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 3u) << "not flat";
+    EXPECT_NE(with.rgb, without.rgb) << "the effects act";
+    EXPECT_EQ(without.At(0, 0), background);
+    EXPECT_NE(with.At(0, 0), background);
+  }
 };
 
 TEST_F(EffectsCapture, TheLevelThroughItsEffectsIsNotFlatAndUnlikeTheLevelWithout) {
-  const fs::path level = fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes" / "EffectsLevel.scene.toml";
-  MakeRunFolder("zandrel-effects-capture", "0");
-  const Picture with = Capture(level);
-  ASSERT_FALSE(with.rgb.empty());
-  EXPECT_TRUE(WritePng(Kept("EffectsLevel.png"), with));
+  // The camera's background, (0.1, 0.3, 0.6).
+  CaptureWithAndWithout("EffectsLevel", {26, 77, 153});
+}
 
-  MakeRunFolder("zandrel-effects-capture", "0");
-  std::ifstream in(level);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  const std::string plain_text = WithoutScripts(text);
-  ASSERT_EQ(plain_text.find("script = "), std::string::npos);
-  ASSERT_NE(plain_text.find("type = \"Camera\""), std::string::npos);
-  const fs::path plain_scene = dir_ / "EffectsLevelPlain.scene.toml";
-  std::ofstream(plain_scene) << plain_text;
-  const Picture without = Capture(plain_scene);
-  ASSERT_FALSE(without.rgb.empty());
-  EXPECT_TRUE(WritePng(Kept("EffectsLevel-plain.png"), without));
-
-  ASSERT_EQ(with.width, without.width);
-  ASSERT_EQ(with.height, without.height);
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 <= with.rgb.size(); i += 3) {
-    colours.insert(uint32_t{with.rgb[i]} << 16 | uint32_t{with.rgb[i + 1]} << 8 | with.rgb[i + 2]);
-  }
-  EXPECT_GT(colours.size(), 3u) << "not flat";
-  EXPECT_NE(with.rgb, without.rgb) << "the effects act";
-  // Without the effects the corner shows the camera's background, (0.1, 0.3, 0.6); through them
-  // it does not.
-  const std::array<uint8_t, 3> background{26, 77, 153};
-  EXPECT_EQ(without.At(0, 0), background);
-  EXPECT_NE(with.At(0, 0), background);
+TEST_F(EffectsCapture, TheLevelThroughTheGlowAndTheCurveGradingIsNotFlatAndUnlikeTheLevelWithout) {
+  // The camera's background, (0.1, 0.15, 0.3).
+  CaptureWithAndWithout("GradingLevel", {26, 38, 77});
 }
 
 }  // namespace

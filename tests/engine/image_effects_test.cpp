@@ -185,8 +185,17 @@ TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
     const char* name;
     int32_t passes;
   };
-  for (const Row& row : {Row{"Hidden/Picture Adjust", 1}, Row{"Hidden/Texel Offset", 1},
-                         Row{"Hidden/Depth Tint", 2}}) {
+  for (const Row& row :
+       {Row{"Hidden/Picture Adjust", 1}, Row{"Hidden/Texel Offset", 1}, Row{"Hidden/Depth Tint", 2},
+        Row{"Hidden/Depth Haze Prepare", 1}, Row{"Hidden/Soft Bloom Composite", 1},
+        Row{"Hidden/Splat Focus Blur", 5}, Row{"Hidden/Splat Focus Main", 12},
+        Row{"Hidden/Frustum Fog", 1}, Row{"Hidden/Light Shafts", 5},
+        Row{"Hidden/Light Shafts Edge", 1}, Row{"Hidden/Focal Band Blur", 8},
+        Row{"Hidden/Flare Glow Composite", 3}, Row{"Hidden/Flare Glow Streak", 4},
+        Row{"Hidden/Curve Grading", 1}, Row{"Hidden/Curve Grading Depth", 1},
+        Row{"Hidden/Curve Grading Tint", 1}, Row{"Hidden/Depth Haze Alternate", 1},
+        Row{"Hidden/Flare Glow Tint", 1}, Row{"Hidden/Flare Glow Stage", 1},
+        Row{"Hidden/Flare Glow Blend", 1}}) {
     const engine::Shader* s = render().FindShader(row.name);
     ASSERT_NE(s, nullptr) << row.name;
     EXPECT_EQ(s->pass_count, row.passes) << row.name;
@@ -212,6 +221,17 @@ TEST_F(ImageEffectsTest, TheGameDatasEffectShadersAreFoundByName) {
   EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{51, 153, 255, 255}));
   render().Blit(white, out, tint, 1);
   EXPECT_EQ(At(out, 1, 1), (std::array<uint8_t, 4>{204, 102, 0, 255}));
+  // The curve grading looks each channel up in its row of the lookup (row 0 the top one), at
+  // the channel's value.
+  RenderTexture* lookup = Filled(2, 4, {0, 0, 0, 1});
+  lookup->surface.pixels[(0 * 2 + 1) * 4] = 255;      // row 0, column 1: red
+  lookup->surface.pixels[(1 * 2 + 0) * 4 + 1] = 255;  // row 1, column 0: green
+  lookup->surface.pixels[(2 * 2 + 1) * 4 + 2] = 128;  // row 2, column 1: blue
+  engine::Material* grading = MaterialOf(render().FindShader("Hidden/Curve Grading"));
+  grading->textures["_CurveTex"] = lookup->wrapper;
+  RenderTexture* magenta = Filled(2, 2, {1, 0, 1, 1});
+  render().Blit(magenta, out, grading, -1);
+  EXPECT_EQ(At(out, 0, 0), (std::array<uint8_t, 4>{255, 255, 128, 255}));
 }
 
 // --- The chain ---
@@ -334,11 +354,30 @@ TEST_F(ImageEffectChainTest, TheShadersOfTheChainSeeTheCameraDepthTextureMode) {
         return p.Source();
       }}));
   Add(EffectClass("Tests.Depth", Through(m)));
+  // A quad of immediate drawing into the screen sees it too.
+  bool quad_saw_depth = false;
+  engine::Material* q = MaterialOf(render().DefineShader(
+      "Tests/DepthQuad", {[&](const ShaderPixel& p) {
+        quad_saw_depth = p.depth_texture;
+        return Color{0, 0, 0, 1};
+      }}));
+  Add(EffectClass("Tests.DepthQuad", [&](uint32_t, uint32_t, uint32_t) {
+    render().SetActiveTarget(nullptr);
+    render().LoadOrtho();
+    render().SetPass(q, 0);
+    render().Begin(engine::kImmediateQuads);
+    for (const engine::Vec3& v : {engine::Vec3{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) {
+      render().Vertex(v);
+    }
+    render().End();
+  }));
   Step();
   EXPECT_FALSE(saw_depth);
+  EXPECT_FALSE(quad_saw_depth);
   camera_->depth_texture_mode = 1;
   Step();
   EXPECT_TRUE(saw_depth);
+  EXPECT_TRUE(quad_saw_depth);
 }
 
 }  // namespace
@@ -389,6 +428,83 @@ TEST_F(ImageEffectsTest, APassReadsTheDestinationAsItWasBeforeThePass) {
   EXPECT_EQ(At(into, 1, 1), (std::array<uint8_t, 4>{153, 102, 51, 255}));
   render().Blit(nullptr, into, MaterialOf(add), -1);
   EXPECT_EQ(At(into, 1, 1), (std::array<uint8_t, 4>{153, 102, 51, 255})) << "nothing added";
+}
+
+// An orthographic quad of immediate drawing is filled into the active target through its pass,
+// the texture coordinate carried across it from its corners; only when pixels are wanted, only
+// in the orthographic projection and only for a pass with a CPU function.
+TEST_F(ImageEffectsTest, AnOrthographicQuadIsFilledThroughItsPassWherePixelsAreWanted) {
+  RenderTexture* into = Filled(4, 2, {0, 0, 1, 1});
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Coords", {[](const ShaderPixel& p) { return Color{p.u, p.v, 0, 1}; }, {}}));
+  // The left half of the target, u from `left` to `right` across it.
+  const auto quad = [&](bool ortho, int32_t pass, float left, float right) {
+    render().SetActiveTarget(into);
+    render().PushMatrix();
+    if (ortho) render().LoadOrtho();
+    EXPECT_TRUE(render().SetPass(m, pass));
+    render().Begin(engine::kImmediateQuads);
+    render().TexCoord(left, 0);
+    render().Vertex({0, 0, 0});
+    render().TexCoord(right, 0);
+    render().Vertex({0.5f, 0, 0});
+    render().TexCoord(right, 1);
+    render().Vertex({0.5f, 1, 0});
+    render().TexCoord(left, 1);
+    render().Vertex({0, 1, 0});
+    render().End();
+    render().PopMatrix();
+  };
+  const std::array<uint8_t, 4> blue{0, 0, 255, 255};
+  quad(true, 0, 0, 1);
+  EXPECT_EQ(At(into, 0, 1), blue) << "no pixels wanted: a draw of the log only";
+  render().set_cpu_pixels(true);
+  quad(false, 0, 0, 1);
+  EXPECT_EQ(At(into, 0, 1), blue) << "not orthographic";
+  quad(true, 1, 0, 1);
+  EXPECT_EQ(At(into, 0, 1), blue) << "a pass without a function";
+  quad(true, 0, 0, 1);
+  // Columns 0 and 1 at u 0.25 and 0.75; the bottom row (the surface's last) at v 0.25.
+  EXPECT_EQ(At(into, 0, 1), (std::array<uint8_t, 4>{64, 64, 0, 255}));
+  EXPECT_EQ(At(into, 1, 0), (std::array<uint8_t, 4>{191, 191, 0, 255}));
+  EXPECT_EQ(At(into, 0, 0), (std::array<uint8_t, 4>{64, 191, 0, 255})) << "u and v apart";
+  EXPECT_EQ(At(into, 2, 0), blue) << "outside the quad";
+  EXPECT_EQ(At(into, 3, 1), blue);
+  quad(true, 0, 1, 0);
+  EXPECT_EQ(At(into, 0, 1)[0], 191) << "mirrored coordinates";
+  EXPECT_EQ(render().draw_log().draws.size(), 5u) << "each quad a draw";
+
+  // Two quads of one batch, the target's first and last quarter: each fills its own bounds.
+  RenderTexture* strips = Filled(4, 1, {0, 0, 1, 1});
+  render().SetActiveTarget(strips);
+  render().LoadOrtho();
+  render().SetPass(m, 0);
+  render().Begin(engine::kImmediateQuads);
+  for (const float left : {0.0f, 0.75f}) {
+    for (const engine::Vec3& v : {engine::Vec3{left, 0, 0}, {left + 0.25f, 0, 0},
+                                  {left + 0.25f, 1, 0}, {left, 1, 0}}) {
+      render().Vertex(v);
+    }
+  }
+  render().End();
+  EXPECT_NE(At(strips, 0, 0), blue);
+  EXPECT_EQ(At(strips, 1, 0), blue);
+  EXPECT_EQ(At(strips, 2, 0), blue);
+  EXPECT_NE(At(strips, 3, 0), blue);
+}
+
+TEST_F(ImageEffectsTest, APassReadsATextureAtACoordinateOfItsOwn) {
+  render().set_cpu_pixels(true);
+  RenderTexture* lookup = Filled(2, 2, {0, 0, 1, 1});
+  lookup->surface.pixels[4] = 255;  // the top row's right texel: (1, 0, 1)
+  engine::Material* m = MaterialOf(render().DefineShader(
+      "Tests/Lookup", {[](const ShaderPixel& p) { return p.TextureAt("_Lookup", 0.9f, 0.9f); }}));
+  m->textures["_Lookup"] = lookup->wrapper;
+  RenderTexture* out = render().CreateRenderTexture(3, 1, 0);
+  render().Blit(nullptr, out, m, -1);
+  for (uint32_t x = 0; x < 3; ++x) {
+    EXPECT_EQ(At(out, x, 0), (std::array<uint8_t, 4>{255, 0, 255, 255})) << x;
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct RouteLayout {  // Test.Route, a behaviour
   be<uint32_t> first;  // +0x10 Test.Leg
   be<uint32_t> legs;   // +0x14 Test.Leg[]
   be<uint32_t> stops;  // +0x18 System.Collections.Generic.List`1
+  be<uint32_t> pace;   // +0x1C UnityEngine.AnimationCurve
 };
 
 class SceneRecordsTest : public engine_test::EngineTest {
@@ -64,7 +65,8 @@ class SceneRecordsTest : public engine_test::EngineTest {
     route.instance_size = sizeof(RouteLayout);
     route.fields = {{"first", 0x10, "Test.Leg", 4, false},
                     {"legs", 0x14, "Test.Leg[]", 4, false},
-                    {"stops", 0x18, "System.Collections.Generic.List`1", 4, false}};
+                    {"stops", 0x18, "System.Collections.Generic.List`1", 4, false},
+                    {"pace", 0x1C, "UnityEngine.AnimationCurve", 4, false}};
     route_ = managed::RegisterClass(route);
   }
   void TearDown() override {
@@ -163,6 +165,48 @@ TEST_F(SceneRecordsTest, RecordsAndListsAreMadeFromTheFile) {
   EXPECT_EQ(bare->first.get(), 0u);
   EXPECT_EQ(bare->legs.get(), 0u);
   EXPECT_EQ(bare->stops.get(), 0u);
+}
+
+// An animation curve is a record of its keys: each key a table of its time, value and tangents
+// (tangents 0 when left out), in time order, as the curve's constructor would keep them.
+TEST_F(SceneRecordsTest, ACurveFieldIsMadeFromItsKeys) {
+  WriteFile("Scenes/Paces.scene.toml", R"([[object]]
+name = "Route"
+
+  [[object.component]]
+  script = "Test.Route"
+  [object.component.fields]
+  pace = { keys = [{ time = 0.0, value = 1.0 }, { time = 2.0, value = 3.0, inTangent = 1.0 },
+                   { time = 4.0, value = 5.0 }] }
+
+[[object]]
+name = "Flat"
+
+  [[object.component]]
+  script = "Test.Route"
+  [object.component.fields]
+  pace = { keys = [] }
+)");
+  ASSERT_TRUE(eng().scenes().LoadSceneNow("Paces", &script().ctx()))
+      << eng().scenes().last_error().Text();
+  const uint32_t evaluate = Function("UnityEngine.AnimationCurve::Evaluate(float)");
+  const uint32_t pace = Route("Route")->pace;
+  ASSERT_NE(pace, 0u);
+  EXPECT_EQ(managed::ClassInfoOf(managed::ClassOf(pace)).name, "UnityEngine.AnimationCurve");
+  struct Case {
+    float time, expected;
+  };
+  // Before the first key, the keys themselves, after the last.
+  const Case cases[] = {{-1, 1}, {0, 1}, {2, 3}, {4, 5}, {9, 5}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(script().Call<float>(evaluate, pace, c.time), c.expected) << c.time;
+  }
+  // The first segment: flat out of the first key, sloped (1) into the second.
+  const float middle = script().Call<float>(evaluate, pace, 1.0f);
+  EXPECT_FLOAT_EQ(middle, 1.75f) << "0.5 * 1 + 0.5 * 3 - 0.125 * 2 * 1";
+  const uint32_t flat = Route("Flat")->pace;
+  ASSERT_NE(flat, 0u);
+  EXPECT_EQ(script().Call<float>(evaluate, flat, 1.0f), 0.0f) << "no keys";
 }
 
 TEST_F(SceneRecordsTest, AFaultyRecordOrListLoadsNothing) {

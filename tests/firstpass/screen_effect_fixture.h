@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,30 @@ class ScreenEffectFixture : public FirstpassFixture {
     }
     return nullptr;
   }
+  // The stand-in level loaded as the game loads it, and the script behaviours of its camera
+  // object of that name, in component order (none when either is missing: the test fails).
+  std::vector<uint32_t> LoadLevelEffects(const char* scene, const char* camera_name) {
+    std::vector<uint32_t> effects;
+    EXPECT_TRUE(eng().scenes().LoadSceneNow(scene, &script().ctx()))
+        << eng().scenes().last_error().message;
+    level_camera_ = eng().scene().FindByName(camera_name);
+    EXPECT_NE(level_camera_, nullptr) << camera_name;
+    if (!level_camera_) return effects;
+    for (engine::Component* c : level_camera_->components) {
+      if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c)) effects.push_back(b->wrapper);
+    }
+    return effects;
+  }
+  engine::GameObject* level_camera_ = nullptr;
+  // The number of colours (alpha left out) of a picture of RGBA pixels.
+  static size_t ColourCount(const std::vector<uint8_t>& rgba) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 4 <= rgba.size(); i += 4) {
+      colours.insert(uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+    }
+    return colours.size();
+  }
+
   std::vector<scripting::StubCall> calls_;
   std::map<uint32_t, std::string> names_;
 

@@ -32,11 +32,13 @@ Color ShaderPixel::Source() const { return Sample(source, u, v); }
 
 Color ShaderPixel::SourceAt(float at_u, float at_v) const { return Sample(source, at_u, at_v); }
 
-Color ShaderPixel::Texture(std::string_view name) const {
+Color ShaderPixel::Texture(std::string_view name) const { return TextureAt(name, u, v); }
+
+Color ShaderPixel::TextureAt(std::string_view name, float at_u, float at_v) const {
   if (!material || !rendering) return {0, 0, 0, 0};
   auto it = material->textures.find(name);
   return it == material->textures.end() ? Color{0, 0, 0, 0}
-                                        : Sample(rendering->SurfaceOf(it->second), u, v);
+                                        : Sample(rendering->SurfaceOf(it->second), at_u, at_v);
 }
 
 Color ShaderPixel::ColorOf(std::string_view name) const {
@@ -73,6 +75,29 @@ namespace {
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
+}
+
+Color Add(Color a, Color b, float k) {
+  return {a.r + b.r * k, a.g + b.g * k, a.b + b.b * k, a.a};
+}
+float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// A blur of three taps along the material's offsets (in texture units), either way of the pixel.
+Color OffsetBlur(const ShaderPixel& p) {
+  const Vec4 o = p.Vector("_Offsets");
+  const Color a = p.Source(), b = p.SourceAt(p.u + o.x, p.v + o.y),
+              c = p.SourceAt(p.u - o.x, p.v - o.y);
+  return {(a.r + b.r + c.r) / 3, (a.g + b.g + c.g) / 3, (a.b + b.b + c.b) / 3,
+          (a.a + b.a + c.a) / 3};
+}
+// How far out of focus a pixel is: nothing on the picture's middle row, fully at its edges.
+float OutOfFocus(const ShaderPixel& p) { return Clamp01(std::abs(p.v - 0.5f) * 2); }
+// `count` passes, each a copy but for those the list gives.
+std::vector<ShaderPass> Passes(size_t count,
+                               std::initializer_list<std::pair<size_t, ShaderPass>> own) {
+  std::vector<ShaderPass> passes(count);
+  for (const auto& [at, pass] : own) passes[at] = pass;
+  return passes;
 }
 
 // The stand-in game data's image-effect shaders, made when first asked for by name.
@@ -157,6 +182,163 @@ const StandInShader kStandInShaders[] = {
          const Color c = p.ColorOf("_Color");
          return Color{d.r + g.r * c.r * c.a, d.g + g.g * c.g * c.a, d.b + g.b * c.b * c.a, 1};
        }};
+     }},
+    // The depth haze: the first pass greys the picture in place by the first factor, the second
+    // hazes it towards a pale sky colour, more towards the top; the alternate one copies.
+    {"Hidden/Depth Haze Prepare",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const float g = Luma(s);
+         return Mix(s, Color{g, g, g, s.a}, Clamp01(p.Vector("_DepthFactors").x));
+       }};
+     }},
+    {"Hidden/Depth Haze Apply",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         return Mix(p.Texture("_SourceTex"), Color{0.8f, 0.85f, 0.9f, 1},
+                    Clamp01(p.Float("_SecondValue") * p.v));
+       }};
+     }},
+    {"Hidden/Depth Haze Alternate", [] { return std::vector<ShaderPass>(1); }},
+    // The soft bloom: the bright part of the picture, blurred, added back by the first setting.
+    {"Hidden/Soft Bloom Downsample",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const auto bright = [](float v) { return std::max(0.0f, v - 0.5f) * 2; };
+         return Color{bright(s.r), bright(s.g), bright(s.b), 1};
+       }};
+     }},
+    {"Hidden/Soft Bloom Blur", [] { return std::vector<ShaderPass>{OffsetBlur}; }},
+    {"Hidden/Soft Bloom Composite",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         return Add(p.Source(), p.Texture("_BlurredTex"), p.Vector("_BlurSettings").x);
+       }};
+     }},
+    // The splat focal blur: its blur passes blur along the offsets (pass 3 mixes the low and
+    // medium buffers, it has no source); the main shader's composites (0 and 2) mix the picture
+    // with the blurred buffer by how far out of focus the pixel is; its other passes copy.
+    {"Hidden/Splat Focus Blur",
+     [] {
+       return Passes(5, {{0, OffsetBlur}, {1, OffsetBlur}, {2, OffsetBlur}, {4, OffsetBlur},
+                         {3, [](const ShaderPixel& p) {
+                            return Mix(p.Texture("_MediumTex"), p.Texture("_LowTex"), 0.5f);
+                          }}});
+     }},
+    {"Hidden/Splat Focus Main",
+     [] {
+       const ShaderPass composite = [](const ShaderPixel& p) {
+         return Mix(p.Source(), p.Texture("_MediumResultTex"), OutOfFocus(p));
+       };
+       return Passes(12, {{0, composite}, {2, composite}});
+     }},
+    // The frustum-ray fog, drawn as a quad: the picture (its main texture) fogged towards the ray
+    // colour by the amount, more towards the bottom.
+    {"Hidden/Frustum Fog",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         return Mix(p.Texture("_MainTex"), p.ColorOf("_RayColour"),
+                    Clamp01(p.Float("_Amount") * (1 - p.v)));
+       }};
+     }},
+    // The light shafts: pass 2 and 3 keep what is brighter than the threshold, pass 1 blurs it
+    // towards the centre, pass 0 adds the shafts by their colour (pass 4 as a screen blend).
+    {"Hidden/Light Shafts",
+     [] {
+       const ShaderPass mask = [](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const float k = Luma(s) > p.Float("_ShaftsThreshold") ? 1.0f : 0.0f;
+         return Color{s.r * k, s.g * k, s.b * k, 1};
+       };
+       const ShaderPass radial = [](const ShaderPixel& p) {
+         const Vec4 centre = p.Vector("_ShaftsCentre");
+         const float step = p.Vector("_ShaftsRadius").x;
+         Color sum{0, 0, 0, 0};
+         for (int i = 0; i < 4; ++i) {
+           const float k = step * static_cast<float>(i);
+           sum = Add(sum, p.SourceAt(p.u + (centre.x - p.u) * k, p.v + (centre.y - p.v) * k),
+                     0.25f);
+         }
+         return Color{sum.r, sum.g, sum.b, 1};
+       };
+       const auto shafts = [](const ShaderPixel& p) {
+         const Color t = p.Texture("_ShaftsTex");
+         const Vec4 c = p.Vector("_ShaftsColour");
+         return Color{t.r * c.x, t.g * c.y, t.b * c.z, 1};
+       };
+       const ShaderPass add = [shafts](const ShaderPixel& p) {
+         return Add(p.Source(), shafts(p), 1);
+       };
+       const ShaderPass screen = [shafts](const ShaderPixel& p) {
+         const Color s = p.Source(), t = shafts(p);
+         const auto screen_of = [](float a, float b) { return 1 - (1 - a) * (1 - b); };
+         return Color{screen_of(s.r, t.r), screen_of(s.g, t.g), screen_of(s.b, t.b), s.a};
+       };
+       return std::vector<ShaderPass>{add, radial, mask, mask, screen};
+     }},
+    // The shafts' edge strips: black, so no shaft starts at the picture's border.
+    {"Hidden/Light Shafts Edge",
+     [] { return std::vector<ShaderPass>{[](const ShaderPixel&) { return Color{0, 0, 0, 1}; }}; }},
+    // The flare glow: the composite's pass 2 halves (a copy), its passes 0 and 1 add the glow
+    // (the source) over the picture (its source texture) by the final weight; the threshold keeps
+    // what is brighter than its threshold, scaled by its second value and the weight; the blur
+    // blurs along the offsets. The flare's own shaders (tint, stage, blend, streak) copy.
+    {"Hidden/Flare Glow Composite",
+     [] {
+       const ShaderPass add = [](const ShaderPixel& p) {
+         const Color c = Add(p.Texture("_SourceTex"), p.Source(), p.Float("_FinalWeight"));
+         return Color{c.r, c.g, c.b, 1};
+       };
+       return std::vector<ShaderPass>{add, add, ShaderPass{}};
+     }},
+    {"Hidden/Flare Glow Threshold",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const Vec4 t = p.Vector("_ThresholdParams");
+         const float k = t.y * p.Float("_ThresholdWeight");
+         const auto keep = [&](float v) { return std::max(0.0f, v - t.x) * k; };
+         return Color{keep(s.r), keep(s.g), keep(s.b), 1};
+       }};
+     }},
+    {"Hidden/Flare Glow Blur", [] { return std::vector<ShaderPass>{OffsetBlur}; }},
+    {"Hidden/Flare Glow Tint", [] { return std::vector<ShaderPass>(1); }},
+    {"Hidden/Flare Glow Stage", [] { return std::vector<ShaderPass>(1); }},
+    {"Hidden/Flare Glow Blend", [] { return std::vector<ShaderPass>(1); }},
+    {"Hidden/Flare Glow Streak", [] { return std::vector<ShaderPass>(4); }},
+    // The curve grading: each channel looked up in its row of the baked curves (rows 0 to 2 of
+    // the 256-wide lookup, at the channel's value); the depth and colour-pass shaders copy.
+    {"Hidden/Curve Grading",
+     [] {
+       return std::vector<ShaderPass>{[](const ShaderPixel& p) {
+         const Color s = p.Source();
+         // Row r of a lookup of four rows (texel rows from the top of the picture).
+         const auto row = [&](float value, int r) {
+           return p.TextureAt("_CurveTex", Clamp01(value), 1 - (static_cast<float>(r) + 0.5f) / 4);
+         };
+         return Color{row(s.r, 0).r, row(s.g, 1).g, row(s.b, 2).b, s.a};
+       }};
+     }},
+    {"Hidden/Curve Grading Depth", [] { return std::vector<ShaderPass>(1); }},
+    {"Hidden/Curve Grading Tint", [] { return std::vector<ShaderPass>(1); }},
+    // The focal band blur: pass 0 and 5 keep the picture with how far out of focus each pixel is
+    // in alpha, pass 3 and 6 blur along the offsets, the composites (1 and 4) mix the picture
+    // with the blurred buffer by the focus texture's alpha; pass 7 copies.
+    {"Hidden/Focal Band Blur",
+     [] {
+       const ShaderPass focus = [](const ShaderPixel& p) {
+         const Color s = p.Source();
+         return Color{s.r, s.g, s.b, OutOfFocus(p)};
+       };
+       const ShaderPass composite = [](const ShaderPixel& p) {
+         const Color s = p.Source();
+         const Color c = Mix(s, p.Texture("_BlurredTex"), p.Texture("_FocusTex").a);
+         return Color{c.r, c.g, c.b, 1};
+       };
+       return Passes(8, {{0, focus}, {5, focus}, {3, OffsetBlur}, {6, OffsetBlur}, {1, composite},
+                         {4, composite}});
      }},
 };
 

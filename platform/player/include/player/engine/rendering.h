@@ -106,6 +106,8 @@ struct ENGINE_API ShaderPixel {
   Color Source() const;  // the source at (u, v); clear without a source
   Color SourceAt(float at_u, float at_v) const;  // the source elsewhere (clamped to its edges)
   Color Texture(std::string_view name) const;  // a texture property at (u, v); clear when unset
+  // A texture property elsewhere (clamped to its edges), as a lookup reads it; clear when unset.
+  Color TextureAt(std::string_view name, float at_u, float at_v) const;
   Color ColorOf(std::string_view name) const;
   float Float(std::string_view name) const;
   Vec4 Vector(std::string_view name) const;
@@ -431,6 +433,8 @@ class ENGINE_API Rendering {
   // A primitive of the mode, its vertices, and its end, which records it in the draw log as one
   // draw ("GL.Quads" for quads, "GL.Lines"... for the other modes) with the selected pass's
   // material into the screen; a Vertex or End outside Begin logs a warning and draws nothing.
+  // When pixels are wanted, orthographic quads are also filled into the active target through
+  // the pass's CPU function (FillQuads).
   void Begin(int32_t mode);
   void Vertex(Vec3 v);
   void End();
@@ -511,6 +515,8 @@ class ENGINE_API Rendering {
                               bool raised);
   // The render texture the camera draws into (null: the screen).
   RenderTexture* TargetOf(const Camera* camera) const;
+  void FillQuads(const std::vector<Vec3>& vertices, const std::vector<Vec3>& tex_coords,
+                 const Material* material, int32_t pass, RenderTexture* target);
 
   struct Immediate {
     size_t matrix_depth = 0;
