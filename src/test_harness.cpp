@@ -162,8 +162,8 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 
 constexpr uint32_t kBitmapHeaderSize = 54;
 
-// The list of objects of the first camera's object's type, with name, transform, position and
-// layer of each.
+// The list of objects of the first camera's object's type, with name, transform, position,
+// layer and whether it is active in the scene (1) or not (0) of each.
 void ListScene(GuestCalls& calls, uint32_t first_camera) {
   const uint32_t type = calls.Word(target::kTypeOf, calls.Word(target::kGameObjectOf, first_camera));
   const uint32_t objects = calls.Word(target::kObjectsOfType, type);
@@ -177,8 +177,10 @@ void ListScene(GuestCalls& calls, uint32_t first_camera) {
     const auto pos = calls.Floats<3>(target::kPosition, transform);
     if (InfoOn()) {
       const uint32_t layer = calls.Word(target::kLayerOf, object);
-      REX_CORE_INFO("DISPLAY_OBJECT object={:08X} transform={:08X} name={} pos={},{},{} layer={}",
-                    object, transform, name, pos[0], pos[1], pos[2], layer);
+      const uint32_t active = calls.Word(target::kActiveInHierarchy, object) != 0 ? 1 : 0;
+      REX_CORE_INFO(
+          "DISPLAY_OBJECT object={:08X} transform={:08X} name={} pos={},{},{} layer={} active={}",
+          object, transform, name, pos[0], pos[1], pos[2], layer, active);
     }
   }
 }

@@ -34,6 +34,7 @@ inline constexpr uint32_t kChildCount = 0x823E7168;
 inline constexpr uint32_t kChildAt = 0x823E7578;
 inline constexpr uint32_t kPosition = 0x823E6568;
 inline constexpr uint32_t kLayerOf = 0x823E5E68;
+inline constexpr uint32_t kActiveInHierarchy = 0x89121020;
 inline constexpr uint32_t kRendererOf = 0x823E3768;
 inline constexpr uint32_t kSetRendererEnabled = 0x823C3320;
 inline constexpr uint32_t kSetActive = 0x892005C0;

@@ -68,7 +68,7 @@ TEST_F(MatchSetupRun, TheTracedRunWritesTheCountLineWithTheOriginalFirstColourTh
 
 // The level's start-up in the built program raises no script exception (a player whose set-up
 // raised stays switched off, and the start-up after it is never scheduled; a level start whose
-// message line is missing fails), and a later probe lists all four players.
+// message line is missing fails), and a later probe lists all four players, each active.
 TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   auto child = Start(false);
   WaitForSpawnedPlayer(*child);
@@ -81,6 +81,11 @@ TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   EXPECT_EQ(Occurrences(out, "Exception in"), 0u) << out;
   const std::string last_probe = out.substr(out.rfind("DISPLAY_SCENE count="));
   EXPECT_EQ(Occurrences(last_probe, " name=Player(Clone) "), 4u) << last_probe;
+  for (size_t at = last_probe.find(" name=Player(Clone) "); at != std::string::npos;
+       at = last_probe.find(" name=Player(Clone) ", at + 1)) {
+    const std::string line = last_probe.substr(at, last_probe.find('\n', at) - at);
+    EXPECT_NE(line.find(" active=1"), std::string::npos) << line;
+  }
 }
 
 TEST_F(MatchSetupRun, WithoutTheVisibilitySwitchThePaletteTraceWritesNothing) {

@@ -252,10 +252,6 @@ class MatchLevelTest : public LevelBehaviourFixture {
   bool board_spawned_ = false;
   // Called after every frame of play (a test's own observations of the match).
   std::function<void()> each_play_frame_;
-  // Whether the next round raises the manager's round reset as well (the default). The reset
-  // clears the round stage, which in modes 6 and 7 counts the rounds played toward the end of the
-  // game: a match in such a mode goes from one round to the next without it.
-  bool reset_at_next_round_ = true;
   // The seed of the matches RunMatch plays.
   int32_t seed_ = kSeed;
   // Whether the game's end ends the match (no next round after it): modes 4 (the clock) and 5
@@ -326,8 +322,11 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   int32_t played = 1;
   for (int32_t round = 2; round <= rounds && !(end_at_game_over_ && game_over()); ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
+    // Help: the results screen (a later subsystem) is what asks for the next round in play; its
+    // next-round action is the manager's NextRound, raised here in its place.
     Entry(fn::CentralManager_NextRound);
-    if (reset_at_next_round_) Entry(fn::CentralManager_ResetRound);
+    // No round reset follows: nothing in play resets the round between rounds (the set-up's
+    // start-up resets the first round only).
     OutOfPlay(20, first_computer);
     for (frames = 0; frames < 200 && Manager()->gameState != 1; ++frames) Step(kFrame);
     EXPECT_EQ(Manager()->gameState.get(), 1) << "the count-in did not start round " << round;
@@ -339,7 +338,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     played = round;
   }
 
-  // The restart from the results menu.
+  // Help: the restart from the results menu (a later subsystem), raised in its place.
   Entry(fn::CentralManager_RestartGame);
   Point(t);
   OutOfPlay(10, first_computer);

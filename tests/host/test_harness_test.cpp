@@ -359,18 +359,23 @@ TEST_F(HarnessScene, CameraProbeListsEveryCameraAndWalksItsTree) {
 
 TEST_F(HarnessScene, SceneProbeListsTheObjectsOfTheFirstCamerasType) {
   LoadFirstScene();
+  engine::GameObject* board = Named("Board");
+  board->active_self = false;  // listed all the same, as inactive
   file().Poll("scene_probe");
   const uint32_t type = engine::ManagedClass<engine::GameObject>();
   const std::vector<uint32_t> objects = eng().scene().ObjectsOfClass(type);
   EXPECT_EQ(Lines("DISPLAY_SCENE"),
             (std::vector<std::string>{fmt::format("DISPLAY_SCENE count={}", objects.size())}));
   ASSERT_EQ(Lines("DISPLAY_OBJECT ").size(), objects.size());
-  for (const char* name : {"ScoreObject", "_UserInterface", "HUD Camera"}) {
-    engine::GameObject* go = Named(name);
+  for (const char* name : {"ScoreObject", "_UserInterface", "HUD Camera", "Board"}) {
+    const bool inactive = std::string(name) == "Board";
+    engine::GameObject* go = inactive ? board : Named(name);
     const engine::Vec3 p = eng().scene().WorldPosition(go->transform);
-    EXPECT_EQ(Lines(fmt::format("DISPLAY_OBJECT object={} transform={} name={} pos={},{},{} layer={}",
+    const int active = inactive ? 0 : 1;
+    EXPECT_EQ(Lines(fmt::format("DISPLAY_OBJECT object={} transform={} name={} pos={},{},{} layer={} "
+                                "active={}",
                                 Hex(go->wrapper), Hex(go->transform->wrapper), name, p.x, p.y, p.z,
-                                go->layer))
+                                go->layer, active))
                   .size(),
               1u)
         << name;

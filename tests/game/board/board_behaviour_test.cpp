@@ -6,6 +6,7 @@
 
 #include "computer_players/ai_input_source.h"
 #include "board/board_behaviour.h"
+#include "board/board_copy_report.h"
 #include "manager/central_manager.h"
 #include "engine_stubs.h"
 #include "manager/i_round_object.h"
@@ -673,6 +674,117 @@ TEST_F(BoardBehaviourTest, RemovalCounts) {
     EXPECT_EQ(S()->SpecialCount.get(), c.count_after);
     EXPECT_EQ(S()->SpecialTimer.get(), c.timer_after);
   }
+}
+
+// The templates carry the copies' removal report, as the levels' templates do.
+class BoardCopyReportTest : public BoardBehaviourTest {
+ protected:
+  void SetUp() override {
+    BoardBehaviourTest::SetUp();
+    if (HasFatalFailure()) return;
+    AddBehaviour(regular_, "BoardCopyReport");
+    gref<BoardCopyReport>(AddBehaviour(special_, "BoardCopyReport"))->special = true;
+  }
+  // A copy goes as a character's pick-up or its own release destroys it; the engine sends the
+  // report at the end of the frame.
+  void Collect(engine::GameObject* copy) {
+    eng().scene().Destroy(copy->wrapper);
+    Step();
+  }
+};
+
+// What one copy's going does to the counts, by mode, kind and game state: cycle B lowers the
+// copy's own kind; cycle A frees the special limit for either kind and the regular quota for the
+// special; other modes and every state but play leave the counts and timers alone.
+TEST_F(BoardCopyReportTest, AGoingCopyLowersTheCountsOfItsCycle) {
+  struct Case {
+    int32_t mode, state;
+    bool special;
+    int32_t regular_after, on_board_after, special_after;
+    float regular_timer_after, special_timer_after;
+  };
+  const float one = SlotFloatValue(kBbRegularDelayOne);
+  const float a = SlotFloatValue(kBbSpecialDelayCycleA);
+  const float b = SlotFloatValue(kBbSpecialDelayCycleB);
+  for (const Case& c : {Case{3, 1, false, 0, 0, 1, one, 7.0f}, Case{3, 1, true, 1, 1, 0, 9.0f, b},
+                        Case{5, 1, false, 1, 1, 0, 9.0f, a}, Case{5, 1, true, 0, 0, 0, one, a},
+                        Case{1, 1, false, 1, 1, 1, 9.0f, 7.0f}, Case{5, 0, true, 1, 1, 1, 9.0f, 7.0f},
+                        Case{3, 3, false, 1, 1, 1, 9.0f, 7.0f}, Case{3, 2, true, 1, 1, 1, 9.0f, 7.0f}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " state " << c.state << " special "
+                                    << c.special);
+    SetMode(c.mode);
+    Manager()->gameState = c.state;
+    S()->RegularCount = 1;
+    S()->OnBoardCount = 1;
+    S()->RegularQuota = 1;
+    S()->SpecialCount = 1;
+    S()->RegularTimer = 9.0f;
+    S()->SpecialTimer = 7.0f;
+    engine::GameObject* copy =
+        eng().scene().FindGameObject(eng().scene().Instantiate(c.special ? special_->wrapper
+                                                                         : regular_->wrapper,
+                                                               &script().ctx()));
+    ASSERT_TRUE(copy);
+    Collect(copy);
+    EXPECT_EQ(S()->RegularCount.get(), c.regular_after);
+    EXPECT_EQ(S()->OnBoardCount.get(), c.on_board_after);
+    EXPECT_EQ(S()->SpecialCount.get(), c.special_after);
+    EXPECT_EQ(S()->RegularTimer.get(), c.regular_timer_after);
+    EXPECT_EQ(S()->SpecialTimer.get(), c.special_timer_after);
+  }
+}
+
+// Cycle A in play: the regular copy, then (once it went) the special copy, then (once that went)
+// the next regular copy; each waits for the report of the one before.
+TEST_F(BoardCopyReportTest, CycleAAlternatesItsCopiesAsEachGoes) {
+  LiveBoard(5);
+  Manager()->gameState = 1;
+  S()->RegularTimer = 0.0f;
+  S()->SpecialTimer = 0.0f;
+  Draws({4, 3});
+  Step();
+  ASSERT_EQ(Copies("regular").size(), 1u);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(Copies("special").empty());  // the regular copy holds the special limit
+  Collect(Copies("regular")[0]);
+  EXPECT_EQ(S()->SpecialTimer.get(), SlotFloatValue(kBbSpecialDelayCycleA));
+  S()->SpecialTimer = 0.0f;
+  Draws({9, 2});
+  Step();
+  ASSERT_EQ(Copies("special").size(), 1u);
+  S()->RegularTimer = 0.0f;
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_TRUE(Copies("regular").empty());  // the special copy holds the regular quota
+  Collect(Copies("special")[0]);
+  EXPECT_EQ(S()->RegularCount.get(), 0);
+  EXPECT_EQ(S()->SpecialCount.get(), 0);
+  S()->RegularTimer = 0.0f;
+  Draws({6, 1});
+  Step();
+  EXPECT_EQ(Copies("regular").size(), 1u);
+  EXPECT_EQ(S()->SpecialCount.get(), 1);
+}
+
+// The board clearing itself at a round's end reports nothing more: the counts stay zero and the
+// regular timer keeps the interval the clearing set.
+TEST_F(BoardCopyReportTest, TheBoardsOwnClearingReportsNothing) {
+  LiveBoard(3);
+  Manager()->gameState = 1;
+  S()->RegularTimer = 0.0f;
+  S()->SpecialTimer = 0.0f;
+  Draws({2, 4, 3, 1});
+  Step();
+  Step();
+  ASSERT_EQ(Copies("regular").size(), 1u);
+  ASSERT_EQ(Copies("special").size(), 1u);
+  Manager()->gameState = 0;
+  script().Call(fn::BoardBehaviour_StopA, board_);
+  Step();
+  EXPECT_TRUE(Copies("regular").empty());
+  EXPECT_EQ(S()->RegularCount.get(), 0);
+  EXPECT_EQ(S()->OnBoardCount.get(), 0);
+  EXPECT_EQ(S()->SpecialCount.get(), 0);
+  EXPECT_EQ(S()->RegularTimer.get(), board_->spawnInterval.get());
 }
 
 }  // namespace

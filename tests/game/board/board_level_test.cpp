@@ -169,7 +169,9 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   Frames(20);
   engine::GameObject* item = Copy("BoardSpawn");
   ASSERT_TRUE(item);
-  EXPECT_EQ(At(item).x, -1.0f);
+  // Placed in row 4 (x = -1) and drifting on along it until a character takes it.
+  EXPECT_GE(At(item).x, -1.0f);
+  EXPECT_LT(At(item).x, -0.5f);
   EXPECT_EQ(At(item).z, -3.0f);
   EXPECT_EQ(managed::GlobalRandom().scripted_left(), 0u);
 

@@ -139,7 +139,6 @@ class ModeSixMatch : public MatchModes06Test {
  protected:
   void SetUp() override {
     MatchModes06Test::SetUp();
-    reset_at_next_round_ = false;
     seed_ = kBonusSeed;
   }
   gref<CompletionCounter> Counter() {

@@ -8,6 +8,7 @@
 // death takes off, and the goals' 500 points. A challenge game in mode 2 ends by its own rule.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,9 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
 struct OneItemWatch {
   bool board_checked = false;
   size_t regular = 0, special = 0;  // the most copies of each template seen at once
+  // The copies of each template the board placed in each round (distinct copies seen).
+  std::vector<size_t> regular_placed = std::vector<size_t>(3, 0);
+  std::vector<size_t> special_placed = std::vector<size_t>(3, 0);
   bool pad_on = false;
   int pads_seen = 0;
   int32_t most_touched = 0;
@@ -183,10 +187,18 @@ class ModeThreeTest : public MatchModes23Test {
     bool first = true;
     int round = 1;
     uint32_t last_frame = 0;
+    std::vector<std::set<uint32_t>> regulars(3), specials(3);
     each_play_frame_ = [&] {
       const uint32_t frame = eng().time().frame_count;
       if (last_frame != 0 && frame != last_frame + 1) ++round;
       last_frame = frame;
+      if (round <= 3) {
+        const auto r = static_cast<size_t>(round - 1);
+        for (engine::GameObject* c : Named("DropSpawn(Clone)")) regulars[r].insert(c->wrapper);
+        for (engine::GameObject* c : Named("BoardSpawn(Clone)")) specials[r].insert(c->wrapper);
+        w.regular_placed[r] = regulars[r].size();
+        w.special_placed[r] = specials[r].size();
+      }
       const auto players = Players();
       if (first) {
         // The board's cycle B: the named entries' slots 1 and 2 as its two templates, a
@@ -238,7 +250,7 @@ class ModeThreeTest : public MatchModes23Test {
         w.most_touched = std::max(w.most_touched, managed::ListCount(e->touched.get()));
       }
     };
-    t = RunMatch(kModeOneItem, 0);
+    t = RunMatch(kModeOneItem, 0, 3);
     return w;
   }
   // The character's marker, unless it is being destroyed.
@@ -248,8 +260,10 @@ class ModeThreeTest : public MatchModes23Test {
   }
 };
 
-// Mode 3: every character takes strategy E; the board runs cycle B with both templates (five
-// regular copies at most, the special one beside them); a character stepping on a touch pad
+// Mode 3 over three rounds: every character takes strategy E; the board runs cycle B with both
+// templates (five regular copies at most, the special one beside them), places copies in every
+// round and, once a special copy drifted off the board and reported it, the next special one; a
+// character stepping on a touch pad
 // switches it on and its strategy keeps the touched pad; a death takes the character's marker
 // off (slot 0, which never moves, keeps its own through round one); every score is a sum of goals' 500 points and some player
 // scored. The same seed plays the same match twice.
@@ -257,11 +271,17 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
   MatchTrace t;
   const OneItemWatch w = Play(t);
   if (HasFatalFailure()) return;
-  ExpectMatchFlow(t);
+  ExpectMatchFlow(t, 4, 7);
   EXPECT_TRUE(w.board_checked);
   EXPECT_GE(w.regular, 1u);
   EXPECT_LE(w.regular, 5u);
   EXPECT_EQ(w.special, 1u);
+  // The board places copies in every round; in round one, the long one, the first special copy
+  // drifts off the board and the next one follows it.
+  for (size_t r = 0; r < 3; ++r) {
+    EXPECT_GE(w.regular_placed[r] + w.special_placed[r], 1u) << "round " << r + 1;
+  }
+  EXPECT_GE(w.special_placed[0], 2u) << "the board stopped at its first special copy";
   EXPECT_TRUE(w.pad_on);
   EXPECT_GT(w.pads_seen, 0);
   EXPECT_GE(w.most_touched, 1);
@@ -317,6 +337,7 @@ TEST_F(MatchModes23Test, ModeTwoChallengeEndsAtTheNextRoundBelowTheTarget) {
   EXPECT_EQ(Manager()->settings.completionBits.get(), bits) << "the game ended with the round";
   OutOfPlay(20, 1);
 
+  // Help: the results screen's next round (a later subsystem), raised in its place.
   Entry(fn::CentralManager_NextRound);
   EXPECT_EQ(Manager()->gameState.get(), 0);
   EXPECT_EQ(Manager()->settings.completionBits.get(), bits | 0x80);

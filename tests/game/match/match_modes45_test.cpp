@@ -273,19 +273,19 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
   EXPECT_EQ(p[1].level_counter, 1);
   EXPECT_EQ(p[1].round_stage, 1);
   ExpectFinishesGavePoints(p[0], p[1], 2);
-  // The next round gives each present player the start lives; the finished count runs on and
-  // the round reset clears the stage.
+  // The next round gives each present player the start lives; the finished count and the round
+  // stage run on (nothing resets the round between rounds).
   EXPECT_EQ(p[2].game_state, 1);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[2].lives[i], 3u) << i;
   EXPECT_EQ(p[2].finished, p[1].finished);
-  EXPECT_EQ(p[2].round_stage, 0);
+  EXPECT_EQ(p[2].round_stage, p[1].round_stage);
   EXPECT_EQ(p[2].scores, p[1].scores);
   EXPECT_NE(p[1].lives, p[2].lives);
   // Round two: the third finish leaves one player, which ends the game: no round completes.
   EXPECT_EQ(p[3].game_state, 0);
   EXPECT_EQ(p[3].finished, 3);
   EXPECT_EQ(p[3].level_counter, 1);
-  EXPECT_EQ(p[3].round_stage, 0);
+  EXPECT_EQ(p[3].round_stage, 1);
   ExpectFinishesGavePoints(p[2], p[3], 1);
   // The restart: nobody finished, nothing completed, the start lives; the scores stay.
   EXPECT_EQ(p[4].game_state, 0);

@@ -93,7 +93,8 @@ TEST_F(MatchModesPlayOrderTest, ControllersEnteringPlayShowTheMarkersAndFollowTh
     }
   }
   ASSERT_NE(hopping, nullptr) << "no player hopped";
-  // The spotlight on player 1, as the manager's focus player starts it.
+  // Help: the spotlight on player 1, started as the manager's focus player would start it (no
+  // built class calls the focus player in a match).
   const gref<PlayerCharacter> focus = ScriptOf<PlayerCharacter>(Players()[1], "PlayerCharacter");
   focus->tuningFloat = 0.25f;
   script().Call(fn::PlayerCharacter_BeginSpotlight, focus);
