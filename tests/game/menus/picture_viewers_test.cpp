@@ -26,13 +26,7 @@ class ViewerTest : public WidgetFixture {
   }
   // An active panel whose one entry opens the viewer's object; the viewer's way back leads to it.
   gref<MenuPanel> MakeHome(engine::GameObject* viewer_object) {
-    const gref<MenuPanel> panel = MakePanel("home", true);
-    const gref<PageOpenWidget> opener =
-        MakeOn<PageOpenWidget>("PageOpenWidget", panel, "home-entry", true);
-    opener->target = gref<Object>(viewer_object->wrapper);
-    panel->entries = gref<ArrayOf<uint32_t>>(
-        script().NewReferenceArray("UnityEngine.Component", {opener.address}));
-    return panel;
+    return MakeOpenerPanel("home", viewer_object);
   }
   // One frame with the words of slot 0's and slot 1's controllers.
   void Frame(int32_t word, int32_t second = 0) {
