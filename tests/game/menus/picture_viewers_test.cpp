@@ -136,6 +136,16 @@ TEST_F(SinglePageViewerTest, TheGateAndNoReturnPanel) {
   EXPECT_FALSE(Active(home_.address));
 }
 
+// ShowContent (bound to no caller of the game) shows the page and leaves the buttons alone.
+TEST_F(SinglePageViewerTest, ShowContentShowsThePageOnly) {
+  viewer_->buttons = 0x10;
+  viewer_->previousButtons = 0;
+  script().Call(fn::SinglePageViewer_ShowContent, viewer_);
+  EXPECT_TRUE(content_->active_self);
+  EXPECT_EQ(viewer_->buttons.get(), 0x10);
+  EXPECT_EQ(viewer_->previousButtons.get(), 0);
+}
+
 class PagedViewerTest : public ViewerTest {
  protected:
   // A viewer of n pages on an object with a renderer (found at start), opened from a panel.
