@@ -1,10 +1,11 @@
 // Script fields that hold plain records and generic lists, read from a scene file: a record (or
 // an array of records) is a table of the record class's fields, made as a new object whose
 // constructor runs before the file's values are written; a generic list is a list of references
-// to engine objects of the file or to prefabs.
+// to engine objects of the file or to prefabs, or, with its element type named, of values.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine_fixture.h"
 #include "player/engine/scene_data.h"
 #include "player/managed/array.h"
+#include "player/managed/class.h"
 #include "player/managed/list.h"
 #include "script/guest.h"
 
@@ -32,7 +34,10 @@ struct RouteLayout {  // Test.Route, a behaviour
   be<uint32_t> first;  // +0x10 Test.Leg
   be<uint32_t> legs;   // +0x14 Test.Leg[]
   be<uint32_t> stops;  // +0x18 System.Collections.Generic.List`1
-  be<uint32_t> pace;   // +0x1C UnityEngine.AnimationCurve
+  be<uint32_t> pace;     // +0x1C UnityEngine.AnimationCurve
+  be<uint32_t> counts;   // +0x20 System.Collections.Generic.List`1[System.Int32]
+  be<uint32_t> weights;  // +0x24 System.Collections.Generic.List`1[System.Single]
+  be<uint32_t> marks;    // +0x28 System.Collections.Generic.List`1[System.Boolean]
 };
 
 class SceneRecordsTest : public engine_test::EngineTest {
@@ -66,7 +71,11 @@ class SceneRecordsTest : public engine_test::EngineTest {
     route.fields = {{"first", 0x10, "Test.Leg", 4, false},
                     {"legs", 0x14, "Test.Leg[]", 4, false},
                     {"stops", 0x18, "System.Collections.Generic.List`1", 4, false},
-                    {"pace", 0x1C, "UnityEngine.AnimationCurve", 4, false}};
+                    {"pace", 0x1C, "UnityEngine.AnimationCurve", 4, false},
+                    {"counts", 0x20, "System.Collections.Generic.List`1[System.Int32]", 4, false},
+                    {"weights", 0x24, "System.Collections.Generic.List`1[System.Single]", 4, false},
+                    {"marks", 0x28, "System.Collections.Generic.List`1[System.Boolean]", 4,
+                     false}};
     route_ = managed::RegisterClass(route);
   }
   void TearDown() override {
@@ -105,6 +114,8 @@ name = "Route"
   first = { length = 4, marker = "flag" }
   legs = [{ turns = 2 }, {}, { length = 0.5, turns = -1, marker = "" }]
   stops = ["flag", { prefab = "Signs/Stop" }, "", "route"]
+  counts = [97, -3]
+  weights = [0.5, 2]
 
 [[object]]
 name = "Bare"
@@ -158,6 +169,20 @@ TEST_F(SceneRecordsTest, RecordsAndListsAreMadeFromTheFile) {
   EXPECT_NE(managed::ListGet(stops, 1), 0u);
   EXPECT_EQ(managed::ListGet(stops, 2), 0u);
   EXPECT_EQ(managed::ListGet(stops, 3), eng().scene().FindByName("Route")->wrapper);
+
+  // Lists of values: each a word of its element type, in the file's order.
+  const managed::ListRef counts(route->counts.get());
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(managed::ClassOf(counts.address),
+            managed::ListClassOf(managed::FindClass("System.Int32")));
+  ASSERT_EQ(managed::ListCount(counts), 2);
+  EXPECT_EQ(static_cast<int32_t>(managed::ListGet(counts, 0)), 97);
+  EXPECT_EQ(static_cast<int32_t>(managed::ListGet(counts, 1)), -3);
+  const managed::ListRef weights(route->weights.get());
+  ASSERT_TRUE(weights);
+  ASSERT_EQ(managed::ListCount(weights), 2);
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(weights, 0)), 0.5f);
+  EXPECT_EQ(std::bit_cast<float>(managed::ListGet(weights, 1)), 2.0f);
 
   // Fields the file leaves out stay as they were: no record, no list.
   const auto bare = Route("Bare");
@@ -225,6 +250,9 @@ TEST_F(SceneRecordsTest, AFaultyRecordOrListLoadsNothing) {
       {"a list element that is no reference", "stops = [3]", 6, ""},
       {"a list element of no id of the file", "stops = [\"nobody\"]", 6,
        "nothing in this file has the id \"nobody\""},
+      {"a list element of the wrong value type", "counts = [1.5]", 6, "counts"},
+      {"a list element outside its type's range", "counts = [4294967296]", 6, "counts"},
+      {"a list of values that are not one word", "marks = [true]", 6, "one-word values"},
   };
   for (const Case& c : cases) {
     WriteFile("Scenes/Bad.scene.toml",

@@ -64,7 +64,8 @@ void MenuItem_Prepare(Frame& f, gref<MenuItem> self) {
   fn::MenuItem_RefreshTexts(f, self);
 }
 
-void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background) {
+void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background,
+                    uint32_t prefab) {
   const Vector3 focus{SlotFloat(f, first_constant), SlotFloat(f, first_constant + 1),
                       SlotFloat(f, first_constant + 2)};
   self->focusScale = focus;
@@ -78,7 +79,7 @@ void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool
       unity::Vector2{SlotFloat(f, first_constant + 6), SlotFloat(f, first_constant + 7)};
   if (!with_background) return;
   const uint32_t copy =
-      stub::Object_Instantiate(f, stub::Resources_Load(f, SlotString(f, kMiBackgroundPrefab)));
+      stub::Object_Instantiate(f, stub::Resources_Load(f, SlotString(f, prefab)));
   self->background = gref<Object>(managed::CastClass(copy, SlotClass(f, kClassGameObject)));
 }
 

@@ -85,8 +85,10 @@ constexpr int32_t kFixedValueTextId = 46;
 // The look fields from eight float constants in a row of the library's table, starting at
 // first_constant: the focus scale's x, y and z, the factor that scales it into the base scale, the
 // label offset's x and y and the value offset's x and y; then, when asked, `background` := a
-// copy of the default background prefab (a copy that is not a game object: invalid cast). The
-// default style and the item kinds with their own layout constants share it.
-void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background);
+// copy of the background prefab named by the text constant at prefab (the default background's
+// unless told; a copy that is not a game object: invalid cast). The default style and the item
+// kinds with their own layout constants share it.
+void ApplyItemStyle(Frame& f, gref<MenuItem> self, uint32_t first_constant, bool with_background,
+                    uint32_t prefab = kMiBackgroundPrefab);
 static_assert(kMiStyleFactor == kMiFocusScale + 3 && kMiLabelOffset == kMiFocusScale + 4 &&
               kMiValueOffset == kMiFocusScale + 6);

@@ -5,10 +5,8 @@
 #include "manager/central_manager.h"
 #include "sound/sound_manager.h"
 
-namespace {
-
 // Which of the six names greets the player: the preset, then the challenge flag, then the mode.
-uint32_t ScreenNameIndex(Frame& f, int32_t mode) {
+uint32_t MenuScreenNameIndex(Frame& f, int32_t mode) {
   if (Manager(f)->scoreUnlock) return 0;
   if (stub::CentralManager_HasFlag(f, Manager(f), kReturnChallengeFlag)) return 1;
   switch (mode) {
@@ -21,8 +19,6 @@ uint32_t ScreenNameIndex(Frame& f, int32_t mode) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 void MenuReturnWidget_Start(Frame& f, gref<MenuReturnWidget> self) {
   const uint32_t parent = WidgetParent(f, self.address);
@@ -37,7 +33,7 @@ void MenuReturnWidget_Activate(Frame& f, gref<MenuReturnWidget> self) {
 void MenuReturnWidget_ReturnToMenu(Frame& f, gref<MenuReturnWidget>) {
   stub::Debug_Log(f, SlotWord(f, kMrwLine));
   const int32_t mode = stub::CentralManager_GetMode(f, Manager(f));
-  Manager(f)->startScreenName = SlotString(f, kMrwScreenNames + ScreenNameIndex(f, mode));
+  Manager(f)->startScreenName = SlotString(f, kMrwScreenNames + MenuScreenNameIndex(f, mode));
   stub::CentralManager_ResetToDefaults(f, Manager(f));
   stub::SoundManager_SwitchTrackByName(f, stub::SoundManager_get_Instance(f), kMenuMusicTrack);
   stub::CentralManager_SetSceneIndex(f, Manager(f), kMenuSceneIndex);

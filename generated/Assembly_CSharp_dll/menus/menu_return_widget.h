@@ -23,3 +23,8 @@ constexpr int32_t kReturnChallengeFlag = 0x80;
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "menus/menu_return_widget.functions.inc"
 #include "script/fragment.h"
+
+// Which of the six screen names (kMrwScreenNames + the index) the menu scene opens on: the
+// default while a preset record is set, the challenge name while the challenge flag is set, else
+// by the game mode. The quit confirmation leaves a match with the same choice.
+uint32_t MenuScreenNameIndex(Frame& f, int32_t mode);

@@ -50,9 +50,13 @@ void PanelReturnBehaviour_Update(Frame& f, gref<PanelReturnBehaviour> self) {
     return;
   }
   if (fn::PanelReturnBehaviour_WasPressed(f, self, kMenuBack) == 0) return;
-  if (stub::Object_op_Implicit(f, self->panel.raw)) {
-    WidgetFade(f, kPrbFade);
-    stub::MenuPanel_Show(f, self->panel);
+  ReturnToPanel(f, self.address, self->panel.raw, kPrbFade);
+}
+
+void ReturnToPanel(Frame& f, uint32_t behaviour, uint32_t panel, uint32_t fade_slot) {
+  if (stub::Object_op_Implicit(f, panel)) {
+    WidgetFade(f, fade_slot);
+    stub::MenuPanel_Show(f, gref<MenuPanel>(panel));
   }
-  stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, self.address), false);
+  stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, behaviour), false);
 }

@@ -27,6 +27,10 @@ void HoldConfirmWords(be<int32_t>& buttons, be<int32_t>& previous);
 inline int32_t NewPress(int32_t buttons, int32_t previous, int32_t mask) {
   return (buttons & mask) & ~(previous & mask);
 }
+// The way back of a page that closes: when the panel is a live engine object, the manager's fade
+// with the three floats from fade_slot on and the panel shown; then the page's own object
+// (behaviour's) made inactive, also without a panel.
+void ReturnToPanel(Frame& f, uint32_t behaviour, uint32_t panel, uint32_t fade_slot);
 
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "menus/panel_return_behaviour.functions.inc"

@@ -59,7 +59,13 @@ void WriteValue(uint32_t address, const StagedValue& value, const Resolve& resol
     case StagedValue::Kind::kList: {
       const managed::ListRef list = managed::NewListOf(value.array_class);
       for (const StagedValue& element : value.elements) {
-        managed::ListAdd(list, resolve(element.target));  // the reader gives references only
+        if (element.kind != StagedValue::Kind::kBytes) {
+          managed::ListAdd(list, resolve(element.target));
+          continue;
+        }
+        uint32_t word = 0;  // a one-word value, as the reader staged it (big-endian)
+        for (uint8_t b : element.bytes) word = (word << 8) | b;
+        managed::ListAdd(list, word);
       }
       script::Store<uint32_t>(address, list.address);
       break;

@@ -826,15 +826,32 @@ bool SceneReader::ReadField(const toml::node& node, const std::string& type, Sta
     out->kind = StagedValue::Kind::kString;
     return Text(node, w, &out->text);
   }
-  if (type == kGenericListType) {
-    // A generic list: of references to engine objects.
+  if (type.starts_with(kGenericListType)) {
+    // A generic list: of references to engine objects, or, with its element type in brackets
+    // ("List`1[System.Int32]"), of values of that type (one word each) or references to it.
+    std::string element_type = class_name::kObject;
+    if (type.size() > kGenericListType.size()) {
+      const std::string_view rest = std::string_view(type).substr(kGenericListType.size());
+      if (rest.size() < 3 || rest.front() != '[' || rest.back() != ']') {
+        return Fail(node, fmt::format("{}: no list type {}", what, type));
+      }
+      element_type = std::string(rest.substr(1, rest.size() - 2));
+    }
     const auto* array = node.as_array();
     if (!array) return Fail(node, fmt::format("{} is a list, not {}", what, TypeOfNode(node)));
     out->kind = StagedValue::Kind::kList;
-    out->array_class = RequireClass(class_name::kObject);
+    out->array_class = managed::FindClass(element_type);
+    const managed::ClassInfo* element_info = managed::GetClassInfo(out->array_class);
+    if (!element_info) {
+      return Fail(node, fmt::format("{}: no class {} is registered", what, element_type));
+    }
+    if (element_info->is_value_type() && element_info->value_size != 4) {
+      return Fail(node, fmt::format("{}: a list holds references or one-word values, not {}", what,
+                                    element_type));
+    }
     for (const toml::node& element : *array) {
       StagedValue value;
-      if (!ReadField(element, class_name::kObject, &value, what)) return false;
+      if (!ReadField(element, element_type, &value, what)) return false;
       out->elements.push_back(std::move(value));
     }
     return true;

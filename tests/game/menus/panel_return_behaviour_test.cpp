@@ -28,13 +28,7 @@ class PanelReturnTest : public WidgetFixture {
   }
   // An active panel whose one entry opens the page.
   gref<MenuPanel> MakeHome(const std::string& name, bool active = true) {
-    const gref<MenuPanel> panel = MakePanel(name, active);
-    const gref<PageOpenWidget> opener =
-        MakeOn<PageOpenWidget>("PageOpenWidget", panel, name + "-entry", true);
-    opener->target = gref<Object>(page_object_->wrapper);
-    panel->entries = gref<ArrayOf<uint32_t>>(
-        script().NewReferenceArray("UnityEngine.Component", {opener.address}));
-    return panel;
+    return MakeOpenerPanel(name, page_object_, active);
   }
   // One frame with the word on slot 0's controller (and `second` on slot 1's).
   void Frame(int32_t word, int32_t second = 0) {

@@ -14,6 +14,7 @@
 
 #include "menus/menu_fixture.h"
 #include "menus/menu_panel.h"
+#include "menus/page_open_widget.h"
 #include "player/scripting/stub_calls.h"
 #include "hud/message_label.h"
 
@@ -63,6 +64,10 @@ class WidgetFixture : public MenuFixture {
     Name(go->wrapper, name + ".go");
     return panel;
   }
+  // A panel (active unless asked otherwise) whose one entry is a page opener of the target: how
+  // the menus open a page, a viewer or a confirmation.
+  gref<MenuPanel> MakeOpenerPanel(const std::string& name, engine::GameObject* target,
+                                  bool active = true);
   // A behaviour of the class on a new entry object under the panel (none: at the root), inactive
   // unless asked otherwise.
   template <typename T>
@@ -131,5 +136,16 @@ class WidgetFixture : public MenuFixture {
 
   std::map<uint32_t, std::string> names_;
 };
+
+inline gref<MenuPanel> WidgetFixture::MakeOpenerPanel(const std::string& name,
+                                                      engine::GameObject* target, bool active) {
+  const gref<MenuPanel> panel = MakePanel(name, active);
+  const gref<PageOpenWidget> opener =
+      MakeOn<PageOpenWidget>("PageOpenWidget", panel, name + "-entry", true);
+  opener->target = gref<Object>(target->wrapper);
+  panel->entries = gref<ArrayOf<uint32_t>>(
+      script().NewReferenceArray("UnityEngine.Component", {opener.address}));
+  return panel;
+}
 
 }  // namespace game_test
