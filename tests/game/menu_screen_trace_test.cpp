@@ -152,10 +152,7 @@ TEST_F(MenuScreenTraceTest, DISABLED_BackLinesBeforeTheBaseBack) {
     screen->previous = previous;
     const size_t before = Lines("MENU_BACK").size();
     lines_at_show.clear();
-    for (int32_t word : {c.confirm ? kMenuConfirm : kMenuBack, 0}) {
-      SetButtons(0, word);
-      script().Call(fn::MenuScreen_HandleButtons, screen);
-    }
+    Press(screen, c.confirm ? kMenuConfirm : kMenuBack);
     EXPECT_EQ(Lines("MENU_BACK").size(), before + (c.traced ? 1 : 0)) << c.cls;
     if (c.traced) {
       ExpectLast("MENU_BACK", BackLine(screen));

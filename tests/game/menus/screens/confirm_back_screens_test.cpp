@@ -15,14 +15,6 @@ namespace {
 
 class ConfirmBackScreensTest : public ScreensFixture {
  protected:
-  // A press of the word on slot 0 in one run of the screen's button handling, its release in
-  // the next (no engine frame runs: the screens get no start).
-  void Press(gref<MenuScreen> screen, int32_t word) {
-    for (int32_t w : {word, 0}) {
-      SetButtons(0, w);
-      script().Call(fn::MenuScreen_HandleButtons, screen);
-    }
-  }
   gref<MenuReturnRecord> Relay() {
     return script().Call<gref<MenuReturnRecord>>(fn::MenuReturnRecord_get_Instance);
   }

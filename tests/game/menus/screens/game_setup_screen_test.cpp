@@ -42,12 +42,6 @@ class GameSetupScreenTest : public ScreensFixture {
     managed::ListSet(screen->items.get(), i, item.address);
     return item;
   }
-  void Press(gref<MenuScreen> screen, int32_t word) {
-    for (int32_t w : {word, 0}) {
-      SetButtons(0, w);
-      script().Call(fn::MenuScreen_HandleButtons, screen);
-    }
-  }
 };
 
 // Three slots: in each pass every item is applied and refreshed in list order, after the slot's
@@ -69,6 +63,19 @@ TEST_F(GameSetupScreenTest, EachLayoutPassRefreshesEveryItem) {
   calls_.clear();
   script().Call(fn::MenuScreen_Hide, screen);
   EXPECT_TRUE(calls_.empty()) << "a hidden screen's layout does nothing";
+}
+
+// One item and one slot: one pass; no item: nothing, not even a refresh.
+TEST_F(GameSetupScreenTest, OneItemOnePassAndAnEmptyScreenNone) {
+  const gref<MenuScreen> one = MakeScreenOf("GameSetupScreen", "one", 1);
+  const gref<MenuScreen> empty = MakeScreenOf("GameSetupScreen", "empty", 0);
+  NoteItemOperations(one);
+  for (gref<MenuScreen> screen : {one, empty}) {
+    ShowNow(screen);
+    script().Call(fn::GameSetupScreen_LayoutWindow, screen.as<GameSetupScreen>(), screen->areaSize,
+                  screen->areaScale, screen->areaOffset);
+  }
+  EXPECT_EQ(calls_, (std::vector<std::string>{"A0", "R0", "M0"}));
 }
 
 // A step runs the item's own step (when it has a value), sound 30, then one refresh of all.

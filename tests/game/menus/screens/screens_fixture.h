@@ -55,6 +55,14 @@ class ScreensFixture : public WidgetFixture {
   bool Active(gref<MenuScreen> screen) {
     return eng().scene().FindGameObject(screen.address)->active_self;
   }
+  // A press of the word on slot 0 in one run of the screen's button handling, its release in
+  // the next (no engine frame runs: the screen gets no start).
+  void Press(gref<MenuScreen> screen, int32_t word) {
+    for (int32_t w : {word, 0}) {
+      SetButtons(0, w);
+      script().Call(fn::MenuScreen_HandleButtons, screen);
+    }
+  }
   // Every item action notes itself.
   void CountActivations() {
     Redirect(fn::MenuItem_Activate, [this](uint32_t item) { activated_.push_back(item); });

@@ -78,14 +78,16 @@ TEST_F(SettingValueScreensTest, StepSettingTakesTheButtonsOnAnyItem) {
   EXPECT_EQ(Shown(screen.as<MenuScreen>(), 1), "") << "only item 0 shows the value";
 }
 
-// The start takes the shown state from the scene, not from the screen-name test.
+// The start sets the screen up, then builds the slots of the items left, and takes the shown
+// state from the scene, not from the screen-name test.
 TEST_F(SettingValueScreensTest, TheStartTakesTheShownStateFromTheScene) {
   for (const char* cls : {"StepSettingScreen", "ValueAdjustScreen"}) {
     for (bool start_shown : {false, true}) {
       for (bool named : {false, true}) {
         const std::string name = std::string(cls) + (start_shown ? " shown" : " hidden") +
                                  (named ? " named" : "");
-        const gref<MenuScreen> screen = MakeScreenOf(cls, name, 1);
+        const gref<MenuScreen> screen = MakeScreenOf(cls, name, 2);
+        ItemOf(screen, 1)->removeFlagC = true;  // the set-up drops it
         Manager()->startScreenName = gref<managed::String>(
             script().NewString(named ? name : std::string("another")));
         screen->startShown = start_shown;
@@ -94,7 +96,10 @@ TEST_F(SettingValueScreensTest, TheStartTakesTheShownStateFromTheScene) {
         EXPECT_EQ(static_cast<bool>(screen->shown), start_shown) << name;
         EXPECT_EQ(Active(screen), start_shown) << name;
         EXPECT_EQ(screen->selection.get(), 0) << name;
-        EXPECT_NE(screen->layoutSlots.raw.get(), 0u) << name;
+        // Every bit counts as down until the first read, which a shown screen's frame made.
+        EXPECT_EQ(screen->buttons.get(), start_shown ? 0 : -1) << name;
+        EXPECT_EQ(managed::ListCount(screen->items.get()), 1) << name << ": set up first";
+        EXPECT_EQ(screen->layoutSlots->length(), 1u) << name << ": the slots of the items left";
       }
     }
   }
@@ -218,10 +223,7 @@ TEST_F(ValueAdjustTest, ConfirmGoesBackAndTheSelectionButtonsDoNothing) {
     EXPECT_EQ(static_cast<bool>(screen->direction), word != 0) << word;
   }
   EXPECT_TRUE(sounds_.empty());
-  for (int32_t word : {kMenuConfirm, 0}) {
-    SetButtons(0, word);
-    script().Call(fn::MenuScreen_HandleButtons, screen);
-  }
+  Press(screen, kMenuConfirm);
   EXPECT_FALSE(Active(screen));
   EXPECT_TRUE(Active(previous));
   EXPECT_EQ(sounds_, (std::vector<int32_t>{38}));

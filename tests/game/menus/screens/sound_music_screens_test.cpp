@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/screens/menu_music_screen.h"
 #include "menus/screens/screens_fixture.h"
 #include "menus/screens/sound_level_screen.h"
 #include "player/managed/exception.h"
@@ -99,17 +100,11 @@ TEST_F(SoundMusicScreensTest, LevelScreenSelectionAndConfirm) {
   EXPECT_EQ(Shown(screen, 0), "3");
 
   sounds_.clear();
-  for (int32_t word : {kMenuConfirm, 0}) {
-    SetButtons(0, word);
-    script().Call(fn::MenuScreen_HandleButtons, screen);
-  }
+  Press(screen, kMenuConfirm);
   EXPECT_TRUE(Active(screen)) << "no previous screen";
   EXPECT_TRUE(sounds_.empty());
   screen->previous = previous;
-  for (int32_t word : {kMenuConfirm, 0}) {
-    SetButtons(0, word);
-    script().Call(fn::MenuScreen_HandleButtons, screen);
-  }
+  Press(screen, kMenuConfirm);
   EXPECT_FALSE(Active(screen));
   EXPECT_TRUE(Active(previous));
   EXPECT_EQ(sounds_, (std::vector<int32_t>{38}));
@@ -176,7 +171,7 @@ TEST_F(SoundMusicScreensTest, MenuMusicByScene) {
     }
     if (c.before != 0) script().Call(fn::SoundManager_AddSpecialTrack, sound(), c.before);
     script().Call(fn::CentralManager_SetSceneIndex, Manager(), c.scene);
-    const gref<MenuScreen> screen = MakeScreenOf("MenuMusicScreen", name, 2);
+    const gref<MenuScreen> screen = MakeScreenOf("MenuMusicScreen", name, 1);
     ShowNow(screen);
     const size_t starts = CountCalls("SoundManager::PlayCurrentTrack", [&] {
       script().Call(fn::MenuScreen_Show, screen);
@@ -212,7 +207,13 @@ TEST_F(SoundMusicScreensTest, MenuMusicStartsOnlyTrackZeroAndOnlyWhenShown) {
             }),
             0u);
   EXPECT_EQ(TrackNames(), (std::vector<int32_t>{111, 5, 97}));
+  // An empty screen lays nothing out and touches no music.
+  const gref<MenuScreen> empty = MakeScreenOf("MenuMusicScreen", "empty", 0);
+  ShowNow(empty);
   script().Call(fn::CentralManager_SetSceneIndex, Manager(), 3);
+  script().Call(fn::MenuMusicScreen_LayoutWindow, empty.as<MenuMusicScreen>(), empty->areaSize,
+                empty->areaScale, empty->areaOffset);
+  EXPECT_EQ(TrackNames(), (std::vector<int32_t>{111, 5, 97}));
   ItemOf(screen, 0)->moving = false;  // the show's slide is over
   script().Call(fn::MenuScreen_SelectNext, screen);
   EXPECT_EQ(TrackNames(), (std::vector<int32_t>{5, 97}));
@@ -230,10 +231,7 @@ TEST_F(SoundMusicScreensTest, MenuMusicBack) {
     Manager()->flags = 0x80 | 0x8;
     Manager()->timeLimit = 45;
     sounds_.clear();
-    for (int32_t word : {kMenuBack, 0}) {
-      SetButtons(0, word);
-      script().Call(fn::MenuScreen_HandleButtons, screen);
-    }
+    Press(screen, kMenuBack);
     EXPECT_EQ(Manager()->flags.get(), 0x8) << with_previous;
     EXPECT_EQ(Manager()->timeLimit.get(), 0u) << with_previous;
     EXPECT_EQ(Active(screen), !with_previous);
