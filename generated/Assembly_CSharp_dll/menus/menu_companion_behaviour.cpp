@@ -78,9 +78,17 @@ void MenuCompanionBehaviour_Start(Frame& f, gref<MenuCompanionBehaviour> self) {
 }
 
 void MenuCompanionBehaviour_PushToCamera(Frame& f, gref<MenuCompanionBehaviour>) {
-  const gref<ScreenAreaComponent> area(stub::Component_GetComponent(
-      f, stub::Camera_get_main(f), SlotClass(f, kClassScreenAreaComponent)));
-  if (!stub::Object_op_Inequality(f, area.address, 0)) return;
+  PushScreenSettings(f, CameraScreenArea(f));
+}
+
+uint32_t CameraScreenArea(Frame& f) {
+  return stub::Component_GetComponent(f, stub::Camera_get_main(f),
+                                      SlotClass(f, kClassScreenAreaComponent));
+}
+
+void PushScreenSettings(Frame& f, uint32_t component) {
+  if (!stub::Object_op_Inequality(f, component, 0)) return;
+  const gref<ScreenAreaComponent> area(component);
   const SettingsRecord& s = Manager(f)->settings;
   area->changed = true;
   area->size = s.valueX;

@@ -31,3 +31,9 @@ GUEST_SIZE(MenuCompanionBehaviour, 0x5C);
 #define FN_LIBRARY kAssemblyCSharp
 #define FN_FRAGMENT "menus/menu_companion_behaviour.functions.inc"
 #include "script/fragment.h"
+
+// The main camera's screen-area component (0 when there is none), and the push of the stored
+// screen size and offsets into it: its changed flag, then the three values in order; nothing when
+// the component is missing.
+uint32_t CameraScreenArea(Frame& f);
+void PushScreenSettings(Frame& f, uint32_t component);

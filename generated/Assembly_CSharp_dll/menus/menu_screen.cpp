@@ -18,12 +18,13 @@ constexpr int32_t kLabelNeedsOnline = 43;
 constexpr int32_t kLabelLoadsScene = 23;
 constexpr int32_t kOnlinePromptCode = 7;
 
-void PlaySound(Frame& f, int32_t id) {
+}  // namespace
+
+void PlayMenuSound(Frame& f, int32_t id) {
   stub::SoundManager_PlayEffect(f, stub::SoundManager_get_Instance(f), id);
 }
 
-// Turns both objects of a pair on or off, each when it is alive.
-void SwitchPair(Frame& f, uint32_t a, uint32_t b, bool on) {
+void SwitchScreenPair(Frame& f, uint32_t a, uint32_t b, bool on) {
   if (stub::Object_op_Implicit(f, a)) stub::GameObject_SetActiveRecursively(f, a, on);
   if (stub::Object_op_Implicit(f, b)) stub::GameObject_SetActiveRecursively(f, b, on);
 }
@@ -33,7 +34,37 @@ void LayoutWindowStored(Frame& f, gref<MenuScreen> self) {
                       self->areaOffset);
 }
 
-}  // namespace
+void SwitchToScreen(Frame& f, gref<MenuScreen> self, gref<MenuScreen> target) {
+  script::CallVirtual(f, self, kSlotScreenHide);
+  target->previous = self;
+  script::CallVirtual(f, target, kSlotScreenShow);
+}
+
+void OpenItemTarget(Frame& f, gref<MenuScreen> self) {
+  const gref<MenuScreen> target = ScreenItem(f, self, self->current)->targetScreen;
+  if (stub::Object_op_Implicit(f, target.address)) SwitchToScreen(f, self, target);
+}
+
+void OpenTargetThenActivate(Frame& f, gref<MenuScreen> self) {
+  OpenItemTarget(f, self);
+  PlayMenuSound(f, kSoundConfirm);
+  script::CallVirtual(f, ScreenItem(f, self, self->current), kSlotItemActivate);
+}
+
+void StartShownFromScene(gref<MenuScreen> self) {
+  self->buttons = -1;
+  self->shown = self->startShown;
+  self->selection = 0;
+  self->current = 0;
+}
+
+void ShowPreviousScreen(Frame& f, gref<MenuScreen> self) {
+  const gref<MenuScreen> previous = self->previous;
+  if (!stub::Object_op_Implicit(f, previous.address)) return;
+  script::CallVirtual(f, self, kSlotScreenHide);
+  script::CallVirtual(f, previous, kSlotScreenShow);
+  PlayMenuSound(f, kSoundBack);
+}
 
 int32_t MenuPlayerController(Frame& f) {
   const gref<ArrayOf<int32_t>> controllers = Manager(f)->controllerOfSlot;
@@ -137,7 +168,7 @@ void MenuScreen_HandleButtons(Frame& f, gref<MenuScreen> self) {
 // the list changes what the later steps see.
 void MenuScreen_Confirm(Frame& f, gref<MenuScreen> self) {
   if (ScreenItem(f, self, self->current)->disabled) return;
-  PlaySound(f, kSoundConfirm);
+  PlayMenuSound(f, kSoundConfirm);
   script::CallVirtual(f, ScreenItem(f, self, self->current), kSlotItemActivate);
   const gref<MenuScreen> target = ScreenItem(f, self, self->current)->targetScreen;
   if (!stub::Object_op_Implicit(f, target.address)) return;
@@ -154,38 +185,30 @@ void MenuScreen_Confirm(Frame& f, gref<MenuScreen> self) {
     stub::Application_LoadLevel(f, SlotString(f, kScrSceneLoadName));
     return;
   }
-  script::CallVirtual(f, self, kSlotScreenHide);
-  target->previous = self;
-  script::CallVirtual(f, target, kSlotScreenShow);
+  SwitchToScreen(f, self, target);
 }
 
-void MenuScreen_GoBack(Frame& f, gref<MenuScreen> self) {
-  const gref<MenuScreen> previous = self->previous;
-  if (!stub::Object_op_Implicit(f, previous.address)) return;
-  script::CallVirtual(f, self, kSlotScreenHide);
-  script::CallVirtual(f, previous, kSlotScreenShow);
-  PlaySound(f, kSoundBack);
-}
+void MenuScreen_GoBack(Frame& f, gref<MenuScreen> self) { ShowPreviousScreen(f, self); }
 
 void MenuScreen_Show(Frame& f, gref<MenuScreen> self) {
   self->shown = true;
-  SwitchPair(f, self->firstGroupA.raw, self->firstGroupB.raw, self->showFirstGroup);
-  if (self->showSecondGroup) SwitchPair(f, self->secondGroupA.raw, self->secondGroupB.raw, true);
+  SwitchScreenPair(f, self->firstGroupA.raw, self->firstGroupB.raw, self->showFirstGroup);
+  if (self->showSecondGroup) SwitchScreenPair(f, self->secondGroupA.raw, self->secondGroupB.raw, true);
   stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, self.address), true);
   LayoutWindowStored(f, self);
 }
 
 void MenuScreen_Hide(Frame& f, gref<MenuScreen> self) {
   self->shown = false;
-  if (self->showFirstGroup) SwitchPair(f, self->firstGroupA.raw, self->firstGroupB.raw, false);
-  if (self->showSecondGroup) SwitchPair(f, self->secondGroupA.raw, self->secondGroupB.raw, false);
+  if (self->showFirstGroup) SwitchScreenPair(f, self->firstGroupA.raw, self->firstGroupB.raw, false);
+  if (self->showSecondGroup) SwitchScreenPair(f, self->secondGroupA.raw, self->secondGroupB.raw, false);
   stub::GameObject_SetActive(f, stub::Component_get_gameObject(f, self.address), false);
   LayoutWindowStored(f, self);
 }
 
 void MenuScreen_ApplyGroups(Frame& f, gref<MenuScreen> self) {
-  SwitchPair(f, self->firstGroupA.raw, self->firstGroupB.raw, self->showFirstGroup);
-  SwitchPair(f, self->secondGroupA.raw, self->secondGroupB.raw, self->showSecondGroup);
+  SwitchScreenPair(f, self->firstGroupA.raw, self->firstGroupB.raw, self->showFirstGroup);
+  SwitchScreenPair(f, self->secondGroupA.raw, self->secondGroupB.raw, self->showSecondGroup);
 }
 
 void MenuScreen_SetPrevious(Frame&, gref<MenuScreen> self, gref<MenuScreen> screen) {

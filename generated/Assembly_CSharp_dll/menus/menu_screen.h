@@ -106,3 +106,28 @@ inline gref<MenuItem> ScreenItem(Frame& f, gref<MenuScreen> self, int32_t index)
 // and its button word this frame: what every menu input reader reads.
 int32_t MenuPlayerController(Frame& f);
 int32_t MenuPlayerButtons(Frame& f);
+
+// Steps the screens share with the screens derived from them.
+// A menu sound of the sound manager (an effect id).
+void PlayMenuSound(Frame& f, int32_t id);
+// Turns both objects of a companion pair on or off, each when it is alive.
+void SwitchScreenPair(Frame& f, uint32_t a, uint32_t b, bool on);
+// The window layout through its virtual slot, with the stored screen area.
+void LayoutWindowStored(Frame& f, gref<MenuScreen> self);
+// Hides this screen, makes it the target's previous screen and shows the target.
+void SwitchToScreen(Frame& f, gref<MenuScreen> self, gref<MenuScreen> target);
+// Opens the current item's target screen when it is alive.
+void OpenItemTarget(Frame& f, gref<MenuScreen> self);
+// The confirm of the screens that open before they act: the current item's target opened (when
+// alive), the confirm sound, the item's action; no test of its disabled flag or label.
+void OpenTargetThenActivate(Frame& f, gref<MenuScreen> self);
+// The start values of the screens that take their shown state from the scene: every button
+// seen down, `shown` := `startShown`, selection and current item 0.
+void StartShownFromScene(gref<MenuScreen> self);
+// The base back: when the previous screen is alive, this one hides, that one shows, sound 38.
+void ShowPreviousScreen(Frame& f, gref<MenuScreen> self);
+// The window layout's passes over the layout slots (the screen shown and not empty):
+// `before_move`, when given, runs in each pass after the slot's item took its focus and before it
+// moves.
+void LayoutWindowSlots(Frame& f, gref<MenuScreen> self, unity::Vector2 size, unity::Vector2 scale,
+                       unity::Vector2 offset, void (*before_move)(Frame&, gref<MenuScreen>));

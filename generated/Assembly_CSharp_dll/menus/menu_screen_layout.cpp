@@ -69,8 +69,13 @@ void MenuScreen_StepItemBack(Frame& f, gref<MenuScreen> self) {
 void MenuScreen_LayoutWindow(Frame& f, gref<MenuScreen> self, unity::Vector2 size,
                              unity::Vector2 scale, unity::Vector2 offset) {
   if (!self->shown) return;
+  if (ScreenItemCount(f, self) == 0) return;
+  LayoutWindowSlots(f, self, size, scale, offset, nullptr);
+}
+
+void LayoutWindowSlots(Frame& f, gref<MenuScreen> self, unity::Vector2 size, unity::Vector2 scale,
+                       unity::Vector2 offset, void (*before_move)(Frame&, gref<MenuScreen>)) {
   const int32_t count = ScreenItemCount(f, self);
-  if (count == 0) return;
   const gref<ArrayOf<unity::Vector2>> slots = self->layoutSlots;
   if (!slots) managed::ThrowNullReference();
   int32_t k = self->selection;
@@ -83,6 +88,7 @@ void MenuScreen_LayoutWindow(Frame& f, gref<MenuScreen> self, unity::Vector2 siz
       item->focused = false;
       fn::MenuItem_HideHighlight(f, item);
     }
+    if (before_move) before_move(f, self);
     script::CallVirtual(f, item, kSlotItemMoveTo, slots->at(j), size, scale, offset);
     k = k + 1;
     if (k == count) k = 0;

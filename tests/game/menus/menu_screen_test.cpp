@@ -173,7 +173,7 @@ TEST_F(MenuConfirmTest, ConfirmPaths) {
       {"label 43 offline: the prompt, not the target", false, true, 43, false, {"Activate"}, {28},
        false, 1},
       {"label 43 online opens the target", false, true, 43, true, {"Activate"}, {28}, true, 0},
-      {"label 23 loads the scene", false, true, 23, true, {"Activate", "load MenuScene"}, {28},
+      {"label 23 loads the scene", false, true, 23, true, {"Activate", "load MainMenu"}, {28},
        false, 0},
   };
   for (const ConfirmCase& c : cases) {
