@@ -66,6 +66,7 @@ void Rendering::DrawMeshNow(const Mesh& mesh, const Mat4& matrix) {
 }
 
 Mat4 Rendering::ProjectionMatrix(const Camera* camera) const {
+  if (camera->projection_set) return camera->projection;
   Mat4 p;
   const float aspect = Aspect(camera);
   const float n = camera->near_clip, f = camera->far_clip;

@@ -414,6 +414,7 @@ std::string* AssetName(SceneObject* o) {
   if (auto* s = dynamic_cast<Shader*>(o)) return &s->name;
   if (auto* a = dynamic_cast<AnimationClip*>(o)) return &a->name;
   if (auto* a = dynamic_cast<AudioClip*>(o)) return &a->name;
+  if (auto* t = dynamic_cast<RenderTexture*>(o)) return &t->name;
   return nullptr;
 }
 
