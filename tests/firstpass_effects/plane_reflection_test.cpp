@@ -5,7 +5,7 @@
 // render raises.
 #include <string>
 
-#include "filters_fixture.h"
+#include "water_fixture.h"
 #include "player/managed/exception.h"
 #include "player/scripting/scripting_runtime.h"
 #include "plane_reflection_renderer.h"
@@ -16,13 +16,11 @@
 namespace filters_test {
 namespace {
 
-class PlaneReflectionTest : public FiltersFixture {
+class PlaneReflectionTest : public WaterFixture {
  protected:
   void SetUp() override {
-    FiltersFixture::SetUp();
+    WaterFixture::SetUp();
     if (HasFatalFailure()) return;
-    camera_object_->transform->local_position = {0, 3, -8};
-    camera_object_->transform->local_rotation = engine::Quat::Euler(20, 0, 0);
     surface_ = MakeObject("Surface");
     material_ = render().CreateMaterial("Water");
     material_->shader = "Water/Reflective";
@@ -38,13 +36,6 @@ class PlaneReflectionTest : public FiltersFixture {
     if (parent) eng().scene().SetParent(tile->transform, parent->transform, false);
     render().AddRenderer(tile, material_);
     return AddBehaviourOf<WaterPatch>(tile, "WaterPatch");
-  }
-  std::vector<engine::CameraRender> ExtraRenders() const {
-    std::vector<engine::CameraRender> out;
-    for (const engine::CameraRender& r : engine_->render().camera_renders()) {
-      if (r.by_script) out.push_back(r);
-    }
-    return out;
   }
   engine::Camera* Mirror() { return eng().scene().FindAs<engine::Camera>(reflector_->mirrorCamera.raw); }
 

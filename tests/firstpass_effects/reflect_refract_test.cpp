@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "filters_fixture.h"
+#include "water_fixture.h"
 #include "player/managed/exception.h"
 #include "player/managed/hashtable.h"
 #include "player/managed/object.h"
@@ -21,26 +21,16 @@ constexpr const char* kKeywords[3] = {"WATER_SIMPLE", "WATER_REFLECTIVE", "WATER
 // The water shaders by the mode their tag says they support (none for 0).
 constexpr const char* kShaderOfMode[3] = {"Water/Simple", "Water/Reflective", "Water/Refractive"};
 
-class ReflectRefractTest : public FiltersFixture {
+class ReflectRefractTest : public WaterFixture {
  protected:
   void SetUp() override {
-    FiltersFixture::SetUp();
+    WaterFixture::SetUp();
     if (HasFatalFailure()) return;
-    camera_object_->transform->local_position = {0, 3, -8};
-    camera_object_->transform->local_rotation = engine::Quat::Euler(20, 0, 0);
     water_object_ = MakeObject("Water");
     material_ = render().CreateMaterial("Water");
     material_->shader = kShaderOfMode[2];
     renderer_ = render().AddRenderer(water_object_, material_);
     water_ = AddBehaviourOf<WaterReflectRefract>(water_object_, "WaterReflectRefract");
-  }
-  // The extra cameras' renders of the frame (the frame's own renders left out).
-  std::vector<engine::CameraRender> ExtraRenders() const {
-    std::vector<engine::CameraRender> out;
-    for (const engine::CameraRender& r : engine_->render().camera_renders()) {
-      if (r.by_script) out.push_back(r);
-    }
-    return out;
   }
   int32_t CamerasIn(const bref<Object>& table) {
     return managed::HashtableCount(managed::HashtableRef(table.raw.get()));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filters_fixture.h"
+#include "player/scripting/scripting_runtime.h"
 #include "plane_reflection_renderer.h"
 #include "water_reflect_refract.h"
 
@@ -34,36 +35,6 @@ engine::Vec3 Apply(const Matrix4x4& m, engine::Vec3 p) {
     for (int c = 0; c < 4; ++c) out[r] += Element(m, r + 4 * c) * in[c];
   }
   return {out[0], out[1], out[2]};
-}
-
-// The inverse of a guest matrix, by elimination (with a row exchange where a pivot is small).
-engine::Mat4 Inverse(const Matrix4x4& g) {
-  double w[4][8];
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      w[r][c] = Element(g, r + 4 * c);
-      w[r][c + 4] = r == c ? 1 : 0;
-    }
-  }
-  for (int c = 0; c < 4; ++c) {
-    int pivot = c;
-    for (int r = c + 1; r < 4; ++r) {
-      if (std::abs(w[r][c]) > std::abs(w[pivot][c])) pivot = r;
-    }
-    std::swap(w[pivot], w[c]);
-    const double d = w[c][c];
-    for (double& v : w[c]) v /= d;
-    for (int r = 0; r < 4; ++r) {
-      if (r == c) continue;
-      const double k = w[r][c];
-      for (int j = 0; j < 8; ++j) w[r][j] -= k * w[c][j];
-    }
-  }
-  engine::Mat4 out;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) out.m[r][c] = static_cast<float>(w[r][c + 4]);
-  }
-  return out;
 }
 
 // The two forms: the surface's works on the caller's matrix, the renderer's returns a copy.
@@ -176,7 +147,10 @@ TEST_F(ReflectionMathsTest, TheObliqueProjectionChangesOnlyItsThirdRowToTheScale
       }
       // The scale: the numerator over the plane's product with the far corner of the quadrant
       // the plane's signs choose, brought back into camera space.
-      const engine::Mat4 inverse = Inverse(start);
+      const Matrix4x4 inverted = script().Call<Matrix4x4>(
+          scripting::FindFunction("UnityEngine.Matrix4x4::Inverse(Matrix4x4)"), start);
+      engine::Mat4 inverse;
+      for (int i = 0; i < 16; ++i) inverse.m[i % 4][i / 4] = Element(inverted, i);
       auto sign = [](float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; };
       const float corner[4] = {sign(clip.x), sign(clip.y), 1, 1};
       float q[4];
