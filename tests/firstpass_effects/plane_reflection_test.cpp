@@ -3,7 +3,9 @@
 // once per viewing camera per frame into one texture sized once, never for its own camera; its
 // reflection camera's set-up, sky, masks and name; its keywords; culling given back when its
 // render raises.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "water_fixture.h"
 #include "player/managed/exception.h"
@@ -53,6 +55,26 @@ TEST_F(PlaneReflectionTest, TheConstructorStoresTheDefaults) {
   EXPECT_EQ(reflector_->cameraPosition.x, 0.0f);
   EXPECT_EQ(reflector_->mirrorCamera.raw.get(), 0u);
   EXPECT_EQ(static_cast<int32_t>(reflector_->mirrorLayers), 0);
+}
+
+// Each water constructor stores its defaults first and runs the behaviour base constructor last.
+TEST_F(PlaneReflectionTest, TheWaterConstructorsRunTheBaseConstructorLast) {
+  using Calls = std::vector<std::string>;
+  for (const auto& [cls, before] :
+       {std::pair{"PlaneReflectionRenderer", Calls{"UnityEngine.Color::get_grey",
+                                                  "UnityEngine.Vector3::get_zero"}},
+        {"WaterReflectRefract", Calls{"System.Collections.Hashtable::.ctor",
+                                      "System.Collections.Hashtable::.ctor"}},
+        {"WaterPatch", Calls{}}}) {
+    SCOPED_TRACE(cls);
+    scripting::StartStubCallRecord();
+    ASSERT_NE(AddBehaviour(MakeObject(cls), cls), 0u);
+    Calls calls = Symbols(scripting::StopStubCallRecord(), "");
+    const auto base = std::find(calls.begin(), calls.end(), "UnityEngine.MonoBehaviour::.ctor");
+    ASSERT_NE(base, calls.end());
+    calls.erase(base, calls.end());
+    EXPECT_EQ(calls, before);
+  }
 }
 
 TEST_F(PlaneReflectionTest, TwoTilesInViewOfOneCameraGiveOneRenderAndBothHandTheTextureOver) {
@@ -117,6 +139,10 @@ TEST_F(PlaneReflectionTest, AMaterialWithoutTheParameterStopsTheRenderButTakesTh
   EXPECT_TRUE(ExtraRenders().empty());
   ASSERT_NE(Mirror(), nullptr);
   EXPECT_EQ(material_->textures.at("_ReflectionTex"), Mirror()->target_texture);
+  // The camera as its set-up left it: no layer (mirrorLayers 0), the second colour, off.
+  EXPECT_EQ(Mirror()->culling_mask, 0u);
+  EXPECT_EQ(Mirror()->clear_color, (engine::Color{0, 0, 0, 1}));
+  EXPECT_FALSE(Mirror()->enabled);
   Step();
   EXPECT_EQ(ExtraRenders().size(), 1u) << "the parameter is there now";
 }

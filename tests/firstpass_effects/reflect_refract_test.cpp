@@ -371,6 +371,12 @@ TEST_F(ReflectRefractTest, TheWavesScrollByTheMaterialsSpeedScaleAndTheRenderers
   const engine::Mat4 second = material_->matrices.at("_WaveMatrix2");
   EXPECT_FLOAT_EQ(second.m[1][3], offset.w);
   EXPECT_FLOAT_EQ(second.m[1][1], 6 * scale[3]);
+  // The constant depths and third scales of both matrices.
+  EXPECT_FLOAT_EQ(first.m[2][3], SlotFloatValue(kWrrWaves + 7));
+  EXPECT_FLOAT_EQ(first.m[2][2], SlotFloatValue(kWrrWaves + 8));
+  EXPECT_FLOAT_EQ(second.m[2][3], SlotFloatValue(kWrrWaves + 9));
+  EXPECT_FLOAT_EQ(second.m[2][2], SlotFloatValue(kWrrWaves + 10));
+  EXPECT_FLOAT_EQ(second.m[2][2], 1.0f);
 }
 
 }  // namespace
