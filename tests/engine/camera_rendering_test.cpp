@@ -232,6 +232,11 @@ TEST_F(CameraRenderingTest, LayersByNameTagsPropertiesAndTheSky) {
             water->wrapper);
   EXPECT_THROW(script().Call(Function("UnityEngine.Skybox::get_material"), 0u),
                managed::ManagedException);
+  // No list of types: an object with its transform only.
+  const uint32_t bare = script().Call<uint32_t>(
+      Function("UnityEngine.GameObject::Create(string,Type[])"), script().NewString("Bare"), 0u);
+  ASSERT_NE(eng().scene().FindGameObject(bare), nullptr);
+  EXPECT_EQ(eng().scene().FindGameObject(bare)->components.size(), 1u);
 }
 
 TEST_F(CameraRenderingTest, AFourVectorsComponentByIndex) {
