@@ -41,5 +41,8 @@ Vector4 Material_GetVector(Frame&, uint32_t self, StringRef name) {
 bool Material_HasProperty(Frame&, uint32_t self, StringRef name) {
   const engine::Material& m = NeedMaterial(self);
   const std::string n = FromGuest(name);
-  return m.colors.count(n) || m.floats.count(n) || m.vectors.count(n);
+  // A texture it holds and a property its shader declares count too.
+  const engine::Shader* shader = Current().render().ShaderOf(m);
+  return m.colors.count(n) || m.floats.count(n) || m.vectors.count(n) || m.textures.count(n) ||
+         (shader && shader->properties.contains(n));
 }

@@ -775,6 +775,28 @@ void Color_ctor3(Frame& f, uint32_t self, float r, float g, float b);
 // on the layer; a null camera raises the null-reference exception.
 void Graphics_DrawMesh(Frame& f, uint32_t mesh, Matrix4x4 matrix, uint32_t material,
                        int32_t layer, uint32_t camera);
+// --- What the first-pass effects library's reflecting water uses (camera_rendering.cpp) ---
+// The camera rendering now (null outside a render); a camera rendered now (refused inside its
+// own render); its world-to-camera matrix (set: kept until set again) and projection set; its
+// pixel width and height; its aspect set (0: its pixel rectangle's again).
+uint32_t Camera_get_current(Frame& f);
+void Camera_Render(Frame& f, uint32_t self);
+Matrix4x4 Camera_get_worldToCameraMatrix(Frame& f, uint32_t self);
+void Camera_set_worldToCameraMatrix(Frame& f, uint32_t self, Matrix4x4 value);
+void Camera_set_projectionMatrix(Frame& f, uint32_t self, Matrix4x4 value);
+float Camera_get_pixelWidth(Frame& f, uint32_t self);
+float Camera_get_pixelHeight(Frame& f, uint32_t self);
+void Camera_set_aspect(Frame& f, uint32_t self, float value);
+// Culling inversion; the layer of a name (-1: none); a material's shader tag ("" when none).
+void GL_SetRevertBackfacing(Frame& f, bool revert);
+int32_t LayerMask_NameToLayer(Frame& f, StringRef name);
+StringRef Material_GetTag(Frame& f, uint32_t self, StringRef tag, bool search_fallbacks);
+// The sky component's material; a game object with a component of each type, in order; a
+// 4-vector's component by index (0..3, another raises the index exception).
+uint32_t Skybox_get_material(Frame& f, uint32_t self);
+void Skybox_set_material(Frame& f, uint32_t self, uint32_t material);
+uint32_t GameObject_CreateWithComponents(Frame& f, StringRef name, uint32_t types);
+float Vector4_get_Item(Frame& f, uint32_t self, int32_t index);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

@@ -125,6 +125,7 @@ void Rendering::DrawQueuedMeshes(const Camera* camera, const RenderTexture* targ
 }
 
 Mat4 Rendering::ProjectionMatrix(const Camera* camera) const {
+  if (camera->projection_set) return camera->projection;
   Mat4 p;
   const float aspect = Aspect(camera);
   const float n = camera->near_clip, f = camera->far_clip;

@@ -119,6 +119,7 @@ Shader* Rendering::FindShader(std::string_view name) {
   for (const char* known : kEngineShaders) {
     if (name == known) return AddShader(name);
   }
+  if (Shader* water = FindWaterShader(name)) return water;
   return FindStandInShader(name);
 }
 

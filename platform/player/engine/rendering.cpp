@@ -165,6 +165,7 @@ Rect Rendering::PixelRect(const Camera* camera) const {
 }
 
 float Rendering::Aspect(const Camera* camera) const {
+  if (camera->aspect_set > 0.0f) return camera->aspect_set;
   const Rect r = PixelRect(camera);
   return r.height == 0.0f ? 0.0f : r.width / r.height;
 }
@@ -307,6 +308,7 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
       break;
     }
   }
+  record.inverted_culling = inverted_culling_;
   record.material = Snapshot(material);
   if (!camera->replacement_shader.empty()) record.material.shader = camera->replacement_shader;
   record.target = {target ? target->wrapper : 0u, pixels};
@@ -329,6 +331,7 @@ void Rendering::DrawRenderer(const Camera* camera, const Renderer* renderer, con
 void Rendering::BeginFrame(uint32_t frame) {
   draw_log_.frame = frame;
   draw_log_.draws.clear();
+  camera_renders_.clear();
 }
 
 MaterialSnapshot Rendering::Snapshot(const Material* material) {
@@ -351,24 +354,31 @@ void Rendering::Render() {
   const bool to_screen = presenting_ || std::exchange(capture_next_, false);
   frame_to_screen_ = to_screen;
   if (pixels_wanted()) std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), 0);
+  const std::vector<const Renderer*> renderers = DrawnRenderers();
+  for (Camera* camera : Cameras()) RenderView(camera, false, renderers);
+  frame_to_screen_ = false;
+  queued_meshes_.clear();  // mesh draws queued for one camera last one frame
+}
+
+std::vector<const Renderer*> Rendering::DrawnRenderers() const {
   std::vector<const Renderer*> renderers;
   engine_.scene().ForEachObject<const Renderer>([&](const Renderer* r) {
     if (r->enabled && engine_.scene().ActiveInHierarchy(r->game_object)) renderers.push_back(r);
   });
-  for (const Camera* camera : Cameras()) {
-    std::vector<ScriptBehaviour*> effects = ImageEffectsOf(camera);
-    if (effects.empty()) {
-      // A camera with a render texture draws into the texture's surface instead of the screen.
-      RenderTexture* target = TargetOf(camera);
-      if (target) CreateSurface(*target);
-      DrawCamera(camera, renderers, target,
-                 target ? &target->surface : (pixels_wanted() ? &framebuffer_ : nullptr));
-    } else {
-      RunImageEffects(camera, renderers, std::move(effects));
-    }
+  return renderers;
+}
+
+void Rendering::DrawView(const Camera* camera, const std::vector<const Renderer*>& renderers) {
+  std::vector<ScriptBehaviour*> effects = ImageEffectsOf(camera);
+  if (effects.empty()) {
+    // A camera with a render texture draws into the texture's surface instead of the screen.
+    RenderTexture* target = TargetOf(camera);
+    if (target) CreateSurface(*target);
+    DrawCamera(camera, renderers, target,
+               target ? &target->surface : (pixels_wanted() ? &framebuffer_ : nullptr));
+  } else {
+    RunImageEffects(camera, renderers, std::move(effects));
   }
-  frame_to_screen_ = false;
-  queued_meshes_.clear();
 }
 
 void Rendering::DrawCamera(const Camera* camera, const std::vector<const Renderer*>& renderers,

@@ -415,6 +415,7 @@ std::string* AssetName(SceneObject* o) {
   if (auto* a = dynamic_cast<AnimationClip*>(o)) return &a->name;
   if (auto* a = dynamic_cast<AudioClip*>(o)) return &a->name;
   if (auto* m = dynamic_cast<Mesh*>(o)) return &m->name;
+  if (auto* t = dynamic_cast<RenderTexture*>(o)) return &t->name;
   return nullptr;
 }
 

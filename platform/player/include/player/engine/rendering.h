@@ -55,6 +55,34 @@ struct ENGINE_API Camera : Behaviour {
   uint32_t target_texture = 0;     // the render texture it draws into (0: the screen)
   std::string replacement_shader;  // the shader its draws use instead of the materials' ("": none)
   std::string replacement_tag;
+  // How it clears before it draws: 1 its sky (its sky component's material, else the background
+  // colour), 2 the background colour, 3 depth only, 4 nothing.
+  int32_t clear_flags = 1;
+  float aspect_set = 0.0f;     // the aspect script code gave it (0: its pixel rectangle's)
+  int32_t rendering_path = -1;  // -1 the player's setting, 0 vertex lit, 1 forward, 2 deferred
+  // The world-to-camera and projection matrices script code gave it (else made from its
+  // transform and its lens).
+  bool world_to_camera_set = false;
+  Mat4 world_to_camera{};
+  bool projection_set = false;
+  Mat4 projection{};
+  bool rendering_now = false;  // its render is running: a render of it inside is refused
+};
+
+namespace class_name {
+inline constexpr const char* kSkybox = "UnityEngine.Skybox";
+inline constexpr const char* kFlareLayer = "UnityEngine.FlareLayer";
+}  // namespace class_name
+
+// The sky component: gives its camera a sky material of its own (a material's wrapper, 0: none).
+struct ENGINE_API Skybox : Behaviour {
+  static constexpr const char* kClassName = class_name::kSkybox;
+  uint32_t material = 0;
+};
+
+// The flare layer: a camera with one draws lens flares (the stand-in draws none; it is a switch).
+struct ENGINE_API FlareLayer : Behaviour {
+  static constexpr const char* kClassName = class_name::kFlareLayer;
 };
 
 struct ENGINE_API Material : SceneObject {
@@ -130,6 +158,8 @@ struct ENGINE_API Shader : SceneObject {
   int32_t pass_count = 1;
   std::vector<ShaderPass> passes;
   int32_t maximum_lod = -1;  // the highest level of detail its variants may use (-1: no limit)
+  std::map<std::string, std::string, std::less<>> tags;  // its subshader's tags, by name
+  std::set<std::string, std::less<>> properties;  // the properties it declares beyond a material's
 };
 
 // A render texture: a CPU surface of its size that cameras draw into. Its pixels exist once it is
@@ -148,6 +178,8 @@ struct ENGINE_API RenderTexture : SceneObject {
   bool taken = false;         // a temporary handed out and not released yet
   uint32_t taken_frame = 0;   // the frame it was handed out in
   bool leak_reported = false;  // its leak was reported by the render that took it
+  bool power_of_two = false;   // script code asked for a power-of-two size (kept as set)
+  std::string name;            // the name script code gave it
   Framebuffer surface;
   // Its rows run from the top (as some platforms' render textures do): its texel size reports a
   // negative height. No texture of the engine's own is made so; tests set it.
@@ -257,6 +289,7 @@ struct DrawRecord {
   std::vector<std::array<float, 2>> taps;  // kBlit: a multi-tap blit's tap offsets, in order
   uint32_t camera = 0;    // the camera that drew (0: none)
   uint32_t mesh = 0;      // kRenderer: the mesh of its object's mesh filter (0: none)
+  bool inverted_culling = false;  // kRenderer: drawn while culling was inverted
   MaterialSnapshot material;
   RenderTarget target;
 };
@@ -265,6 +298,25 @@ struct DrawRecord {
 struct DrawLog {
   uint32_t frame = 0;  // the frame count of the frame
   std::vector<DrawRecord> draws;
+};
+
+// A camera's render, as it began to draw: the frame's render of an enabled camera or a render
+// script code asked for (Camera.Render), with the camera's state and the engine's settings then.
+struct CameraRender {
+  uint32_t camera = 0;
+  bool by_script = false;  // Camera.Render
+  size_t depth = 0;        // how many renders were running around it (0: none)
+  uint32_t target = 0;     // its target texture (0: the screen)
+  uint32_t culling_mask = 0;
+  int32_t clear_flags = 0;
+  Color background{};
+  Vec3 position{};
+  Vec3 euler{};
+  Mat4 world_to_camera{};
+  Mat4 projection{};
+  bool inverted_culling = false;
+  int32_t pixel_light_count = 0;
+  std::vector<std::string> keywords;  // the global shader keywords switched on, by name
 };
 
 // --- Debug drawing ---
@@ -371,6 +423,32 @@ class ENGINE_API Rendering {
   void SetGlobalKeyword(std::string_view keyword, bool on);
   bool GlobalKeyword(std::string_view keyword) const { return global_keywords_.contains(keyword); }
 
+  // --- Cameras rendering on their own (camera_rendering.cpp) ---
+
+  // The camera rendering now (its per-object callbacks, its draws): null outside a render.
+  Camera* CurrentCamera() const;
+  // Camera.Render: draws the camera's view now into its target texture (the screen without one),
+  // after the per-camera callback of every object it sees, as the frame's render does. A render of
+  // a camera whose render is running (from inside it) is refused: a warning, nothing drawn.
+  void RenderCamera(Camera* camera);
+  size_t refused_renders() const { return refused_renders_; }
+  // The camera renders of the current (or last finished) frame, in the order they began.
+  const std::vector<CameraRender>& camera_renders() const { return camera_renders_; }
+  // The world-to-camera matrix: the one script code set, else the inverse of the camera's
+  // placement with its view along -z.
+  Mat4 WorldToCamera(const Camera* camera) const;
+  // While on, every triangle's opposite faces are culled (the draws record it).
+  void set_inverted_culling(bool on) { inverted_culling_ = on; }
+  bool inverted_culling() const { return inverted_culling_; }
+  // The engine-wide number of per-pixel lights (the quality settings).
+  int32_t& pixel_light_count() { return pixel_light_count_; }
+  // The layer of a name (-1 for a name that names none), and the names of the layers.
+  int32_t LayerOfName(std::string_view name) const;
+  void SetLayerName(int32_t layer, std::string_view name);
+  // A water shader of the stand-in game data (null for another name): its tags say which
+  // reflections it draws.
+  Shader* FindWaterShader(std::string_view name);
+
   // --- Image effects (image_effects.cpp) ---
 
   // A shader of the stand-in game data's image effects by name (null for another name).
@@ -471,7 +549,7 @@ class ENGINE_API Rendering {
   const Mat4& loaded_projection() const { return immediate_.projection; }
   const Mat4& loaded_modelview() const { return immediate_.modelview; }
   // The camera's perspective projection (from its field of view, aspect and clip planes; an
-  // orthographic camera's from its size).
+  // orthographic camera's from its size), or the one script code set.
   Mat4 ProjectionMatrix(const Camera* camera) const;
   // Clears the active target: its colour (when asked) to the colour; depth has no pixels here.
   // One draw of the log ("GL.Clear", the colour as the snapshot's "_Color" when it is cleared).
@@ -517,6 +595,15 @@ class ENGINE_API Rendering {
   RenderTexture* TargetOf(const Camera* camera) const;
   void FillQuads(const std::vector<Vec3>& vertices, const std::vector<Vec3>& tex_coords,
                  const Material* material, int32_t pass, RenderTexture* target);
+  // One camera's render: refused (false) while that camera renders already; else the callbacks
+  // of the objects it sees, the log entry, then its draws (through its image effects if any).
+  bool RenderView(Camera* camera, bool by_script, const std::vector<const Renderer*>& renderers);
+  // The camera's draws: its view into its target, through its image effects if it has any.
+  void DrawView(const Camera* camera, const std::vector<const Renderer*>& renderers);
+  // Every enabled renderer of an active object.
+  std::vector<const Renderer*> DrawnRenderers() const;
+  // Each running script behaviour on an object the camera sees hears "OnWillRenderObject".
+  void RunWillRenderObject(const Camera* camera, const std::vector<const Renderer*>& renderers);
 
   struct Immediate {
     size_t matrix_depth = 0;
@@ -562,6 +649,15 @@ class ENGINE_API Rendering {
     uint32_t camera;
   };
   std::vector<QueuedMesh> queued_meshes_;  // by DrawMeshForCamera, for this frame's views
+  uint32_t current_camera_ = 0;  // the wrapper of the camera rendering now
+  size_t render_depth_ = 0;      // how many camera renders are running
+  size_t refused_renders_ = 0;
+  std::vector<CameraRender> camera_renders_;
+  bool inverted_culling_ = false;
+  int32_t pixel_light_count_ = 4;
+  std::array<std::string, 32> layer_names_{"Default", "TransparentFX", "Ignore Raycast", "",
+                                           "Water"};
+  std::map<ClassHandle, uint32_t> will_render_methods_;  // a class's callback (0: none)
 };
 
 }  // namespace engine
