@@ -2,6 +2,7 @@
 // product or quotient is worked in double and rounded to single where it is stored or handed on.
 #include "reflection_maths.h"
 
+#include "engine_stubs.h"
 #include "reflection_stubs.h"
 #include "screen_filter_helpers.h"
 

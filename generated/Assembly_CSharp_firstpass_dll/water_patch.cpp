@@ -1,6 +1,7 @@
 // WaterPatch: its constructor, its partners and the cameras it forwards.
 #include "water_patch.h"
 
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "player/managed/object.h"
 #include "plane_reflection_renderer.h"

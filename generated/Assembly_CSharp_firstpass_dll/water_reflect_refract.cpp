@@ -1,6 +1,7 @@
 // WaterReflectRefract: its constructor and its per-camera passes; its reflection maths.
 #include "water_reflect_refract.h"
 
+#include "class_library_stubs.h"
 #include "engine_stubs.h"
 #include "player/managed/object.h"
 #include "player/managed/exception.h"

@@ -2,8 +2,9 @@
 // and a reflecting parent with two tiles, seen by two cameras. Each frame, each viewing camera
 // gets one planar reflection and one reflection-refraction pass pair; no render nests inside a
 // render of the same camera or inside another water pass; culling is normal and the surfaces'
-// flag down after every frame.
+// flag down after every frame. The shore's batcher draws its stones as one merged mesh.
 #include <map>
+#include <string>
 
 #include "filters_fixture.h"
 #include "plane_reflection_renderer.h"
@@ -98,6 +99,26 @@ TEST_F(WaterLevelTest, EachViewingCameraGetsOneReflectionAndOnePassPairAFrame) {
             eng().scene().FindAs<engine::Camera>(reflector_->mirrorCamera.raw.get())->target_texture);
   EXPECT_EQ(static_cast<int32_t>(surface_->supportedMode), 2);
   EXPECT_EQ(TextureOf(surface_->reflectionTarget.raw.get())->width, 128u);
+}
+
+TEST_F(WaterLevelTest, TheShoreStonesAreDrawnAsOneMergedMesh) {
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Step();
+    std::map<std::string, size_t> drawn;  // renderer draws by object name
+    for (const engine::DrawRecord& d : render().draw_log().draws) {
+      if (d.source != engine::DrawSource::kRenderer) continue;
+      const auto* r = eng().scene().FindAs<engine::Renderer>(d.renderer);
+      const auto* mesh = eng().scene().FindAs<engine::Mesh>(d.mesh);
+      if (r->game_object->name == "Shore") {
+        EXPECT_EQ(mesh ? mesh->name : "", "Merged Mesh");
+      }
+      ++drawn[r->game_object->name];
+    }
+    EXPECT_GT(drawn["Shore"], 0u);
+    EXPECT_EQ(drawn.count("Shore Stone West"), 0u);
+    EXPECT_EQ(drawn.count("Shore Stone East"), 0u);
+  }
 }
 
 }  // namespace

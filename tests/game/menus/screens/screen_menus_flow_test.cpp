@@ -1,11 +1,13 @@
 // The stand-in screens menu in frames: from the title to the sound levels screen, whose steps
 // move the music level and its number, back to the title, then to the match set-up screen, whose
 // selection walks its items and whose steps keep every item's shown count current, and whose back
-// leaves for the menus' scene.
+// leaves for the menus' scene; and the title's scene-load entry, whose confirm sets its game state
+// before its scene loads.
 #include <string>
 #include <vector>
 
 #include "menus/items/player_count_base_item.h"
+#include "menus/items/scene_load_item_a.h"
 #include "menus/screens/screens_fixture.h"
 
 namespace game_test {
@@ -17,6 +19,9 @@ class ScreenMenusFlowTest : public ScreensFixture {
     ScreensFixture::SetUp();
     if (HasFatalFailure()) return;
     eng().scenes().RegisterScene("MainMenu", [this](engine::Engine&) { menus_loaded_ += 1; });
+    eng().scenes().RegisterScene("Credits", [this](engine::Engine&) {
+      credits_state_.push_back(Manager()->gameState.get());
+    });
     Manager()->startScreenName = gref<managed::String>(script().NewString("TitleScreen"));
     ASSERT_TRUE(eng().scenes().LoadSceneNow("ScreenMenus", &script().ctx()));
     for (const char* name : {"TitleScreen", "SoundScreen", "SetupScreen", "ReadyScreen"}) {
@@ -51,6 +56,7 @@ class ScreenMenusFlowTest : public ScreensFixture {
 
   std::vector<gref<MenuScreen>> screens_;
   int menus_loaded_ = 0;
+  std::vector<int32_t> credits_state_;  // the game state each time the credits scene loads
 };
 
 TEST_F(ScreenMenusFlowTest, SoundLevelsThenTheSetUpItems) {
@@ -96,6 +102,19 @@ TEST_F(ScreenMenusFlowTest, SoundLevelsThenTheSetUpItems) {
   EXPECT_EQ(menus_loaded_, 0);
   Press(kMenuBack);  // the set-up is left for the menus' scene
   EXPECT_EQ(menus_loaded_, 1);
+}
+
+TEST_F(ScreenMenusFlowTest, TheCreditsEntryLoadsItsSceneInItsState) {
+  Step(0.1f);
+  ASSERT_EQ(ShownScreens(), (std::vector<bool>{true, false, false, false}));
+  Manager()->gameState = 0;
+  Press(kMenuNext);
+  Press(kMenuNext);  // the third entry
+  EXPECT_EQ(screens_[0]->current.get(), 2);
+  EXPECT_TRUE(credits_state_.empty());
+  Press(kMenuConfirm);
+  EXPECT_EQ(credits_state_, (std::vector<int32_t>{kSceneLoadItemAState}));
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
 }
 
 }  // namespace
