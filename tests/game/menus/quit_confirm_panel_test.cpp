@@ -51,9 +51,10 @@ class QuitConfirmPanelTest : public WidgetFixture {
     return name ? script().ReadString(name.address) : "<none>";
   }
   // What the frames did: "open", "back" or "quit", and at which frame (after the opening one).
+  // A quit's scene load destroys the panel's object, so the load is asked first.
   std::string Outcome() {
-    if (panel_object_->active_self) return "open";
-    return loads_.empty() ? "back" : "quit";
+    if (!loads_.empty()) return "quit";
+    return panel_object_->active_self ? "open" : "back";
   }
 
   std::vector<std::string> loads_;
@@ -98,7 +99,7 @@ TEST_F(QuitConfirmPanelTest, FramesOnTheOpenPanel) {
     size_t at = c.frames.size();
     for (size_t i = 0; i < c.frames.size() && at == c.frames.size(); ++i) {
       Frame(c.frames[i]);
-      if (!panel_object_->active_self) at = i;
+      if (Outcome() != "open") at = i;
     }
     Step();  // a scene load of the answer happens at the end of a frame
     EXPECT_EQ(Outcome(), c.outcome);
