@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "player/engine/rendering.h"
@@ -52,6 +53,7 @@ std::vector<uint32_t> CodePoints(std::string_view text) {
 }  // namespace
 
 struct GlyphCache::Faces {
+  std::map<std::string, std::filesystem::path> found;  // by the folders and the name asked
   FT_Library library = nullptr;
   std::map<std::string, FT_Face> open;  // a null face: the file could not be read
   ~Faces() {
@@ -74,6 +76,25 @@ struct GlyphCache::Faces {
 
 GlyphCache::GlyphCache() : faces_(std::make_unique<Faces>()) {}
 GlyphCache::~GlyphCache() = default;
+
+std::filesystem::path GlyphCache::FindFile(const std::vector<std::filesystem::path>& folders,
+                                           const std::string& name) {
+  std::string key;
+  for (const std::filesystem::path& folder : folders) key += folder.string() + '\n';
+  key += name;
+  if (auto it = faces_->found.find(key); it != faces_->found.end()) return it->second;
+  std::filesystem::path file;
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code ec;
+    if (folder.empty()) continue;
+    if (std::filesystem::is_regular_file(folder / name, ec)) {
+      file = folder / name;
+      break;
+    }
+  }
+  faces_->found.emplace(std::move(key), file);
+  return file;
+}
 
 bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view text,
                       const Placement& at, const Rect& clip, Color colour, Framebuffer& into) {

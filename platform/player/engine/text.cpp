@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
 
 #include "player/engine/component_kinds.h"
 #include "player/engine/engine.h"
@@ -128,14 +127,10 @@ std::filesystem::path Text::FontFileOf(const TextMesh& text) const {
     names.push_back(font->file);
   }
   names.emplace_back(kBuiltInFontFile);
+  const std::vector<std::filesystem::path> folders = {engine_.scenes().data_folder() / kFontFolder,
+                                                      kSystemFontFolder};
   for (const std::string& name : names) {
-    for (const std::filesystem::path& folder :
-         {engine_.scenes().data_folder() / kFontFolder, std::filesystem::path(kSystemFontFolder)}) {
-      std::error_code ec;
-      if (folder.empty()) continue;
-      const std::filesystem::path file = folder / name;
-      if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
+    if (std::filesystem::path file = glyphs_->FindFile(folders, name); !file.empty()) return file;
   }
   return {};
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/engine/engine_math.h"
 
@@ -28,6 +30,11 @@ class GlyphCache {
     float line_spacing = 1; // lines are one em times this apart
     int32_t column = 0, row = 0;
   };
+
+  // The first of the folders that holds a file of the name, joined with it; empty when none does.
+  // Each answer is kept, so that the files are looked for once and not at every draw.
+  std::filesystem::path FindFile(const std::vector<std::filesystem::path>& folders,
+                                 const std::string& name);
 
   // Draws the UTF-8 text ('\n' starts a line) with the font file's glyphs, blended over the
   // frame in the colour (its alpha times each glyph's coverage), clipped to `clip` (pixels, y from
