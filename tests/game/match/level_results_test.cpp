@@ -173,5 +173,67 @@ TEST_F(LevelResultsTest, TheMainCameraCarriesThePictureAdjustmentAndTheTrail) {
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 
+// Every level of the manager's scene tables is a scene with its HUD, count-in and results: a
+// match there (mode 0 on the levels, mode 6 on the bonus level) ends in the results, whose entry
+// returns to the menu scene; on the arenas (mode 5) the first round plays.
+struct TableLevel {
+  const char* scene;
+  int32_t mode, index, table;
+};
+
+class EveryTableLevelTest : public LevelResultsTest,
+                            public testing::WithParamInterface<TableLevel> {};
+
+TEST_P(EveryTableLevelTest, AMatchThereEndsInItsResultsAndReturnsToTheMenu) {
+  const TableLevel level = GetParam();
+  const int frames = PlayToResultsOn(level.mode, level.index, level.table, level.scene);
+  if (HasFatalFailure()) return;
+  EXPECT_NE(Find("HudCamera"), nullptr);
+  EXPECT_NE(Find("CountIn"), nullptr);
+  const auto display = ScriptOn<MatchResultsDisplay>("ResultsDisplay", "MatchResultsDisplay");
+  ASSERT_TRUE(display);
+  EXPECT_EQ(Manager()->resultsSequence.get().address, display.address);
+  if (level.mode == 5) {
+    // An arena's round ends with a player's goal while several are left: the game goes on with
+    // the next round, which the round panel's continue puts in play; the results wait for the
+    // game's end.
+    EXPECT_EQ(frames, kResultsBound);
+    EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+    return;
+  }
+  ASSERT_LT(frames, kResultsBound) << "the results never showed";
+  EXPECT_TRUE(loads_.empty());
+  PressConfirm();
+  EXPECT_EQ(loads_, std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneTables, EveryTableLevelTest,
+    testing::Values(TableLevel{"Level1", 0, 0, 0}, TableLevel{"Level2", 0, 1, 0},
+                    TableLevel{"Level3", 0, 2, 0}, TableLevel{"Level4", 0, 3, 0},
+                    TableLevel{"Level5", 0, 4, 0}, TableLevel{"Level6", 0, 5, 0},
+                    TableLevel{"Level1B", 0, 0, 1}, TableLevel{"Level2B", 0, 1, 1},
+                    TableLevel{"Level3B", 0, 2, 1}, TableLevel{"Level4B", 0, 3, 1},
+                    TableLevel{"Level5B", 0, 4, 1}, TableLevel{"Level6B", 0, 5, 1},
+                    TableLevel{"Level1C", 0, 0, 2}, TableLevel{"Level2C", 0, 1, 2},
+                    TableLevel{"Level3C", 0, 2, 2}, TableLevel{"Level4C", 0, 3, 2},
+                    TableLevel{"Level5C", 0, 4, 2}, TableLevel{"Level6C", 0, 5, 2},
+                    TableLevel{"Arena1", 5, 2, 0}, TableLevel{"Arena2", 5, 3, 0},
+                    TableLevel{"Arena3", 5, 4, 0}, TableLevel{"Arena4", 5, 5, 0},
+                    TableLevel{"BonusLevel", 6, 6, 0}),
+    [](const testing::TestParamInfo<TableLevel>& info) { return std::string(info.param.scene); });
+
+// The results scene of the manager's table, which nothing loads in play, is there and shows its
+// heading.
+TEST_F(LevelResultsTest, TheResultsSceneLoadsAndShowsItsHeading) {
+  ASSERT_TRUE(eng().scenes().LoadSceneNow("Results", &script().ctx()))
+      << eng().scenes().last_error().Text();
+  Step(kFrame);
+  bool heading = false;
+  for (const engine::DrawRecord& d : eng().render().draw_log().draws) heading |= d.text == "Results";
+  EXPECT_TRUE(heading);
+}
+
 }  // namespace
 }  // namespace game_test
