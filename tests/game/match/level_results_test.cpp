@@ -15,6 +15,8 @@
 #include "effects/game_screen_effect7.h"
 #include "hud/match_results_display.h"
 #include "manager/central_manager.h"
+#include "manager/named_entry_list.h"
+#include "match/named_entries_loader.h"
 #include "match_level_fixture.h"
 #include "player/engine/input.h"
 #include "player/engine/rendering.h"
@@ -223,6 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TableLevel{"Arena3", 5, 4, 0}, TableLevel{"Arena4", 5, 5, 0},
                     TableLevel{"BonusLevel", 6, 6, 0}),
     [](const testing::TestParamInfo<TableLevel>& info) { return std::string(info.param.scene); });
+
+// The level's named-entry loader chooses the slots and entries only where the manager has names
+// for both the scene index and the mode (0 to 5); outside, it chooses nothing and raises nothing.
+TEST_F(LevelResultsTest, TheNamedEntriesAreChosenForScenesAndModesZeroToFive) {
+  const struct {
+    int32_t mode, scene;
+    bool chosen;
+  } rows[] = {{0, 5, true}, {5, 0, true}, {6, 5, false}, {7, 0, false}, {0, 6, false},
+              {1, 7, false}, {6, 6, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " scene " << r.scene);
+    // The slots of the row before are forgotten (released, and their references cleared).
+    script().Call(fn::NamedEntryList_ReleaseAll, Manager()->namedEntries.get());
+    for (uint32_t i = 0; i < kNamedEntrySlots; ++i) {
+      Manager()->namedEntries.get()->Slots.get()->set(i, gref<Object>());
+    }
+    Entry(fn::CentralManager_SetMode, r.mode);
+    Entry(fn::CentralManager_SetSceneIndex, r.scene);
+    EXPECT_NO_THROW(script().Call(fn::NamedEntriesLoader_Load, gref<NamedEntriesLoader>()));
+    const gref<NamedEntryList> entries = Manager()->namedEntries.get();
+    EXPECT_EQ(entries->Slots.get()->at(1).address != 0, r.chosen);
+  }
+}
 
 // The results scene of the manager's table, which nothing loads in play, is there and shows its
 // heading.
