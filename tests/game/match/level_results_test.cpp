@@ -6,6 +6,7 @@
 // is: the manager's entries as the menus set a match up, then frames and the pad.
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,7 +145,8 @@ TEST_F(LevelResultsTest, TheGamesEndShowsTheResultsAndTheirEntryReturnsToTheMenu
 
 // The main camera's screen effects: the level start gives the picture adjustment the saved
 // picture settings and leaves it a plain copy, the trail is off until a player's spotlight
-// switches it on (and points the rig's setting at the spotlight).
+// switches it on (and points the rig's setting at the spotlight), and the spotlight's end
+// switches it off again.
 TEST_F(LevelResultsTest, TheMainCameraCarriesThePictureAdjustmentAndTheTrail) {
   ASSERT_TRUE(match_->SetUp(1, 0, kSeed));
   for (int i = 0; i < 200 && Manager()->gameState != 1; ++i) Step(kFrame);
@@ -172,6 +174,11 @@ TEST_F(LevelResultsTest, TheMainCameraCarriesThePictureAdjustmentAndTheTrail) {
   EXPECT_TRUE(trail->active);
   EXPECT_EQ(rig->settings.get()->value.get(), SlotFloatValue(kPcRigSpotlightValue));
   Step(kFrame);
+  // The spotlight's end takes the trail off, puts the rig at rest and sends a life marker off.
+  script().Call(fn::PlayerCharacter_EndSpotlight, focus);
+  EXPECT_FALSE(trail->active);
+  EXPECT_EQ(rig->settings.get()->value.get(), SlotFloatValue(kPcRigRestValue));
+  EXPECT_FALSE(Named("LifeMarker(Clone)").empty());
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 
@@ -182,6 +189,9 @@ struct TableLevel {
   const char* scene;
   int32_t mode, index, table;
 };
+void PrintTo(const TableLevel& level, std::ostream* os) {
+  *os << level.scene << " in mode " << level.mode;
+}
 
 class EveryTableLevelTest : public LevelResultsTest,
                             public testing::WithParamInterface<TableLevel> {};
