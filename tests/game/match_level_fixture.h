@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -154,6 +155,46 @@ class MatchLevelTest : public LevelBehaviourFixture {
   size_t BoardCopies() {
     return Named("DropSpawn(Clone)").size() + Named("BoardSpawn(Clone)").size();
   }
+  // The items of the mode's entries: every live item but those of the slot set's regular
+  // template and its copies (which hold an item of the same name, taken by the rules as well).
+  size_t EntryItems() {
+    size_t n = 0;
+    for (engine::GameObject* item : Named("Item")) {
+      const engine::Transform* parent = item->transform->parent;
+      if (!parent || !parent->game_object->name.starts_with("DropSpawn")) ++n;
+    }
+    return n;
+  }
+  // The board's copies in the rounds of play so far: every copy the board placed (the copies
+  // its column record held after a frame) by template, and the regular copies whose item a
+  // character took in play (a copy is a holder whose child is the item; the emptied holder
+  // stays until the board clears it).
+  struct BoardCopyRounds {
+    std::vector<std::set<uint32_t>> regular, special, taken;
+  };
+  void WatchBoardCopies() {
+    const auto board = ScriptOn<BoardBehaviour>("Board", "BoardBehaviour");
+    if (!board || !board->spawnedByColumn || play_rounds_ == 0) return;
+    const auto r = static_cast<size_t>(play_rounds_ - 1);
+    board_copies_.regular.resize(r + 1);
+    board_copies_.special.resize(r + 1);
+    board_copies_.taken.resize(r + 1);
+    const gref<ArrayOf<gref<Object>>> columns = board->spawnedByColumn;
+    for (uint32_t i = 0; i < columns->length(); ++i) {
+      engine::GameObject* copy = eng().scene().FindGameObject(columns->at(i).address);
+      if (!copy || copy->destroy_pending) continue;
+      if (copy->name == "BoardSpawn(Clone)") board_copies_.special[r].insert(copy->wrapper);
+      if (copy->name == "DropSpawn(Clone)") board_copies_.regular[r].insert(copy->wrapper);
+    }
+    for (const uint32_t holder : board_copies_.regular[r]) {
+      engine::GameObject* copy = eng().scene().FindGameObject(holder);
+      if (!copy || copy->destroy_pending) continue;
+      const bool item = std::any_of(
+          copy->transform->children.begin(), copy->transform->children.end(),
+          [](const engine::Transform* c) { return !c->game_object->destroy_pending; });
+      if (!item) board_copies_.taken[r].insert(holder);
+    }
+  }
 
   // The human on slot 0: a hop forward pressed for one frame every eight, from the script.
   void HumanButtons(int frame) {
@@ -167,6 +208,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // into the trace. In play the clock falls, unless a player's goal or new run restarted it
   // from the time limit, and the computer players plan (their words change).
   int PlayUntilOutOfPlay(MatchTrace& t, int32_t humans) {
+    ++play_rounds_;
     int frames = 0, falling = 0;
     std::vector<int32_t> words_seen(4, 0);
     while (frames < kPlayBound && Manager()->gameState == 1) {
@@ -184,6 +226,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
       }
       for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Buttons(i);
       if (BoardCopies() > 0) board_spawned_ = true;
+      WatchBoardCopies();
       Trace(t);
       EachPlayFrame();
     }
@@ -250,6 +293,9 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // Every script exception the log holds.
   std::vector<std::string> ScriptFaults() const { return log_->matching("Exception in"); }
   bool board_spawned_ = false;
+  // The rounds of play so far, and the board's copies in each.
+  int play_rounds_ = 0;
+  BoardCopyRounds board_copies_;
   // Called after every frame of play (a test's own observations of the match).
   std::function<void()> each_play_frame_;
   // The seed of the matches RunMatch plays.
@@ -265,6 +311,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
 
 inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t rounds) {
   MatchTrace t;
+  play_rounds_ = 0;
+  board_copies_ = {};
   if (!match_->SetUp(mode, humans, seed_)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
     return t;

@@ -166,9 +166,9 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   EXPECT_EQ(At(hazard).x, -3.0f);
   EXPECT_EQ(At(hazard).z, 0.0f);
   EXPECT_EQ(AiTargets()->TargetObject.raw, hazard->wrapper);  // the computer players' target
-  // The special copy waits until the board hears that the last one went (its delay, 8 s).
+  // The special copy waits until the board hears that the last one went (its delay, 2 s).
   script().Call(fn::BoardBehaviour_SpecialRemoved);
-  Frames(150);
+  Frames(30);
   EXPECT_FALSE(Copy("BoardSpawn"));
   managed::GlobalRandom().ScriptInts({3, 4});  // the special copy: column 3, row 4
   Frames(20);

@@ -121,7 +121,7 @@ TEST_F(ModeZeroMatch, FourComputerPlayersCarryClaimAndPlayTheSameMatchTwice) {
   // The spawner kept tracked copies on the level while play ran.
   EXPECT_GT(max_tracked_, 0);
   // Items were taken (a taken item is destroyed) and places claimed.
-  EXPECT_LT(Named("Item").size(), 4u);
+  EXPECT_LT(EntryItems(), 4u);
   EXPECT_FALSE(claimed_.empty());
   // Points in mode 0 come from claims and deliveries only: whole hundreds.
   for (const Records& r : first.points) {

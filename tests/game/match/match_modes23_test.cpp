@@ -39,6 +39,9 @@ constexpr int32_t kModeOneItem = 3;
 constexpr int32_t kEventDeath = 0;     // the player record's counter of deaths
 constexpr int32_t kRushHopSound = 20;  // a rushing character's hop sound
 constexpr uint32_t kGoalPoints = 500;  // mode 3's goal (and a collected item outside modes 2, 5)
+// The seed of the mode-3 match: the computer players step on several of the board's regular
+// copies in round one.
+constexpr int32_t kModeThreeSeed = 8;
 
 class MatchModes23Test : public MatchLevelTest {
  protected:
@@ -146,7 +149,7 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
   }
   // Each rush took its pad's item and left a marker at the rush marker's place.
   EXPECT_NE(std::count(rushed.begin(), rushed.end(), true), 0) << "nobody rushed";
-  const size_t left = Named("Item").size();
+  const size_t left = EntryItems();
   ASSERT_LE(left, 2u);
   EXPECT_LT(left, 2u);
   const auto markers = Named("RushMarker(Clone)");
@@ -222,7 +225,12 @@ class ModeThreeTest : public MatchModes23Test {
         w.board_checked = true;
         first = false;
       }
-      w.regular = std::max(w.regular, Named("DropSpawn(Clone)").size());
+      // The regular copies on the board with their item (a taken one leaves its holder).
+      size_t holding = 0;
+      for (engine::GameObject* c : Named("DropSpawn(Clone)")) {
+        if (!c->transform->children.empty()) ++holding;
+      }
+      w.regular = std::max(w.regular, holding);
       w.special = std::max(w.special, Named("BoardSpawn(Clone)").size());
       for (const char* name : {"TouchPadA", "TouchPadB", "TouchPadC"}) {
         for (engine::GameObject* pad : Named(name)) {
@@ -250,6 +258,7 @@ class ModeThreeTest : public MatchModes23Test {
         w.most_touched = std::max(w.most_touched, managed::ListCount(e->touched.get()));
       }
     };
+    seed_ = kModeThreeSeed;
     t = RunMatch(kModeOneItem, 0, 3);
     return w;
   }
@@ -262,7 +271,8 @@ class ModeThreeTest : public MatchModes23Test {
 
 // Mode 3 over three rounds: every character takes strategy E; the board runs cycle B with both
 // templates (five regular copies at most, the special one beside them), places copies in every
-// round and, once a special copy drifted off the board and reported it, the next special one; a
+// round, a further regular copy for each one a character took (past its quota) and, once a
+// special copy drifted off the board and reported it, the next special one; a
 // character stepping on a touch pad
 // switches it on and its strategy keeps the touched pad; a death takes the character's marker
 // off (slot 0, which never moves, keeps its own through round one); every score is a sum of goals' 500 points and some player
@@ -282,6 +292,11 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
     EXPECT_GE(w.regular_placed[r] + w.special_placed[r], 1u) << "round " << r + 1;
   }
   EXPECT_GE(w.special_placed[0], 2u) << "the board stopped at its first special copy";
+  // Round one: characters take regular copies (the item goes, the holder stays), each of which
+  // reports its going, so that the board places more regular copies than its quota of five.
+  ASSERT_EQ(board_copies_.regular.size(), 3u);
+  EXPECT_GE(board_copies_.taken[0].size(), 1u) << "nobody took a regular copy";
+  EXPECT_GT(board_copies_.regular[0].size(), 5u) << "the board stopped at its quota";
   EXPECT_TRUE(w.pad_on);
   EXPECT_GT(w.pads_seen, 0);
   EXPECT_GE(w.most_touched, 1);

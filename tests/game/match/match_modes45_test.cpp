@@ -8,8 +8,9 @@
 // numbers for the lives but score to slot 0 (the shared score), a bonus life goes to both slots,
 // and a hop is refused when it is blocked for either character.
 // Mode 5 plays on the stand-in arena (Arena4): every player wears a copy of the set-up's
-// attachment, the board runs its two-template cycle, each player that finishes gives a point to
-// every other slot, a finish completes the round while more than one player is left, and the
+// attachment, the board runs its two-template cycle (a regular copy that a character takes
+// reports its going, and the special copy follows it), each player that finishes gives a point
+// to every other slot, a finish completes the round while more than one player is left, and the
 // next round gives every present player the start lives again.
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,9 @@ namespace game_test {
 namespace {
 
 constexpr uint32_t kNoRecord = 0xFFFFFFFFu;  // what a snapshot reads for a slot without record
+// The seed of the mode-5 match: a computer player takes the board's first regular copy early in
+// round one, so that the special copy follows within the round.
+constexpr int32_t kModeFiveSeed = 1;
 
 class MatchModes45Test : public MatchLevelTest {
  protected:
@@ -227,11 +231,13 @@ void ExpectFinishesGavePoints(const Records& before, const Records& after, uint3
 }
 
 TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) {
-  // Up to three rounds: the game ends once only one player is left in it.
+  // Three rounds: the game ends once only one player is left in it.
+  seed_ = kModeFiveSeed;
   const MatchTrace first = RunMatch(5, 0, 3);
   if (HasFatalFailure()) return;
   EXPECT_EQ(eng().scenes().scene_name(), "Arena4");
   EXPECT_TRUE(board_spawned_);
+
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 
   // The attachment: the set-up's template stays hidden, every player wears a shown copy of it
@@ -258,42 +264,52 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
       managed::StaticFields(match_->ClassSlot(kClassBoardBehaviour)));
   EXPECT_EQ(statics->SpecialLimit.get(), 1);
 
-  // The records: the start of play, the end of each round and the start of the next, the
-  // restart. Round two's end ends the game, so no third round is played.
-  ASSERT_EQ(first.points.size(), 5u);
+  // The board's copies: in round one a computer player takes the first regular copy (its item
+  // goes, the holder stays), whose report lets the special copy follow within the round; round
+  // two, long enough for the board's interval, gets its regular copy again.
+  ASSERT_EQ(board_copies_.regular.size(), 3u);
+  EXPECT_GE(board_copies_.regular[0].size(), 1u);
+  EXPECT_GE(board_copies_.taken[0].size(), 1u) << "nobody took a regular copy";
+  EXPECT_GE(board_copies_.special[0].size(), 1u) << "the special copy never came";
+  EXPECT_GE(board_copies_.regular[1].size(), 1u);
+
+  // The records: the start of play, the end of each of three rounds and the start of the next
+  // two, the restart. Each finish completes its round while more than one player is left (the
+  // fresh records of round one have no lives, so its first hit ends a player); the third finish
+  // leaves one player, which ends the game.
+  ASSERT_EQ(first.points.size(), 7u);
   const std::vector<Records>& p = first.points;
   EXPECT_EQ(p[0].game_state, 1);
   EXPECT_EQ(p[0].collectibles, 3u);  // the three goal bays
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[0].scores[i], 0u) << i;
-  // Round one: two players are out in the same frame (the fresh records have no lives, so the
-  // first hit ends a player). The first finish completes the round, as three players are left;
-  // the second counts and pays the others but completes nothing more: the round counts once.
-  EXPECT_EQ(p[1].game_state, 0);
-  EXPECT_EQ(p[1].finished, 2);
-  EXPECT_EQ(p[1].level_counter, 1);
-  EXPECT_EQ(p[1].round_stage, 1);
-  ExpectFinishesGavePoints(p[0], p[1], 2);
-  // The next round gives each present player the start lives; the finished count and the round
-  // stage run on (nothing resets the round between rounds).
-  EXPECT_EQ(p[2].game_state, 1);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[2].lives[i], 3u) << i;
-  EXPECT_EQ(p[2].finished, p[1].finished);
-  EXPECT_EQ(p[2].round_stage, p[1].round_stage);
-  EXPECT_EQ(p[2].scores, p[1].scores);
+  for (size_t end = 1; end <= 5; end += 2) {
+    SCOPED_TRACE(end);
+    const auto round = static_cast<int32_t>((end + 1) / 2);
+    EXPECT_EQ(p[end].game_state, 0);
+    EXPECT_EQ(p[end].finished, round);
+    // The third finish ends the game: no round completes.
+    EXPECT_EQ(p[end].level_counter, std::min(round, 2));
+    EXPECT_EQ(p[end].round_stage, std::min(round, 2));
+    ExpectFinishesGavePoints(p[end - 1], p[end], 1);
+  }
+  // Each next round gives every present player the start lives; the finished count, the round
+  // stage and the scores run on (nothing resets the round between rounds).
+  for (size_t start = 2; start <= 4; start += 2) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(p[start].game_state, 1);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[start].lives[i], 3u) << i;
+    EXPECT_EQ(p[start].finished, p[start - 1].finished);
+    EXPECT_EQ(p[start].round_stage, p[start - 1].round_stage);
+    EXPECT_EQ(p[start].scores, p[start - 1].scores);
+  }
   EXPECT_NE(p[1].lives, p[2].lives);
-  // Round two: the third finish leaves one player, which ends the game: no round completes.
-  EXPECT_EQ(p[3].game_state, 0);
-  EXPECT_EQ(p[3].finished, 3);
-  EXPECT_EQ(p[3].level_counter, 1);
-  EXPECT_EQ(p[3].round_stage, 1);
-  ExpectFinishesGavePoints(p[2], p[3], 1);
   // The restart: nobody finished, nothing completed, the start lives; the scores stay.
-  EXPECT_EQ(p[4].game_state, 0);
-  EXPECT_EQ(p[4].finished, 0);
-  EXPECT_EQ(p[4].level_counter, 0);
-  EXPECT_EQ(p[4].round_stage, 0);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[4].lives[i], 3u) << i;
-  EXPECT_EQ(p[4].scores, p[3].scores);
+  EXPECT_EQ(p[6].game_state, 0);
+  EXPECT_EQ(p[6].finished, 0);
+  EXPECT_EQ(p[6].level_counter, 0);
+  EXPECT_EQ(p[6].round_stage, 0);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(p[6].lives[i], 3u) << i;
+  EXPECT_EQ(p[6].scores, p[5].scores);
 
   ExpectSameMatchAgain(first, 5, 0, 3);
 }
