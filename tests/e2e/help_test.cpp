@@ -30,7 +30,7 @@ std::string Help(const std::vector<std::string>& extra) {
 TEST(Help, PrintsTheUsageTheFlagsAndTheKeyBindsAndEnds) {
   const std::string out = Help({});
   for (const char* line : {
-           "Usage: ZandrelRecomp [--flag=value ...]",
+           "Usage: ZandrelRecomp [--flag=value ...]\n",
            "  --game_data_root (default: \"\")",
            "  --bind_console (default: \"Backtick\")",
            // The overlays' binds.
