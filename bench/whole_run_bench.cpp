@@ -34,28 +34,28 @@ constexpr double kConsoleFrameSeconds = 1.0 / 60.0;  // the console's 16.7 ms
 // The match level that plays from its own set-up as a first scene.
 constexpr const char* kMatchScene = "MatchLevel";
 
-// A press of the road: once `scene` is loaded and `wait` frames have passed, the pad word is held
-// for `hold` frames and released for as many.
-struct Press {
-  std::string scene;
-  uint32_t wait = 0;
-  uint16_t buttons = 0;
-  uint32_t hold = 6;
+// A step of the road: a pad word held for a few frames and released for longer (as a person
+// presses a button), a wait until a scene is loaded or an object is active, or a wait of frames.
+struct Step {
+  enum Kind { kPress, kScene, kActive, kFrames } kind;
+  std::string what;  // kPress: the pad word (hexadecimal); kScene, kActive: the name
+  uint32_t frames = 0;  // kPress: frames released after the hold; the others: frames after
 };
+constexpr uint32_t kHoldFrames = 6;
+constexpr uint32_t kReleaseFrames = 30;
 
-// The road the run takes: its first scene, its presses in order, the scene that ends it (empty:
-// none) and the most frames it runs.
+// The road the run takes: its first scene and its steps; it ends after its last step, or after
+// `max_frames` when a step is never done.
 struct Road {
   std::string first_scene;
-  std::vector<Press> presses;
-  std::string last_scene;
+  std::vector<Step> steps;
   uint32_t max_frames = 0;
 };
 
 // The road: the stand-in match level as the first scene, its match played by its own set-up for
 // a minute of game time.
 Road TheRoad() {
-  return {.first_scene = "MatchLevel", .presses = {}, .last_scene = "", .max_frames = 3600};
+  return {.first_scene = kMatchScene, .steps = {{Step::kFrames, "", 3600}}, .max_frames = 3700};
 }
 
 // The runtime, the engine at the console's frame size and the player services of a run.
@@ -86,11 +86,18 @@ struct RunWorld {
     eng->Step(script.ctx(), kFrame);
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
+  bool Done(const Step& step) {
+    if (step.kind == Step::kScene) return eng->scenes().scene_name() == step.what;
+    if (step.kind == Step::kActive) {
+      const engine::GameObject* go = eng->scene().FindByName(step.what);
+      return go && eng->scene().ActiveInHierarchy(go);
+    }
+    return true;
+  }
 };
 
 struct RunResult {
   std::vector<double> frames;  // each frame's seconds
-  bool reached_end = false;
   std::string error;
 };
 
@@ -104,34 +111,21 @@ const RunResult& WholeRun() {
       r.error = world.script.error();
       return r;
     }
-    size_t next = 0;
-    uint32_t since = 0, held = 0;
-    std::string scene = world.eng->scenes().scene_name();
-    while (r.frames.size() < road.max_frames) {
-      uint16_t buttons = 0;
-      if (next < road.presses.size() && scene == road.presses[next].scene) {
-        const Press& press = road.presses[next];
-        if (since >= press.wait && held < press.hold) {
-          buttons = press.buttons;
-          ++held;
-        } else if (held >= press.hold && since >= press.wait + 2 * press.hold) {
-          ++next;
-          since = 0;
-          held = 0;
-        }
+    auto run = [&](uint16_t buttons, uint32_t frames) {
+      for (uint32_t i = 0; i < frames && r.frames.size() < road.max_frames; ++i) {
+        r.frames.push_back(world.Frame(buttons));
       }
-      r.frames.push_back(world.Frame(buttons));
-      ++since;
-      if (world.eng->scenes().scene_name() != scene) {
-        scene = world.eng->scenes().scene_name();
-        if (next < road.presses.size() && road.presses[next].scene != scene) since = 0;
-        if (scene == road.last_scene) {
-          r.reached_end = true;
-          break;
-        }
+    };
+    for (const Step& step : road.steps) {
+      if (step.kind == Step::kPress) {
+        run(static_cast<uint16_t>(std::stoul(step.what, nullptr, 16)), kHoldFrames);
+      } else {
+        while (!world.Done(step) && r.frames.size() < road.max_frames) run(0, 1);
       }
+      run(0, step.frames);
+      if (r.frames.size() >= road.max_frames) break;
     }
-    if (!road.last_scene.empty() && !r.reached_end) r.error = "the run did not reach its end";
+    if (r.frames.size() >= road.max_frames) r.error = "the run did not reach its end";
     return r;
   }();
   return result;
