@@ -1,4 +1,4 @@
-// Frames per second of the stand-in first scene (its data file), headless: the whole frame (start,
+// Frames per second of the harness stage (its data file), headless: the whole frame (start,
 // fixed steps, updates, drawing into the CPU framebuffer, end of frame) at the console's frame
 // size.
 #include <benchmark/benchmark.h>
@@ -56,7 +56,7 @@ struct World {
     engine::SetCurrentEngine(scene.get());
     scene->scenes().set_data_folder(std::filesystem::path(ZANDREL_ASSETS_DIR) /
                                     engine::kMediaFolder);
-    scene->scenes().LoadSceneNow(engine::kFirstScene, &ctx);
+    scene->scenes().LoadSceneNow("HarnessStage", &ctx);
   }
 };
 

@@ -69,7 +69,13 @@ struct Bitmap {
 
 class Harness : public testing_support::BuiltProgramRun {
  protected:
-  void SetUp() override { MakeRunFolder("zandrel-harness", "0"); }
+  // The harness stage (data/scenes/HarnessStage) as the first scene: the probes' and the
+  // capture's expectations are its objects.
+  void SetUp() override {
+    MakeRunFolder("zandrel-harness", "0");
+    MakeDataRoot(fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes" / "HarnessStage.scene.toml",
+                 false);
+  }
   fs::path BitmapPath() const { return fs::path(commands_.string() + ".bmp"); }
   // Reads the capture and checks its headers against the frame size in the log line.
   Bitmap ReadCapture(int32_t width, int32_t height) {
@@ -96,7 +102,8 @@ class Harness : public testing_support::BuiltProgramRun {
 };
 
 TEST_F(Harness, CommandFileDrivesTheRunningGame) {
-  ChildProcess child(kExe, {}, {{"SDL_VIDEODRIVER", "dummy"}, {"ZANDREL_TEST_INPUT", commands_.string()}},
+  ChildProcess child(kExe, {"--game_data_root=" + DataRoot().string()},
+                     {{"SDL_VIDEODRIVER", "dummy"}, {"ZANDREL_TEST_INPUT", commands_.string()}},
                      kNoOtherVariables);
   ASSERT_TRUE(child.WaitForOutput("Internal test controller enabled; OS keyboard/mouse are not injected",
                                   kTimeout))

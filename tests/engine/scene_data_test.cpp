@@ -361,9 +361,9 @@ TEST_F(SceneDataTest, ResourcesLoadMakesAPrefabByNameAndLeavesAnUnknownNameNull)
   EXPECT_TRUE(eng().scene().ObjectsOfClass(engine::ManagedClass<engine::GameObject>()).empty());
 }
 
-TEST_F(SceneDataTest, TheFirstSceneIsADataFile) {
+TEST_F(SceneDataTest, TheHarnessStageIsADataFile) {
   eng().scenes().set_data_folder(fs::path(ZANDREL_ASSETS_DIR) / engine::kMediaFolder);
-  ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
+  ASSERT_TRUE(eng().scenes().LoadSceneNow("HarnessStage", &script().ctx()));
   const Strings expected = {"SceneRoot", "Main Camera", "EditorOnly_ViewMesh", "_UserInterface",
                             "TitleText", "HUD Camera",  "ScoreObject",         "Board"};
   Strings names;

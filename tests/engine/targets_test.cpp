@@ -1,5 +1,6 @@
 // The engine's guest functions, called through their guest addresses: the console player's
-// targets on the stand-in first scene, and the UnityEngine module's functions.
+// targets on the harness stage (the stand-in scene the probes know), and the UnityEngine
+// module's functions.
 #include <cmath>
 #include <vector>
 
@@ -15,7 +16,7 @@ class TargetsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
+    ASSERT_TRUE(eng().scenes().LoadSceneNow("HarnessStage", &script().ctx()));
   }
 
   engine::GameObject* Named(const char* name) {

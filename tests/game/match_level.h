@@ -2,8 +2,8 @@
 // booted runtime with an engine, set up through the central manager's own guest entries as the
 // menus set it up: mode, the player counts (humans on the first slots, computer players on the
 // rest), the start lives and the scene index; then the manager loads the level's scene
-// (LoadCurrentScene), and once it is there the level's named slots and the mode's entries are
-// chosen (SelectNamedEntries) before the level's objects start. Shared by the match tests and
+// (LoadCurrentScene), whose waking chooses the level's named slots and the mode's entries
+// (SelectNamedEntries) before the level's objects start. Shared by the match tests and
 // the match frame benchmark.
 //
 // Only classes and operations of later subsystems stand in: the screen fader on the manager's
@@ -45,7 +45,6 @@ class MatchLevel {
   static constexpr int32_t kScene = 5;  // "Level6" ("Arena4" in mode 5): players in the palette
   static constexpr int32_t kBonusScene = 6;          // "BonusLevel", the level of mode 6
   static constexpr uint32_t kBonusTimeLimit = 120;   // the random match's time limit of mode 6
-  static constexpr int32_t kNamedEntryTables = 6;    // names the manager has per scene and mode
   static constexpr float kFrame = 0.05f;
 
   MatchLevel(testing_support::ScriptRuntime& script, engine::Engine& eng)
@@ -76,23 +75,30 @@ class MatchLevel {
   // The menus' set-up of a match of four, the seed fixed, and the level loaded by the manager.
   // False when the level's scene is not there after the frame.
   bool SetUp(int32_t mode, int32_t humans, int32_t seed) {
+    return SetUpOn(mode, humans, seed, SceneIndex(mode), 0, SceneName(mode));
+  }
+  // The same on a scene index of the manager's scene table `table` (0 the first, 1 and 2 the
+  // alternative tables), which must load the scene `scene`.
+  bool SetUpOn(int32_t mode, int32_t humans, int32_t seed, int32_t index, int32_t table,
+               const std::string& scene) {
     managed::GlobalRandom().Seed(seed);
     Entry(fn::CentralManager_SetMode, mode);
     Entry(fn::CentralManager_SetPlayerCount, 4);
     Entry(fn::CentralManager_SetHumanPlayers, humans);
     Entry(fn::CentralManager_SetComputerPlayers, 4 - humans);
     Entry(fn::CentralManager_SetStartLives, uint32_t{3});
-    Entry(fn::CentralManager_SetSceneIndex, SceneIndex(mode));
+    Entry(fn::CentralManager_SetSceneIndex, index);
     // Mode 6 plays on its own level with the time limit the random match gives it.
     if (mode == 6) Entry(fn::CentralManager_SetTimeLimit, kBonusTimeLimit);
+    // Help: no built class chooses an alternative scene table; the manager's field is written.
+    Manager()->sceneTableIndex = table;
     Entry(fn::CentralManager_LoadCurrentScene);
     Step();
-    if (eng_.scenes().scene_name() != SceneName(mode)) return false;
+    if (eng_.scenes().scene_name() != scene) return false;
     if (!GiveAnnounceSettings() || !GiveRig()) return false;
-    // The manager names a slot set for scene indexes 0 to 5 and an entry set for modes 0 to 5
-    // only (its selection raises for any other): mode 6 on its own level has neither, and its
-    // rules find no entries (its level needs none).
-    if (HasNamedEntries(mode)) Entry(fn::CentralManager_SelectNamedEntries);
+    // The level's named slots and the mode's entries were chosen as the level woke (its
+    // NamedEntriesLoader); the manager names them for scene indexes and modes 0 to 5 only: mode
+    // 6 on its own level has neither, and its rules find no entries (its level needs none).
     return true;
   }
   static std::string SceneName(int32_t mode) {
@@ -100,9 +106,6 @@ class MatchLevel {
     return mode == 5 ? "Arena4" : "Level6";
   }
   static int32_t SceneIndex(int32_t mode) { return mode == 6 ? kBonusScene : kScene; }
-  static bool HasNamedEntries(int32_t mode) {
-    return mode >= 0 && mode < kNamedEntryTables && SceneIndex(mode) < kNamedEntryTables;
-  }
   // The players the set-up spawns for a match of four: two in mode 4 (both on slot 0's
   // controller), four otherwise.
   static uint32_t SpawnedPlayers(int32_t mode) { return mode == 4 ? 2u : 4u; }

@@ -270,7 +270,7 @@ class HarnessScene : public engine_test::EngineTest {
     EngineTest::TearDown();
   }
   void LoadFirstScene() {
-    ASSERT_TRUE(eng().scenes().LoadSceneNow(engine::kFirstScene, &script().ctx()));
+    ASSERT_TRUE(eng().scenes().LoadSceneNow("HarnessStage", &script().ctx()));
   }
   engine::GameObject* Named(const char* name) {
     engine::GameObject* go = eng().scene().FindByName(name);

@@ -2,7 +2,6 @@
 // (unresolved_at_boot.txt) of the ones that wait for classes not built yet. A misspelt name, a
 // symbol of a new stub that nothing brings, or a symbol that got bound without the list knowing
 // all make the set differ.
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,31 +75,29 @@ const std::string kListPath =
 
 class UnresolvedAtBoot : public testing_support::ScriptFixture {};
 
+// Every symbol is bound at boot: the list holds its header comment only, and the boot's set
+// equals it.
 TEST_F(UnresolvedAtBoot, TheBootLeavesExactlyTheListedSymbolsUnresolved) {
   const SymbolSet list = ReadList(kListPath);
-  ASSERT_FALSE(list.empty());
+  EXPECT_TRUE(list.empty()) << "the list has lines again";
   const Difference d = Compare(Unresolved(), list);
   EXPECT_TRUE(d.empty()) << Describe(d);
 }
 
-// The comparison tells both directions apart: a symbol bound by a class that got built, and a
-// symbol nothing brings.
+// The comparison tells both directions apart: a symbol the list still names though the boot
+// bound it (the receiver's operation, which the game library now brings), and a symbol nothing
+// brings.
 TEST_F(UnresolvedAtBoot, ABoundSymbolAndANewOneBothShowInTheDifference) {
-  const SymbolSet list = ReadList(kListPath);
-  // A listed operation (not a class), bound as a module that brought it would bind it.
-  const auto listed = std::find_if(list.begin(), list.end(), [](const auto& entry) {
-    return entry.second.rfind("class:", 0) != 0;
-  });
-  if (listed == list.end()) GTEST_SKIP() << "no operation is left on the list";
-  const auto [module, symbol] = *listed;
-  ASSERT_NE(script().AddTypedDouble<void()>([] {}, symbol.c_str()), 0u);
+  const std::pair<std::string, std::string> bound{"assembly-csharp.dll.xex",
+                                                  "CarryReceiver::Notify"};
+  const std::pair<std::string, std::string> unbound{bound.first, bound.second + "X"};
   SymbolSet boot = Unresolved();
-  EXPECT_FALSE(boot.count({module, symbol}));
-  boot.emplace(module, symbol + "X");
+  EXPECT_FALSE(boot.count(bound));
+  boot.insert(unbound);
 
-  const Difference d = Compare(boot, list);
-  EXPECT_EQ(d.bound, (std::vector<std::string>{module + " " + symbol}));
-  EXPECT_EQ(d.unlisted, (std::vector<std::string>{module + " " + symbol + "X"}));
+  const Difference d = Compare(boot, SymbolSet{bound});
+  EXPECT_EQ(d.bound, (std::vector<std::string>{bound.first + " " + bound.second}));
+  EXPECT_EQ(d.unlisted, (std::vector<std::string>{unbound.first + " " + unbound.second}));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void CarryItem_NotifyAndRelease(Frame& f, gref<CarryItem> self) {
     const uint32_t receiver =
         stub::GameObject_GetComponent(f, carrier, SlotClass(f, kClassCarryReceiver));
     if (receiver == 0) managed::ThrowNullReference();
-    stub::CarryReceiver_Notify(f, receiver);
+    stub::CarryReceiver_Notify(f, gref<CarryReceiver>(receiver));
   }
   fn::CarryItem_Release(f, self);
 }

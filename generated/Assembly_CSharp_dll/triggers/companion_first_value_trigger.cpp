@@ -8,5 +8,5 @@ void CompanionFirstValueTrigger_HandleContact(Frame& f, gref<CompanionFirstValue
                                               gref<Object> other) {
   const uint32_t companion = FindContactCompanion(f, other);
   if (companion == 0) return;
-  stub::PlayerCompanion_TakeFirst(f, companion, self->value);
+  stub::PlayerCompanion_TakeFirst(f, gref<PlayerCompanion>(companion), self->value);
 }

@@ -8,5 +8,5 @@ void CompanionPingTrigger_HandleContact(Frame& f, gref<CompanionPingTrigger> sel
                                         gref<Object> other) {
   const uint32_t companion = FindContactCompanion(f, other);
   if (companion == 0) return;
-  stub::PlayerCompanion_Signal(f, companion);
+  stub::PlayerCompanion_Signal(f, gref<PlayerCompanion>(companion));
 }

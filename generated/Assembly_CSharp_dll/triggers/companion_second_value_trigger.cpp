@@ -8,5 +8,5 @@ void CompanionSecondValueTrigger_HandleContact(Frame& f, gref<CompanionSecondVal
                                                gref<Object> other) {
   const uint32_t companion = FindContactCompanion(f, other);
   if (companion == 0) return;
-  stub::PlayerCompanion_TakeSecond(f, companion, self->value);
+  stub::PlayerCompanion_TakeSecond(f, gref<PlayerCompanion>(companion), self->value);
 }

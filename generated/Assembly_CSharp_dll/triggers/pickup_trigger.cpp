@@ -21,7 +21,7 @@ void PickupTrigger_HandleContact(Frame& f, gref<PickupTrigger> self, gref<Object
   const uint32_t receiver =
       stub::Component_GetComponent(f, other.address, SlotClass(f, kClassPickupReceiver));
   if (receiver == 0) managed::ThrowNullReference();
-  stub::PickupReceiver_Notify(f, receiver);
+  stub::PickupReceiver_Notify(f, gref<PickupReceiver>(receiver));
   self->taken = true;
   const uint32_t parent =
       stub::Transform_get_parent(f, stub::Component_get_transform(f, self.address));

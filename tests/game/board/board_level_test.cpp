@@ -13,6 +13,11 @@
 #include "board/board_behaviour.h"
 #include "board_level_fixture.h"
 #include "triggers/carry_item.h"
+#include "triggers/carry_receiver.h"
+#include "character/player_companion.h"
+#include "triggers/companion_first_value_trigger.h"
+#include "triggers/companion_second_value_trigger.h"
+#include "triggers/pickup_receiver.h"
 #include "manager/central_manager.h"
 #include "match/countdown_timer.h"
 #include "engine_stubs.h"
@@ -252,6 +257,63 @@ TEST_F(BoardLevelTest, PlaysTwoRoundsThroughTheManagersEvents) {
   Frames(10);
   EXPECT_EQ(TimeLeft(), held);
   EXPECT_EQ(Copies(), 0u);
+}
+
+
+// The player prefab's receivers and companion in play: the character walks through a pickup's
+// volume, the three companion volumes and onto a carried item, each volume on a board cell, and
+// the engine's trigger messages reach them; the item's notifying release tells the carrier's
+// receiver.
+TEST_F(BoardLevelTest, TheTriggersTellThePlayersReceiversAndCompanion) {
+  Step(kFrame);
+  Raise(fn::CentralManager_ResetRound);
+  script().Call(fn::CentralManager_SetTimeFactor, Manager(), 1.0f);
+  managed::GlobalRandom().ScriptInts({12, 0});  // the board's copy far off the walk: column 12
+  Raise(fn::CentralManager_StartPlay);
+  Step(kFrame);
+  const auto volume = [&](const std::string& name, int32_t column, engine::GameObject* parent) {
+    engine::GameObject* go = MakeObject(name);
+    if (parent) eng().scene().SetParent(go->transform, parent->transform);
+    MoveTo(go, 0, column);
+    eng().physics().AddBoxCollider(go, {0, 0.5f, 0}, {0.8f, 1.0f, 0.8f})->is_trigger = true;
+    return go;
+  };
+  engine::GameObject* pickup = MakeObject("Pickup");
+  AddBehaviour(volume("PickupVolume", 1, pickup), "PickupTrigger");
+  const uint32_t pickup_wrapper = pickup->wrapper;
+  AddBehaviour(volume("PingVolume", 2, nullptr), "CompanionPingTrigger");
+  gref<CompanionFirstValueTrigger>(
+      AddBehaviour(volume("FirstVolume", 3, nullptr), "CompanionFirstValueTrigger"))
+      ->value = 4;
+  gref<CompanionSecondValueTrigger>(
+      AddBehaviour(volume("SecondVolume", 4, nullptr), "CompanionSecondValueTrigger"))
+      ->value = 9;
+  engine::GameObject* item_object = volume("Item", 5, nullptr);
+  const gref<CarryItem> item(AddBehaviour(item_object, "CarryItem"));
+  item->minX = -20;
+  item->maxX = 20;
+  const uint32_t item_wrapper = item_object->wrapper;
+
+  const auto on_player = [&](ClassHandle cls) {
+    return eng().scene().GetComponent(player_, Slot(cls))->wrapper;
+  };
+  const gref<PickupReceiver> pickups(on_player(kClassPickupReceiver));
+  const gref<PlayerCompanion> companion(on_player(kClassPlayerCompanion));
+  const gref<CarryReceiver> carried(on_player(kClassCarryReceiver));
+  WalkTo(0, 5);
+  Step(kFrame);
+  EXPECT_EQ(pickups->pickups.get(), 1);
+  EXPECT_FALSE(eng().scene().IsAlive(pickup_wrapper)) << "the pickup is taken";
+  EXPECT_EQ(companion->signals.get(), 1);
+  EXPECT_EQ(companion->firstValue.get(), 4);
+  EXPECT_EQ(companion->secondValue.get(), 9);
+  EXPECT_EQ(item->carrier.raw, player_->wrapper);
+  EXPECT_EQ(carried->notifications.get(), 0);
+  script().Call(fn::CarryItem_NotifyAndRelease, item);
+  EXPECT_EQ(carried->notifications.get(), 1);
+  Step(kFrame);
+  EXPECT_FALSE(eng().scene().IsAlive(item_wrapper));
+  EXPECT_FALSE(pc_->outOfPlay);
 }
 
 }  // namespace

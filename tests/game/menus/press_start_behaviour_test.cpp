@@ -99,14 +99,14 @@ TEST_F(PressStartBehaviourTest, ConfirmStartsOnlyAnUnlockedStage) {
   SetUnlocked(2);
   Press(kNext);
   Press(kConfirm);
-  EXPECT_EQ(loads_, std::vector<std::string>{"Stage02"});
+  EXPECT_EQ(loads_, std::vector<std::string>{"Level2"});
   Press(kNext);  // stage 3 is locked
   EXPECT_EQ(text_->text, Text(173));
   Press(kConfirm);
   EXPECT_EQ(loads_.size(), 1u);
   SetUnlocked(-1);  // compared unsigned: every stage is open
   Press(kConfirm);
-  EXPECT_EQ(loads_.back(), "Stage03");
+  EXPECT_EQ(loads_.back(), "Level3");
   // Starting a stage does not close the chooser.
   EXPECT_EQ(eng().scene().FindGameObject(holder_->wrapper), holder_);
 }
@@ -119,7 +119,7 @@ class PressStartStageLoadTest : public PressStartBehaviourTest {
     record_loads_ = false;
     PressStartBehaviourTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"Stage01", "Stage02"}) {
+    for (const char* name : {"Level1", "Level2"}) {
       eng().scenes().RegisterScene(name, [this, name](engine::Engine&) { loads_.push_back(name); });
     }
   }
@@ -130,8 +130,8 @@ TEST_F(PressStartStageLoadTest, ConfirmHasTheEngineLoadTheChosenStage) {
   Press(kConfirm);
   EXPECT_TRUE(loads_.empty());  // asked for in this frame, loaded at its end
   Step();
-  EXPECT_EQ(loads_, std::vector<std::string>{"Stage02"});
-  EXPECT_EQ(eng().scenes().scene_name(), "Stage02");
+  EXPECT_EQ(loads_, std::vector<std::string>{"Level2"});
+  EXPECT_EQ(eng().scenes().scene_name(), "Level2");
 }
 
 // A notice belongs to the scene it is shown in: the load of the next scene closes it, so that the
@@ -139,7 +139,7 @@ TEST_F(PressStartStageLoadTest, ConfirmHasTheEngineLoadTheChosenStage) {
 TEST_F(PressStartStageLoadTest, TheNextSceneLoadClosesTheNotice) {
   ShowNotice("loading");
   ASSERT_TRUE(Suspended());
-  ASSERT_TRUE(eng().scenes().LoadScene("Stage01"));
+  ASSERT_TRUE(eng().scenes().LoadScene("Level1"));
   EXPECT_TRUE(Suspended()) << "shown until the load at the end of the frame";
   Step();
   EXPECT_FALSE(Suspended());

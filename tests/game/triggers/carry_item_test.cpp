@@ -1,6 +1,7 @@
 // CarryItem on engine objects: its drift along x between its bounds, the ride on the first
 // tagged object that touches it (height and rotation every frame), its releases (bounds, the
 // game states 0 and 3, detach, discard, the notifying release) and a destroyed carrier.
+#include <string>
 #include <vector>
 
 #include "triggers/carry_item.h"
@@ -8,6 +9,7 @@
 #include "manager/central_manager.h"
 #include "contact_fixture.h"
 #include "engine_stubs.h"
+#include "player/scripting/stub_calls.h"
 
 namespace game_test {
 namespace {
@@ -19,11 +21,6 @@ class CarryItemTest : public ContactFixture {
     if (HasFatalFailure()) return;
     script().BindStub(stub::CentralManager_GetGameState, [this](uint32_t) { return state_; });
     script().BindStub(stub::CentralManager_GetTimeFactor, [this](uint32_t) { return factor_; });
-    receiver_class_ = StandInClass(kClassCarryReceiver, "CarryReceiver", 0x20);
-    script().BindStub(stub::CarryReceiver_Notify, [this](uint32_t receiver) {
-      notified_.push_back(receiver);
-      EXPECT_TRUE(Alive()) << "told before the release";
-    });
     object_ = MakeObject("item");
     object_->transform->local_position = {0, 1, 4};
     eng().physics().AddBoxCollider(object_)->is_trigger = true;
@@ -50,8 +47,6 @@ class CarryItemTest : public ContactFixture {
 
   int32_t state_ = 1;
   float factor_ = 1;
-  ClassHandle receiver_class_ = 0;
-  std::vector<uint32_t> notified_;
   engine::GameObject* object_ = nullptr;
   uint32_t object_wrapper_ = 0;
   gref<CarryItem> item_;
@@ -194,14 +189,27 @@ TEST_F(CarryItemTest, TheGameStatesZeroAndThreeEndTheItem) {
   }
 }
 
+// The carrier's receiver hears of it before the item is destroyed; a receiver of another object
+// hears nothing.
 TEST_F(CarryItemTest, TheNotifyingReleaseTellsTheCarriersReceiverFirst) {
   const uint32_t carrier = Tagged({1, 0, 4});
-  engine::GameObject* carrier_object = eng().scene().FindGameObject(carrier);
-  const uint32_t receiver =
-      eng().scene().AddScript(carrier_object, receiver_class_, &script().ctx())->wrapper;
+  const gref<CarryReceiver> receiver(
+      AddBehaviour(eng().scene().FindGameObject(carrier), "CarryReceiver"));
+  const gref<CarryReceiver> bystander(
+      AddBehaviour(eng().scene().FindGameObject(Tagged({3, 0, 4})), "CarryReceiver"));
   Touch(carrier);
+  scripting::StartStubCallRecord();
   script().Call(fn::CarryItem_NotifyAndRelease, item_);
-  EXPECT_EQ(notified_, std::vector<uint32_t>{receiver});
+  std::vector<std::string> calls;
+  for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+    if (c.symbol == "CarryReceiver::Notify" || c.symbol == "UnityEngine.Object::Destroy") {
+      calls.push_back(c.symbol);
+    }
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"CarryReceiver::Notify",
+                                             "UnityEngine.Object::Destroy"}));
+  EXPECT_EQ(receiver->notifications.get(), 1);
+  EXPECT_EQ(bystander->notifications.get(), 0);
   EXPECT_FALSE(item_->carrier);
   Step();
   EXPECT_FALSE(Alive());
@@ -219,6 +227,7 @@ TEST_F(CarryItemTest, ACarrierWithoutAReceiverRaisesAndKeepsTheItem) {
 
 // Without a carrier the notifying release, and the discard always, only release.
 TEST_F(CarryItemTest, DiscardAndANotifyingReleaseWithoutCarrierOnlyRelease) {
+  scripting::StartStubCallRecord();
   for (const auto& release : {fn::CarryItem_NotifyAndRelease, fn::CarryItem_Discard}) {
     const uint32_t wrapper = MakeObject("item")->wrapper;
     const gref<CarryItem> item(AddBehaviour(eng().scene().FindGameObject(wrapper), "CarryItem"));
@@ -228,7 +237,9 @@ TEST_F(CarryItemTest, DiscardAndANotifyingReleaseWithoutCarrierOnlyRelease) {
     Step();
     EXPECT_FALSE(eng().scene().IsAlive(wrapper));
   }
-  EXPECT_TRUE(notified_.empty());
+  for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+    EXPECT_NE(c.symbol, "CarryReceiver::Notify") << "no receiver is told";
+  }
 }
 
 }  // namespace

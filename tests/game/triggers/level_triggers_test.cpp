@@ -1,5 +1,6 @@
 // The small level triggers on engine objects: the sound switch, the three companion triggers,
 // the preset point sets, the pickup trigger and the debug contact logger.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,36 @@
 #include "character/player_companion.h"
 #include "level/preset_points.h"
 #include "triggers/sound_switch_trigger.h"
+#include "player/scripting/stub_calls.h"
 
 namespace game_test {
 namespace {
+
+// Runs a handler with the record of stub calls on and notes, in order, each call it made to an
+// operation of the receiver class: "Operation(receiver)" or "Operation(receiver,value)". The
+// receivers are the game library's own, so the operations run too.
+void NoteReceiverCalls(std::vector<std::string>& notes, const std::string& receiver_class,
+                       const std::function<void()>& run) {
+  const auto note = [&] {
+    for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+      if (c.symbol.rfind(receiver_class + "::", 0) != 0) continue;
+      std::string line = c.symbol.substr(receiver_class.size() + 2) + "(" +
+                         std::to_string(c.arguments.at(0).word());
+      if (c.arguments.size() > 1) {
+        line += "," + std::to_string(static_cast<int32_t>(c.arguments[1].word()));
+      }
+      notes.push_back(line + ")");
+    }
+  };
+  scripting::StartStubCallRecord();
+  try {
+    run();
+  } catch (...) {
+    note();
+    throw;
+  }
+  note();
+}
 
 // --- SoundSwitchTrigger ---
 
@@ -112,6 +140,7 @@ struct CompanionMember {
   uint32_t handler;
   const char* call;  // the companion operation, with the value where it takes one
   bool has_value;
+  std::vector<int32_t> kept;  // what the companion keeps after two entries, the second with -3
 };
 
 class CompanionTriggerTest : public ContactFixture {
@@ -119,23 +148,26 @@ class CompanionTriggerTest : public ContactFixture {
   void SetUp() override {
     ContactFixture::SetUp();
     if (HasFatalFailure()) return;
-    companion_class_ = StandInClass(kClassPlayerCompanion, "PlayerCompanion", 0x20);
-    script().BindStub(stub::PlayerCompanion_Signal,
-                      [this](uint32_t c) { Note(fmt::format("Signal({})", c)); });
-    script().BindStub(stub::PlayerCompanion_TakeFirst, [this](uint32_t c, int32_t v) {
-      Note(fmt::format("TakeFirst({},{})", c, v));
-    });
-    script().BindStub(stub::PlayerCompanion_TakeSecond, [this](uint32_t c, int32_t v) {
-      Note(fmt::format("TakeSecond({},{})", c, v));
-    });
+    companion_class_ = Slot(kClassPlayerCompanion);
+  }
+  // The member's handler on the trigger, its companion calls noted.
+  void Run(const CompanionMember& m, uint32_t trigger, uint32_t collider) {
+    NoteReceiverCalls(calls_, "PlayerCompanion",
+                      [&] { script().Call(m.handler, trigger, collider); });
+  }
+  // What the companion keeps: its signals, its first value and its second value.
+  std::vector<int32_t> Kept(uint32_t companion) {
+    const gref<PlayerCompanion> c(companion);
+    return {c->signals.get(), c->firstValue.get(), c->secondValue.get()};
   }
   static std::vector<CompanionMember> Members() {
     return {{"CompanionPingTrigger", fn::CompanionPingTrigger_HandleContact.address, "Signal",
-             false},
+             false, {2, 0, 0}},
             {"CompanionFirstValueTrigger", fn::CompanionFirstValueTrigger_HandleContact.address,
-             "TakeFirst", true},
+             "TakeFirst", true, {0, -3, 0}},
             {"CompanionSecondValueTrigger",
-             fn::CompanionSecondValueTrigger_HandleContact.address, "TakeSecond", true}};
+             fn::CompanionSecondValueTrigger_HandleContact.address, "TakeSecond", true,
+             {0, 0, -3}}};
   }
   // A tagged object with a companion (companion_); returns its collider.
   uint32_t WithCompanion(const std::string& tag) {
@@ -160,10 +192,11 @@ TEST_F(CompanionTriggerTest, EveryTaggedEntryReachesTheMembersOperation) {
     const uint32_t trigger = AddBehaviour(MakeObject(m.name), m.name);
     const uint32_t collider = WithCompanion(PlayerTagText());
     if (m.has_value) script().Write<int32_t>(trigger + 0x10, 7);
-    script().Call(m.handler, trigger, collider);
+    Run(m, trigger, collider);
     if (m.has_value) script().Write<int32_t>(trigger + 0x10, -3);
-    script().Call(m.handler, trigger, collider);
+    Run(m, trigger, collider);
     EXPECT_EQ(calls_, (std::vector<std::string>{CallOf(m, 7), CallOf(m, -3)})) << m.name;
+    EXPECT_EQ(Kept(companion_), m.kept) << m.name;
   }
 }
 
@@ -171,12 +204,13 @@ TEST_F(CompanionTriggerTest, NoTagNoCompanionOrADeadOneCallsNothing) {
   for (const CompanionMember& m : Members()) {
     calls_.clear();
     const uint32_t trigger = AddBehaviour(MakeObject(m.name), m.name);
-    script().Call(m.handler, trigger, WithCompanion("Untagged"));
-    script().Call(m.handler, trigger, EnteringCharacter());  // a character, no companion
+    Run(m, trigger, WithCompanion("Untagged"));
+    EXPECT_EQ(Kept(companion_), (std::vector<int32_t>{0, 0, 0})) << m.name;
+    Run(m, trigger, EnteringCharacter());  // a character, no companion
     const uint32_t collider = WithCompanion(PlayerTagText());
     eng().scene().Destroy(companion_);
     Step();
-    script().Call(m.handler, trigger, collider);
+    Run(m, trigger, collider);
     EXPECT_TRUE(calls_.empty()) << m.name;
   }
 }
@@ -186,7 +220,7 @@ TEST_F(CompanionTriggerTest, AnotherClassUnderTheCompanionNameRaisesInvalidCast)
   for (const CompanionMember& m : Members()) {
     const uint32_t trigger = AddBehaviour(MakeObject(m.name), m.name);
     const uint32_t collider = EnteringWith(PlayerTagText(), lookalike);
-    EXPECT_EQ(RaisedKind([&] { script().Call(m.handler, trigger, collider); }),
+    EXPECT_EQ(RaisedKind([&] { Run(m, trigger, collider); }),
               managed::ExceptionKind::kInvalidCast)
         << m.name;
   }
@@ -257,9 +291,7 @@ class PickupTriggerTest : public ContactFixture {
   void SetUp() override {
     ContactFixture::SetUp();
     if (HasFatalFailure()) return;
-    receiver_class_ = StandInClass(kClassPickupReceiver, "PickupReceiver", 0x20);
-    script().BindStub(stub::PickupReceiver_Notify,
-                      [this](uint32_t r) { Note(fmt::format("Notify({})", r)); });
+    receiver_class_ = Slot(kClassPickupReceiver);
     pickup_ = MakeObject("pickup");
     sibling_ = MakeObject("pickup model");
     engine::GameObject* volume = MakeObject("pickup volume");
@@ -276,8 +308,10 @@ class PickupTriggerTest : public ContactFixture {
     return collider;
   }
   void Contact(uint32_t trigger, uint32_t collider) {
-    script().Call(fn::PickupTrigger_HandleContact, trigger, collider);
+    NoteReceiverCalls(calls_, "PickupReceiver",
+                      [&] { script().Call(fn::PickupTrigger_HandleContact, trigger, collider); });
   }
+  int32_t Pickups() { return gref<PickupReceiver>(receiver_)->pickups; }
   // By the wrapper: the engine frees a destroyed object's record.
   bool Alive(uint32_t wrapper) { return eng().scene().IsAlive(wrapper); }
 
@@ -295,6 +329,7 @@ TEST_F(PickupTriggerTest, ATaggedEntryNotifiesOnceAndRemovesThePickup) {
 
   Contact(trigger_, Collector());
   EXPECT_EQ(calls_, std::vector<std::string>{fmt::format("Notify({})", receiver_)});
+  EXPECT_EQ(Pickups(), 1);
   Step();
   EXPECT_FALSE(Alive(pickup_wrapper_));
   EXPECT_FALSE(Alive(sibling_wrapper_)) << "the pickup's other children go with it";
@@ -304,12 +339,15 @@ TEST_F(PickupTriggerTest, TheEnginesTriggerMessageTakesThePickup) {
   eng().physics().AddBoxCollider(eng().scene().FindGameObject(trigger_))->is_trigger = true;
   engine::GameObject* collector = eng().scene().FindGameObject(Collector());
   collector->transform->local_position = {20, 0, 0};
-  Step();
+  NoteReceiverCalls(calls_, "PickupReceiver", [&] { Step(); });
   EXPECT_TRUE(calls_.empty());
   collector->transform->local_position = {0, 0, 0.5f};
-  Step();
-  Step();
+  NoteReceiverCalls(calls_, "PickupReceiver", [&] {
+    Step();
+    Step();
+  });
   EXPECT_EQ(calls_, std::vector<std::string>{fmt::format("Notify({})", receiver_)});
+  EXPECT_EQ(Pickups(), 1);
   EXPECT_FALSE(Alive(pickup_wrapper_));
 }
 

@@ -63,12 +63,16 @@ void PlayerCountItem_Apply(Frame& f, gref<PlayerCountItem> self) {
   self->base.base.fixedValueText = stub::Int32_ToString(f, f.AllocValue(be<int32_t>(value)));
 }
 
-// The human-count entry hands over the chosen computer players, then makes the shared count the
-// four-player complement again; flag 2 follows the shared count as it is then.
+// Either entry hands over the chosen human players first and then the chosen computer players,
+// so that the manager's counts are the ones the screen shows (the computer-player count is
+// capped by the manager's human count and makes its player count). The human-count entry then
+// makes the shared count the four-player complement again; flag 2 follows the shared count as it
+// is then.
 void PlayerCountItem_Activate(Frame& f, gref<PlayerCountItem> self) {
   const int32_t kind = self->base.countKind;
   if (kind != kCountKindHumans && kind != kCountKindComputers) return;
   const gref<PlayerCountBaseItemStatics> c = Counts(f);
+  stub::CentralManager_SetHumanPlayers(f, Manager(f), c->humanCount);
   stub::CentralManager_SetComputerPlayers(f, Manager(f), c->computerCount);
   if (kind == kCountKindHumans) c->computerCount = kMaxPlayers - c->humanCount;
   if (c->computerCount > 0) {

@@ -1,6 +1,6 @@
 // HumanCountItem, PlayerCountBaseItem and PlayerCountItem: the human count's bounded steps and
 // confirm; the shared counts seeded from the manager and stepped under the four-player rule; the
-// confirms that hand the computer players over and set flag 2 from the count left.
+// confirms that hand both counts over and set flag 2 from the count left.
 #include <string>
 #include <vector>
 
@@ -116,28 +116,39 @@ TEST_F(CountItemsTest, TheFourPlayerRuleOverTheSteps) {
   }
 }
 
-TEST_F(CountItemsTest, ConfirmHandsTheComputerPlayersOverAndSetsFlagTwoFromWhatIsLeft) {
+// Either count's confirm hands the chosen humans over before the chosen computer players, so the
+// manager holds the counts the screen shows: without the humans, a menu showing one human and
+// three computer players started a match of three computer players on a fresh manager.
+TEST_F(CountItemsTest, ConfirmHandsBothCountsOverAndSetsFlagTwoFromWhatIsLeft) {
   counts_ = Counts();
-  Manager()->humanPlayerCount = 2;
   struct Case {
     int32_t kind;
     std::pair<int32_t, int32_t> from;
     std::vector<std::string> calls;
     int32_t computers_after;
+    std::vector<int32_t> manager_after;  // humans, computer players, players
   };
   const std::vector<Case> cases = {
-      {1, {2, 1}, {"SetComputerPlayers(1)", "ClearFlag(2)"}, 2},
-      {2, {2, 0}, {"SetComputerPlayers(0)", "SetFlag(2)"}, 0},
-      {2, {2, 2}, {"SetComputerPlayers(2)", "ClearFlag(2)"}, 2},
+      {1, {1, 3}, {"SetHumanPlayers(1)", "SetComputerPlayers(3)", "ClearFlag(2)"}, 3, {1, 3, 4}},
+      {1, {2, 1}, {"SetHumanPlayers(2)", "SetComputerPlayers(1)", "ClearFlag(2)"}, 2, {2, 1, 3}},
+      {2, {2, 0}, {"SetHumanPlayers(2)", "SetComputerPlayers(0)", "SetFlag(2)"}, 0, {2, 0, 2}},
+      {2, {1, 2}, {"SetHumanPlayers(1)", "SetComputerPlayers(2)", "ClearFlag(2)"}, 2, {1, 2, 3}},
+      // A fresh manager's seed: no human, four computer players.
+      {2, {0, 4}, {"SetHumanPlayers(0)", "SetComputerPlayers(4)", "ClearFlag(2)"}, 4, {0, 4, 4}},
       // The flag follows the new count: 4 humans leave none, whatever was handed over.
-      {1, {4, 1}, {"SetComputerPlayers(1)", "SetFlag(2)"}, 0},
-      {3, {2, 1}, {}, 1},
+      {1, {4, 1}, {"SetHumanPlayers(4)", "SetComputerPlayers(1)", "SetFlag(2)"}, 0, {4, 0, 4}},
+      {3, {2, 1}, {}, 1, {4, 0, 4}},
   };
   for (const Case& c : cases) {
     Set(c.from.first, c.from.second);
     const auto item = Count(c.kind);
     EXPECT_EQ(ManagerCalls([&] { Virtual(item.address, kSlotItemActivate); }), c.calls) << c.kind;
     EXPECT_EQ(counts_->computerCount.get(), c.computers_after);
+    const gref<CentralManager> m = Manager();
+    EXPECT_EQ((std::vector<int32_t>{m->humanPlayerCount.get(), m->computerPlayerCount.get(),
+                                    m->playerCount.get()}),
+              c.manager_after)
+        << c.kind << " from " << c.from.first << "," << c.from.second;
   }
 }
 

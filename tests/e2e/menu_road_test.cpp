@@ -1,0 +1,158 @@
+// Runs the built program headless on its own game data (build/assets, the title screen as the
+// first scene) with a user folder of its own, driven only by pad words in the test command file
+// and the scene probe: start on the title loads the main menu; there the options screen's sound
+// settings page steps the music level down and closes (which saves the settings); then the set-up
+// road (Play, the first game mode, the player counts, the sixth stage, the ready screen's start)
+// has the manager load "Level6", whose match set-up spawns the four players. One run raises the
+// human count to one (three computer players follow), the other keeps the fresh manager's
+// seed of four computer players and no human.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/built_program_run.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+using testing_support::Occurrences;
+
+constexpr auto kTimeout = std::chrono::seconds(30);
+// The pad words (the test controller's buttons) and what the menus read them as.
+constexpr const char* kPadStart = "10";    // start: the title accepts the pad
+constexpr const char* kPadUp = "1";        // the previous entry
+constexpr const char* kPadDown = "2";      // the next entry (the settings page: the next row)
+constexpr const char* kPadRight = "8";     // an entry's value back (the settings: level down)
+constexpr const char* kPadLeft = "4";      // an entry's value forward (one human more)
+constexpr const char* kPadConfirm = "1000";  // the pad's A: confirm
+constexpr const char* kPadBack = "2000";     // the pad's B: back (the settings page closes)
+constexpr const char* kSavedLine = "SaveData: handing the settings record to storage";
+constexpr const char* kLevelLoad = "Loading scene Level6";
+
+class MenuRoadRun : public testing_support::BuiltProgramRun {
+ protected:
+  void SetUp() override {
+    MakeRunFolder("zandrel-menu-road", "0");
+    fs::create_directories(dir_ / "home");
+  }
+  // The built program on its own data (no data root given), headless, with the user folder of
+  // this run.
+  std::unique_ptr<ChildProcess> Start() {
+    auto child = std::make_unique<ChildProcess>(
+        fs::path(ZANDREL_BIN_DIR) / "ZandrelRecomp", std::vector<std::string>{},
+        std::map<std::string, std::string>{{"SDL_VIDEODRIVER", "dummy"},
+                                           {"ZANDREL_TEST_INPUT", commands_.string()},
+                                           {"HOME", (dir_ / "home").string()}},
+        std::vector<std::string>{"ZANDREL_DUMP_MODULES", "DISPLAY", "WAYLAND_DISPLAY",
+                                 "ZANDREL_MENU_TRACE", "ZANDREL_VISIBILITY_TRACE"});
+    EXPECT_TRUE(child->WaitForOutput("TitleScreen: system language English", kTimeout))
+        << child->output();
+    return child;
+  }
+  // Holds a pad word for a few frames (the program reads the file at most every 20 ms), shorter
+  // than the menus' repeat delay so that a held direction acts once, then releases every button
+  // for longer than that delay.
+  void Press(const char* word) {
+    Command(word);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Command("0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  void Presses(const std::vector<const char*>& words) {
+    for (const char* w : words) Press(w);
+  }
+  // From the title to the main menu.
+  bool ToTheMenu(ChildProcess& child) {
+    Press(kPadStart);
+    if (!child.WaitForOutput("Loading scene MainMenu", kTimeout)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return true;
+  }
+  // Asks for scene probes until one lists the four spawned players; the last probe's lines.
+  std::string ProbeForPlayers(ChildProcess& child) {
+    const auto end = std::chrono::steady_clock::now() + kTimeout;
+    std::string probe;
+    while (std::chrono::steady_clock::now() < end && child.running()) {
+      const size_t probes = Occurrences(child.output(), "DISPLAY_SCENE count=");
+      Command("scene_probe");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      Command("0");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const std::string out = child.output();
+      if (Occurrences(out, "DISPLAY_SCENE count=") == probes) continue;
+      probe = out.substr(out.rfind("DISPLAY_SCENE count="));
+      if (Occurrences(probe, " name=Player(Clone) ") >= 4) break;
+    }
+    return probe;
+  }
+  void Stop(ChildProcess& child) {
+    Command("stop_test");
+    EXPECT_EQ(child.Wait(kTimeout), 0) << child.output();
+  }
+  // What the run's log shows of the menus, up to the level's load: no script exception and no
+  // unbound call.
+  static void ExpectCleanMenus(const std::string& out) {
+    const size_t level = out.find(kLevelLoad);
+    ASSERT_NE(level, std::string::npos) << out;
+    EXPECT_EQ(Occurrences(out.substr(0, level), "Exception in"), 0u) << out.substr(0, level);
+    EXPECT_EQ(out.find("Unresolved call target"), std::string::npos) << out;
+    EXPECT_EQ(Occurrences(out, "Loading scene MainMenu"), 1u) << out;
+    EXPECT_NE(out.find("CentralManager: loading scene Level6"), std::string::npos) << out;
+  }
+  static void ExpectFourActivePlayers(const std::string& probe) {
+    EXPECT_EQ(Occurrences(probe, " name=Player(Clone) "), 4u) << probe;
+    for (size_t at = probe.find(" name=Player(Clone) "); at != std::string::npos;
+         at = probe.find(" name=Player(Clone) ", at + 1)) {
+      const std::string line = probe.substr(at, probe.find('\n', at) - at);
+      EXPECT_NE(line.find(" active=1"), std::string::npos) << line;
+    }
+  }
+};
+
+// Title, main menu, the sound settings (music one step down, closed and saved), then one human
+// and three computer players in mode 0 on the sixth stage.
+TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComputers) {
+  const std::unique_ptr<ChildProcess> child = Start();
+  ASSERT_TRUE(ToTheMenu(*child)) << child->output();
+  Presses({kPadDown, kPadConfirm, kPadRight, kPadBack});  // Options, music down, close
+  ASSERT_TRUE(child->WaitForOutput(kSavedLine, kTimeout)) << child->output();
+  Presses({kPadUp, kPadConfirm,  // Play
+           kPadConfirm,          // the first mode (0), the sixth stage chosen with it
+           kPadLeft,             // one human: the computer players follow to three
+           kPadConfirm,          // both counts handed over
+           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,  // the sixth stage
+           kPadConfirm});        // start
+  ASSERT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
+  const std::string probe = ProbeForPlayers(*child);
+  Stop(*child);
+  const std::string out = child->output();
+  ExpectCleanMenus(out);
+  ExpectFourActivePlayers(probe);
+  EXPECT_LT(out.find(kSavedLine), out.find(kLevelLoad));
+  EXPECT_EQ(Occurrences(out, kSavedLine), 1u) << out;
+}
+
+// Four computer players: the counts as the fresh manager seeds them (no human) confirmed at once.
+TEST_F(MenuRoadRun, AMatchOfFourComputerPlayers) {
+  const std::unique_ptr<ChildProcess> child = Start();
+  ASSERT_TRUE(ToTheMenu(*child)) << child->output();
+  Presses({kPadConfirm, kPadConfirm, kPadConfirm,  // Play, the first mode, the seeded counts
+           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm, kPadConfirm});
+  ASSERT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
+  const std::string probe = ProbeForPlayers(*child);
+  Stop(*child);
+  const std::string out = child->output();
+  ExpectCleanMenus(out);
+  ExpectFourActivePlayers(probe);
+  EXPECT_EQ(out.find(kSavedLine), std::string::npos) << "nothing was saved on this road";
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The stand-in main menu (data/scenes/MainMenu) in frames, driven by pad 0 as the built program
+// drives it (the scene's input updater turns the pad into the button words): the screen the
+// return to the menu names is the one shown first, for each of its six names; the set-up road
+// from the first screen through a game mode, the player counts and a stage to the confirm that
+// has the manager load the chosen level, with one human and three computer players or with four
+// computer players; the options screen's sound settings page, which steps a level and saves on
+// closing; and the first screen's scene-load entries, each of whose scenes leads back to the menu.
+#include <string>
+#include <vector>
+
+#include "menus/items/items_fixture.h"
+#include "menus/items/player_count_base_item.h"
+#include "menus/menu_return_widget.h"
+
+namespace game_test {
+namespace {
+
+// Pad words (the engine's pad buttons) and what the menu reads them as.
+constexpr uint16_t kPadUp = 0x0001;     // the previous item
+constexpr uint16_t kPadDown = 0x0002;   // the next item
+constexpr uint16_t kPadLeft = 0x0004;   // the item's value forward
+constexpr uint16_t kPadRight = 0x0008;  // the item's value back
+constexpr uint16_t kPadA = 0x1000;      // confirm
+constexpr uint16_t kPadB = 0x2000;      // back
+
+class MainMenuFlowTest : public ItemsFixture {
+ protected:
+  void SetUp() override {
+    ItemsFixture::SetUp();
+    if (HasFatalFailure()) return;
+    RedirectShowEffectAt();
+    // The fixture's own camera would be the main camera beside the scene's.
+    eng().scene().Destroy(camera_object_->wrapper);
+    Step(0.1f);
+    for (const char* level : {"Level4", "Level6", "Arena2", "BonusLevel"}) {
+      eng().scenes().RegisterScene(level, [this, level](engine::Engine&) {
+        loads_.push_back(level);
+      });
+    }
+  }
+  // The menu scene with the named screen to be shown first, started.
+  void LoadMenu(const std::string& first_screen) {
+    Manager()->startScreenName = gref<managed::String>(script().NewString(first_screen));
+    ASSERT_TRUE(eng().scenes().LoadSceneNow("MainMenu", &script().ctx()));
+    screens_.clear();
+    for (const char* name : kScreens) screens_.push_back(Find(name));
+    Step(0.1f);  // every behaviour starts; the companion lays the screens out
+    ASSERT_TRUE(script().logs().matching("Exception").empty()) << "no start failed";
+  }
+  gref<MenuScreen> Find(const std::string& name) {
+    engine::GameObject* go = eng().scene().FindByName(name);  // while every screen is active
+    EXPECT_NE(go, nullptr) << name;
+    if (!go) return gref<MenuScreen>();
+    for (engine::Component* c : go->components) {
+      if (auto* b = dynamic_cast<engine::ScriptBehaviour*>(c)) return gref<MenuScreen>(b->wrapper);
+    }
+    return gref<MenuScreen>();
+  }
+  // The names of the screens shown now.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < screens_.size(); ++i) {
+      engine::GameObject* go = eng().scene().FindGameObject(screens_[i].address);
+      if (go && go->active_self) out.push_back(kScreens[i]);
+    }
+    return out;
+  }
+  bool SettingsShown() {
+    engine::GameObject* go = eng().scene().FindByName("SoundSettings");
+    return go && go->active_self;
+  }
+  // A press of the pad word for one frame, then frames with no button (longer than the menus'
+  // repeat delay).
+  void Press(uint16_t buttons) {
+    engine::PadState pad;
+    pad.connected = true;
+    pad.buttons = buttons;
+    eng().input().SetPad(0, pad);
+    Step(0.1f);
+    pad.buttons = 0;
+    eng().input().SetPad(0, pad);
+    for (int i = 0; i < 4; ++i) Step(0.1f);
+  }
+  void Presses(std::initializer_list<uint16_t> words) {
+    for (uint16_t w : words) Press(w);
+  }
+  std::vector<int32_t> Counts() {
+    const gref<CentralManager> m = Manager();
+    return {m->humanPlayerCount.get(), m->computerPlayerCount.get(), m->playerCount.get()};
+  }
+  int32_t SceneIndex() { return script().Call<int32_t>(fn::CentralManager_GetSceneIndex, Manager()); }
+
+  static constexpr const char* kScreens[] = {
+      "TitleScreen", "ModeScreen",  "VersusScreen", "PartyScreen",      "TeamScreen",
+      "ArenaScreen", "ChallengeScreen", "StageScreen", "ArenaStageScreen", "ReadyScreen",
+      "OptionsScreen", "SoundScreen"};
+  std::vector<gref<MenuScreen>> screens_;
+  std::vector<std::string> loads_;
+};
+
+// Each of the six names the return to the menu stores (by the mode played) is a screen of the
+// menu scene, and the one named is the only one shown when the scene starts.
+TEST_F(MainMenuFlowTest, EachNameTheReturnStoresIsTheScreenShownFirst) {
+  for (uint32_t i = 0; i < 6; ++i) {
+    const std::string name = SlotText(kMrwScreenNames + i);
+    LoadMenu(name);
+    EXPECT_EQ(Shown(), std::vector<std::string>{name});
+    EXPECT_FALSE(SettingsShown());
+  }
+}
+
+// A match of one human and three computer players in mode 0 on stage 6: the game type, the
+// raised human count (the computer players follow to three), the stage and the confirm; the
+// manager holds what the screens showed and loads "Level6".
+TEST_F(MainMenuFlowTest, TheSetUpRoadLoadsTheChosenLevelWithTheChosenPlayers) {
+  LoadMenu("TitleScreen");
+  ASSERT_EQ(Shown(), std::vector<std::string>{"TitleScreen"});
+  Press(kPadA);  // Play
+  ASSERT_EQ(Shown(), std::vector<std::string>{"ModeScreen"});
+  Press(kPadA);  // the first mode
+  ASSERT_EQ(Shown(), std::vector<std::string>{"VersusScreen"});
+  EXPECT_EQ(Manager()->mode.get(), 0);
+  const auto counts =
+      gref<PlayerCountBaseItemStatics>(managed::StaticFields(Slot(kClassPlayerCountBaseItem)));
+  EXPECT_EQ(counts->humanCount.get(), 0) << "seeded from the fresh manager";
+  EXPECT_EQ(counts->computerCount.get(), 4);
+  Press(kPadLeft);  // one human more
+  EXPECT_EQ(counts->humanCount.get(), 1);
+  EXPECT_EQ(counts->computerCount.get(), 3);
+  const gref<MenuScreen> versus = screens_[2];
+  EXPECT_EQ(script().ReadString(ItemOf(versus, 0)->fixedValueText.raw.get()), "1");
+  EXPECT_EQ(script().ReadString(ItemOf(versus, 1)->fixedValueText.raw.get()), "3");
+  Press(kPadA);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"StageScreen"});
+  EXPECT_EQ(Counts(), (std::vector<int32_t>{1, 3, 4}));
+  Presses({kPadDown, kPadDown, kPadDown, kPadDown, kPadDown});  // stage 6
+  Press(kPadA);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"ReadyScreen"});
+  EXPECT_EQ(SceneIndex(), 5);
+  EXPECT_TRUE(loads_.empty());
+  Press(kPadA);
+  EXPECT_EQ(loads_, std::vector<std::string>{"Level6"});
+  EXPECT_EQ(Manager()->mode.get(), 0);
+  EXPECT_EQ(Counts(), (std::vector<int32_t>{1, 3, 4}));
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
+}
+
+// Four computer players: the fresh manager's seed (no human) confirmed as it stands. The arena's
+// stages are the manager's indexes 2 to 5, which mode 5 moves on to the four arenas.
+TEST_F(MainMenuFlowTest, FourComputerPlayersAndTheArenaStages) {
+  LoadMenu("TitleScreen");
+  Presses({kPadA, kPadA, kPadA});  // Play, the first mode, the counts as seeded
+  ASSERT_EQ(Shown(), std::vector<std::string>{"StageScreen"});
+  EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 4, 4}));
+  Presses({kPadDown, kPadDown, kPadDown, kPadA, kPadA});  // stage 4
+  EXPECT_EQ(loads_, std::vector<std::string>{"Level4"});
+
+  loads_.clear();
+  LoadMenu("TitleScreen");
+  Press(kPadA);
+  Presses({kPadDown, kPadDown, kPadDown, kPadDown, kPadDown});  // the mode-5 entry
+  Press(kPadA);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"ArenaScreen"});
+  EXPECT_EQ(Manager()->mode.get(), 5);
+  Press(kPadA);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"ArenaStageScreen"});
+  Presses({kPadDown, kPadA});  // the second arena entry: index 3, element 12
+  EXPECT_EQ(SceneIndex(), 3);
+  Press(kPadA);
+  EXPECT_EQ(loads_, std::vector<std::string>{"Arena2"});
+}
+
+// The options screen shows the sound settings page; a step lowers the music level there, and
+// back closes the page (saving the settings) and returns to the first screen, which switches the
+// page off when it shows.
+TEST_F(MainMenuFlowTest, TheOptionsScreenOpensTheSoundSettingsAndSavesOnClosing) {
+  LoadMenu("TitleScreen");
+  const auto level = [&] {
+    return script().Call<float>(fn::SoundManager_GetLevel,
+                                script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance), 0);
+  };
+  Presses({kPadDown, kPadA});
+  ASSERT_EQ(Shown(), std::vector<std::string>{"OptionsScreen"});
+  ASSERT_TRUE(SettingsShown());
+  const float before = level();
+  Press(kPadRight);  // the music level down
+  EXPECT_LT(level(), before);
+  // The record is built and handed on (here without the platform's storage behaviour, which the
+  // built program's runs keep).
+  const size_t saves = script().logs().matching("SaveData: building the settings record").size();
+  Press(kPadB);
+  EXPECT_EQ(script().logs().matching("SaveData: building the settings record").size(), saves + 1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"TitleScreen"});
+  EXPECT_FALSE(SettingsShown());
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
+}
+
+// Each scene-load entry of the first screen loads its scene in its game state; there the return
+// page waits (a menu panel acts in game state 0 only) until back ends the scene's state, and then
+// its entry returns to the menu scene, which shows the screen the return names.
+TEST_F(MainMenuFlowTest, EachSceneEntryLoadsItsSceneWhosePageLeadsBackToTheMenu) {
+  struct Case {
+    int downs;  // from the first entry
+    const char* scene;
+    int32_t state;
+  };
+  for (const Case& c : {Case{3, "Tutorial", 4}, Case{4, "Training", 4}, Case{5, "Gallery", 2},
+                        Case{6, "Credits", 2}}) {
+    LoadMenu("TitleScreen");
+    for (int i = 0; i < c.downs; ++i) Press(kPadDown);
+    Press(kPadA);
+    ASSERT_EQ(eng().scenes().scene_name(), c.scene);
+    EXPECT_EQ(Manager()->gameState.get(), c.state);
+    EXPECT_NE(eng().scene().FindByName("Heading"), nullptr) << c.scene;
+    Press(kPadA);  // the page does not act in the scene's state
+    EXPECT_EQ(eng().scenes().scene_name(), c.scene);
+    Press(kPadB);  // the prompt ends the state and goes
+    EXPECT_EQ(Manager()->gameState.get(), 0) << c.scene;
+    EXPECT_EQ(eng().scene().FindByName("DismissPrompt"), nullptr) << c.scene;
+    Press(kPadA);
+    ASSERT_EQ(eng().scenes().scene_name(), "MainMenu") << c.scene;
+    std::vector<std::string> shown;
+    eng().scene().ForEachObject<engine::GameObject>([&](engine::GameObject* go) {
+      for (const char* name : kScreens) {
+        if (go->name == name && go->active_self && !go->destroy_pending) shown.push_back(name);
+      }
+    });
+    EXPECT_EQ(shown, std::vector<std::string>{Read(Manager()->startScreenName.get())}) << c.scene;
+    EXPECT_TRUE(script().logs().matching("Exception").empty()) << c.scene;
+  }
+}
+
+}  // namespace
+}  // namespace game_test
