@@ -1,11 +1,11 @@
-// A whole headless run of the game as the program runs it, in a runtime booted as the game tests
-// boot it, with the program's player services over a user folder of its own: the road's first
-// scene, then frame after frame at the console's frame size (1280x720, each frame drawn as the
-// program draws it for its presenter) with the pad words the road presses, until the road's last
-// scene is loaded or its frames are used up. It reports the run's frames per second and its
-// slowest frame, and a presented 1280x720 frame of the match in play, each beside the baseline
-// measured in the same run and as a share of the console's frame of 16.7 ms (1.0: the whole
-// frame).
+// A whole headless run of the game as the program runs it, from the title through the menus and a
+// match to its results and back to the menu, in a runtime booted as the game tests boot it, with
+// the program's player services over a user folder of its own: the title, then frame after frame
+// at the console's frame size (1280x720, each frame drawn as the program draws it for its
+// presenter) with the pad words the road presses, until the road's last step is done or its
+// frames are used up. It reports the run's frames per second and its slowest frame, and a
+// presented 1280x720 frame of the road's match in play, each beside the baseline measured in the
+// same run and as a share of the console's frame of 16.7 ms (1.0: the whole frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kWidth = 1280, kHeight = 720;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kConsoleFrameSeconds = 1.0 / 60.0;  // the console's 16.7 ms
-// The match level that plays from its own set-up as a first scene.
-constexpr const char* kMatchScene = "MatchLevel";
+// The level the road's match plays on.
+constexpr const char* kMatchScene = "Level6";
 
 // A step of the road: a pad word held for a few frames and released for longer (as a person
 // presses a button), a wait until a scene is loaded or an object is active, or a wait of frames.
@@ -52,10 +52,26 @@ struct Road {
   uint32_t max_frames = 0;
 };
 
-// The road: the stand-in match level as the first scene, its match played by its own set-up for
-// a minute of game time.
+Step PressOf(const char* word) { return {Step::kPress, word, kReleaseFrames}; }
+
+// The road from the title: start, the main menu, the sound settings (the music level one step
+// down, saved on closing), the mode screen's Classic for several players with its rules (one
+// human, three computer players), stage 6 (Level6), the match played to its results, and their
+// entry back to the menu.
 Road TheRoad() {
-  return {.first_scene = kMatchScene, .steps = {{Step::kFrames, "", 3600}}, .max_frames = 3700};
+  Road road{.first_scene = "Title", .steps = {}, .max_frames = 20000};
+  road.steps.push_back({Step::kFrames, "", 60});
+  road.steps.push_back(PressOf("10"));
+  road.steps.push_back({Step::kScene, "MainMenu", 60});
+  for (const char* word : {"2", "1000", "8", "2000", "1", "1000", "2", "2", "2", "2", "2", "2",
+                           "2", "1000", "1000", "1000", "2", "2", "2", "2", "2", "1000", "1000"}) {
+    road.steps.push_back(PressOf(word));
+  }
+  road.steps.push_back({Step::kScene, kMatchScene, 0});
+  road.steps.push_back({Step::kActive, "ResultsPanel", 30});
+  road.steps.push_back(PressOf("1000"));
+  road.steps.push_back({Step::kScene, "MainMenu", 0});
+  return road;
 }
 
 // The runtime, the engine at the console's frame size and the player services of a run.
@@ -101,6 +117,27 @@ struct RunResult {
   std::string error;
 };
 
+// Runs the steps on the world, each frame's seconds into `frames`; false when `max_frames` ran out
+// before the last step was done.
+bool RunSteps(RunWorld& world, const std::vector<Step>& steps, uint32_t max_frames,
+              std::vector<double>* frames) {
+  auto run = [&](uint16_t buttons, uint32_t count) {
+    for (uint32_t i = 0; i < count && frames->size() < max_frames; ++i) {
+      frames->push_back(world.Frame(buttons));
+    }
+  };
+  for (const Step& step : steps) {
+    if (step.kind == Step::kPress) {
+      run(static_cast<uint16_t>(std::stoul(step.what, nullptr, 16)), kHoldFrames);
+    } else {
+      while (!world.Done(step) && frames->size() < max_frames) run(0, 1);
+    }
+    run(0, step.frames);
+    if (frames->size() >= max_frames) return false;
+  }
+  return true;
+}
+
 // The road's whole run, once per program run.
 const RunResult& WholeRun() {
   static const RunResult result = [] {
@@ -109,23 +146,9 @@ const RunResult& WholeRun() {
     RunWorld world(road.first_scene);
     if (!world.script.error().empty()) {
       r.error = world.script.error();
-      return r;
+    } else if (!RunSteps(world, road.steps, road.max_frames, &r.frames)) {
+      r.error = "the run did not reach its end";
     }
-    auto run = [&](uint16_t buttons, uint32_t frames) {
-      for (uint32_t i = 0; i < frames && r.frames.size() < road.max_frames; ++i) {
-        r.frames.push_back(world.Frame(buttons));
-      }
-    };
-    for (const Step& step : road.steps) {
-      if (step.kind == Step::kPress) {
-        run(static_cast<uint16_t>(std::stoul(step.what, nullptr, 16)), kHoldFrames);
-      } else {
-        while (!world.Done(step) && r.frames.size() < road.max_frames) run(0, 1);
-      }
-      run(0, step.frames);
-      if (r.frames.size() >= road.max_frames) break;
-    }
-    if (r.frames.size() >= road.max_frames) r.error = "the run did not reach its end";
     return r;
   }();
   return result;
@@ -164,16 +187,23 @@ void BM_WholeRun_SlowestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRun_SlowestFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A presented 1280x720 frame of the match level in play: the level's start-up and count-in run
-// first (the frames before `kPlayFrames`), then every frame is measured.
+// A presented 1280x720 frame of the road's match in play: the road up to the level's load, its
+// start-up and count-in (the frames before `kPlayFrames`), then every frame is measured.
 constexpr uint32_t kPlayFrames = 600;
 void BM_PresentedMatchFrame_1280x720(benchmark::State& state) {
-  RunWorld world(kMatchScene);
-  if (!world.script.error().empty() || world.eng->scenes().scene_name() != kMatchScene) {
-    state.SkipWithError("the match level did not load");
+  const Road road = TheRoad();
+  std::vector<Step> to_match;
+  for (const Step& step : road.steps) {
+    to_match.push_back(step);
+    if (step.kind == Step::kScene && step.what == kMatchScene) break;
+  }
+  to_match.push_back({Step::kFrames, "", kPlayFrames});
+  RunWorld world(road.first_scene);
+  std::vector<double> frames;
+  if (!world.script.error().empty() || !RunSteps(world, to_match, road.max_frames, &frames)) {
+    state.SkipWithError("the road did not reach its match");
     return;
   }
-  for (uint32_t i = 0; i < kPlayFrames; ++i) world.Frame(0);
   double total = 0;
   for (auto _ : state) {
     const double seconds = world.Frame(0);
