@@ -107,6 +107,19 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
     EXPECT_EQ(Occurrences(out, "Loading scene MainMenu"), 1u) << out;
     EXPECT_NE(out.find("CentralManager: loading scene Level6"), std::string::npos) << out;
   }
+  // Presses the words, which end in the confirm that loads the level, waits for the level's load,
+  // probes for the players and stops the run; checks the menus' log and the four players; the
+  // run's output.
+  std::string ToTheLevel(ChildProcess& child, const std::vector<const char*>& words) {
+    Presses(words);
+    EXPECT_TRUE(child.WaitForOutput(kLevelLoad, kTimeout)) << child.output();
+    const std::string probe = ProbeForPlayers(child);
+    Stop(child);
+    const std::string out = child.output();
+    ExpectCleanMenus(out);
+    ExpectFourActivePlayers(probe);
+    return out;
+  }
   static void ExpectFourActivePlayers(const std::string& probe) {
     EXPECT_EQ(Occurrences(probe, " name=Player(Clone) "), 4u) << probe;
     for (size_t at = probe.find(" name=Player(Clone) "); at != std::string::npos;
@@ -124,18 +137,13 @@ TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComp
   ASSERT_TRUE(ToTheMenu(*child)) << child->output();
   Presses({kPadDown, kPadConfirm, kPadRight, kPadBack});  // Options, music down, close
   ASSERT_TRUE(child->WaitForOutput(kSavedLine, kTimeout)) << child->output();
-  Presses({kPadUp, kPadConfirm,  // Play
-           kPadConfirm,          // the first mode (0), the sixth stage chosen with it
-           kPadLeft,             // one human: the computer players follow to three
-           kPadConfirm,          // both counts handed over
-           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,  // the sixth stage
-           kPadConfirm});        // start
-  ASSERT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
-  const std::string probe = ProbeForPlayers(*child);
-  Stop(*child);
-  const std::string out = child->output();
-  ExpectCleanMenus(out);
-  ExpectFourActivePlayers(probe);
+  const std::string out =
+      ToTheLevel(*child, {kPadUp, kPadConfirm,  // Play
+                          kPadConfirm,          // the first mode (0); it picks the sixth stage too
+                          kPadLeft,             // one human: the computer players follow to three
+                          kPadConfirm,          // both counts handed over
+                          kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,  // stage 6
+                          kPadConfirm});        // start
   EXPECT_LT(out.find(kSavedLine), out.find(kLevelLoad));
   EXPECT_EQ(Occurrences(out, kSavedLine), 1u) << out;
 }
@@ -144,14 +152,10 @@ TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComp
 TEST_F(MenuRoadRun, AMatchOfFourComputerPlayers) {
   const std::unique_ptr<ChildProcess> child = Start();
   ASSERT_TRUE(ToTheMenu(*child)) << child->output();
-  Presses({kPadConfirm, kPadConfirm, kPadConfirm,  // Play, the first mode, the seeded counts
-           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm, kPadConfirm});
-  ASSERT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
-  const std::string probe = ProbeForPlayers(*child);
-  Stop(*child);
-  const std::string out = child->output();
-  ExpectCleanMenus(out);
-  ExpectFourActivePlayers(probe);
+  const std::string out =
+      ToTheLevel(*child, {kPadConfirm, kPadConfirm, kPadConfirm,  // Play, mode 0, the seed
+                          kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,
+                          kPadConfirm});
   EXPECT_EQ(out.find(kSavedLine), std::string::npos) << "nothing was saved on this road";
 }
 

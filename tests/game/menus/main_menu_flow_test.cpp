@@ -88,7 +88,9 @@ class MainMenuFlowTest : public ItemsFixture {
     const gref<CentralManager> m = Manager();
     return {m->humanPlayerCount.get(), m->computerPlayerCount.get(), m->playerCount.get()};
   }
-  int32_t SceneIndex() { return script().Call<int32_t>(fn::CentralManager_GetSceneIndex, Manager()); }
+  int32_t SceneIndex() {
+    return script().Call<int32_t>(fn::CentralManager_GetSceneIndex, Manager());
+  }
 
   static constexpr const char* kScreens[] = {
       "TitleScreen", "ModeScreen",  "VersusScreen", "PartyScreen",      "TeamScreen",
@@ -176,8 +178,8 @@ TEST_F(MainMenuFlowTest, FourComputerPlayersAndTheArenaStages) {
 TEST_F(MainMenuFlowTest, TheOptionsScreenOpensTheSoundSettingsAndSavesOnClosing) {
   LoadMenu("TitleScreen");
   const auto level = [&] {
-    return script().Call<float>(fn::SoundManager_GetLevel,
-                                script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance), 0);
+    const auto sound = script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance);
+    return script().Call<float>(fn::SoundManager_GetLevel, sound, 0);
   };
   Presses({kPadDown, kPadA});
   ASSERT_EQ(Shown(), std::vector<std::string>{"OptionsScreen"});

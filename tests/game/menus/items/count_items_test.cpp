@@ -137,7 +137,8 @@ TEST_F(CountItemsTest, ConfirmHandsBothCountsOverAndSetsFlagTwoFromWhatIsLeft) {
       {2, {0, 4}, {"SetHumanPlayers(0)", "SetComputerPlayers(4)", "ClearFlag(2)"}, 4, {0, 4, 4}},
       // The flag follows the new count: 4 humans leave none, whatever was handed over.
       {1, {4, 1}, {"SetHumanPlayers(4)", "SetComputerPlayers(1)", "SetFlag(2)"}, 0, {4, 0, 4}},
-      {3, {2, 1}, {}, 1, {4, 0, 4}},
+      {2, {3, 1}, {"SetHumanPlayers(3)", "SetComputerPlayers(1)", "ClearFlag(2)"}, 1, {3, 1, 4}},
+      {3, {2, 1}, {}, 1, {3, 1, 4}},
   };
   for (const Case& c : cases) {
     Set(c.from.first, c.from.second);
