@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -26,6 +27,9 @@ class ZandrelrecompApp : public rex::ReXApp {
   static constexpr const char* kWindowTitle = "Zandrel";
 
   ZandrelrecompApp(rex::ui::WindowedAppContext& context, const rex::PPCImageInfo& image_info);
+
+  // The framework's usage and flags, then the key binds (help.cpp).
+  void WriteHelp(std::ostream& out) const override;
 
  protected:
   void OnConfigureRuntime(rex::RuntimeConfig& config) override;

@@ -162,6 +162,25 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 
 constexpr uint32_t kBitmapHeaderSize = 54;
 
+// The texts the frame just drawn shows, one line each, its line breaks written as "\n".
+void LogDrawnTexts(rex::Runtime* runtime) {
+  std::optional<GuestCalls> calls = GuestCalls::ForThisThread(runtime);
+  if (!calls) return;
+  const uint32_t texts = calls->Word(target::kDrawnTexts);
+  const uint32_t count = std::min(calls->Count(texts), kMaxCapturedTexts);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string line;
+    for (char c : calls->ReadName(calls->Element(texts, i), kCapturedTextLimit)) {
+      if (c == '\n') {
+        line += "\\n";
+      } else {
+        line.push_back(c);
+      }
+    }
+    REX_CORE_INFO("TEST_FRAME text={}", line);
+  }
+}
+
 // The list of objects of the first camera's object's type, with name, transform, position,
 // layer and whether it is active in the scene (1) or not (0) of each.
 void ListScene(GuestCalls& calls, uint32_t first_camera) {
@@ -282,6 +301,7 @@ void CaptureTestFrame(const std::string& command_file, rex::Runtime* runtime) {
   if (!bmp) return;
   bmp.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   bmp.close();
+  LogDrawnTexts(runtime);
   REX_CORE_INFO("TEST_FRAME captured {}x{} to {}.bmp", frame.width, frame.height, command_file);
 }
 

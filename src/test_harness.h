@@ -46,6 +46,8 @@ inline constexpr uint32_t kSetFarClip = 0x823DFB70;
 inline constexpr uint32_t kViewport = 0x823E02D8;
 inline constexpr uint32_t kPixelRect = 0x823E0400;
 inline constexpr uint32_t kFrameCount = 0x823E7900;
+// The engine module's list of the texts the last drawn frame shows (a string array).
+inline constexpr uint32_t kDrawnTexts = 0x89190000;
 }  // namespace harness_target
 
 // Bounds of the probes' work inside one pad poll.
@@ -56,6 +58,9 @@ inline constexpr uint32_t kMaxWalkedChildren = 199;
 inline constexpr uint32_t kMaxWalkedDepth = 11;
 inline constexpr size_t kObjectNameLimit = 100;
 inline constexpr size_t kCameraNameLimit = 128;
+// Bounds of a capture's text lines.
+inline constexpr uint32_t kMaxCapturedTexts = 400;
+inline constexpr size_t kCapturedTextLimit = 200;
 
 inline constexpr std::string_view kHideObjectPrefix = "hide_object:";
 
@@ -73,7 +78,9 @@ bool IsBenchmarkWord(std::string_view word);
 
 // Captures the presenter's current guest frame to command_file + ".bmp": a 32-bit top-down
 // bitmap, blue, green, red and 255 per pixel. Nothing without a runtime, a graphics system, a
-// presenter or a captured frame; a file that cannot be opened is skipped.
+// presenter or a captured frame; a file that cannot be opened is skipped. Before its "captured"
+// line it logs a "TEST_FRAME text=" line for each text the frame shows (line breaks as "\n"),
+// when the calling thread has a guest context.
 void CaptureTestFrame(const std::string& command_file, rex::Runtime* runtime);
 // Logs that the harness stopped the process, flushes the log and ends the process with code 0.
 [[noreturn]] void StopTest();

@@ -11,10 +11,7 @@
 #include "player/engine/engine.h"
 #include "player/screen.h"
 #include "player/scripting/scripting_runtime.h"
-#include "player/awards/console_awards.h"
-#include "player/players/console_players.h"
-#include "player/ranking/console_ranking.h"
-#include "player/storage/console_storage.h"
+#include "player/console_services.h"
 #include "rex/graphics/graphics_system.h"
 #include "rex/input/input.h"
 #include "rex/logging.h"
@@ -118,31 +115,10 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
   engine::Engine& scene_engine = *made;
   engine::SetCurrentEngine(&scene_engine);
   scene_engine.scenes().set_data_folder(runtime->paths().game_data_root / engine::kMediaFolder);
-  // The console's storage units live below the user-data root; their completions are delivered
-  // at the start of each frame, before the frame's scripts run.
-  storage::ConsoleStorage console_storage(
-      runtime->paths().user_data_root.empty() ? std::filesystem::path()
-                                              : runtime->paths().user_data_root / "storage");
-  storage::SetCurrentStorage(&console_storage);
-  // The players' awards are kept below the user-data root too, so that later runs see them.
-  awards::ConsoleAwards console_awards(runtime->paths().user_data_root.empty()
-                                           ? std::filesystem::path()
-                                           : runtime->paths().user_data_root / "awards");
-  awards::SetCurrentAwards(&console_awards);
-  // The players: the first controller's player is signed in. The ranking boards live below the
-  // user-data root as well; their reads' completions are delivered with the storage's.
-  players::ConsolePlayers console_players;
-  console_players.SetPlayer(0, {.signed_in = true,
-                                .online = true,
-                                .id = players::kStartPlayerId,
-                                .second_id = players::kStartPlayerId,
-                                .name = players::kStartPlayerName});
-  players::SetCurrentPlayers(&console_players);
-  ranking::ConsoleRanking console_ranking(runtime->paths().user_data_root.empty()
-                                              ? std::filesystem::path()
-                                              : runtime->paths().user_data_root / "ranking",
-                                          &console_players);
-  ranking::SetCurrentRanking(&console_ranking);
+  // The player services live below the user-data root, so that later runs see what this one
+  // kept (settings, awards, ranking rows); their completions are delivered at the start of each
+  // frame, before the frame's scripts run.
+  player::ConsoleServices services(runtime->paths().user_data_root);
   scene_engine.scenes().LoadSceneNow(engine::kFirstScene, &ctx);
   bool presented = false;
   auto last = std::chrono::steady_clock::now();
@@ -152,8 +128,7 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     scene_engine.input().Poll(runtime->input_system());
-    storage::PumpCompletions(ctx, base);
-    ranking::PumpCompletions(ctx, base);
+    player::ConsoleServices::PumpCompletions(ctx, base);
     // A frame is drawn into the framebuffer only when there is a window to present it to.
     auto* gs = runtime->graphics_system();
     scene_engine.render().set_presenting(gs && gs->presenter());
@@ -169,10 +144,6 @@ void __imp__sub_821F1000(PPCContext& ctx, uint8_t* base) {
     next += std::chrono::milliseconds(16);
     std::this_thread::sleep_until(next);
   }
-  ranking::SetCurrentRanking(nullptr);
-  players::SetCurrentPlayers(nullptr);
-  awards::SetCurrentAwards(nullptr);
-  storage::SetCurrentStorage(nullptr);
   engine::SetCurrentEngine(nullptr);
   ctx.r3.u64 = 0;
 }

@@ -5,7 +5,6 @@
 // (build/captures/<level>.png and <level>-plain.png); the one with the effects is not flat and
 // unlike the one without, whose background is the camera's own colour.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdint>
@@ -15,11 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/support/road_capture.h"
 #include "support/built_program_run.h"
 #include "support/process.h"
 
@@ -29,40 +28,8 @@ namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
 constexpr auto kTimeout = std::chrono::seconds(60);
-constexpr size_t kHeader = 54;  // the capture's bitmap headers
-
-// A captured frame: its size and its pixels as red, green, blue (rows from the top).
-struct Picture {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  std::array<uint8_t, 3> At(int32_t x, int32_t y) const {
-    const size_t p = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return {rgb[p], rgb[p + 1], rgb[p + 2]};
-  }
-};
-
-// Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
-bool WritePng(const fs::path& path, const Picture& picture) {
-  fs::create_directories(path.parent_path());
-  FILE* out = std::fopen(path.string().c_str(), "wb");
-  if (!out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info && setjmp(png_jmpbuf(png)) == 0;
-  if (ok) {
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < picture.height; ++y) {
-      png_write_row(png, picture.rgb.data() + size_t(y) * size_t(picture.width) * 3);
-    }
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  return std::fclose(out) == 0 && ok;
-}
+using road::Picture;
+using road::WritePng;
 
 // The level's text without its script components (the camera keeps its own picture): the text
 // in pieces at each section line, the pieces of a script component left out.
@@ -99,17 +66,10 @@ class EffectsCapture : public testing_support::BuiltProgramRun {
               2);
     Command("stop_test");
     EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();
-    std::ifstream in(commands_.string() + ".bmp", std::ios::binary);
-    const std::vector<uint8_t> bmp{std::istreambuf_iterator<char>(in), {}};
-    const size_t pixels = size_t(picture.width) * size_t(picture.height);
-    EXPECT_EQ(bmp.size(), kHeader + pixels * 4);
-    if (bmp.size() != kHeader + pixels * 4) return picture;
-    picture.rgb.resize(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {  // BGRA, rows from the top
-      picture.rgb[i * 3] = bmp[kHeader + i * 4 + 2];
-      picture.rgb[i * 3 + 1] = bmp[kHeader + i * 4 + 1];
-      picture.rgb[i * 3 + 2] = bmp[kHeader + i * 4];
-    }
+    const Picture read = road::ReadCapture(commands_.string() + ".bmp", picture.width,
+                                           picture.height);
+    EXPECT_FALSE(read.rgb.empty()) << "the capture's bitmap";
+    picture.rgb = read.rgb;
     return picture;
   }
   static fs::path Kept(const std::string& name) {
@@ -140,12 +100,7 @@ class EffectsCapture : public testing_support::BuiltProgramRun {
 
     ASSERT_EQ(with.width, without.width);
     ASSERT_EQ(with.height, without.height);
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 <= with.rgb.size(); i += 3) {
-      colours.insert(uint32_t{with.rgb[i]} << 16 | uint32_t{with.rgb[i + 1]} << 8 |
-                     with.rgb[i + 2]);
-    }
-    EXPECT_GT(colours.size(), 3u) << "not flat";
+    EXPECT_GT(road::DistinctColours(with), 3u) << "not flat";
     EXPECT_NE(with.rgb, without.rgb) << "the effects act";
     EXPECT_EQ(without.At(0, 0), background);
     EXPECT_NE(with.At(0, 0), background);

@@ -3,7 +3,8 @@
 // language, reveals its press-start page, and a press and release of start on the pad accepts
 // controller 0 as player one's; after the fade's delay the menu scene loads. The menu scene opens
 // the sound settings screen; closing it saves the settings, and the next run over the same user
-// folder starts with them.
+// folder starts with them. Captures of the title, the menu page and the open settings screen are
+// kept as PNG files (build/captures/road/) and show their texts.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/support/road_capture.h"
 #include "support/built_program_run.h"
 #include "support/process.h"
 
@@ -123,6 +125,33 @@ TEST_F(TitleRoadRun, StartOnThePadLeadsFromTheTitleToTheMenuScene) {
   EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();
 }
 
+// The title shows its name; the menu page alone is only the camera's background, which is flat;
+// the open settings screen shows its heading and the two levels, and no longer the title's name.
+TEST_F(TitleRoadRun, CapturesShowTheTitleAndTheSettingsScreen) {
+  const std::unique_ptr<ChildProcess> child = Start();
+  ASSERT_TRUE(child);
+  ASSERT_TRUE(WaitFor(*child, "TitleScreen: system language English")) << child->output();
+  const road::Frame title = road::Capture(*child, commands_, "title-road-title", "0", kTimeout);
+  EXPECT_TRUE(road::ShowsScreen(title, {"ZANDREL"}));
+
+  Press(kPadStart);
+  ASSERT_TRUE(WaitFor(*child, "Loading scene MainMenu")) << child->output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const road::Frame page = road::Capture(*child, commands_, "title-road-menu", "0", kTimeout);
+  ASSERT_TRUE(page.error.empty()) << page.error;
+  EXPECT_FALSE(road::ShowsScreen(page, {})) << "the background alone";
+  EXPECT_FALSE(road::ShowsScreen(page, {"ZANDREL"}));
+
+  Press(kPadConfirm);
+  const road::Frame settings =
+      road::Capture(*child, commands_, "title-road-settings", "0", kTimeout);
+  EXPECT_TRUE(road::ShowsScreen(settings, {"SOUND", "10", "8"}));
+  EXPECT_FALSE(road::ShowsScreen(settings, {"ZANDREL"}));
+  EXPECT_TRUE(std::filesystem::exists(road::KeptCapture("title-road-settings")));
+  Command("stop_test");
+  EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();
+}
+
 // The first run steps the music level down twice and the effects level up once on the settings
 // screen and closes it; the second run loads them at the title, so the screen it opens shows the
 // same levels and closing it unchanged saves the same record. A damaged unit then gives the
@@ -141,6 +170,8 @@ TEST_F(TitleRoadRun, SettingsSetInOneRunAreBackInTheNext) {
   fs::remove(unit);
   const std::string defaults_run = RunToSettingsAndClose({});
   ASSERT_NE(defaults_run.find(kSavedLine), std::string::npos) << defaults_run;
+  EXPECT_NE(defaults_run.find("ZandrelSettings is missing"), std::string::npos) << defaults_run;
+  EXPECT_EQ(defaults_run.find("is damaged"), std::string::npos) << "the unit made for it is empty";
   const std::vector<uint8_t> defaults = SettingsUnit();
   ASSERT_GT(defaults.size(), kEffectsByte);
   // Music two steps down, effects one step up from the defaults.

@@ -141,6 +141,19 @@ TEST_F(CvarTest, PositionalArgumentsStayInOrder) {
   EXPECT_EQ(rex::cvar::LastCommandLine().positional, result.positional);
 }
 
+TEST_F(CvarTest, HelpIsAskedForOnlyByItsWholeWord) {
+  EXPECT_FALSE(Parse({"--test_switch"}).help);
+  const auto asked = Parse({"--test_count=3", "--help", "rest"});
+  EXPECT_TRUE(asked.help);
+  EXPECT_TRUE(asked.unknown_flags.empty());
+  EXPECT_EQ(asked.positional, (std::vector<std::string>{"rest"}));
+  EXPECT_EQ(rex::cvars::test_count.get(), 3) << "the other flags are still read";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--helper"}, {"--", "--help"}, {"-help"}}) {
+    EXPECT_FALSE(Parse(args).help) << testing::PrintToString(args);
+  }
+}
+
 TEST_F(CvarTest, CommandLineMistakesAreReportedAndChangeNothing) {
   struct Case {
     std::vector<std::string> args;

@@ -456,6 +456,34 @@ TEST(KeyboardPad, KeysMapToXInputButtons) {
   }
 }
 
+// The names a listing of the binds shows: each game controller button the driver reads stands
+// for one pad button, every pad button once, named; the keyboard's keys name pad buttons too.
+TEST(KeyboardPad, EveryBoundButtonHasItsName) {
+  using rex::ui::SDLInputDriver;
+  const std::vector<rex::ui::PadBinding> pad = SDLInputDriver::PadBindings();
+  uint32_t seen = 0;
+  for (const rex::ui::PadBinding& binding : pad) {
+    EXPECT_FALSE(binding.controller_button.empty());
+    EXPECT_EQ(binding.button & (binding.button - 1), 0) << "one button";
+    EXPECT_EQ(seen & binding.button, 0u) << binding.controller_button;
+    seen |= binding.button;
+    EXPECT_FALSE(SDLInputDriver::ButtonName(binding.button).empty()) << binding.controller_button;
+  }
+  EXPECT_EQ(seen, 0xF3FFu) << "every pad button but the two unused bits";
+  struct Case {
+    uint16_t button;
+    const char* name;
+  };
+  const Case cases[] = {{0x0001, "D-pad up"}, {0x0010, "Start"},  {0x0020, "Back"},
+                        {0x0200, "Right shoulder"}, {0x1000, "A"}, {0x8000, "Y"},
+                        {0x0003, ""},         {0x0400, ""},       {0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(SDLInputDriver::ButtonName(c.button), c.name) << c.button;
+  for (const rex::ui::KeyBinding& key : SDLInputDriver::KeyboardBindings()) {
+    EXPECT_EQ(SDLInputDriver::ButtonForKey(key.key), key.button);
+    EXPECT_FALSE(SDLInputDriver::ButtonName(key.button).empty()) << rex::ui::KeyName(key.key);
+  }
+}
+
 TEST(KeyboardPad, ReportsHeldKeysAsOnePad) {
   rex::ui::SDLInputDriver driver;
   ASSERT_EQ(driver.InitializeDriver(), rex::input::X_ERROR_SUCCESS);

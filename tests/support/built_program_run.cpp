@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -29,10 +31,17 @@ void BuiltProgramRun::MakeDataRoot(const fs::path& first_scene, bool with_prefab
 std::unique_ptr<ChildProcess> BuiltProgramRun::StartOnDataRoot(
     std::map<std::string, std::string> env, std::vector<std::string> unset, bool trace,
     std::chrono::seconds timeout) {
+  return StartOn(DataRoot(), std::move(env), std::move(unset), trace, timeout);
+}
+
+std::unique_ptr<ChildProcess> BuiltProgramRun::StartOn(const fs::path& data_root,
+                                                       std::map<std::string, std::string> env,
+                                                       std::vector<std::string> unset, bool trace,
+                                                       std::chrono::seconds timeout) {
   env["ZANDREL_TEST_INPUT"] = commands_.string();
   SetVisibilitySwitch(trace, env, unset, "");
   std::unique_ptr<ChildProcess> child;
-  EXPECT_TRUE(StartBuiltProgram(&child, DataRoot(), env, unset, timeout)) << child->output();
+  EXPECT_TRUE(StartBuiltProgram(&child, data_root, env, unset, timeout)) << child->output();
   return child;
 }
 

@@ -30,6 +30,11 @@ class BuiltProgramRun : public ::testing::Test {
   std::unique_ptr<ChildProcess> StartOnDataRoot(std::map<std::string, std::string> env,
                                                 std::vector<std::string> unset, bool trace,
                                                 std::chrono::seconds timeout);
+  // The same on another game data root (the build's own assets: the program's real data).
+  std::unique_ptr<ChildProcess> StartOn(const std::filesystem::path& data_root,
+                                        std::map<std::string, std::string> env,
+                                        std::vector<std::string> unset, bool trace,
+                                        std::chrono::seconds timeout);
   void TearDown() override;
   // Replaces the command file's word.
   void Command(const std::string& word) const;

@@ -797,6 +797,9 @@ uint32_t Skybox_get_material(Frame& f, uint32_t self);
 void Skybox_set_material(Frame& f, uint32_t self, uint32_t material);
 uint32_t GameObject_CreateWithComponents(Frame& f, StringRef name, uint32_t types);
 float Vector4_get_Item(Frame& f, uint32_t self, int32_t index);
+// --- What the test harness reads of the frame just drawn (drawn_texts.cpp) ---
+// The texts the frame's renderers drew (the draw log's texts, in draw order), as a string array.
+uint32_t Rendering_GetDrawnTexts(Frame& f);
 
 // Entries and bodies of the function list.
 #define FN_DECLARE

@@ -69,11 +69,14 @@ std::optional<std::vector<uint8_t>> UnitData(const std::vector<uint8_t>& file) {
 }
 
 // A unit file's data; a file that is there but is no whole unit (cut short, or written over by
-// something else) reads as empty, with a warning, so that the game starts from its defaults.
+// something else) reads as empty, with a warning, so that the game starts from its defaults. The
+// empty file Create makes is a unit that holds no data yet, not a damaged one.
 std::optional<std::vector<uint8_t>> CheckedUnitData(const std::vector<uint8_t>& file,
                                                     const std::filesystem::path& path) {
   auto data = UnitData(file);
-  if (!data) REX_LOG_WARN(Log(), "Storage: {} is damaged and reads as empty", path.string());
+  if (!data && !file.empty()) {
+    REX_LOG_WARN(Log(), "Storage: {} is damaged and reads as empty", path.string());
+  }
   return data;
 }
 
@@ -111,7 +114,11 @@ int32_t ConsoleStorage::Open(int32_t controller, std::string_view unit_name) {
   const std::filesystem::path path = UnitPath(controller, unit_name);
   if (path.empty()) return kFailed;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return kNotFound;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // No unit yet (a first run, or one removed): the game starts from its defaults.
+    REX_LOG_WARN(Log(), "Storage: {} is missing", path.string());
+    return kNotFound;
+  }
   const std::string file = UnitFileName(unit_name);
   if (auto it = open_.find(file); it != open_.end()) {
     it->second = controller;

@@ -159,6 +159,10 @@ CommandLineResult Init(int argc, const char* const* argv) {
       flags_ended = true;
       continue;
     }
+    if (arg == "--help") {
+      result.help = true;
+      continue;
+    }
     std::string_view body = arg.substr(2);
     std::string_view name = body;
     std::string_view value;

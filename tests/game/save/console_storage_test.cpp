@@ -380,6 +380,9 @@ TEST_F(SettingsRoundTripTest, FirstLoadCreatesAnEmptyUnit) {
   // open (missing) -> create -> open (empty) -> close.
   EXPECT_EQ(PumpUntilIdle(), 3);
   EXPECT_EQ(Manager()->settings.counterB, 9);
+  // The missing unit is reported once, with its file.
+  EXPECT_EQ(script().logs().matching("Storage: " + (root() / "storage" / "0").string()).size(), 1u);
+  EXPECT_EQ(script().logs().matching(" is missing").size(), 1u);
   EXPECT_TRUE(std::filesystem::is_regular_file(root() / "storage" / "0" / SlotText(kSsUnitName)));
   EXPECT_FALSE(console_storage().IsOpen(SlotText(kSsUnitName)));
 }

@@ -153,10 +153,11 @@ struct CommandLineResult {
   std::vector<std::string> positional;     // arguments that are not flags, in order
   std::vector<std::string> unknown_flags;  // "--name" arguments that name no flag
   std::vector<std::string> errors;         // values that do not fit their flag, and the like
+  bool help = false;                       // "--help" was given
 };
 // Parses the command line (argv[0] is skipped). Accepted forms: --name=value, --name value (for
-// non-boolean flags), --flag and --noflag (booleans), and "--", after which every argument is
-// positional. Anything not starting with "--" is positional.
+// non-boolean flags), --flag and --noflag (booleans), "--help" (asks for the usage), and "--",
+// after which every argument is positional. Anything not starting with "--" is positional.
 CommandLineResult Init(int argc, const char* const* argv);
 CommandLineResult Init(int argc, char** argv);
 // The result of the last Init.

@@ -20,27 +20,35 @@ uint8_t TriggerAxis(SDL_GameController* controller, SDL_GameControllerAxis axis)
   return static_cast<uint8_t>(value * 255 / 32767);
 }
 
+// A game controller's button, the pad button it stands for and that button's name.
+struct ControllerBinding {
+  SDL_GameControllerButton controller_button;
+  uint16_t button;
+  const char* name;
+};
+constexpr ControllerBinding kControllerBindings[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, xinput_buttons::kDpadUp, "D-pad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, xinput_buttons::kDpadDown, "D-pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, xinput_buttons::kDpadLeft, "D-pad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, xinput_buttons::kDpadRight, "D-pad right"},
+    {SDL_CONTROLLER_BUTTON_START, xinput_buttons::kStart, "Start"},
+    {SDL_CONTROLLER_BUTTON_BACK, xinput_buttons::kBack, "Back"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, xinput_buttons::kLeftThumb, "Left stick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, xinput_buttons::kRightThumb, "Right stick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, xinput_buttons::kLeftShoulder, "Left shoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, xinput_buttons::kRightShoulder, "Right shoulder"},
+    {SDL_CONTROLLER_BUTTON_A, xinput_buttons::kA, "A"},
+    {SDL_CONTROLLER_BUTTON_B, xinput_buttons::kB, "B"},
+    {SDL_CONTROLLER_BUTTON_X, xinput_buttons::kX, "X"},
+    {SDL_CONTROLLER_BUTTON_Y, xinput_buttons::kY, "Y"},
+};
+
 uint16_t ControllerButtons(SDL_GameController* controller) {
-  using namespace xinput_buttons;
-  static constexpr std::pair<SDL_GameControllerButton, uint16_t> kButtons[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, kDpadUp},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDpadDown},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kDpadLeft},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kDpadRight},
-      {SDL_CONTROLLER_BUTTON_START, kStart},
-      {SDL_CONTROLLER_BUTTON_BACK, kBack},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, kLeftThumb},
-      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kRightThumb},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kLeftShoulder},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kRightShoulder},
-      {SDL_CONTROLLER_BUTTON_A, kA},
-      {SDL_CONTROLLER_BUTTON_B, kB},
-      {SDL_CONTROLLER_BUTTON_X, kX},
-      {SDL_CONTROLLER_BUTTON_Y, kY},
-  };
   uint16_t buttons = 0;
-  for (const auto& [button, bit] : kButtons) {
-    if (SDL_GameControllerGetButton(controller, button)) buttons |= bit;
+  for (const ControllerBinding& binding : kControllerBindings) {
+    if (SDL_GameControllerGetButton(controller, binding.controller_button)) {
+      buttons |= binding.button;
+    }
   }
   return buttons;
 }
@@ -56,22 +64,26 @@ SDLInputDriver::~SDLInputDriver() {
 }
 
 uint16_t SDLInputDriver::ButtonForKey(VirtualKey key) {
-  using namespace xinput_buttons;
-  switch (key) {
-    case VirtualKey::kUp: return kDpadUp;
-    case VirtualKey::kDown: return kDpadDown;
-    case VirtualKey::kLeft: return kDpadLeft;
-    case VirtualKey::kRight: return kDpadRight;
-    case VirtualKey::kEnter: return kA;
-    case VirtualKey::kEscape: return kB;
-    case VirtualKey::kBackspace: return kX;
-    case VirtualKey::kTab: return kY;
-    case VirtualKey::kSpace: return kStart;
-    case VirtualKey::kShift: return kBack;
-    case VirtualKey::kQ: return kLeftShoulder;
-    case VirtualKey::kE: return kRightShoulder;
-    default: return 0;
+  for (const KeyBinding& binding : kKeyboardBindings) {
+    if (binding.key == key) return binding.button;
   }
+  return 0;
+}
+
+std::vector<PadBinding> SDLInputDriver::PadBindings() {
+  std::vector<PadBinding> bindings;
+  for (const ControllerBinding& binding : kControllerBindings) {
+    const char* name = SDL_GameControllerGetStringForButton(binding.controller_button);
+    bindings.push_back({name ? name : "", binding.button});
+  }
+  return bindings;
+}
+
+std::string SDLInputDriver::ButtonName(uint16_t button) {
+  for (const ControllerBinding& binding : kControllerBindings) {
+    if (binding.button == button) return binding.name;
+  }
+  return {};
 }
 
 uint32_t SDLInputDriver::InitializeDriver() {

@@ -1,6 +1,8 @@
 #include "rex/ui/windowed_app.h"
 
 #include <exception>
+#include <iostream>
+#include <memory>
 
 #include "rex/cvar.h"
 #include "rex/logging.h"
@@ -14,6 +16,17 @@ WindowedApp::WindowedApp(WindowedAppContext& context, std::string name,
 
 WindowedApp::~WindowedApp() = default;
 
+void WindowedApp::WriteHelp(std::ostream& out) const {
+  out << "Usage: " << name_ << " [--flag=value ...]";
+  if (!positional_usage_.empty()) out << " " << positional_usage_;
+  out << "\n\nFlags (also REX_<FLAG> in the environment, or the configuration file " << name_
+      << ".toml beside the program):\n";
+  for (const cvar::FlagBase* flag : cvar::AllFlags()) {
+    out << "  --" << flag->name() << " (default: \"" << flag->DefaultText() << "\")  "
+        << flag->description() << "\n";
+  }
+}
+
 int RunWindowedApp(int argc, char** argv, AppFactory factory) {
   // The arguments arrive as UTF-8 on this platform; nothing to convert.
   cvar::CommandLineResult command_line = cvar::Init(argc, argv);
@@ -24,6 +37,13 @@ int RunWindowedApp(int argc, char** argv, AppFactory factory) {
   for (const auto& error : environment_errors) REX_CORE_WARN("{}", error);
 
   SDLWindowedAppContext context;
+  if (command_line.help) {
+    std::unique_ptr<WindowedApp> app = factory ? factory(context) : nullptr;
+    if (!app) return 1;
+    app->WriteHelp(std::cout);
+    std::cout.flush();
+    return 0;
+  }
   if (!context.Initialize()) {
     REX_CORE_ERROR("The windowed-application context could not be initialised");
     FlushLogs();

@@ -1,13 +1,16 @@
 // The framework's input driver: the keyboard of the window as one pad, and the game controllers
 // SDL knows when the driver starts, as XInput pads.
 //
-// Keyboard mapping: arrows -> d-pad, Enter -> A, Escape -> B, Backspace -> X, Tab -> Y,
-// Space -> Start, Shift -> Back, Q / E -> left / right shoulder.
+// Keyboard mapping (kKeyboardBindings): arrows -> d-pad, Enter -> A, Escape -> B, Backspace -> X,
+// Tab -> Y, Space -> Start, Shift -> Back, Q / E -> left / right shoulder. A game controller's
+// buttons are the pad's buttons of the same place (PadBindings).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "rex/input/input.h"
@@ -35,6 +38,33 @@ constexpr uint16_t kX = 0x4000;
 constexpr uint16_t kY = 0x8000;
 }  // namespace xinput_buttons
 
+// A key of the keyboard pad and the pad button it stands for.
+struct KeyBinding {
+  VirtualKey key;
+  uint16_t button;
+};
+inline constexpr KeyBinding kKeyboardBindings[] = {
+    {VirtualKey::kUp, xinput_buttons::kDpadUp},
+    {VirtualKey::kDown, xinput_buttons::kDpadDown},
+    {VirtualKey::kLeft, xinput_buttons::kDpadLeft},
+    {VirtualKey::kRight, xinput_buttons::kDpadRight},
+    {VirtualKey::kEnter, xinput_buttons::kA},
+    {VirtualKey::kEscape, xinput_buttons::kB},
+    {VirtualKey::kBackspace, xinput_buttons::kX},
+    {VirtualKey::kTab, xinput_buttons::kY},
+    {VirtualKey::kSpace, xinput_buttons::kStart},
+    {VirtualKey::kShift, xinput_buttons::kBack},
+    {VirtualKey::kQ, xinput_buttons::kLeftShoulder},
+    {VirtualKey::kE, xinput_buttons::kRightShoulder},
+};
+
+// A game controller's button, by the name SDL gives it ("a", "dpup", "leftshoulder", ...), and
+// the pad button it stands for.
+struct PadBinding {
+  std::string controller_button;
+  uint16_t button;
+};
+
 class SDLInputDriver final : public input::InputDriver, public WindowInputListener {
  public:
   static constexpr uint64_t kKeyboardDeviceId = 1;
@@ -45,6 +75,12 @@ class SDLInputDriver final : public input::InputDriver, public WindowInputListen
 
   // The XInput button a key stands for, 0 for keys without one.
   static uint16_t ButtonForKey(VirtualKey key);
+  // The game controllers' buttons the driver reads, in the order it reads them.
+  static std::vector<PadBinding> PadBindings();
+  // The pad button's name ("A", "Start", "D-pad up", ...); empty for a value that is no one button.
+  static std::string ButtonName(uint16_t button);
+  // The keyboard pad's keys, for a listing of the binds.
+  static std::span<const KeyBinding> KeyboardBindings() { return kKeyboardBindings; }
 
   uint32_t InitializeDriver() override;
   void EnumerateDevices(std::vector<input::DeviceInfo>& devices) override;

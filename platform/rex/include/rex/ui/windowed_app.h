@@ -3,6 +3,7 @@
 // runs the message loop.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class WindowedApp {
   virtual bool OnInitialize() = 0;
   // Tear-down, on the UI thread after the message loop (also after a failed OnInitialize).
   virtual void OnDestroy() {}
+  // What "--help" prints: the usage line and every flag with its default and description.
+  virtual void WriteHelp(std::ostream& out) const;
 
  protected:
   WindowedApp(WindowedAppContext& context, std::string name, std::string positional_usage = "");
@@ -45,7 +48,8 @@ using AppFactory = std::unique_ptr<WindowedApp> (*)(WindowedAppContext& context)
 
 // The framework's entry point; returns the process exit code: 1 when the context cannot be
 // initialised, the application cannot be made or its start-up fails (a failure reported by an
-// exception is logged in "core"), otherwise the message loop's result.
+// exception is logged in "core"), otherwise the message loop's result. With "--help" it prints
+// the application's help to the standard output and returns 0, without a window or a runtime.
 int RunWindowedApp(int argc, char** argv, AppFactory factory);
 
 }  // namespace rex::ui
