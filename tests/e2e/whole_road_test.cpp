@@ -11,8 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,12 +102,28 @@ class WholeRoad : public testing_support::BuiltProgramRun {
     }
     return true;
   }
+  // Whether a probe line of the output lists the object by that name as active.
+  static bool ListsActive(const std::string& output, const std::string& name) {
+    const std::string named = " name=" + name + " ";
+    size_t start = 0;
+    while (start < output.size()) {
+      size_t stop = output.find('\n', start);
+      if (stop == std::string::npos) stop = output.size();
+      const std::string_view line(output.data() + start, stop - start);
+      const size_t at = line.find(named);
+      if (at != std::string_view::npos &&
+          line.find(" active=1", at + named.size() - 1) != std::string_view::npos) {
+        return true;
+      }
+      start = stop + 1;
+    }
+    return false;
+  }
   // Asks for scene probes until one lists the object active.
   bool ProbeUntilActive(ChildProcess& child, const std::string& name,
                         std::chrono::seconds timeout) {
-    const std::regex active(" name=" + name + " [^\\n]* active=1");
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!std::regex_search(child.output(), active)) {
+    while (!ListsActive(child.output(), name)) {
       if (!child.running() || std::chrono::steady_clock::now() > end) return false;
       Command("scene_probe");
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -144,7 +160,7 @@ class WholeRoad : public testing_support::BuiltProgramRun {
 
     Do(kToMatch);
     EXPECT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
-    EXPECT_TRUE(ProbeUntilActive(*child, "Player\\(Clone\\)", kTimeout)) << child->output();
+    EXPECT_TRUE(ProbeUntilActive(*child, "Player(Clone)", kTimeout)) << child->output();
     std::this_thread::sleep_for(std::chrono::seconds(4));
     // The HUD: the four players' panels.
     EXPECT_TRUE(road::ShowsScreen(Capture(*child, run + "-match"), {"P1", "P2", "P3", "P4"}));
