@@ -80,10 +80,10 @@ TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   const std::string out = child->output();
   EXPECT_EQ(Occurrences(out, "Exception in"), 0u) << out;
   const std::string last_probe = out.substr(out.rfind("DISPLAY_SCENE count="));
-  EXPECT_EQ(Occurrences(last_probe, " name=Player(Clone) "), 4u) << last_probe;
-  for (size_t at = last_probe.find(" name=Player(Clone) "); at != std::string::npos;
-       at = last_probe.find(" name=Player(Clone) ", at + 1)) {
-    const std::string line = last_probe.substr(at, last_probe.find('\n', at) - at);
+  const std::vector<std::string> players =
+      testing_support::ProbeLines(last_probe, "Player(Clone)");
+  EXPECT_EQ(players.size(), 4u) << last_probe;
+  for (const std::string& line : players) {
     EXPECT_NE(line.find(" active=1"), std::string::npos) << line;
   }
 }

@@ -121,10 +121,9 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
     return out;
   }
   static void ExpectFourActivePlayers(const std::string& probe) {
-    EXPECT_EQ(Occurrences(probe, " name=Player(Clone) "), 4u) << probe;
-    for (size_t at = probe.find(" name=Player(Clone) "); at != std::string::npos;
-         at = probe.find(" name=Player(Clone) ", at + 1)) {
-      const std::string line = probe.substr(at, probe.find('\n', at) - at);
+    const std::vector<std::string> players = testing_support::ProbeLines(probe, "Player(Clone)");
+    EXPECT_EQ(players.size(), 4u) << probe;
+    for (const std::string& line : players) {
       EXPECT_NE(line.find(" active=1"), std::string::npos) << line;
     }
   }

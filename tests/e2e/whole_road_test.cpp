@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -104,18 +103,8 @@ class WholeRoad : public testing_support::BuiltProgramRun {
   }
   // Whether a probe line of the output lists the object by that name as active.
   static bool ListsActive(const std::string& output, const std::string& name) {
-    const std::string named = " name=" + name + " ";
-    size_t start = 0;
-    while (start < output.size()) {
-      size_t stop = output.find('\n', start);
-      if (stop == std::string::npos) stop = output.size();
-      const std::string_view line(output.data() + start, stop - start);
-      const size_t at = line.find(named);
-      if (at != std::string_view::npos &&
-          line.find(" active=1", at + named.size() - 1) != std::string_view::npos) {
-        return true;
-      }
-      start = stop + 1;
+    for (const std::string& line : testing_support::ProbeLines(output, name)) {
+      if (line.find(" active=1") != std::string::npos) return true;
     }
     return false;
   }

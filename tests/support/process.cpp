@@ -118,6 +118,15 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+std::vector<std::string> ProbeLines(const std::string& output, const std::string& name) {
+  const std::string field = " name=" + name + " ";
+  std::vector<std::string> lines;
+  for (size_t at = output.find(field); at != std::string::npos; at = output.find(field, at + 1)) {
+    lines.push_back(output.substr(at, output.find('\n', at) - at));
+  }
+  return lines;
+}
+
 void WriteCommandWord(const std::filesystem::path& command_file, const std::string& word) {
   std::filesystem::path next = command_file;
   next.replace_extension(".next");

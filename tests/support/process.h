@@ -40,6 +40,10 @@ class ChildProcess {
 // How often `what` stands in `text` (overlapping occurrences counted).
 size_t Occurrences(const std::string& text, const std::string& what);
 
+// The lines of a program's output (scene probe lines) that list an object of that name, from the
+// name field to the end of the line; whether the object is active stands there (" active=1").
+std::vector<std::string> ProbeLines(const std::string& output, const std::string& name);
+
 // Writes a word to the program's test command file, replacing the file as a whole (through a
 // temporary beside it) so that the program never reads half a word.
 void WriteCommandWord(const std::filesystem::path& command_file, const std::string& word);
