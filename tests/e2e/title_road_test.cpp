@@ -29,6 +29,7 @@ using testing_support::ChildProcess;
 using testing_support::Occurrences;
 
 constexpr auto kTimeout = std::chrono::seconds(30);
+constexpr auto kStartHold = std::chrono::milliseconds(1000);
 constexpr const char* kPadStart = "10";  // the pad's start button
 // The pad words the menu reads as: confirm (the pad's A button, which opens the settings screen
 // from the menu page), the level up and down (the pad's left and right), the next row (the pad's
@@ -61,9 +62,11 @@ class TitleRoadRun : public testing_support::BuiltProgramRun {
   }
   // Holds a pad word long enough for the program to read it (it reads the file at most every
   // 20 ms) and see it in a frame, then releases every button for as long.
-  void Press(const char* word) {
+  // A press held for `hold`: the title takes start on its release, so start is held long enough
+  // for a frame to see it also when frames are slow (a sanitizer build drawing the title's texts).
+  void Press(const char* word, std::chrono::milliseconds hold = std::chrono::milliseconds(300)) {
     Command(word);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(hold);
     Command("0");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
@@ -75,7 +78,7 @@ class TitleRoadRun : public testing_support::BuiltProgramRun {
     const std::unique_ptr<ChildProcess> child = Start();
     if (!child) return "the program did not start";
     if (!WaitFor(*child, "TitleScreen: system language English")) return child->output();
-    Press(kPadStart);
+    Press(kPadStart, kStartHold);
     if (!WaitFor(*child, "Loading scene MainMenu")) return child->output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Press(kPadConfirm);
