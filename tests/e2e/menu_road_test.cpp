@@ -40,6 +40,9 @@ constexpr const char* kLevelLoad = "Loading scene Level6";
 class MenuRoadRun : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
+    if (testing_support::kSlowForTimedPresses) {
+      GTEST_SKIP() << "presses timed in real time cannot be played in a thread-sanitizer build";
+    }
     MakeRunFolder("zandrel-menu-road", "0");
     fs::create_directories(dir_ / "home");
   }

@@ -16,6 +16,17 @@
 
 namespace testing_support {
 
+// Whether this is a ThreadSanitizer build: its program draws a frame many times slower than a
+// frame of real time, so runs that press menu buttons for fractions of a second of real time (a
+// press a frame must see, a direction released before it repeats) cannot be played in it. Those
+// runs skip there; the same program paths run under AddressSanitizer and in the plain build, and
+// the thread sanitizer still runs the program's other built-program runs.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kSlowForTimedPresses = true;
+#else
+inline constexpr bool kSlowForTimedPresses = false;
+#endif
+
 class BuiltProgramRun : public ::testing::Test {
  protected:
   // The folder, named after `name` and the process, made afresh with the command file holding
