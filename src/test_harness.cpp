@@ -353,10 +353,16 @@ void HideObject(std::string_view hex_address, rex::Runtime* runtime) {
   REX_CORE_INFO("DISPLAY_OBJECT_HIDDEN {:08X}", value);
 }
 
-void Benchmark(std::string_view word, rex::Runtime* runtime, int64_t now_ns) {
+std::optional<uint32_t> EngineFrameCount(rex::Runtime* runtime) {
   std::optional<GuestCalls> calls = GuestCalls::ForThisThread(runtime);
-  if (!calls) return;
-  const uint32_t frame = calls->WordWithoutArguments(target::kFrameCount);
+  if (!calls) return std::nullopt;
+  return calls->WordWithoutArguments(target::kFrameCount);
+}
+
+void Benchmark(std::string_view word, rex::Runtime* runtime, int64_t now_ns) {
+  const std::optional<uint32_t> frame_count = EngineFrameCount(runtime);
+  if (!frame_count) return;
+  const uint32_t frame = *frame_count;
   if (word == "bench_start") {
     g_benchmark.start_frame = frame;
     g_benchmark.start_ns = now_ns;

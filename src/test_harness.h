@@ -94,5 +94,8 @@ void HideObject(std::string_view hex_address, rex::Runtime* runtime);
 // benchmark logs frames, seconds, frames per second and the process's memory, then ends it.
 // now_ns: the monotonic clock.
 void Benchmark(std::string_view word, rex::Runtime* runtime, int64_t now_ns);
+// The engine's frame count, asked on the calling guest thread; nothing without a runtime or a
+// guest context on this thread.
+std::optional<uint32_t> EngineFrameCount(rex::Runtime* runtime);
 
 }  // namespace rex::input

@@ -100,9 +100,23 @@ std::string ReadFirstCommandWord(const std::filesystem::path& path) {
   return std::string(prefix + start, end - start);
 }
 
-TestInput::TestInput(std::string command_file, std::function<int64_t()> clock)
+std::optional<PressCommand> PressCommandOf(std::string_view word) {
+  constexpr std::string_view kPrefix = "press:";
+  if (!word.starts_with(kPrefix)) return std::nullopt;
+  word.remove_prefix(kPrefix.size());
+  const size_t colon = word.find(':');
+  if (colon == std::string_view::npos || colon + 1 == word.size()) return std::nullopt;
+  uint32_t value = 0;
+  if (!ParseHexWord(word.substr(0, colon), &value)) return std::nullopt;
+  return PressCommand{static_cast<uint16_t>(value & 0xFFFFu), std::string(word.substr(colon + 1))};
+}
+
+TestInput::TestInput(std::string command_file, std::function<int64_t()> clock,
+                     FrameCounter frames)
     : command_file_(std::move(command_file)),
-      clock_(clock ? std::move(clock) : std::function<int64_t()>(SteadyNanoseconds)) {}
+      clock_(clock ? std::move(clock) : std::function<int64_t()>(SteadyNanoseconds)),
+      frames_(frames ? std::move(frames)
+                     : FrameCounter([] { return EngineFrameCount(TestHarnessRuntime()); })) {}
 
 TestInput::~TestInput() = default;
 
@@ -125,12 +139,24 @@ uint32_t TestInput::GetDeviceState(uint64_t /*device_id*/, X_INPUT_STATE* out_st
   if (now - last_poll_ns_ > kPollIntervalNs) {
     last_poll_ns_ = now;
     const std::string word = ReadFirstCommandWord(command_file_);
-    const uint16_t buttons = RunHarnessCommands(word, now);
-    if (buttons != buttons_) {
-      buttons_ = buttons;
-      ++packet_number_;
-      REX_CORE_INFO("TEST_INPUT buttons={:04X}", buttons);
+    file_buttons_ = RunHarnessCommands(word, now);
+    if (std::optional<PressCommand> press = PressCommandOf(word)) {
+      if (word != press_word_) {
+        press_word_ = word;
+        press_ = std::move(*press);
+        press_phase_ = PressPhase::kHeld;
+        press_frame_.reset();
+      }
+    } else {
+      press_word_.clear();
+      press_phase_ = PressPhase::kNone;
     }
+  }
+  const uint16_t buttons = press_phase_ == PressPhase::kNone ? file_buttons_ : AdvancePress(now);
+  if (buttons != buttons_) {
+    buttons_ = buttons;
+    ++packet_number_;
+    REX_CORE_INFO("TEST_INPUT buttons={:04X}", buttons);
   }
   if (out_state) {
     std::memset(out_state, 0, sizeof(*out_state));
@@ -138,6 +164,26 @@ uint32_t TestInput::GetDeviceState(uint64_t /*device_id*/, X_INPUT_STATE* out_st
     out_state->gamepad.buttons = buttons_;
   }
   return X_ERROR_SUCCESS;
+}
+
+uint16_t TestInput::AdvancePress(int64_t now_ns) {
+  if (press_phase_ == PressPhase::kDone) return 0;
+  // Without an engine to ask (no guest context on this thread), every poll counts as a frame.
+  ++polls_;
+  const uint32_t frame = frames_().value_or(polls_);
+  if (press_phase_ == PressPhase::kHeld) {
+    if (!press_frame_) press_frame_ = frame;
+    if (frame == *press_frame_) return press_.buttons;
+    press_phase_ = PressPhase::kReleased;
+    press_frame_ = frame;
+    press_released_ns_ = now_ns;
+    return 0;
+  }
+  if (frame - *press_frame_ >= kPressIdleFrames && now_ns - press_released_ns_ >= kPressIdleNs) {
+    press_phase_ = PressPhase::kDone;
+    REX_CORE_INFO("TEST_INPUT press {} done", press_.id);
+  }
+  return 0;
 }
 
 uint16_t TestInput::RunHarnessCommands(const std::string& word, int64_t now_ns) {

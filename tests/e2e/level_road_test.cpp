@@ -14,7 +14,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "support/built_program_run.h"
 #include "support/process.h"
@@ -53,9 +52,6 @@ class LevelRoadRun : public testing_support::BuiltProgramRun,
                      public testing::WithParamInterface<ModeRun> {
  protected:
   void SetUp() override {
-    if (testing_support::kSlowForTimedPresses) {
-      GTEST_SKIP() << "presses timed in real time cannot be played in a thread-sanitizer build";
-    }
     MakeRunFolder("zandrel-level-road", "0");
     MakeDataRoot(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/level_road/Title.scene.toml", true);
     const fs::path scenes = fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes";
@@ -68,23 +64,10 @@ class LevelRoadRun : public testing_support::BuiltProgramRun,
     }
     fs::create_directories(dir_ / "home");
   }
-  // Holds a pad word long enough for the program to read it (it reads the file at most every
-  // 20 ms) and see it in a frame, then releases every button. A direction is held for less than
-  // the menu screens' repeat delay (a quarter of a second), so that it moves once.
-  void Press(const char* word, std::chrono::milliseconds hold = std::chrono::milliseconds(300)) {
-    Command(word);
-    std::this_thread::sleep_for(hold);
-    Command("0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
   // Asks for scene probes until one shows the results panel switched on (or the time is up).
   bool WaitForResults(ChildProcess& child) {
     const auto end = std::chrono::steady_clock::now() + kMatchTimeout;
-    while (std::chrono::steady_clock::now() < end && child.running()) {
-      Command("scene_probe");
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      Command("0");
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (std::chrono::steady_clock::now() < end && Probe(child)) {
       if (ProbedActive(child.output(), "ResultsPanel")) return true;
     }
     return false;
@@ -96,16 +79,13 @@ TEST_P(LevelRoadRun, FourComputerPlayersPlayTheModeToItsResults) {
   const std::unique_ptr<ChildProcess> child =
       StartOnDataRoot({{"HOME", (dir_ / "home").string()}}, {}, false, kTimeout);
   ASSERT_TRUE(child);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Pause(*child)) << child->output();
   // The game type of the mode (the types are in mode order), the rules screen's match of several
   // players, the players screen's first entry, then (but for mode 6) the first scene, and the
   // confirm screen's load.
-  for (int i = 0; i < run.mode; ++i) Press(kPadNext, std::chrono::milliseconds(120));
-  Press(kPadConfirm);
-  Press(kPadConfirm);
-  Press(kPadConfirm);
-  if (run.mode != 6) Press(kPadConfirm);
-  Press(kPadConfirm);
+  for (int i = 0; i < run.mode; ++i) ASSERT_TRUE(Press(*child, kPadNext)) << child->output();
+  const int confirms = run.mode != 6 ? 5 : 4;
+  for (int i = 0; i < confirms; ++i) ASSERT_TRUE(Press(*child, kPadConfirm)) << child->output();
   ASSERT_TRUE(child->WaitForOutput(std::string("Loading scene ") + run.level, kTimeout))
       << child->output();
   ASSERT_TRUE(WaitForResults(*child)) << child->output();
@@ -115,7 +95,7 @@ TEST_P(LevelRoadRun, FourComputerPlayersPlayTheModeToItsResults) {
   EXPECT_NE(played.find(run.cue), std::string::npos) << played;
   EXPECT_TRUE(ProbedActive(child->output(), "ResultsMenu")) << child->output();
   // The results entry's confirm returns to the menu scene.
-  Press(kPadConfirm);
+  ASSERT_TRUE(Press(*child, kPadConfirm)) << child->output();
   EXPECT_TRUE(child->WaitForOutput("CentralManager: loading scene MainMenu", kTimeout))
       << child->output();
   Command("stop_test");

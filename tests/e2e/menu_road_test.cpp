@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/built_program_run.h"
@@ -40,9 +39,6 @@ constexpr const char* kLevelLoad = "Loading scene Level6";
 class MenuRoadRun : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
-    if (testing_support::kSlowForTimedPresses) {
-      GTEST_SKIP() << "presses timed in real time cannot be played in a thread-sanitizer build";
-    }
     MakeRunFolder("zandrel-menu-road", "0");
     fs::create_directories(dir_ / "home");
   }
@@ -60,37 +56,24 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
         << child->output();
     return child;
   }
-  // Holds a pad word for a few frames (the program reads the file at most every 20 ms), shorter
-  // than the menus' repeat delay so that a held direction acts once, then releases every button
-  // for longer than that delay.
-  void Press(const char* word) {
-    Command(word);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    Command("0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
-  void Presses(const std::vector<const char*>& words) {
-    for (const char* w : words) Press(w);
+  // The words pressed one after another; false when one was not done.
+  bool Presses(ChildProcess& child, const std::vector<const char*>& words) {
+    for (const char* w : words) {
+      if (!Press(child, w)) return false;
+    }
+    return true;
   }
   // From the title to the main menu.
   bool ToTheMenu(ChildProcess& child) {
-    Press(kPadStart);
-    if (!child.WaitForOutput("Loading scene MainMenu", kTimeout)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return true;
+    return Press(child, kPadStart) && child.WaitForOutput("Loading scene MainMenu", kTimeout) &&
+           Pause(child);
   }
   // Asks for scene probes until one lists the four spawned players; the last probe's lines.
   std::string ProbeForPlayers(ChildProcess& child) {
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     std::string probe;
-    while (std::chrono::steady_clock::now() < end && child.running()) {
-      const size_t probes = Occurrences(child.output(), "DISPLAY_SCENE count=");
-      Command("scene_probe");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      Command("0");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    while (std::chrono::steady_clock::now() < end && Probe(child)) {
       const std::string out = child.output();
-      if (Occurrences(out, "DISPLAY_SCENE count=") == probes) continue;
       probe = out.substr(out.rfind("DISPLAY_SCENE count="));
       if (Occurrences(probe, " name=Player(Clone) ") >= 4) break;
     }
@@ -114,7 +97,7 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
   // probes for the players and stops the run; checks the menus' log and the four players; the
   // run's output.
   std::string ToTheLevel(ChildProcess& child, const std::vector<const char*>& words) {
-    Presses(words);
+    EXPECT_TRUE(Presses(child, words)) << child.output();
     EXPECT_TRUE(child.WaitForOutput(kLevelLoad, kTimeout)) << child.output();
     const std::string probe = ProbeForPlayers(child);
     Stop(child);
@@ -137,7 +120,8 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
 TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComputers) {
   const std::unique_ptr<ChildProcess> child = Start();
   ASSERT_TRUE(ToTheMenu(*child)) << child->output();
-  Presses({kPadDown, kPadConfirm, kPadRight, kPadBack});  // Options, music down, close
+  // Options, music down, close.
+  ASSERT_TRUE(Presses(*child, {kPadDown, kPadConfirm, kPadRight, kPadBack})) << child->output();
   ASSERT_TRUE(child->WaitForOutput(kSavedLine, kTimeout)) << child->output();
   const std::string out =
       ToTheLevel(*child, {kPadUp, kPadConfirm,  // Play

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/support/road_capture.h"
@@ -29,7 +28,6 @@ using testing_support::ChildProcess;
 using testing_support::Occurrences;
 
 constexpr auto kTimeout = std::chrono::seconds(30);
-constexpr auto kStartHold = std::chrono::milliseconds(1000);
 constexpr const char* kPadStart = "10";  // the pad's start button
 // The pad words the menu reads as: confirm (the pad's A button, which opens the settings screen
 // from the menu page), the level up and down (the pad's left and right), the next row (the pad's
@@ -60,16 +58,6 @@ class TitleRoadRun : public testing_support::BuiltProgramRun {
   static bool WaitFor(ChildProcess& child, const std::string& line) {
     return child.WaitForOutput(line, kTimeout);
   }
-  // Holds a pad word long enough for the program to read it (it reads the file at most every
-  // 20 ms) and see it in a frame, then releases every button for as long.
-  // A press held for `hold`: the title takes start on its release, so start is held long enough
-  // for a frame to see it also when frames are slow (a sanitizer build drawing the title's texts).
-  void Press(const char* word, std::chrono::milliseconds hold = std::chrono::milliseconds(300)) {
-    Command(word);
-    std::this_thread::sleep_for(hold);
-    Command("0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
   // A run that presses start on the title, waits for the menu scene, opens the settings screen
   // from the menu page, presses the given words and closes the screen, which saves the settings;
   // its output.
@@ -78,12 +66,12 @@ class TitleRoadRun : public testing_support::BuiltProgramRun {
     const std::unique_ptr<ChildProcess> child = Start();
     if (!child) return "the program did not start";
     if (!WaitFor(*child, "TitleScreen: system language English")) return child->output();
-    Press(kPadStart, kStartHold);
+    bool pressed = Press(*child, kPadStart);
     if (!WaitFor(*child, "Loading scene MainMenu")) return child->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Press(kPadConfirm);
-    for (const char* word : presses) Press(word);
-    Press(kPadBack);
+    pressed = pressed && Pause(*child) && Press(*child, kPadConfirm);
+    for (const char* word : presses) pressed = pressed && Press(*child, word);
+    pressed = pressed && Press(*child, kPadBack);
+    if (!pressed) return "a press was not done:\n" + child->output();
     const bool saved = WaitFor(*child, kSavedLine);
     Command("stop_test");
     child->Wait(kTimeout);
@@ -109,11 +97,7 @@ TEST_F(TitleRoadRun, StartOnThePadLeadsFromTheTitleToTheMenuScene) {
   ASSERT_TRUE(child);
   ASSERT_TRUE(WaitFor(*child, "TitleScreen: system language English")) << child->output();
   // The stand-in signs in controller 0's player; its user is served once start is released.
-  // The press is held long enough for the program to read the file (it reads it at most every
-  // 20 ms) and see it in a frame; its release asks for the user.
-  Command(kPadStart);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Command("0");
+  ASSERT_TRUE(Press(*child, kPadStart)) << child->output();
   ASSERT_TRUE(WaitFor(*child, "TitleScreen: start released, signed in: True"))
       << child->output();
   ASSERT_TRUE(WaitFor(*child, "TitleScreen: controller accepted")) << child->output();
@@ -137,15 +121,15 @@ TEST_F(TitleRoadRun, CapturesShowTheTitleAndTheSettingsScreen) {
   const road::Frame title = road::Capture(*child, commands_, "title-road-title", "0", kTimeout);
   EXPECT_TRUE(road::ShowsScreen(title, {"ZANDREL"}));
 
-  Press(kPadStart);
+  ASSERT_TRUE(Press(*child, kPadStart)) << child->output();
   ASSERT_TRUE(WaitFor(*child, "Loading scene MainMenu")) << child->output();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Pause(*child)) << child->output();
   const road::Frame page = road::Capture(*child, commands_, "title-road-menu", "0", kTimeout);
   ASSERT_TRUE(page.error.empty()) << page.error;
   EXPECT_FALSE(road::ShowsScreen(page, {})) << "the background alone";
   EXPECT_FALSE(road::ShowsScreen(page, {"ZANDREL"}));
 
-  Press(kPadConfirm);
+  ASSERT_TRUE(Press(*child, kPadConfirm)) << child->output();
   const road::Frame settings =
       road::Capture(*child, commands_, "title-road-settings", "0", kTimeout);
   EXPECT_TRUE(road::ShowsScreen(settings, {"SOUND", "10", "8"}));

@@ -35,24 +35,24 @@ constexpr const char* kSavedLine = "SaveData: handing the settings record to sto
 constexpr const char* kReadLine = "SaveData: reading a settings record";
 
 // A press of the road: the word and what it does there.
-struct Press {
+struct RoadPress {
   const char* word;
   const char* what;
 };
 // Start on the title: controller 0 accepted, then the main menu after the fade.
-const Press kStart = {"10", "start on the title"};
+const RoadPress kStart = {"10", "start on the title"};
 // From the main menu's first screen to the open sound settings page.
-const std::vector<Press> kToSettings = {{"2", "down: the Options entry"},
+const std::vector<RoadPress> kToSettings = {{"2", "down: the Options entry"},
                                         {"1000", "confirm: the sound settings page opens"}};
 // The music level one step down on the open page.
-const Press kMusicDown = {"8", "right: the music level one step down"};
+const RoadPress kMusicDown = {"8", "right: the music level one step down"};
 // Closing the page saves the settings and shows the first screen again.
-const Press kCloseSettings = {"2000", "back: the page closes and saves"};
+const RoadPress kCloseSettings = {"2000", "back: the page closes and saves"};
 // From the first screen to the level's load: the mode screen's last entry (Classic for several
 // players: mode 0 and stage 6, then its rules screen, which clears the one-player challenge and
 // gives one human), the counts confirmed (one human and three computer players), stage 6
 // (Level6) chosen and the match started.
-const std::vector<Press> kToMatch = {
+const std::vector<RoadPress> kToMatch = {
     {"1", "up: the Play entry"},         {"1000", "confirm: the mode screen"},
     {"2", "down: Survival"},             {"2", "down: Turbo"},
     {"2", "down: Team"},                 {"2", "down: Time Attack"},
@@ -67,14 +67,11 @@ const std::vector<Press> kToMatch = {
     {"1000", "Start Match"},
 };
 // The results' one entry: back to the menu.
-const Press kReturn = {"1000", "confirm: back to the menu"};
+const RoadPress kReturn = {"1000", "confirm: back to the menu"};
 
 class WholeRoad : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
-    if (testing_support::kSlowForTimedPresses) {
-      GTEST_SKIP() << "presses timed in real time cannot be played in a thread-sanitizer build";
-    }
     MakeRunFolder("zandrel-whole-road", "0");
     fs::create_directories(dir_ / "home");
   }
@@ -83,16 +80,12 @@ class WholeRoad : public testing_support::BuiltProgramRun {
     return StartOn(ZANDREL_ASSETS_DIR, {{"HOME", (dir_ / "home").string()}},
                    {"ZANDREL_MENU_TRACE"}, false, kTimeout);
   }
-  // The word held long enough for the program to read it (at most every 20 ms) and see it in a
-  // frame, released before the menus' repeat delay, then every button released for a while.
-  void Do(const Press& press) {
-    Command(press.word);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    Command("0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The press in one frame of the program, then the screen left to settle.
+  void Do(ChildProcess& child, const RoadPress& press) {
+    EXPECT_TRUE(BuiltProgramRun::Press(child, press.word)) << press.what << "\n" << child.output();
   }
-  void Do(const std::vector<Press>& presses) {
-    for (const Press& press : presses) Do(press);
+  void Do(ChildProcess& child, const std::vector<RoadPress>& presses) {
+    for (const RoadPress& press : presses) Do(child, press);
   }
   // Waits until `text` stands in the output `count` times.
   static bool WaitForCount(ChildProcess& child, const std::string& text, size_t count,
@@ -116,13 +109,13 @@ class WholeRoad : public testing_support::BuiltProgramRun {
                         std::chrono::seconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!ListsActive(child.output(), name)) {
-      if (!child.running() || std::chrono::steady_clock::now() > end) return false;
-      Command("scene_probe");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      Command("0");
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      if (std::chrono::steady_clock::now() > end || !Probe(child)) return false;
     }
     return true;
+  }
+  // A few frame-counted pauses, for a screen's fade or a count-in to pass.
+  void Settle(ChildProcess& child, int pauses) {
+    for (int i = 0; i < pauses; ++i) EXPECT_TRUE(Pause(child)) << child.output();
   }
   road::Frame Capture(ChildProcess& child, const std::string& name) {
     return road::Capture(child, commands_, name, "0", kTimeout);
@@ -134,34 +127,33 @@ class WholeRoad : public testing_support::BuiltProgramRun {
     const std::unique_ptr<ChildProcess> child = Start();
     if (!child) return "the program did not start";
     EXPECT_TRUE(child->WaitForOutput(kTitleLine, kTimeout)) << child->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Settle(*child, 2);
     EXPECT_TRUE(road::ShowsScreen(Capture(*child, run + "-title"), {"ZANDREL"}));
 
-    Do(kStart);
+    Do(*child, kStart);
     EXPECT_TRUE(WaitForCount(*child, kMenuLoad, 1, kTimeout)) << child->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Settle(*child, 2);
     EXPECT_TRUE(
         road::ShowsScreen(Capture(*child, run + "-menu"), {"Zandrel Arena", "Play", "Options"}));
 
-    Do(kToSettings);
-    if (change_setting) Do(kMusicDown);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Do(*child, kToSettings);
+    if (change_setting) Do(*child, kMusicDown);
     EXPECT_TRUE(road::ShowsScreen(Capture(*child, run + "-settings"), settings_texts));
-    Do(kCloseSettings);
+    Do(*child, kCloseSettings);
     EXPECT_TRUE(child->WaitForOutput(kSavedLine, kTimeout)) << child->output();
 
-    Do(kToMatch);
+    Do(*child, kToMatch);
     EXPECT_TRUE(child->WaitForOutput(kLevelLoad, kTimeout)) << child->output();
     EXPECT_TRUE(ProbeUntilActive(*child, "Player(Clone)", kTimeout)) << child->output();
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    Settle(*child, 10);
     // The HUD: the four players' panels.
     EXPECT_TRUE(road::ShowsScreen(Capture(*child, run + "-match"), {"P1", "P2", "P3", "P4"}));
 
     EXPECT_TRUE(ProbeUntilActive(*child, "ResultsPanel", kMatchTimeout)) << child->output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Settle(*child, 1);
     EXPECT_TRUE(road::ShowsScreen(Capture(*child, run + "-results"),
                                   {"Results", "P1", "Winner", "Back to menu"}));
-    Do(kReturn);
+    Do(*child, kReturn);
     EXPECT_TRUE(WaitForCount(*child, kMenuLoad, 2, kTimeout)) << child->output();
     Command("stop_test");
     EXPECT_EQ(child->Wait(kTimeout), 0) << child->output();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,12 @@ class TestInputFile : public ::testing::Test {
   std::unique_ptr<TestInput> MakeDriver() {
     return std::make_unique<TestInput>(path_.string(), [this] { return now_; });
   }
+  // The same on an engine whose frame count the test moves by hand.
+  std::unique_ptr<TestInput> MakeFramedDriver() {
+    return std::make_unique<TestInput>(
+        path_.string(), [this] { return now_; },
+        [this] { return std::optional<uint32_t>(frame_); });
+  }
   struct Poll {
     uint16_t buttons;
     uint32_t packet;
@@ -83,6 +90,7 @@ class TestInputFile : public ::testing::Test {
 
   static constexpr int64_t kStart = 5'000'000'000;
   int64_t now_ = kStart;
+  uint32_t frame_ = 100;
   fs::path dir_, path_;
 };
 
@@ -185,6 +193,80 @@ TEST_F(TestInputFile, TheFileIsReadAtMostEveryTwentyMilliseconds) {
   Write("4000");
   EXPECT_EQ(PollAt(*driver, 40), (Poll{0x2000, 3}));  // 19 ms after that read
   EXPECT_EQ(PollAt(*driver, 42), (Poll{0x4000, 4}));
+}
+
+TEST(TestInputWords, PressCommands) {
+  struct Case {
+    const char* word;
+    bool press;
+    uint16_t buttons;
+    const char* id;
+  };
+  const Case cases[] = {
+      {"press:1000:1", true, 0x1000, "1"},   {"press:0:wait-3", true, 0, "wait-3"},
+      {"press:0x12345:a", true, 0x2345, "a"}, {"press:2:a:b", true, 0x0002, "a:b"},
+      {"press:1000:", false, 0, ""},         {"press:1000", false, 0, ""},
+      {"press::1", false, 0, ""},            {"press:xyz:1", false, 0, ""},
+      {"pressed:1:1", false, 0, ""},         {"1000", false, 0, ""},
+      {"Press:1:1", false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<rex::input::PressCommand> press = rex::input::PressCommandOf(c.word);
+    ASSERT_EQ(press.has_value(), c.press) << c.word;
+    if (!press) continue;
+    EXPECT_EQ(press->buttons, c.buttons) << c.word;
+    EXPECT_EQ(press->id, c.id) << c.word;
+  }
+  EXPECT_EQ(rex::input::ParseButtonWord("press:1000:1"), 0);  // no plain button word
+}
+
+// A press holds its buttons for one engine frame however long that frame takes, then stays
+// released; it is done only after both the idle frames and the idle time.
+TEST_F(TestInputFile, APressHoldsItsButtonsForOneFrameAndThenReportsDone) {
+  testing_support::LogCapture log;
+  auto driver = MakeFramedDriver();
+  Write("press:1000:7");
+  EXPECT_EQ(PollAt(*driver, 0).buttons, 0x1000);
+  EXPECT_EQ(PollAt(*driver, 1).buttons, 0x1000);    // another pad slot of the same frame
+  EXPECT_EQ(PollAt(*driver, 900).buttons, 0x1000);  // a slow frame: still the same frame
+  frame_ = 101;
+  EXPECT_EQ(PollAt(*driver, 950), (Poll{0, 3}));
+  const int64_t released_ms = 950;
+  for (uint32_t step = 1; step < TestInput::kPressIdleFrames; ++step) {
+    ++frame_;
+    EXPECT_EQ(PollAt(*driver, released_ms + 500 * step).buttons, 0);
+  }
+  EXPECT_FALSE(log.contains("TEST_INPUT press 7 done")) << "one idle frame short";
+  ++frame_;
+  EXPECT_EQ(PollAt(*driver, released_ms + 2000).buttons, 0);
+  EXPECT_EQ(log.matching("TEST_INPUT press 7 done").size(), 1u);
+  ++frame_;
+  EXPECT_EQ(PollAt(*driver, released_ms + 2100), (Poll{0, 3}));  // the same word: no new press
+  EXPECT_EQ(log.matching("TEST_INPUT press 7 done").size(), 1u);
+
+  Write("press:1000:8");  // a new id presses again
+  EXPECT_EQ(PollAt(*driver, released_ms + 2200).buttons, 0x1000);
+  Write("2000");  // a plain word ends the press at once
+  EXPECT_EQ(PollAt(*driver, released_ms + 2300).buttons, 0x2000);
+  EXPECT_FALSE(log.contains("TEST_INPUT press 8 done"));
+}
+
+TEST_F(TestInputFile, APressOnFastFramesWaitsForItsIdleTime) {
+  testing_support::LogCapture log;
+  auto driver = MakeFramedDriver();
+  Write("press:8:right");
+  EXPECT_EQ(PollAt(*driver, 0).buttons, 0x0008);
+  int64_t ms = 0;
+  constexpr int64_t kIdleMs = TestInput::kPressIdleNs / 1'000'000;
+  for (int frames = 0; frames < 100 && !log.contains("TEST_INPUT press right done"); ++frames) {
+    ++frame_;
+    ms += 16;
+    EXPECT_EQ(PollAt(*driver, ms).buttons, 0);
+  }
+  ASSERT_TRUE(log.contains("TEST_INPUT press right done"));
+  // Released at 16 ms: done at the first frame at least the idle time later.
+  EXPECT_GE(ms - 16, kIdleMs);
+  EXPECT_LT(ms - 16, kIdleMs + 16);
 }
 
 TEST_F(TestInputFile, StateRecordIsBigEndianAsTheGuestReadsIt) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <thread>
 #include <utility>
 
 namespace testing_support {
@@ -51,5 +52,27 @@ void BuiltProgramRun::TearDown() {
 }
 
 void BuiltProgramRun::Command(const std::string& word) const { WriteCommandWord(commands_, word); }
+
+bool BuiltProgramRun::Press(ChildProcess& child, const std::string& buttons,
+                            std::chrono::seconds timeout) {
+  const std::string id = std::to_string(++presses_);
+  Command("press:" + buttons + ":" + id);
+  return child.WaitForOutput("TEST_INPUT press " + id + " done", timeout);
+}
+
+bool BuiltProgramRun::Probe(ChildProcess& child, std::chrono::seconds timeout) {
+  // A probe's first line; a pause after it ends when the whole probe is in the output, which
+  // one poll writes.
+  constexpr const char* kProbeLine = "DISPLAY_CAMERAS count=";
+  const size_t before = Occurrences(child.output(), kProbeLine);
+  Command("scene_probe");
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  bool probed = false;
+  while (!(probed = Occurrences(child.output(), kProbeLine) > before)) {
+    if (!child.running() || std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return Pause(child, timeout) && probed;
+}
 
 }  // namespace testing_support

@@ -16,17 +16,6 @@
 
 namespace testing_support {
 
-// Whether this is a ThreadSanitizer build: its program draws a frame many times slower than a
-// frame of real time, so runs that press menu buttons for fractions of a second of real time (a
-// press a frame must see, a direction released before it repeats) cannot be played in it. Those
-// runs skip there; the same program paths run under AddressSanitizer and in the plain build, and
-// the thread sanitizer still runs the program's other built-program runs.
-#if defined(__SANITIZE_THREAD__)
-inline constexpr bool kSlowForTimedPresses = true;
-#else
-inline constexpr bool kSlowForTimedPresses = false;
-#endif
-
 class BuiltProgramRun : public ::testing::Test {
  protected:
   // The folder, named after `name` and the process, made afresh with the command file holding
@@ -49,9 +38,24 @@ class BuiltProgramRun : public ::testing::Test {
   void TearDown() override;
   // Replaces the command file's word.
   void Command(const std::string& word) const;
+  // Presses the buttons (a hexadecimal button word) for one frame of the program and waits until
+  // the press is done: released for a few frames and a few hundred milliseconds, so the screen
+  // it changed has settled. However slowly the program draws, a frame sees the press and no
+  // held direction repeats. False when the program ends or the timeout passes first.
+  bool Press(ChildProcess& child, const std::string& buttons,
+             std::chrono::seconds timeout = kPressTimeout);
+  // A pause of the same frame-counted length: a press of no button.
+  bool Pause(ChildProcess& child, std::chrono::seconds timeout = kPressTimeout) {
+    return Press(child, "0", timeout);
+  }
+  // A scene probe, then a pause: the probe's lines are all in the output when this returns true.
+  bool Probe(ChildProcess& child, std::chrono::seconds timeout = kPressTimeout);
+
+  static constexpr std::chrono::seconds kPressTimeout{60};
   std::filesystem::path DataRoot() const { return dir_ / "data"; }
 
   std::filesystem::path dir_, commands_;
+  int presses_ = 0;  // the ids of the presses, unique over the test's runs
 };
 
 }  // namespace testing_support
