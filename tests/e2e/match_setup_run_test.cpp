@@ -73,9 +73,8 @@ TEST_F(MatchSetupRun, TheStartUpRaisesNoScriptExceptionAndSpawnsEveryPlayer) {
   auto child = Start(false);
   WaitForSpawnedPlayer(*child);
   // One more probe after the start-up's frames.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Command("scene_probe");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(Pause(*child)) << child->output();
+  ASSERT_TRUE(Probe(*child)) << child->output();
   Stop(*child);
   const std::string out = child->output();
   EXPECT_EQ(Occurrences(out, "Exception in"), 0u) << out;
