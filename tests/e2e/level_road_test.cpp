@@ -52,6 +52,9 @@ class LevelRoadRun : public testing_support::BuiltProgramRun,
                      public testing::WithParamInterface<ModeRun> {
  protected:
   void SetUp() override {
+    if (testing_support::kTooSlowForWholeMatches) {
+      GTEST_SKIP() << "whole matches take minutes in a thread-sanitizer build";
+    }
     MakeRunFolder("zandrel-level-road", "0");
     MakeDataRoot(fs::path(ZANDREL_SOURCE_DIR) / "tests/e2e/data/level_road/Title.scene.toml", true);
     const fs::path scenes = fs::path(ZANDREL_ASSETS_DIR) / "Media" / "Scenes";

@@ -72,6 +72,9 @@ const RoadPress kReturn = {"1000", "confirm: back to the menu"};
 class WholeRoad : public testing_support::BuiltProgramRun {
  protected:
   void SetUp() override {
+    if (testing_support::kTooSlowForWholeMatches) {
+      GTEST_SKIP() << "whole matches take minutes in a thread-sanitizer build";
+    }
     MakeRunFolder("zandrel-whole-road", "0");
     fs::create_directories(dir_ / "home");
   }
