@@ -2,10 +2,11 @@
 // first scene) with a user folder of its own, driven only by pad words in the test command file
 // and the scene probe: start on the title loads the main menu; there the options screen's sound
 // settings page steps the music level down and closes (which saves the settings); then the set-up
-// road (Play, the first game mode, the player counts, the sixth stage, the ready screen's start)
-// has the manager load "Level6", whose match set-up spawns the four players. One run raises the
-// human count to one (three computer players follow), the other keeps the fresh manager's
-// seed of four computer players and no human.
+// road (Play, the first game mode, its rules screen's Multiplayer, the player counts, the sixth
+// stage, the ready screen's start) has the manager load "Level6", whose match set-up spawns the
+// four players. One run takes Multiplayer, which gives one human and three computer players;
+// the other takes Single Player (the one-player challenge), which keeps the fresh manager's seed
+// of four computer players and no human.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +31,6 @@ constexpr const char* kPadStart = "10";    // start: the title accepts the pad
 constexpr const char* kPadUp = "1";        // the previous entry
 constexpr const char* kPadDown = "2";      // the next entry (the settings page: the next row)
 constexpr const char* kPadRight = "8";     // an entry's value back (the settings: level down)
-constexpr const char* kPadLeft = "4";      // an entry's value forward (one human more)
 constexpr const char* kPadConfirm = "1000";  // the pad's A: confirm
 constexpr const char* kPadBack = "2000";     // the pad's B: back (the settings page closes)
 constexpr const char* kSavedLine = "SaveData: handing the settings record to storage";
@@ -126,7 +126,8 @@ TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComp
   const std::string out =
       ToTheLevel(*child, {kPadUp, kPadConfirm,  // Play
                           kPadConfirm,          // the first mode (0); it picks the sixth stage too
-                          kPadLeft,             // one human: the computer players follow to three
+                          kPadConfirm,          // its rules: Multiplayer (one human, three
+                                                // computer players)
                           kPadConfirm,          // both counts handed over
                           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,  // stage 6
                           kPadConfirm});        // start
@@ -134,12 +135,15 @@ TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComp
   EXPECT_EQ(Occurrences(out, kSavedLine), 1u) << out;
 }
 
-// Four computer players: the counts as the fresh manager seeds them (no human) confirmed at once.
+// Four computer players: the counts as the fresh manager seeds them (no human) confirmed at once;
+// Single Player leaves the manager's counts as they are, so the seed is the fresh one.
 TEST_F(MenuRoadRun, AMatchOfFourComputerPlayers) {
   const std::unique_ptr<ChildProcess> child = Start();
   ASSERT_TRUE(ToTheMenu(*child)) << child->output();
   const std::string out =
-      ToTheLevel(*child, {kPadConfirm, kPadConfirm, kPadConfirm,  // Play, mode 0, the seed
+      ToTheLevel(*child, {kPadConfirm, kPadConfirm,           // Play, mode 0
+                          kPadDown, kPadConfirm,                // its rules: Single Player
+                          kPadConfirm,                          // the seed
                           kPadDown, kPadDown, kPadDown, kPadDown, kPadDown, kPadConfirm,
                           kPadConfirm});
   EXPECT_EQ(out.find(kSavedLine), std::string::npos) << "nothing was saved on this road";

@@ -1,13 +1,16 @@
 // The stand-in main menu (data/scenes/MainMenu) in frames, driven by pad 0 as the built program
 // drives it (the scene's input updater turns the pad into the button words): the screen the
 // return to the menu names is the one shown first, for each of its six names; the set-up road
-// from the first screen through a game mode, the player counts and a stage to the confirm that
-// has the manager load the chosen level, with one human and three computer players or with four
-// computer players; the options screen's sound settings page, which steps a level and saves on
-// closing; and the first screen's scene-load entries, each of whose scenes leads back to the menu.
+// from the first screen through a game mode, its rules (a match of several players or the
+// one-player challenge), the player counts and a stage to the confirm that has the manager load
+// the chosen level, with one human and three computer players or with four computer players, and
+// a match of four computer players in every game mode; the options screen's sound settings page,
+// which steps a level and saves on closing; and the first screen's scene-load entries, each of
+// whose scenes leads back to the menu.
 #include <string>
 #include <vector>
 
+#include "menus/items/game_type_item.h"
 #include "menus/items/items_fixture.h"
 #include "menus/items/player_count_base_item.h"
 #include "menus/menu_return_widget.h"
@@ -91,11 +94,13 @@ class MainMenuFlowTest : public ItemsFixture {
   int32_t SceneIndex() {
     return script().Call<int32_t>(fn::CentralManager_GetSceneIndex, Manager());
   }
+  bool Challenge() { return (Manager()->flags.get() & kChallengeFlag) != 0; }
 
   static constexpr const char* kScreens[] = {
       "TitleScreen", "ModeScreen",  "VersusScreen", "PartyScreen",      "TeamScreen",
       "ArenaScreen", "ChallengeScreen", "StageScreen", "ArenaStageScreen", "ReadyScreen",
-      "OptionsScreen", "SoundScreen"};
+      "OptionsScreen", "SoundScreen", "VersusRulesScreen", "PartyRulesScreen", "TeamRulesScreen",
+      "ArenaRulesScreen", "ChallengeRulesScreen"};
   std::vector<gref<MenuScreen>> screens_;
   std::vector<std::string> loads_;
 };
@@ -112,15 +117,20 @@ TEST_F(MainMenuFlowTest, EachNameTheReturnStoresIsTheScreenShownFirst) {
 }
 
 // A match of one human and three computer players in mode 0 on stage 6: the game type, the
-// raised human count (the computer players follow to three), the stage and the confirm; the
-// manager holds what the screens showed and loads "Level6".
+// rules' Single Player (which leaves the counts the players screen seeds from the manager as they
+// are), the raised human count (the computer players follow to three), the stage and the
+// confirm; the manager holds what the screens showed and loads "Level6".
 TEST_F(MainMenuFlowTest, TheSetUpRoadLoadsTheChosenLevelWithTheChosenPlayers) {
   LoadMenu("TitleScreen");
   ASSERT_EQ(Shown(), std::vector<std::string>{"TitleScreen"});
   Press(kPadA);  // Play
   ASSERT_EQ(Shown(), std::vector<std::string>{"ModeScreen"});
   Press(kPadA);  // the first mode
+  ASSERT_EQ(Shown(), std::vector<std::string>{"VersusRulesScreen"});
+  EXPECT_TRUE(Challenge()) << "every game type sets the one-player challenge";
+  Presses({kPadDown, kPadA});  // Single Player
   ASSERT_EQ(Shown(), std::vector<std::string>{"VersusScreen"});
+  EXPECT_TRUE(Challenge());
   EXPECT_EQ(Manager()->mode.get(), 0);
   const auto counts =
       gref<PlayerCountBaseItemStatics>(managed::StaticFields(Slot(kClassPlayerCountBaseItem)));
@@ -147,21 +157,26 @@ TEST_F(MainMenuFlowTest, TheSetUpRoadLoadsTheChosenLevelWithTheChosenPlayers) {
   EXPECT_TRUE(script().logs().matching("Exception").empty());
 }
 
-// Four computer players: the fresh manager's seed (no human) confirmed as it stands. The arena's
-// stages are the manager's indexes 2 to 5, which mode 5 moves on to the four arenas.
+// Four computer players: the fresh manager's seed (no human) confirmed as it stands, here in the
+// one-player challenge (Single Player keeps its flag). The arena's stages are the manager's
+// indexes 2 to 5, which mode 5 moves on to the four arenas.
 TEST_F(MainMenuFlowTest, FourComputerPlayersAndTheArenaStages) {
   LoadMenu("TitleScreen");
-  Presses({kPadA, kPadA, kPadA});  // Play, the first mode, the counts as seeded
+  Presses({kPadA, kPadA, kPadDown, kPadA});  // Play, the first mode, Single Player
+  ASSERT_EQ(Shown(), std::vector<std::string>{"VersusScreen"});
+  EXPECT_TRUE(Challenge());
+  Press(kPadA);  // the counts as seeded
   ASSERT_EQ(Shown(), std::vector<std::string>{"StageScreen"});
   EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 4, 4}));
   Presses({kPadDown, kPadDown, kPadDown, kPadA, kPadA});  // stage 4
   EXPECT_EQ(loads_, std::vector<std::string>{"Level4"});
+  EXPECT_TRUE(Challenge());
 
   loads_.clear();
   LoadMenu("TitleScreen");
   Press(kPadA);
   Presses({kPadDown, kPadDown, kPadDown, kPadDown, kPadDown});  // the mode-5 entry
-  Press(kPadA);
+  Presses({kPadA, kPadA});  // its rules: Multiplayer
   ASSERT_EQ(Shown(), std::vector<std::string>{"ArenaScreen"});
   EXPECT_EQ(Manager()->mode.get(), 5);
   Press(kPadA);
@@ -170,6 +185,61 @@ TEST_F(MainMenuFlowTest, FourComputerPlayersAndTheArenaStages) {
   EXPECT_EQ(SceneIndex(), 3);
   Press(kPadA);
   EXPECT_EQ(loads_, std::vector<std::string>{"Arena2"});
+}
+
+// Every game mode's entry, its rules screen's Multiplayer and the players as the players screen
+// seeds them give a match of several players without the one-player challenge, with the default
+// time limit and lives, on the mode's level: stage 6 of the stage choice for modes 0 to 4, the
+// second arena for mode 5, the bonus level (no stage choice) for mode 6. Multiplayer sets one
+// human before the players screen first shows and seeds its counts from the manager, so the
+// match is one human (on the first controller) and three computer players.
+TEST_F(MainMenuFlowTest, EveryModesMultiplayerGivesAMatchOfSeveralPlayers) {
+  struct Case {
+    int32_t mode;
+    const char* rules;
+    const char* players;
+    const char* stages;  // nullptr: the players screen opens the ready screen
+    int stage_downs;
+    const char* level;
+    int32_t scene_index;
+  };
+  const Case cases[] = {
+      {0, "VersusRulesScreen", "VersusScreen", "StageScreen", 5, "Level6", 5},
+      {1, "PartyRulesScreen", "PartyScreen", "StageScreen", 5, "Level6", 5},
+      {2, "VersusRulesScreen", "VersusScreen", "StageScreen", 5, "Level6", 5},
+      {3, "TeamRulesScreen", "TeamScreen", "StageScreen", 5, "Level6", 5},
+      {4, "PartyRulesScreen", "PartyScreen", "StageScreen", 5, "Level6", 5},
+      {5, "ArenaRulesScreen", "ArenaScreen", "ArenaStageScreen", 1, "Arena2", 3},
+      {6, "ChallengeRulesScreen", "ChallengeScreen", nullptr, 0, "BonusLevel", 6},
+  };
+  for (const Case& c : cases) {
+    loads_.clear();
+    Manager()->timeLimit = 7;  // what a game before left
+    Manager()->startLives = 9;
+    LoadMenu("TitleScreen");
+    Press(kPadA);  // Play
+    for (int i = 0; i < c.mode; ++i) Press(kPadDown);
+    Press(kPadA);
+    ASSERT_EQ(Shown(), std::vector<std::string>{c.rules}) << c.mode;
+    Press(kPadA);  // Multiplayer
+    ASSERT_EQ(Shown(), std::vector<std::string>{c.players}) << c.mode;
+    Press(kPadA);  // the counts as seeded
+    if (c.stages) {
+      ASSERT_EQ(Shown(), std::vector<std::string>{c.stages}) << c.mode;
+      for (int i = 0; i < c.stage_downs; ++i) Press(kPadDown);
+      Press(kPadA);
+    }
+    ASSERT_EQ(Shown(), std::vector<std::string>{"ReadyScreen"}) << c.mode;
+    Press(kPadA);
+    EXPECT_EQ(loads_, std::vector<std::string>{c.level}) << c.mode;
+    EXPECT_EQ(Manager()->mode.get(), c.mode);
+    EXPECT_EQ(SceneIndex(), c.scene_index) << c.mode;
+    EXPECT_FALSE(Challenge()) << c.mode;
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{1, 3, 4})) << c.mode;
+    EXPECT_EQ(Manager()->timeLimit.get(), kDefaultTimeLimit) << c.mode;
+    EXPECT_EQ(Manager()->startLives.get(), kDefaultStartLives) << c.mode;
+    EXPECT_TRUE(script().logs().matching("Exception").empty()) << c.mode;
+  }
 }
 
 // The options screen shows the sound settings page; a step lowers the music level there, and
