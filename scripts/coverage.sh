@@ -12,8 +12,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-cov}"
 jobs="${2:-5}"
-# The suites whose fixture plays whole matches on the stand-in match level.
+# The suites whose fixture plays whole matches on the stand-in match level, and the matches that
+# play on to the game's end, its results and their return to the menu, on the match level and on
+# every level of the manager's scene tables.
 filter='MatchLevelTest.*:MatchModes*:ModeZeroMatch.*:ModeSixMatch.*:ModeThreeTest.*'
+filter+=':LevelResultsTest.TheGamesEndShowsTheResultsAndTheirEntryReturnsToTheMenu'
+filter+=':SceneTables/EveryTableLevelTest.*'
 
 "$root/scripts/install-deps.sh"
 if [ -z "${ZANDREL_COVERAGE_SKIP_BUILD:-}" ]; then

@@ -7,7 +7,9 @@ The operations are the methods of the class fragments' function lists (FN_METHOD
 FN_REPLACED lines: a typed C++ function per operation). An operation is reached when its typed
 function ran at least once in the whole-match tests. The reasons file gives, per unreached
 operation ("Class::Method") or per class ("Class::*"), why no match reaches it; a line is
-"<name><TAB><reason>". Exits with 1 when an unreached operation has no reason.
+"<name><TAB><reason>"; an operation's own line wins over its class's. Exits with 1 when an
+unreached operation has no reason. Lines that name no listed operation, or only reached ones,
+are printed as stale (they do not fail the run).
 """
 
 import json
@@ -64,6 +66,21 @@ def reasons(path):
     return table
 
 
+def stale(why, by_class):
+    """The reason lines that give no unreached operation its reason."""
+    unreached = {f"{cls}::{m}" for cls, ops_ in by_class.items() for m, _, r in ops_ if not r}
+    classes = {cls for cls, ops_ in by_class.items() if any(not r for _, _, r in ops_)}
+    out = []
+    for name in why:
+        cls, _, method = name.partition("::")
+        if method == "*":
+            if cls not in classes:
+                out.append(name)
+        elif name not in unreached:
+            out.append(name)
+    return sorted(out)
+
+
 def main():
     root = pathlib.Path(sys.argv[1])
     report = json.loads(pathlib.Path(sys.argv[2]).read_text())
@@ -87,9 +104,13 @@ def main():
         "# Operations a whole match does not reach",
         "",
         "Written by `scripts/coverage.sh` (do not edit by hand): the game library's operations",
-        "that no whole-match test (the suites on the stand-in match level) runs, per class, each with",
-        "the reason from `scripts/match-coverage-reasons.txt`: the later subsystem that will call it,",
-        "or that no part of the game calls it, or what else reaches it.",
+        "that no whole-match test (the matches on the stand-in levels, played to their end) runs, per",
+        "class, each with the reason from `scripts/match-coverage-reasons.txt`: which class and",
+        "operation call it and why a match does not get there (a title, menu, results or HUD caller,",
+        "a mode, event or level content the matches do not play), or that nothing calls it.",
+        "\"No caller in the game\" means that no class of the game names the operation as a callee,",
+        "and that the calls whose target the game leaves open (bound at run time) are bound to other",
+        "operations here.",
         "",
         f"Reached: {hit} of {total} operations ({100.0 * hit / max(total, 1):.1f} %).",
         "",
@@ -109,6 +130,8 @@ def main():
     print(f"reached {hit} of {total} operations; {len(missing)} unreached without a reason")
     for name in missing:
         print(f"  no reason: {name}")
+    for name in stale(why, by_class):
+        print(f"  stale reason (no unreached operation of that name): {name}")
     return 1 if missing else 0
 
 
