@@ -291,6 +291,13 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
   for (size_t r = 0; r < 3; ++r) {
     EXPECT_GE(w.regular_placed[r] + w.special_placed[r], 1u) << "round " << r + 1;
   }
+  // Regular copies in each round, as the board's column record held them: rounds two and three
+  // end at their first finish (29 and 33 frames; the finished count runs on from round one), and
+  // the board's interval of 1 s after a round's start is shorter.
+  ASSERT_EQ(board_copies_.regular.size(), 3u);
+  for (size_t r = 0; r < 3; ++r) {
+    EXPECT_GE(board_copies_.regular[r].size(), 1u) << "no regular copy in round " << r + 1;
+  }
   EXPECT_GE(w.special_placed[0], 2u) << "the board stopped at its first special copy";
   // Round one: characters take regular copies (the item goes, the holder stays), each of which
   // reports its going, so that the board places more regular copies than its quota of five.

@@ -265,13 +265,15 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
   EXPECT_EQ(statics->SpecialLimit.get(), 1);
 
   // The board's copies: in round one a computer player takes the first regular copy (its item
-  // goes, the holder stays), whose report lets the special copy follow within the round; round
-  // two, long enough for the board's interval, gets its regular copy again.
+  // goes, the holder stays), whose report lets the special copy follow within the round. Every
+  // round gets its regular copy again, the short third one too (it lasts 26 frames: the
+  // board's interval of 1 s after the round's start is shorter).
   ASSERT_EQ(board_copies_.regular.size(), 3u);
-  EXPECT_GE(board_copies_.regular[0].size(), 1u);
+  for (size_t r = 0; r < 3; ++r) {
+    EXPECT_GE(board_copies_.regular[r].size(), 1u) << "no copy in round " << r + 1;
+  }
   EXPECT_GE(board_copies_.taken[0].size(), 1u) << "nobody took a regular copy";
   EXPECT_GE(board_copies_.special[0].size(), 1u) << "the special copy never came";
-  EXPECT_GE(board_copies_.regular[1].size(), 1u);
 
   // The records: the start of play, the end of each of three rounds and the start of the next
   // two, the restart. Each finish completes its round while more than one player is left (the
