@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/home_run.h"
 #include "support/built_program_run.h"
 #include "support/process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 using testing_support::Occurrences;
 
@@ -65,22 +64,16 @@ const std::vector<RoadPress> kToMatch = {
     {"1000", "Start Match"},
 };
 
-class AwardRoad : public testing_support::BuiltProgramRun {
+class AwardRoad : public road::HomeRun {
  protected:
   void SetUp() override {
     if (testing_support::kTooSlowForWholeMatches) {
       GTEST_SKIP() << "matches take minutes in a thread-sanitizer build";
     }
-    MakeRunFolder("zandrel-award-road", "0");
-    fs::create_directories(dir_ / "home");
-  }
-  std::unique_ptr<ChildProcess> Start() {
-    Command("0");  // a stop word of a run before would end this one at once
-    return StartOn(ZANDREL_ASSETS_DIR, {{"HOME", (dir_ / "home").string()}},
-                   {"ZANDREL_MENU_TRACE"}, false, kTimeout);
+    MakeHome("zandrel-award-road");
   }
   std::string AwardsFile() const {
-    std::ifstream in(dir_ / "home" / "ZandrelRecomp" / "awards" / "0");
+    std::ifstream in(UserFolder() / "awards" / "0");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -120,7 +113,7 @@ class AwardRoad : public testing_support::BuiltProgramRun {
   }
   // The run from the title to the goal's grant; the run's output.
   std::string PlayTheRoad(const char* awaited) {
-    const std::unique_ptr<ChildProcess> child = Start();
+    const std::unique_ptr<ChildProcess> child = StartAtHome(kTimeout);
     if (!child) return "the program did not start";
     EXPECT_TRUE(child->WaitForOutput(kTitleLine, kTimeout)) << child->output();
     EXPECT_TRUE(Pause(*child)) << child->output();
