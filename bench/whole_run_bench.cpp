@@ -18,10 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "player/console_services.h"
 #include "player/engine/engine.h"
-#include "support/script_fixture.h"
-#include "support/test_engine.h"
+#include "support/program_world.h"
 
 namespace {
 
@@ -29,7 +27,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kWidth = 1280, kHeight = 720;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kConsoleFrameSeconds = 1.0 / 60.0;  // the console's 16.7 ms
 // The level the road's match plays on.
 constexpr const char* kMatchScene = "Level6";
@@ -74,39 +71,34 @@ Road TheRoad() {
   return road;
 }
 
-// The runtime, the engine at the console's frame size and the player services of a run.
+// The program's world of a run at the console's frame size, over a user folder of its own.
 struct RunWorld {
   fs::path user = fs::temp_directory_path() / ("zandrel-whole-run-" + std::to_string(getpid()));
-  testing_support::ScriptRuntime script;
-  std::unique_ptr<player::ConsoleServices> services;
-  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<testing_support::ProgramWorld> world;
 
   explicit RunWorld(const std::string& first_scene) {
     fs::remove_all(user);
-    services = std::make_unique<player::ConsoleServices>(user);
-    eng = testing_support::MakeTestEngine(script, kWidth, kHeight);
-    eng->render().set_presenting(true);
-    eng->scenes().LoadSceneNow(first_scene, &script.ctx());
+    world = std::make_unique<testing_support::ProgramWorld>(user, first_scene, kWidth, kHeight,
+                                                            true);
   }
   ~RunWorld() {
-    testing_support::DropTestEngine(eng);
-    services.reset();
+    world.reset();
     std::error_code ec;
     fs::remove_all(user, ec);
   }
+  const std::string& error() { return world->script().error(); }
   // One frame as the program's loop runs it; its time.
   double Frame(uint16_t buttons) {
     const auto start = Clock::now();
-    eng->input().SetPad(0, {.connected = true, .buttons = buttons});
-    player::ConsoleServices::PumpCompletions(script.ctx(), script.base());
-    eng->Step(script.ctx(), kFrame);
+    world->Frame(buttons);
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
   bool Done(const Step& step) {
-    if (step.kind == Step::kScene) return eng->scenes().scene_name() == step.what;
+    engine::Engine& eng = world->eng();
+    if (step.kind == Step::kScene) return eng.scenes().scene_name() == step.what;
     if (step.kind == Step::kActive) {
-      const engine::GameObject* go = eng->scene().FindByName(step.what);
-      return go && eng->scene().ActiveInHierarchy(go);
+      const engine::GameObject* go = eng.scene().FindByName(step.what);
+      return go && eng.scene().ActiveInHierarchy(go);
     }
     return true;
   }
@@ -144,8 +136,8 @@ const RunResult& WholeRun() {
     RunResult r;
     const Road road = TheRoad();
     RunWorld world(road.first_scene);
-    if (!world.script.error().empty()) {
-      r.error = world.script.error();
+    if (!world.error().empty()) {
+      r.error = world.error();
     } else if (!RunSteps(world, road.steps, road.max_frames, &r.frames)) {
       r.error = "the run did not reach its end";
     }
@@ -200,7 +192,7 @@ void BM_PresentedMatchFrame_1280x720(benchmark::State& state) {
   to_match.push_back({Step::kFrames, "", kPlayFrames});
   RunWorld world(road.first_scene);
   std::vector<double> frames;
-  if (!world.script.error().empty() || !RunSteps(world, to_match, road.max_frames, &frames)) {
+  if (!world.error().empty() || !RunSteps(world, to_match, road.max_frames, &frames)) {
     state.SkipWithError("the road did not reach its match");
     return;
   }

@@ -9,19 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/support/home_run.h"
 #include "e2e/support/road_capture.h"
 #include "support/built_program_run.h"
 #include "support/process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 using testing_support::Occurrences;
 
@@ -69,19 +68,13 @@ const std::vector<RoadPress> kToMatch = {
 // The results' one entry: back to the menu.
 const RoadPress kReturn = {"1000", "confirm: back to the menu"};
 
-class WholeRoad : public testing_support::BuiltProgramRun {
+class WholeRoad : public road::HomeRun {
  protected:
   void SetUp() override {
     if (testing_support::kTooSlowForWholeMatches) {
       GTEST_SKIP() << "whole matches take minutes in a thread-sanitizer build";
     }
-    MakeRunFolder("zandrel-whole-road", "0");
-    fs::create_directories(dir_ / "home");
-  }
-  std::unique_ptr<ChildProcess> Start() {
-    Command("0");  // a stop word of a run before would end this one at once
-    return StartOn(ZANDREL_ASSETS_DIR, {{"HOME", (dir_ / "home").string()}},
-                   {"ZANDREL_MENU_TRACE"}, false, kTimeout);
+    MakeHome("zandrel-whole-road");
   }
   // The press in one frame of the program, then the screen left to settle.
   void Do(ChildProcess& child, const RoadPress& press) {
@@ -127,7 +120,7 @@ class WholeRoad : public testing_support::BuiltProgramRun {
   // level is stepped down on the way when `change_setting`. The run's output.
   std::string PlayTheRoad(const std::string& run, bool change_setting,
                           const std::vector<std::string>& settings_texts) {
-    const std::unique_ptr<ChildProcess> child = Start();
+    const std::unique_ptr<ChildProcess> child = StartAtHome(kTimeout);
     if (!child) return "the program did not start";
     EXPECT_TRUE(child->WaitForOutput(kTitleLine, kTimeout)) << child->output();
     Settle(*child, 2);

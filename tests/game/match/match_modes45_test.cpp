@@ -143,13 +143,13 @@ TEST_F(MatchModes45Test, ModeFourDrivesBothCharactersFromSlotZerosController) {
   EXPECT_GT(step.both, 20);
   EXPECT_GT(step.alike * 4, step.both * 3) << step.alike << " of " << step.both;
 
-  // A hop blocked for either character is refused for both: once slot 0 stands in the last
-  // row before the front wall, slot 1 stays a row short of it however often slot 0's controller
-  // presses the forward hop, and neither moves any more.
+  // A hop blocked for either character is refused for both: once slot 1 (which starts two rows
+  // ahead of slot 0) stands in the last row before the front wall, slot 0 stays two rows short
+  // of it however often slot 0's controller presses the forward hop, and neither moves any more.
   ASSERT_GE(t.positions.size(), 4u * 100);
   const size_t last = t.positions.size() - 4;
-  EXPECT_NEAR(t.positions[last + 1], 6.0f, 0.01f);
-  EXPECT_LT(t.positions[last + 3], 5.5f);
+  EXPECT_NEAR(t.positions[last + 3], 6.0f, 0.01f);
+  EXPECT_NEAR(t.positions[last + 1], 4.0f, 0.01f);
   const size_t from = t.positions.size() - 4 * 100;
   for (size_t i = from; i < t.positions.size(); ++i) {
     EXPECT_EQ(t.positions[i], t.positions[last + i % 4]) << "a character moved, frame " << i / 4;
