@@ -140,6 +140,30 @@ TEST_F(CarriersTest, CarryStepPinsOrMovesThenTurnsEachOccupant) {
                                              "pin " + sb + " " + x + " " + y}));
 }
 
+// A rider that dies on the carrier is switched off (the character's deactivation): the engine
+// tells the trigger of its exit, so it leaves the list and the next carry step moves only the
+// rider left on it.
+TEST_F(CarriersTest, ARiderSwitchedOffWhileItRidesLeavesTheList) {
+  eng().scene().SetActive(carrier_, true, &script().ctx());
+  eng().scene().SetActive(trigger_, true, &script().ctx());
+  eng().physics().AddBoxCollider(trigger_, {0, 0, 0}, {4, 2, 4})->is_trigger = true;
+  const Rider dying = MakeRider("Player", {0, 0, 0});
+  const Rider staying = MakeRider("Player", {0, 0, 0});
+  eng().scene().SetActive(dying.go, true, &script().ctx());
+  eng().scene().SetActive(staying.go, true, &script().ctx());
+  Step();
+  ASSERT_EQ(Occupants(), (std::vector<uint32_t>{dying.follower.address, staying.follower.address}));
+  eng().scene().SetActive(dying.go, false, &script().ctx());
+  Step();
+  EXPECT_EQ(Occupants(), std::vector<uint32_t>{staying.follower.address});
+  EXPECT_FALSE(dying.follower->Displaced);
+  const engine::Vec3 dead_at = eng().scene().WorldPosition(dying.go->transform);
+  const engine::Vec3 riding_at = eng().scene().WorldPosition(staying.go->transform);
+  script().Call(fn::TriggerOccupantList_CarryOccupants, list_, Vector3{1, 0, 0}, 0.5f);
+  EXPECT_FLOAT_EQ(eng().scene().WorldPosition(dying.go->transform).x, dead_at.x);
+  EXPECT_FLOAT_EQ(eng().scene().WorldPosition(staying.go->transform).x, riding_at.x + 0.5f);
+}
+
 TEST_F(CarriersTest, NonPlayerLeavingMakesAFloaterSink) {
   engine::GameObject* go = MakeObject("floater", false);
   const uint32_t collider = eng().physics().AddBoxCollider(go, {0, 0, 0}, {1, 1, 1})->wrapper;
