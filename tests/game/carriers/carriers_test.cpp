@@ -66,7 +66,7 @@ class CarriersTest : public AiFixture {
 };
 
 // Entering marks the rider carried and lists it (twice for two entries); one exit drops one
-// entry and marks it no longer carried. Others are ignored.
+// entry and marks it no longer carried; removing one drops one entry. Others are ignored.
 TEST_F(CarriersTest, EntryAndExitKeepTheCarriedFlag) {
   const Rider r = MakeRider("Player", {0, 0, 20});
   Enter(r);
@@ -84,6 +84,11 @@ TEST_F(CarriersTest, EntryAndExitKeepTheCarriedFlag) {
   Enter(bare);
   Exit(bare);
   EXPECT_EQ(Occupants(), (std::vector<uint32_t>{r.follower.address}));
+  // Removing an occupant drops one entry and leaves its carried flag as it was.
+  Enter(r);
+  script().Call(fn::TriggerOccupantList_RemoveOccupant, list_, r.follower);
+  EXPECT_EQ(Occupants(), (std::vector<uint32_t>{r.follower.address}));
+  EXPECT_TRUE(r.follower->Displaced);
 }
 
 TEST_F(CarriersTest, EntrySnapsXOnlyStrictlyInsideTheBand) {
