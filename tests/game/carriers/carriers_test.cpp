@@ -236,6 +236,20 @@ TEST_F(CarriersTest, ATurnedRiderIsCarriedAlongTheCarriersTravel) {
   }
 }
 
+// The carried flag's accessors: set, then cleared by either of its two clears.
+TEST_F(CarriersTest, TheFollowersFlagAccessors) {
+  const Rider r = MakeRider("Player", {0, 0, 0});
+  for (const auto& clear :
+       {fn::RotationFollower_ClearDisplaced, fn::RotationFollower_ResetDisplaced}) {
+    script().Call(fn::RotationFollower_SetDisplaced, r.follower);
+    EXPECT_TRUE(r.follower->Displaced);
+    EXPECT_TRUE(script().Call<bool>(fn::RotationFollower_IsDisplaced, r.follower));
+    script().Call(clear, r.follower);
+    EXPECT_FALSE(r.follower->Displaced);
+    EXPECT_FALSE(script().Call<bool>(fn::RotationFollower_IsDisplaced, r.follower));
+  }
+}
+
 TEST_F(CarriersTest, SwitchInputEnablesOrDisablesTheController) {
   const Rider r = MakeRider("Player", {0, 0, 0});
   std::vector<std::string> calls;

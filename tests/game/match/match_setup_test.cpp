@@ -627,8 +627,9 @@ TEST_P(MatchSetupLookTest, TheCarriedFollowerTurnsTheModelThePlayerWears) {
   ASSERT_EQ(players.size(), 2u);
   for (uint32_t s = 0; s < players.size(); ++s) {
     SCOPED_TRACE("slot " + std::to_string(s));
-    engine::GameObject* model =
-        PartOf(players[s], replaced ? "SlotModel" + std::to_string(s) + "(Clone)" : "TemplateModel");
+    const std::string name =
+        replaced ? "SlotModel" + std::to_string(s) + "(Clone)" : "TemplateModel";
+    engine::GameObject* model = PartOf(players[s], name);
     ASSERT_NE(model, nullptr);
     const gref<RotationFollower> own(
         eng().scene().GetComponent(players[s], Slot(kClassRotationFollower))->wrapper);
