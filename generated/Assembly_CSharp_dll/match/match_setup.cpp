@@ -7,6 +7,7 @@
 #include "match/match_setup.h"
 
 #include "character/carry_indicator.h"  // the particle animator's colour operations
+#include "carriers/rotation_follower.h"
 #include "manager/central_manager.h"
 #include "class_library_stubs.h"
 #include "utility/delayed_call.h"
@@ -323,9 +324,17 @@ void MatchSetup_DressPlayer(Frame& f, gref<MatchSetup> self, uint32_t player, in
   stub::Transform_set_parent(
       f, model_transform,
       stub::Transform_get_parent(f, stub::Component_get_transform(f, old_swapper)));
-  stub::Object_Destroy(f, stub::Component_get_gameObject(f, old_swapper));
+  const uint32_t old_model = stub::Component_get_gameObject(f, old_swapper);
+  stub::Object_Destroy(f, old_model);
   controller->meshSwapper = gref<MeshSwapper>(Component(f, model, kClassMeshSwapper));
   controller->model = gref<Object>(model);
+  // The player's carried-object follower turns the model with the carrier: where it turned the
+  // model destroyed here, it turns the replacement (a carrier's turn of a destroyed model would
+  // raise on every carried frame).
+  const gref<RotationFollower> follower(Component(f, player, kClassRotationFollower));
+  if (Live(f, follower.address) && follower->TurnedObject.raw == old_model) {
+    follower->TurnedObject = gref<Object>(model);
+  }
   stub::Transform_set_localPosition(f, model_transform, stub::Vector3_get_zero(f));
   HideHiddenParts(f, player);
 }

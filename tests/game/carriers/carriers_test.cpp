@@ -66,7 +66,7 @@ class CarriersTest : public AiFixture {
 };
 
 // Entering marks the rider carried and lists it (twice for two entries); one exit drops one
-// entry and marks it no longer carried. Others are ignored.
+// entry and marks it no longer carried; removing one drops one entry. Others are ignored.
 TEST_F(CarriersTest, EntryAndExitKeepTheCarriedFlag) {
   const Rider r = MakeRider("Player", {0, 0, 20});
   Enter(r);
@@ -84,6 +84,11 @@ TEST_F(CarriersTest, EntryAndExitKeepTheCarriedFlag) {
   Enter(bare);
   Exit(bare);
   EXPECT_EQ(Occupants(), (std::vector<uint32_t>{r.follower.address}));
+  // Removing an occupant drops one entry and leaves its carried flag as it was.
+  Enter(r);
+  script().Call(fn::TriggerOccupantList_RemoveOccupant, list_, r.follower);
+  EXPECT_EQ(Occupants(), (std::vector<uint32_t>{r.follower.address}));
+  EXPECT_TRUE(r.follower->Displaced);
 }
 
 TEST_F(CarriersTest, EntrySnapsXOnlyStrictlyInsideTheBand) {
@@ -138,6 +143,30 @@ TEST_F(CarriersTest, CarryStepPinsOrMovesThenTurnsEachOccupant) {
   script().Call(fn::TriggerOccupantList_CarryOccupants, list_, Vector3{2, 0, 0}, 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"pin " + sa + " " + x + " " + y,
                                              "pin " + sb + " " + x + " " + y}));
+}
+
+// A rider that dies on the carrier is switched off (the character's deactivation): the engine
+// tells the trigger of its exit, so it leaves the list and the next carry step moves only the
+// rider left on it.
+TEST_F(CarriersTest, ARiderSwitchedOffWhileItRidesLeavesTheList) {
+  eng().scene().SetActive(carrier_, true, &script().ctx());
+  eng().scene().SetActive(trigger_, true, &script().ctx());
+  eng().physics().AddBoxCollider(trigger_, {0, 0, 0}, {4, 2, 4})->is_trigger = true;
+  const Rider dying = MakeRider("Player", {0, 0, 0});
+  const Rider staying = MakeRider("Player", {0, 0, 0});
+  eng().scene().SetActive(dying.go, true, &script().ctx());
+  eng().scene().SetActive(staying.go, true, &script().ctx());
+  Step();
+  ASSERT_EQ(Occupants(), (std::vector<uint32_t>{dying.follower.address, staying.follower.address}));
+  eng().scene().SetActive(dying.go, false, &script().ctx());
+  Step();
+  EXPECT_EQ(Occupants(), std::vector<uint32_t>{staying.follower.address});
+  EXPECT_FALSE(dying.follower->Displaced);
+  const engine::Vec3 dead_at = eng().scene().WorldPosition(dying.go->transform);
+  const engine::Vec3 riding_at = eng().scene().WorldPosition(staying.go->transform);
+  script().Call(fn::TriggerOccupantList_CarryOccupants, list_, Vector3{1, 0, 0}, 0.5f);
+  EXPECT_FLOAT_EQ(eng().scene().WorldPosition(dying.go->transform).x, dead_at.x);
+  EXPECT_FLOAT_EQ(eng().scene().WorldPosition(staying.go->transform).x, riding_at.x + 0.5f);
 }
 
 TEST_F(CarriersTest, NonPlayerLeavingMakesAFloaterSink) {
@@ -204,6 +233,20 @@ TEST_F(CarriersTest, ATurnedRiderIsCarriedAlongTheCarriersTravel) {
     EXPECT_NEAR(at.x, 1 + 2 * c.direction.x, 1e-4f) << c.yaw;
     EXPECT_NEAR(at.y, 0, 1e-4f) << c.yaw;
     EXPECT_NEAR(at.z, 2 + 2 * c.direction.z, 1e-4f) << c.yaw;
+  }
+}
+
+// The carried flag's accessors: set, then cleared by either of its two clears.
+TEST_F(CarriersTest, TheFollowersFlagAccessors) {
+  const Rider r = MakeRider("Player", {0, 0, 0});
+  for (const auto& clear :
+       {fn::RotationFollower_ClearDisplaced, fn::RotationFollower_ResetDisplaced}) {
+    script().Call(fn::RotationFollower_SetDisplaced, r.follower);
+    EXPECT_TRUE(r.follower->Displaced);
+    EXPECT_TRUE(script().Call<bool>(fn::RotationFollower_IsDisplaced, r.follower));
+    script().Call(clear, r.follower);
+    EXPECT_FALSE(r.follower->Displaced);
+    EXPECT_FALSE(script().Call<bool>(fn::RotationFollower_IsDisplaced, r.follower));
   }
 }
 

@@ -236,6 +236,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TableLevel{"BonusLevel", 6, 6, 0}),
     [](const testing::TestParamInfo<TableLevel>& info) { return std::string(info.param.scene); });
 
+// Mode 1 on the levels whose players wear the slot's model (a carrier's turn of the model it
+// replaced raised there): the match ends in its results as well.
+INSTANTIATE_TEST_SUITE_P(
+    ModeOne, EveryTableLevelTest,
+    testing::Values(TableLevel{"Level1", 1, 0, 0}, TableLevel{"Level2", 1, 1, 0},
+                    TableLevel{"Level4", 1, 3, 0}, TableLevel{"Level1B", 1, 0, 1},
+                    TableLevel{"Level2B", 1, 1, 1}, TableLevel{"Level4B", 1, 3, 1},
+                    TableLevel{"Level1C", 1, 0, 2}, TableLevel{"Level2C", 1, 1, 2},
+                    TableLevel{"Level4C", 1, 3, 2}),
+    [](const testing::TestParamInfo<TableLevel>& info) { return std::string(info.param.scene); });
+
 // The level's named-entry loader chooses the slots and entries only where the manager has names
 // for both the scene index and the mode (0 to 5); outside, it chooses nothing and raises nothing.
 TEST_F(LevelResultsTest, TheNamedEntriesAreChosenForScenesAndModesZeroToFive) {

@@ -25,6 +25,7 @@
 #include "level_behaviour_fixture.h"
 #include "match/match_setup.h"
 #include "looks/mesh_swapper.h"
+#include "carriers/rotation_follower.h"
 #include "patch_support.h"
 #include "player/engine/effects.h"
 #include "character/player_character.h"
@@ -605,6 +606,38 @@ TEST_P(MatchSetupLookTest, EverySlotIsDressedForTheLevel) {
     EXPECT_EQ(pic->model.get().address, model->wrapper);
     EXPECT_EQ(pic->meshSwapper.get().address,
               eng().scene().GetComponent(model, Slot(kClassMeshSwapper))->wrapper);
+  }
+}
+
+// The player's carried-object follower turns the model with its carrier. Where the dressing
+// replaces the model, the follower turns the replacement: a carrier's turn of the destroyed one
+// raised on every carried frame. Where the template's model stays, so does the follower's.
+TEST_P(MatchSetupLookTest, TheCarriedFollowerTurnsTheModelThePlayerWears) {
+  const LookCase c = GetParam();
+  engine::GameObject* template_model = PartOf(template_, "TemplateModel");
+  ASSERT_NE(template_model, nullptr);
+  const gref<RotationFollower> follower(AddBehaviour(template_, "RotationFollower"));
+  follower->MovedObject = gref<Object>(template_->wrapper);
+  follower->TurnedObject = gref<Object>(template_model->wrapper);
+  Counts(2, 0);
+  Spawn();
+  Step();  // destructions take effect
+  const bool replaced = c.level != 2 && c.level != 4 && c.controller && c.assets;
+  const auto players = Players();
+  ASSERT_EQ(players.size(), 2u);
+  for (uint32_t s = 0; s < players.size(); ++s) {
+    SCOPED_TRACE("slot " + std::to_string(s));
+    const std::string name =
+        replaced ? "SlotModel" + std::to_string(s) + "(Clone)" : "TemplateModel";
+    engine::GameObject* model = PartOf(players[s], name);
+    ASSERT_NE(model, nullptr);
+    const gref<RotationFollower> own(
+        eng().scene().GetComponent(players[s], Slot(kClassRotationFollower))->wrapper);
+    EXPECT_EQ(own->TurnedObject.raw, model->wrapper);
+    // A carrier's turn by a quarter circle turns the model the player wears, and raises nothing.
+    EXPECT_NO_THROW(script().Call(fn::RotationFollower_CarryTurn, own,
+                                  Quaternion{0, 0.70710678f, 0, 0.70710678f}, 1.0f));
+    EXPECT_GT(model->transform->local_rotation.y, 0.0f);
   }
 }
 
