@@ -67,29 +67,17 @@ void Blits(benchmark::State& state, Through through, bool fast) {
   }
 }
 
-void BM_Blit_Copy_1280x720(benchmark::State& state) { Blits(state, Through::kCopy, true); }
-BENCHMARK(BM_Blit_Copy_1280x720)->Unit(benchmark::kMicrosecond);
-void BM_Blit_Copy_1280x720_Reference(benchmark::State& state) {
-  Blits(state, Through::kCopy, false);
-}
-BENCHMARK(BM_Blit_Copy_1280x720_Reference)->Unit(benchmark::kMicrosecond);
-
-void BM_Blit_PictureAdjust_1280x720(benchmark::State& state) {
-  Blits(state, Through::kPictureAdjust, true);
-}
-BENCHMARK(BM_Blit_PictureAdjust_1280x720)->Unit(benchmark::kMicrosecond);
-void BM_Blit_PictureAdjust_1280x720_Reference(benchmark::State& state) {
-  Blits(state, Through::kPictureAdjust, false);
-}
-BENCHMARK(BM_Blit_PictureAdjust_1280x720_Reference)->Unit(benchmark::kMicrosecond);
-
-void BM_Blit_GlowBlurFourTaps_320x180(benchmark::State& state) {
-  Blits(state, Through::kGlowBlur, true);
-}
-BENCHMARK(BM_Blit_GlowBlurFourTaps_320x180)->Unit(benchmark::kMicrosecond);
-void BM_Blit_GlowBlurFourTaps_320x180_Reference(benchmark::State& state) {
-  Blits(state, Through::kGlowBlur, false);
-}
-BENCHMARK(BM_Blit_GlowBlurFourTaps_320x180_Reference)->Unit(benchmark::kMicrosecond);
+// Each blit, fast and as the reference draws it.
+BENCHMARK_CAPTURE(Blits, Copy_1280x720, Through::kCopy, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Blits, Copy_1280x720_Reference, Through::kCopy, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Blits, PictureAdjust_1280x720, Through::kPictureAdjust, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Blits, PictureAdjust_1280x720_Reference, Through::kPictureAdjust, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Blits, GlowBlurFourTaps_320x180, Through::kGlowBlur, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Blits, GlowBlurFourTaps_320x180_Reference, Through::kGlowBlur, false)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
