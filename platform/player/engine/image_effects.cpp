@@ -72,7 +72,7 @@ struct BlitTexels {
   std::vector<size_t> rows;
   std::vector<std::vector<uint32_t>> tap_columns;
   std::vector<std::vector<size_t>> tap_rows;
-  bool same_columns = false;  // each column reads its own column of the source
+  bool same_columns;  // each column reads its own column of the source
 
   BlitTexels(const Framebuffer& from, uint32_t w, uint32_t h,
              const std::vector<std::array<float, 2>>* taps) {
