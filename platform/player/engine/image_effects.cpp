@@ -33,8 +33,8 @@ uint32_t TexelOf(float t, uint32_t size) {
   return static_cast<uint32_t>(std::clamp<int64_t>(at, 0, size - 1));
 }
 
-// The byte offset of the texel at (column, line) of a readable surface, lines from the bottom
-// (its rows are stored from the top).
+// The byte offset of line `line` of a readable surface, lines counted from the bottom (its rows
+// are stored from the top).
 size_t RowOffset(const Framebuffer& fb, uint32_t line) {
   return size_t{fb.height - 1 - line} * fb.width * 4;
 }
