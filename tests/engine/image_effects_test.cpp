@@ -2,7 +2,10 @@
 // blits as draws (their pixels, a source read as a copy), the platform's capabilities, and a
 // camera's image passed through its effects' render messages in component order, each render's
 // temporaries checked.
+#include <cmath>
 #include <functional>
+#include <random>
+#include <tuple>
 
 #include "engine_fixture.h"
 #include "script/value_types.h"
@@ -505,6 +508,88 @@ TEST_F(ImageEffectsTest, APassReadsATextureAtACoordinateOfItsOwn) {
   for (uint32_t x = 0; x < 3; ++x) {
     EXPECT_EQ(At(out, x, 0), (std::array<uint8_t, 4>{255, 0, 255, 255})) << x;
   }
+}
+
+// The fast blits (texels found once per blit, copies by bytes and rows, rounding without lround)
+// give the bytes of the reference blits, which sample and convert every pixel on its own: on
+// frames of random bytes (every byte value among them), at edge sizes (a width of one, odd
+// widths, scaled up and down, in place, no source), through a copy, a pass that copies, a pass
+// whose values round at halves and fall outside 0..1, and taps reaching past the borders.
+TEST_F(ImageEffectsTest, FastBlitsGiveTheBytesOfTheReferenceBlits) {
+  render().set_cpu_pixels(true);
+  std::mt19937 random(4711);
+  const auto noise = [&](uint32_t w, uint32_t h) {
+    RenderTexture* t = render().CreateRenderTexture(w, h, 0);
+    render().CreateSurface(*t);
+    for (size_t i = 0; i < t->surface.pixels.size(); ++i) {
+      t->surface.pixels[i] = static_cast<uint8_t>(i < 256 ? i : random() & 0xFF);
+    }
+    return t;
+  };
+  // Two textures of the same random bytes.
+  const auto twins = [&](uint32_t w, uint32_t h) {
+    RenderTexture* a = noise(w, h);
+    RenderTexture* b = render().CreateRenderTexture(w, h, 0);
+    render().CreateSurface(*b);
+    b->surface.pixels = a->surface.pixels;
+    return std::pair{a, b};
+  };
+  const engine::Shader* copies = render().DefineShader("Tests/CopyPass", {nullptr});
+  // Halves of odd bytes, values a rounding ulp under a half, below 0 and above 1.
+  const engine::Shader* rounds = render().DefineShader(
+      "Tests/Rounds", {[](const ShaderPixel& p) {
+        const Color s = p.Source();
+        const float under = std::nextafter((std::floor(s.b * 255) + 0.5f) / 255, 0.0f);
+        return Color{s.r * 0.5f, s.g * 1.5f - 0.25f, under, p.u * 1.2f - p.v * 0.1f};
+      }});
+  // The taps' mean, and a tap the blit does not have.
+  const engine::Shader* taps = render().DefineShader(
+      "Tests/Taps", {[](const ShaderPixel& p) {
+        Color sum{0, 0, 0, 0};
+        for (size_t i = 0; i < 5; ++i) {
+          const Color c = p.Tap(i);
+          sum = {sum.r + c.r / 4, sum.g + c.g / 4, sum.b + c.b / 4, sum.a + c.a / 4};
+        }
+        return sum;
+      }});
+  enum class Through { kCopy, kCopyPass, kRounds, kTaps };
+  struct Row {
+    uint32_t sw, sh, dw, dh;  // a source of 0 x 0: none
+    bool in_place;
+  };
+  const Row rows[] = {
+      {1, 1, 1, 1, false}, {1, 5, 1, 5, false}, {1, 3, 3, 2, false}, {7, 5, 7, 5, false},
+      {7, 5, 3, 9, false}, {5, 3, 1, 4, false}, {4, 6, 9, 3, false}, {8, 8, 8, 8, true},
+      {3, 7, 3, 7, true},  {0, 0, 5, 3, false},
+  };
+  for (const Row& row : rows) {
+    for (Through through : {Through::kCopy, Through::kCopyPass, Through::kRounds, Through::kTaps}) {
+      auto [fast_into, reference_into] = twins(row.dw, row.dh);
+      RenderTexture* source = row.sw == 0 ? nullptr : noise(row.sw, row.sh);
+      RenderTexture* reference_source = source;
+      if (source && row.in_place) {
+        std::tie(source, reference_source) = std::pair{fast_into, reference_into};
+      }
+      const float w = static_cast<float>(row.sw), h = static_cast<float>(row.sh);
+      const std::vector<std::array<float, 2>> offsets = {
+          {0, 0}, {-1.5f, 0.5f}, {w + 1, -(h + 2)}, {0.49f, -0.51f}};
+      const auto blit = [&](bool fast, RenderTexture* from, RenderTexture* into) {
+        render().set_fast_blits(fast);
+        switch (through) {
+          case Through::kCopy: render().Blit(from, into, nullptr, -1); break;
+          case Through::kCopyPass: render().Blit(from, into, MaterialOf(copies), -1); break;
+          case Through::kRounds: render().Blit(from, into, MaterialOf(rounds), 0); break;
+          case Through::kTaps: render().BlitMultiTap(from, into, *MaterialOf(taps), offsets); break;
+        }
+      };
+      blit(true, source, fast_into);
+      blit(false, reference_source, reference_into);
+      EXPECT_EQ(fast_into->surface.pixels, reference_into->surface.pixels)
+          << row.sw << "x" << row.sh << " into " << row.dw << "x" << row.dh
+          << (row.in_place ? " in place" : "") << ", through " << static_cast<int>(through);
+    }
+  }
+  render().set_fast_blits(true);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ TEST_F(EngineTest, TheFrameShowsCamerasAndEnabledRenderers) {
   EXPECT_EQ(fb.Pixel(80, 90), (Px{255, 0, 0, 255})) << "the box in the middle of the view";
   EXPECT_EQ(fb.Pixel(5, 5), (Px{0, 0, 255, 255})) << "clear colour";
   EXPECT_EQ(fb.Pixel(300, 90), (Px{0, 0, 0, 0})) << "no camera covers the right half";
+  // A translucent colour is blended over the view's clear colour by its alpha.
+  view.material->colors["_Color"] = {1, 0.5f, 0, 0.25f};
+  Step();
+  EXPECT_EQ(fb.Pixel(80, 90), (Px{64, 32, 191, 255})) << "blended";
+  view.material->colors["_Color"] = {1, 0, 0, 1};
   struct Case {
     const char* what;
     std::function<void()> change;

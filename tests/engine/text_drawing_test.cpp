@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine_fixture.h"
+#include "player/engine/glyph_cache.h"
 #include "player/engine/text.h"
 #include "player/managed/class.h"
 #include "script/guest.h"
@@ -151,6 +153,38 @@ TEST_F(TextDrawingTest, TheDrawLogKeepsTheTextEvenWithoutPixels) {
   const auto& draws = eng().render().draw_log().draws;
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].text, "Round 2");
+}
+
+// Glyphs are rendered once per face, size and character and kept: a text drawn again, after
+// texts of other sizes, or with a character new to a size drawn before, draws the bytes that a
+// cache of nothing kept draws.
+TEST(GlyphCacheTest, KeptGlyphsDrawWhatNewlyRenderedOnesDraw) {
+  const fs::path font = fs::path(engine::kSystemFontFolder) / engine::kBuiltInFontFile;
+  ASSERT_TRUE(fs::exists(font));
+  const auto draw = [&](engine::GlyphCache& cache, const char* text, float em) {
+    engine::Framebuffer fb;
+    fb.Resize(96, 48);
+    engine::GlyphCache::Placement at;
+    at.x = 4;
+    at.y = 24;
+    at.em_pixels = em;
+    at.row = 1;
+    EXPECT_TRUE(cache.Draw(font, text, at, {0, 0, 96, 48}, {1, 0.5f, 0.25f, 0.8f}, fb));
+    return fb.pixels;
+  };
+  const std::vector<uint8_t> nothing(size_t{96} * 48 * 4, 0);
+  engine::GlyphCache kept;
+  struct Row {
+    const char* text;
+    float em;
+  };
+  for (const Row& row : {Row{"Ab", 20}, Row{"Ab", 20}, Row{"Ab", 31}, Row{"bA", 20},
+                         Row{"Zz", 20}, Row{"Wy", 12}, Row{"Ab\nWy", 31}}) {
+    engine::GlyphCache fresh;
+    const std::vector<uint8_t> drawn = draw(kept, row.text, row.em);
+    EXPECT_EQ(drawn, draw(fresh, row.text, row.em)) << row.text << " at " << row.em;
+    EXPECT_NE(drawn, nothing) << row.text;
+  }
 }
 
 // Fonts of scene data: a behaviour class with a font field, and texts whose font property names

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "player/engine/rendering.h"
@@ -50,12 +51,72 @@ std::vector<uint32_t> CodePoints(std::string_view text) {
   return out;
 }
 
+// At most this many glyphs are kept rendered; past it the kept ones are let go and rendered
+// again as they are drawn (a text whose size changes every frame makes new ones each frame).
+constexpr size_t kMostKeptGlyphs = 4096;
+
 }  // namespace
 
 struct GlyphCache::Faces {
   std::map<std::string, std::filesystem::path> found;  // by the folders and the name asked
   FT_Library library = nullptr;
   std::map<std::string, FT_Face> open;  // a null face: the file could not be read
+
+  // A glyph as FreeType gave it at one size: its advance as measured (loaded without its
+  // bitmap; 0 when that load failed) and, when it rendered, its bitmap and placement.
+  struct Glyph {
+    float measured = 0.0f;
+    bool rendered = false;
+    FT_Pos advance = 0;
+    FT_Int left = 0, top = 0;
+    unsigned int rows = 0, width = 0;
+    std::vector<unsigned char> coverage;  // rows of `width` bytes, the top one first
+  };
+  // A face at one pixel size: whether the size could be set, and its glyphs by code point.
+  struct Size {
+    bool set = false;
+    std::map<uint32_t, Glyph> glyphs;
+  };
+  std::map<std::pair<FT_Face, FT_UInt>, Size> sizes;
+  size_t kept = 0;  // glyphs kept over every size
+
+  // The face at the pixel size: set on FreeType when first asked for (the sizes of a face
+  // share FreeType's one current size, which Load sets again before it renders).
+  Size& SizeOf(FT_Face face, FT_UInt pixels) {
+    auto [it, added] = sizes.try_emplace({face, pixels});
+    if (added) it->second.set = FT_Set_Pixel_Sizes(face, 0, pixels) == 0;
+    return it->second;
+  }
+  const Glyph& Load(FT_Face face, FT_UInt pixels, Size& size, uint32_t cp) {
+    if (auto it = size.glyphs.find(cp); it != size.glyphs.end()) return it->second;
+    if (kept >= kMostKeptGlyphs) {
+      for (auto& [key, other] : sizes) other.glyphs.clear();
+      kept = 0;
+    }
+    Glyph glyph;
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0) {
+      glyph.measured = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    }
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) == 0) {
+      const FT_GlyphSlot g = face->glyph;
+      const FT_Bitmap& bm = g->bitmap;
+      glyph.rendered = true;
+      glyph.advance = g->advance.x;
+      glyph.left = g->bitmap_left;
+      glyph.top = g->bitmap_top;
+      glyph.rows = bm.rows;
+      glyph.width = bm.width;
+      glyph.coverage.resize(size_t{bm.rows} * bm.width);
+      for (unsigned int row = 0; row < bm.rows; ++row) {
+        const unsigned char* in_row = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+        std::copy(in_row, in_row + bm.width, glyph.coverage.begin() + size_t{row} * bm.width);
+      }
+    }
+    ++kept;
+    return size.glyphs.emplace(cp, std::move(glyph)).first->second;
+  }
+
   ~Faces() {
     for (auto& [path, face] : open) {
       if (face) FT_Done_Face(face);
@@ -102,7 +163,9 @@ bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view t
   if (!face) return false;
   if (!(at.em_pixels >= kSmallestEm) || text.empty()) return true;
   const float em = std::min(at.em_pixels, kLargestEm);
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(em))) != 0) return false;
+  const auto pixels = static_cast<FT_UInt>(std::lround(em));
+  Faces::Size& size = faces_->SizeOf(face, pixels);
+  if (!size.set) return false;
 
   // The lines and their widths (the sum of the glyphs' advances).
   std::vector<std::vector<uint32_t>> lines(1);
@@ -113,10 +176,6 @@ bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view t
       lines.back().push_back(cp);
     }
   }
-  auto advance_of = [&](uint32_t cp) -> float {
-    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
-    return static_cast<float>(face->glyph->advance.x) / 64.0f;
-  };
   const float line_height = em * at.line_spacing;
   const float block_height = line_height * static_cast<float>(lines.size());
   const float top = at.y + block_height * 0.5f * static_cast<float>(at.row);
@@ -130,23 +189,22 @@ bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view t
                         std::clamp(colour.b, 0.0f, 1.0f) * 255.0f};
   for (size_t li = 0; li < lines.size(); ++li) {
     float width = 0.0f;
-    for (uint32_t cp : lines[li]) width += advance_of(cp);
+    for (uint32_t cp : lines[li]) width += faces_->Load(face, pixels, size, cp).measured;
     float pen = at.x - width * 0.5f * static_cast<float>(at.column);
     const float baseline = top - line_height * static_cast<float>(li) - em * kAscent;
     for (uint32_t cp : lines[li]) {
-      if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
-      const FT_GlyphSlot g = face->glyph;
-      const FT_Bitmap& bm = g->bitmap;
-      const float left = pen + static_cast<float>(g->bitmap_left);
-      const float glyph_top = baseline + static_cast<float>(g->bitmap_top);
-      for (unsigned int row = 0; row < bm.rows; ++row) {
+      const Faces::Glyph& g = faces_->Load(face, pixels, size, cp);
+      if (!g.rendered) continue;
+      const float left = pen + static_cast<float>(g.left);
+      const float glyph_top = baseline + static_cast<float>(g.top);
+      for (unsigned int row = 0; row < g.rows; ++row) {
         // Pixel rows counted from the bottom: the glyph's row 0 is its top.
         const float py = glyph_top - static_cast<float>(row) - 1.0f;
         if (py < y0 || py >= y1) continue;
         const auto iy = static_cast<uint32_t>(py);
         uint8_t* out_row = into.pixels.data() + size_t{into.height - 1 - iy} * into.width * 4;
-        const unsigned char* in_row = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-        for (unsigned int col = 0; col < bm.width; ++col) {
+        const unsigned char* in_row = g.coverage.data() + size_t{row} * g.width;
+        for (unsigned int col = 0; col < g.width; ++col) {
           const float px = left + static_cast<float>(col);
           if (px < x0 || px >= x1) continue;
           const float cover = a * static_cast<float>(in_row[col]) / 255.0f;
@@ -158,7 +216,7 @@ bool GlyphCache::Draw(const std::filesystem::path& font_file, std::string_view t
           p[3] = 0xFF;
         }
       }
-      pen += static_cast<float>(g->advance.x) / 64.0f;
+      pen += static_cast<float>(g.advance) / 64.0f;
     }
   }
   return true;

@@ -3,6 +3,8 @@
 // its effects' render messages.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
@@ -12,23 +14,98 @@ namespace engine {
 
 namespace {
 
-Color Sample(const Framebuffer* fb, float u, float v) {
-  if (!fb || fb->width == 0 || fb->height == 0) return {0, 0, 0, 0};
-  const auto column = static_cast<int64_t>(std::floor(u * static_cast<float>(fb->width)));
-  const auto line = static_cast<int64_t>(std::floor(v * static_cast<float>(fb->height)));
-  const auto x = static_cast<uint32_t>(std::clamp<int64_t>(column, 0, fb->width - 1));
-  const auto y = static_cast<uint32_t>(std::clamp<int64_t>(line, 0, fb->height - 1));
-  const std::array<uint8_t, 4> p = fb->Pixel(x, fb->height - 1 - y);  // rows from the top
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+// The float of each byte (its value over 255), as a pass reads a texel's channel.
+const std::array<float, 256> kUnit = [] {
+  std::array<float, 256> unit{};
+  for (size_t i = 0; i < unit.size(); ++i) unit[i] = static_cast<float>(i) / 255.0f;
+  return unit;
+}();
+
+Color ColorAt(const uint8_t* texel) {
+  return {kUnit[texel[0]], kUnit[texel[1]], kUnit[texel[2]], kUnit[texel[3]]};
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+bool Readable(const Framebuffer* fb) { return fb && fb->width != 0 && fb->height != 0; }
+
+// The texel a coordinate falls in across `size` texels (at least one), clamped to the edges.
+uint32_t TexelOf(float t, uint32_t size) {
+  const auto at = static_cast<int64_t>(std::floor(t * static_cast<float>(size)));
+  return static_cast<uint32_t>(std::clamp<int64_t>(at, 0, size - 1));
+}
+
+// The byte offset of line `line` of a readable surface, lines counted from the bottom (its rows
+// are stored from the top).
+size_t RowOffset(const Framebuffer& fb, uint32_t line) {
+  return size_t{fb.height - 1 - line} * fb.width * 4;
+}
+
+Color Sample(const Framebuffer* fb, float u, float v) {
+  if (!Readable(fb)) return {0, 0, 0, 0};
+  return ColorAt(fb->pixels.data() + RowOffset(*fb, TexelOf(v, fb->height)) +
+                 size_t{TexelOf(u, fb->width)} * 4);
+}
+
+// The centre of pixel `i` of `size` across 0..1, where a blit samples for it.
+float CentreOf(uint32_t i, uint32_t size) {
+  return (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+}
+
+// A channel's byte: clamped to 0..1, scaled, and rounded half away from zero as lround rounds
+// (the half is added in double, where the sum is exact, so nothing just under a half rounds up);
+// NaN gives 0.
+uint8_t Byte(float v) {
+  const float c = std::clamp(v, 0.0f, 1.0f) * 255;
+  return c >= 0 ? static_cast<uint8_t>(static_cast<int32_t>(static_cast<double>(c) + 0.5)) : 0;
+}
+// The same through lround, as the reference blits convert.
+uint8_t ReferenceByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
+// The texels a blit reads, found once for its destination of w x h: for each column the byte
+// offset of its texel in a source row, for each row the offset of its source row, and the same
+// for each tap's offset. Each is the texel Sample finds for the same coordinates.
+struct BlitTexels {
+  std::vector<uint32_t> columns;
+  std::vector<size_t> rows;
+  std::vector<std::vector<uint32_t>> tap_columns;
+  std::vector<std::vector<size_t>> tap_rows;
+  bool same_columns;  // each column reads its own column of the source
+
+  BlitTexels(const Framebuffer& from, uint32_t w, uint32_t h,
+             const std::vector<std::array<float, 2>>* taps) {
+    const auto columns_at = [&](float offset) {
+      std::vector<uint32_t> out(w);
+      for (uint32_t x = 0; x < w; ++x) out[x] = TexelOf(CentreOf(x, w) + offset, from.width) * 4;
+      return out;
+    };
+    const auto rows_at = [&](float offset) {
+      std::vector<size_t> out(h);
+      for (uint32_t y = 0; y < h; ++y) {
+        out[y] = RowOffset(from, TexelOf(CentreOf(y, h) + offset, from.height));
+      }
+      return out;
+    };
+    columns = columns_at(0);
+    rows = rows_at(0);
+    same_columns = from.width == w;
+    for (uint32_t x = 0; x < w && same_columns; ++x) same_columns = columns[x] == x * 4;
+    if (!taps) return;
+    for (const std::array<float, 2>& t : *taps) {
+      tap_columns.push_back(columns_at(t[0] / static_cast<float>(from.width)));
+      tap_rows.push_back(rows_at(t[1] / static_cast<float>(from.height)));
+    }
+  }
+};
+
 // --- What a pass reads ---
 
-Color ShaderPixel::Source() const { return Sample(source, u, v); }
+Color ShaderPixel::Source() const {
+  if (texels) return ColorAt(source->pixels.data() + texels->rows[y] + texels->columns[x]);
+  return Sample(source, u, v);
+}
 
 Color ShaderPixel::SourceAt(float at_u, float at_v) const { return Sample(source, at_u, at_v); }
 
@@ -55,6 +132,10 @@ float ShaderPixel::Float(std::string_view name) const {
 
 Color ShaderPixel::Tap(size_t index) const {
   if (!taps || index >= taps->size() || !source) return {0, 0, 0, 0};
+  if (texels) {
+    return ColorAt(source->pixels.data() + texels->tap_rows[index][y] +
+                   texels->tap_columns[index][x]);
+  }
   const std::array<float, 2>& t = (*taps)[index];
   return Sample(source, u + t[0] / static_cast<float>(std::max<uint32_t>(1, source->width)),
                 v + t[1] / static_cast<float>(std::max<uint32_t>(1, source->height)));
@@ -389,6 +470,51 @@ bool Rendering::SupportsFormat(int32_t format) const {
 
 // --- Blits ---
 
+namespace {
+
+// Every pixel of the destination through the pass (null: a copy of the source), each channel
+// made a byte by `ByteOf`.
+template <uint8_t (*ByteOf)(float)>
+void DrawPass(ShaderPixel& px, const ShaderPass* fn, Framebuffer& into, uint32_t w, uint32_t h) {
+  for (uint32_t y = 0; y < h; ++y) {
+    px.y = y;
+    px.v = CentreOf(y, h);
+    uint8_t* row = into.pixels.data() + size_t{h - 1 - y} * w * 4;
+    for (uint32_t x = 0; x < w; ++x) {
+      px.x = x;
+      px.u = CentreOf(x, w);
+      const Color c = fn ? (*fn)(px) : px.Source();
+      uint8_t* out = row + size_t{x} * 4;
+      out[0] = ByteOf(c.r);
+      out[1] = ByteOf(c.g);
+      out[2] = ByteOf(c.b);
+      out[3] = ByteOf(c.a);
+    }
+  }
+}
+
+// A pass that copies, from the texels found once (null: no readable source, which reads clear).
+// A texel's bytes come through as they are, since each byte's float turns back into that byte;
+// a row whose columns are the source's own is copied whole.
+void CopyPass(const Framebuffer* from, const BlitTexels* texels, Framebuffer& into, uint32_t w,
+              uint32_t h) {
+  for (uint32_t y = 0; y < h; ++y) {
+    uint8_t* row = into.pixels.data() + size_t{h - 1 - y} * w * 4;
+    if (!texels) {
+      std::fill_n(row, size_t{w} * 4, uint8_t{0});
+      continue;
+    }
+    const uint8_t* line = from->pixels.data() + texels->rows[y];
+    if (texels->same_columns) {
+      std::memcpy(row, line, size_t{w} * 4);
+      continue;
+    }
+    for (uint32_t x = 0; x < w; ++x) std::memcpy(row + size_t{x} * 4, line + texels->columns[x], 4);
+  }
+}
+
+}  // namespace
+
 void Rendering::Blit(const RenderTexture* source, RenderTexture* destination,
                      const Material* material, int32_t pass) {
   BlitTaps(source, destination, material, pass, {});
@@ -440,23 +566,23 @@ void Rendering::BlitTaps(const RenderTexture* source, RenderTexture* destination
     before = into;
     px.destination = &before;
   }
+  // The fast blits find the source's texels once, and copy a pass that copies by bytes.
+  std::optional<BlitTexels> texels;
+  if (fast_blits_ && Readable(from)) {
+    texels.emplace(*from, w, h, multi_tap ? &taps : nullptr);
+    px.texels = &*texels;
+  }
   for (int32_t p = first; p < last; ++p) {
     const ShaderPass* fn = shader && p < static_cast<int32_t>(shader->passes.size()) &&
                                    shader->passes[static_cast<size_t>(p)]
                                ? &shader->passes[static_cast<size_t>(p)]
                                : nullptr;
-    for (uint32_t y = 0; y < h; ++y) {
-      px.v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-      uint8_t* row = into.pixels.data() + size_t{h - 1 - y} * w * 4;
-      for (uint32_t x = 0; x < w; ++x) {
-        px.u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-        const Color c = fn ? (*fn)(px) : px.Source();
-        uint8_t* out = row + size_t{x} * 4;
-        out[0] = Byte(c.r);
-        out[1] = Byte(c.g);
-        out[2] = Byte(c.b);
-        out[3] = Byte(c.a);
-      }
+    if (!fast_blits_) {
+      DrawPass<ReferenceByte>(px, fn, into, w, h);
+    } else if (fn) {
+      DrawPass<Byte>(px, fn, into, w, h);
+    } else {
+      CopyPass(from, px.texels, into, w, h);
     }
   }
 }

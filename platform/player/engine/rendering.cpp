@@ -251,19 +251,28 @@ void FillRect(Framebuffer& fb, Rect area, const Rect& clip, Color c, bool blend)
              iy1 = static_cast<uint32_t>(std::lround(y1));
   const float a = blend ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
   const uint8_t r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
+  // An opaque colour: one row of it, copied into every row of the area.
+  std::vector<uint8_t> opaque;
+  if (a >= 1.0f) {
+    opaque.resize(size_t{ix1 - ix0} * 4);
+    for (size_t i = 0; i < opaque.size(); i += 4) {
+      opaque[i] = r;
+      opaque[i + 1] = g;
+      opaque[i + 2] = b;
+      opaque[i + 3] = 0xFF;
+    }
+  }
   for (uint32_t y = iy0; y < iy1; ++y) {
     const uint32_t row = fb.height - 1 - y;  // rows are stored from the top
     uint8_t* p = fb.pixels.data() + (size_t{row} * fb.width + ix0) * 4;
+    if (a >= 1.0f) {
+      std::copy(opaque.begin(), opaque.end(), p);
+      continue;
+    }
     for (uint32_t x = ix0; x < ix1; ++x, p += 4) {
-      if (a >= 1.0f) {
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-      } else {
-        p[0] = static_cast<uint8_t>(std::lround(r * a + p[0] * (1.0f - a)));
-        p[1] = static_cast<uint8_t>(std::lround(g * a + p[1] * (1.0f - a)));
-        p[2] = static_cast<uint8_t>(std::lround(b * a + p[2] * (1.0f - a)));
-      }
+      p[0] = static_cast<uint8_t>(std::lround(r * a + p[0] * (1.0f - a)));
+      p[1] = static_cast<uint8_t>(std::lround(g * a + p[1] * (1.0f - a)));
+      p[2] = static_cast<uint8_t>(std::lround(b * a + p[2] * (1.0f - a)));
       p[3] = 0xFF;
     }
   }

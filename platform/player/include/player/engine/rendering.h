@@ -118,6 +118,7 @@ struct ENGINE_API Framebuffer {
 };
 
 struct Material;
+struct BlitTexels;
 
 // What a shader pass computes a pixel of a blit from: the material's properties, the blit's
 // source and the material's textures, sampled at the pixel's texture coordinate (u and v from 0
@@ -145,6 +146,10 @@ struct ENGINE_API ShaderPixel {
   // that draw over it.
   const Framebuffer* destination = nullptr;
   Color Destination() const;
+  // The blit's source texels found once for its whole destination (null: each read finds its
+  // texel from the coordinates), and the destination pixel drawn now (y from the bottom).
+  const BlitTexels* texels = nullptr;
+  uint32_t x = 0, y = 0;
 };
 // A pass of a CPU shader: the colour of one pixel.
 using ShaderPass = std::function<Color(const ShaderPixel&)>;
@@ -479,6 +484,10 @@ class ENGINE_API Rendering {
   // Pixels are drawn in every frame and blit (tests), not only in frames that are presented or
   // captured.
   void set_cpu_pixels(bool on) { cpu_pixels_ = on; }
+  // Blits find their source texels once per blit and copy whole rows where a pass copies (the
+  // default); off, every pixel is sampled and converted on its own, the reference the fast
+  // blits give the same bytes as.
+  void set_fast_blits(bool on) { fast_blits_ = on; }
   bool pixels_wanted() const { return cpu_pixels_ || frame_to_screen_; }
   // What the platform supports: image effects, render textures, and render-texture formats.
   struct Capabilities {
@@ -638,6 +647,7 @@ class ENGINE_API Rendering {
   size_t leaked_temporaries_ = 0;
   Immediate immediate_;
   bool cpu_pixels_ = false;
+  bool fast_blits_ = true;
   bool frame_to_screen_ = false;
   int32_t chain_depth_mode_ = 0;  // the depth-texture mode of the camera whose effects run
   Capabilities capabilities_;
