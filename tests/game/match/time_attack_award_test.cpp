@@ -42,11 +42,11 @@ constexpr int kRestFrames = 30;
 constexpr int kLoadBound = 600;  // frames a scene load or the count-in may take
 constexpr int kHopBound = 120;   // frames a hop may take to land
 
-// The main menu's road to the match: Play, the mode screen's fifth entry (Time Attack), the one
-// human confirmed, stage 1, Start Match.
+// The main menu's road to the match: Play, the mode screen's fifth entry (Time Attack), its rules
+// screen's Single Player, the one human confirmed, stage 1, Start Match.
 const std::initializer_list<uint16_t> kToTimeAttack = {
-    kPadConfirm, kPadDown,    kPadDown,    kPadDown,   kPadDown,
-    kPadConfirm, kPadConfirm, kPadConfirm, kPadConfirm};
+    kPadConfirm, kPadDown,    kPadDown,    kPadDown,    kPadDown,   kPadConfirm,
+    kPadDown,    kPadConfirm, kPadConfirm, kPadConfirm, kPadConfirm};
 constexpr const char* kMatchScene = "Level1";
 // The goal bay at the end of the second character's row, and the award its goal grants (the
 // console's number one higher).
