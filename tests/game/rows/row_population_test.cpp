@@ -363,6 +363,14 @@ TEST_F(RowPopulationTest, RefreshBuildsOnlyRowsThatWereCollected) {
     for (int32_t i = 0; i < kRows; ++i) EXPECT_EQ(Items(i).size(), c.items_per_row) << i;
     EXPECT_EQ(CountNamed("RowExtra(Clone)"), c.extras);
   }
+  // A collection that found no rows is a collected one: no row to fill, but the stage's extra
+  // object is made.
+  collector->Rows =
+      gref<ArrayOf<gref<TrackerHelper>>>(script().NewReferenceArray("TrackerHelper", {}));
+  SetPlacement(0);
+  script().Call(fn::NamedObjectCollector_Refresh, collector_);
+  Step();
+  EXPECT_EQ(CountNamed("RowExtra(Clone)"), 1);
 }
 
 // Once the items of a row have started, the row's stage settings run: a row whose share falls
