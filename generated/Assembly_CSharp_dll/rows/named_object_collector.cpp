@@ -65,6 +65,16 @@ gref<RowLayout> LayoutOf(gref<NamedObjectCollector> self, int32_t row) {
   const Array<gref<RowLayout>> layouts = Required(StageLayouts(self)->Layouts.get());
   return Required(layouts->at(static_cast<uint32_t>(row)));
 }
+
+// Whether Rows holds what Collect stored: the constructor's rows are null references only.
+bool RowsCollected(gref<NamedObjectCollector> self) {
+  const Array<gref<TrackerHelper>> rows = Required(self->Rows.get());
+  for (uint32_t i = 0; i < rows->length(); ++i) {
+    if (rows->at(i)) return true;
+  }
+  return rows->length() == 0;
+}
+
 gref<TrackerHelper> RowAt(gref<NamedObjectCollector> self, int32_t row) {
   const Array<gref<TrackerHelper>> rows = Required(self->Rows.get());
   return Required(rows->at(static_cast<uint32_t>(row)));
@@ -246,8 +256,12 @@ void NamedObjectCollector_Refresh(Frame& f, gref<NamedObjectCollector> self) {
   stub::NamedObjectCollector_Build(f, self);
 }
 
-// NamedObjectCollector::Build
+// NamedObjectCollector::Build. A collector whose rows were never collected (the constructor's
+// slots, all null references: Collect stores only rows it found in the scene) has nothing to
+// build: the level has no rows, no theme and no layouts of its own, so the level start's refresh
+// on a level the set-up does not collect leaves everything as it is.
 void NamedObjectCollector_Build(Frame& f, gref<NamedObjectCollector> self) {
+  if (!RowsCollected(self)) return;
   const gref<CentralManager> manager = fn::CentralManager_get_Instance(f);
   if (fn::CentralManager_GetFlagField(f, manager) == 1) {
     fn::NamedObjectCollector_MirrorRows(f, self, false);

@@ -333,6 +333,46 @@ TEST_F(RowPopulationTest, RefreshFillsTheRowsForTheNewStage) {
   EXPECT_EQ(CountNamed("RowExtra(Clone)"), 0);
 }
 
+// The level start refreshes the manager's collector also on a level whose set-up collects no rows:
+// a collector still holding the constructor's rows builds nothing, under every spawn placement,
+// while a collected one is filled anew with its extra object where the placement allows one.
+TEST_F(RowPopulationTest, RefreshBuildsOnlyRowsThatWereCollected) {
+  struct Case {
+    bool collected;
+    int32_t placement;
+    size_t items_per_row;
+    int extras;
+  };
+  const Case cases[] = {
+      {false, 0, 0, 0}, {false, 1, 0, 0}, {false, 2, 0, 0},
+      {true, 0, 2, 1},  {true, 1, 2, 0},  {true, 2, 2, 1},
+  };
+  const gref<NamedObjectCollector> collector(collector_);
+  ASSERT_EQ(collector->Rows->length(), static_cast<uint32_t>(kRows));
+  ASSERT_FALSE(collector->Rows->at(0));  // the constructor's rows: nothing collected yet
+  bool collected = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "collected " << c.collected << " placement " << c.placement);
+    if (c.collected && !collected) {
+      Populate({Stage(kRows, Layout{1.0f, 1.0f, 2, kItem, 0})}, {true});
+      collected = true;
+    }
+    SetPlacement(c.placement);
+    script().Call(fn::NamedObjectCollector_Refresh, collector_);
+    Step();
+    for (int32_t i = 0; i < kRows; ++i) EXPECT_EQ(Items(i).size(), c.items_per_row) << i;
+    EXPECT_EQ(CountNamed("RowExtra(Clone)"), c.extras);
+  }
+  // A collection that found no rows is a collected one: no row to fill, but the stage's extra
+  // object is made.
+  collector->Rows =
+      gref<ArrayOf<gref<TrackerHelper>>>(script().NewReferenceArray("TrackerHelper", {}));
+  SetPlacement(0);
+  script().Call(fn::NamedObjectCollector_Refresh, collector_);
+  Step();
+  EXPECT_EQ(CountNamed("RowExtra(Clone)"), 1);
+}
+
 // Once the items of a row have started, the row's stage settings run: a row whose share falls
 // with the stage keeps 0.45 of its ten items shown at stage 4 (four, 4.5 truncated) and takes
 // its speed from its base speed; a row without a scaling mode keeps its layout's speed.
