@@ -129,7 +129,7 @@ TEST_F(InGameMenuTest, HandlersAndRoundEvents) {
     int32_t state;
   };
   const ClassHandle round_object = managed::FindClass("IRoundObject");
-  for (const Case& c : {Case{"PlayStart", 1}, Case{"RoundComplete", 0}, Case{"GameOver", 0},
+  for (const Case& c : {Case{"PlayStart", 1}, Case{"GameOver", 0},
                         Case{"RoundReset", 0}, Case{"NextRound", 0}, Case{"Restart", 0}}) {
     Manager()->gameState = 1 - c.state;
     script().Call(managed::InterfaceTarget(controller_.address, round_object, c.event),
@@ -164,6 +164,14 @@ TEST_F(InGameMenuTest, DelayedCallsByFlagAndPanel) {
   Manager()->flags = 0;
   controller_->secondaryPanel = MakePanel("secondary");
   script().Call(fn::InGameMenuController_ScheduleByFlag, controller_);
+  EXPECT_EQ(scheduled, std::vector<std::string>{delay(kImDelays + 2)});
+  EXPECT_EQ(Manager()->gameState.get(), 0);
+  // The manager's round completion reaches the same schedule: the panel between rounds.
+  scheduled.clear();
+  Manager()->gameState = 1;
+  script().Call(managed::InterfaceTarget(controller_.address, managed::FindClass("IRoundObject"),
+                                         "RoundComplete"),
+                controller_);
   EXPECT_EQ(scheduled, std::vector<std::string>{delay(kImDelays + 2)});
   EXPECT_EQ(Manager()->gameState.get(), 0);
   scheduled.clear();
