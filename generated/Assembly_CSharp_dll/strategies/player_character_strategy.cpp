@@ -133,12 +133,15 @@ void CountEvent(Frame& f, gref<PlayerCharacterStrategy> self, int32_t kind, int3
   fn::CentralManager_AddPlayerCounter(f, Manager(f), self->owner->playerIndex, kind, amount);
 }
 
-// The flag is read (and an index outside the flags raises before anything changes), then set
-// before or after the points as the class does it.
+// The flag is read, then set before or after the points as the class does it. A landing off the
+// board's rows (a rider a carrier took past the last row, and its hops from there) gives a row
+// with no flag: it is no row of the board and pays nothing, where indexing the flags with it
+// would raise on every such landing.
 void ScoreRow(Frame& f, gref<PlayerCharacterStrategy> self, bool points_first) {
   const gref<PlayerCharacter> owner = self->owner;
   const Array<bool> flags = owner->ruleFlags;
   const uint32_t row = static_cast<uint32_t>(owner->boardRow.get());
+  if (row >= flags->length()) return;
   if (flags->at(row)) return;
   if (points_first) {
     AddPoints(f, self, kStrategyRowPoints);

@@ -162,6 +162,37 @@ TEST_F(StrategiesTest, BGoalWithoutTimeOrEffect) {
   EXPECT_EQ(Timers().size(), 1u);
 }
 
+// A landing anywhere: the board's rows (z from -6 to 6 with the game's row offset) pay once each;
+// a landing off them (beyond the last row, where a carrier's end leaves a rider, behind the
+// first, or far away) pays nothing and raises nothing, and leaves the flags as they were.
+TEST_F(StrategiesTest, BLandingsOffTheBoardPayNothing) {
+  StartIn(kModeB, 0, true);
+  const float offset = SlotFloatValue(kPcRowOffset) + SlotFloatValue(kPcRowBias);
+  struct Case {
+    float z;
+    uint32_t score;  // after the landing (the rows pay in table order)
+  };
+  const Case cases[] = {
+      {0.5f - offset, 100u},   // row 0
+      {12.5f - offset, 200u},  // row 12, the last
+      {13.4f, 200u},           // beyond the last row
+      {13.5f - offset, 200u},  // row 13, just past it
+      {-1.5f - offset, 200u},  // row -1, behind the first
+      {4e9f, 200u},            // saturated high
+      {-4e9f, 200u},           // saturated low
+      {5.5f - offset, 300u},   // back on the board: row 5 still pays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    eng().scene().SetWorldPosition(player_->transform, {0, 0, c.z});
+    EXPECT_NO_THROW(script().Call(fn::PlayerCharacter_UpdateBoardRow, pc_));
+    EXPECT_EQ(Score(), c.score);
+  }
+  for (uint32_t row = 0; row < pc_->ruleFlags->length(); ++row) {
+    EXPECT_EQ(pc_->ruleFlags->at(row), row == 0 || row == 5 || row == 12) << row;
+  }
+}
+
 // Rows: B pays 100 once per row until the flags are cleared; C and E clear and stop instead.
 TEST_F(StrategiesTest, RowsDeathsRestartsAndFinishes) {
   StartIn(kModeB, 0, true);
@@ -171,8 +202,7 @@ TEST_F(StrategiesTest, RowsDeathsRestartsAndFinishes) {
   EXPECT_EQ(Score(), 100u);
   EXPECT_TRUE(pc_->ruleFlags->at(4));
   pc_->boardRow = 13;
-  EXPECT_EQ(RaisedKind([&] { Op(kSlotStrategyHandleRowReached); }),
-            managed::ExceptionKind::kIndexOutOfRange);
+  EXPECT_NO_THROW(Op(kSlotStrategyHandleRowReached));
   EXPECT_EQ(Score(), 100u);
   // Death, finish and restart clear the flags and stop the effect; the restart also sets the
   // round timer back, and the row pays again.

@@ -70,9 +70,11 @@ TEST_F(StrategyFTest, RowsPayOncePerClear) {
   Op(kSlotStrategyHandleDeath);
   Op(kSlotStrategyHandleRowReached);
   EXPECT_EQ(Score(), 200u);
-  pc_->boardRow = -1;
-  EXPECT_EQ(RaisedKind([&] { Op(kSlotStrategyHandleRowReached); }),
-            managed::ExceptionKind::kIndexOutOfRange);
+  // Off the board's rows: nothing is paid and nothing raised.
+  for (const int32_t row : {-1, 13}) {
+    pc_->boardRow = row;
+    EXPECT_NO_THROW(Op(kSlotStrategyHandleRowReached)) << row;
+  }
   EXPECT_EQ(Score(), 200u);
 }
 
