@@ -5,10 +5,8 @@
 // rules leave one human, on the first controller, who never presses, and the computer players
 // make four) and the mode's level, and load it. From then on nobody presses anything: the
 // count-in puts the round in play, the match plays itself to the game's end, and the results
-// show on the level, until the results entry's confirm asks for the menu scene. Modes 0, 2, 3
-// and 4 play on the sixth stage (Level6). Mode 1 is not run: a long match of it on a loaded
-// machine once raised "IndexOutOfRangeException in PlayerInputController.Update" every frame of
-// one player before its results. Mode 5's rounds end while several players are left, and
+// show on the level, until the results entry's confirm asks for the menu scene. Modes 0 to 4
+// play on the sixth stage (Level6). Mode 5's rounds end while several players are left, and
 // mode 6's first round ends when its places are all visited before the clock runs out: then
 // the level's in-game menu shows its panel between rounds, and only its continue goes on. Those
 // two modes (mode 5 on the second arena, mode 6 on the bonus level) are run with the continue
@@ -181,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(ModesWithARoundPanel, RoundPanelRoadRun,
 
 INSTANTIATE_TEST_SUITE_P(EveryModeWithALevel, LevelRoadRun,
                          testing::Values(ModeRun{0, "Level6", "Mode cue B", 5},
+                                         ModeRun{1, "Level6", "Mode cue A", 5},
                                          ModeRun{2, "Level6", "Mode cue B", 5},
                                          ModeRun{3, "Level6", "Mode cue B", 5},
                                          ModeRun{4, "Level6", "Mode cue B", 5}),
