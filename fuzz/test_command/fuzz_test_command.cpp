@@ -1,9 +1,10 @@
 // The test command file: any bytes as the file the test controller polls, read through two polls
-// more than 20 ms apart (the second one repeats the file's command, which its latch holds back),
-// and the harness's command words. Without a harness runtime the commands reach no engine; the
+// more than 20 ms apart (the second one repeats the file's command, which its latch holds back;
+// a press command's buttons are released by then), and the harness's command words. Without a harness runtime the commands reach no engine; the
 // word "stop_test", which ends the process by design, is not run.
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "fuzz_support.h"
@@ -30,19 +31,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int64_t now = 0;
   rex::input::TestInput input(g_file.string(), [&now] { return now; });
-  const uint16_t expected = word == "capture" ? 0 : rex::input::ParseButtonWord(word);
+  const uint16_t held = word == "capture" ? 0 : rex::input::ParseButtonWord(word);
+  // A press command presses its buttons in the first poll's frame only (without an engine each
+  // poll is a frame of its own); any other word holds its buttons.
+  const std::optional<rex::input::PressCommand> press = rex::input::PressCommandOf(word);
+  uint32_t packet = 1;
+  uint16_t last = 0;
   for (int poll = 0; poll < 2; ++poll) {
     now += rex::input::TestInput::kPollIntervalNs + 1;
     rex::input::X_INPUT_STATE state;
     std::memset(&state, 0xAB, sizeof(state));
     input.GetDeviceState(rex::input::TestInput::kDeviceId, &state);
+    const uint16_t expected = press ? (poll == 0 ? press->buttons : 0) : held;
+    if (expected != last) ++packet;
+    last = expected;
     if (state.gamepad.buttons != expected) fuzz_support::Fail("buttons other than the word's");
-    if (state.packet_number != (expected != 0 ? 2u : 1u)) fuzz_support::Fail("packet number");
+    if (state.packet_number != packet) fuzz_support::Fail("packet number");
   }
 
   // The word functions on the text itself, as a word.
   const std::string_view text = fuzz_support::Text(data, size);
   rex::input::ProbeOptionsOf(text);
+  rex::input::PressCommandOf(text);
   rex::input::IsBenchmarkWord(text);
   uint32_t value = 0;
   rex::input::ParseHexWord(text, &value);
