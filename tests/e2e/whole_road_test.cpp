@@ -71,9 +71,8 @@ const RoadPress kReturn = {"1000", "confirm: back to the menu"};
 class WholeRoad : public road::HomeRun {
  protected:
   void SetUp() override {
-    if (testing_support::kTooSlowForWholeMatches) {
-      GTEST_SKIP() << "whole matches take minutes in a thread-sanitizer build";
-    }
+    // Runs in every build, the thread-sanitizer one included (about two minutes there): the one
+    // road on which the program's threads meet a whole match.
     MakeHome("zandrel-whole-road");
   }
   // The press in one frame of the program, then the screen left to settle.
