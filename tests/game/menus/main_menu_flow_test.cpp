@@ -17,6 +17,7 @@
 #include "menus/menu_return_widget.h"
 #include "player/engine/audio.h"
 #include "player/scripting/stub_calls.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -38,11 +39,8 @@ class MainMenuFlowTest : public ItemsFixture {
     // The fixture's own camera would be the main camera beside the scene's.
     eng().scene().Destroy(camera_object_->wrapper);
     Step(0.1f);
-    for (const char* level : {"Level4", "Level6", "Arena2", "BonusLevel"}) {
-      eng().scenes().RegisterScene(level, [this, level](engine::Engine&) {
-        loads_.push_back(level);
-      });
-    }
+    testing_support::RecordSceneLoads(eng().scenes(), loads_,
+                                      {"Level4", "Level6", "Arena2", "BonusLevel"});
   }
   // The menu scene with the named screen to be shown first, started.
   void LoadMenu(const std::string& first_screen) {
