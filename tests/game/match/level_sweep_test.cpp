@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(SceneTables, LevelSweepTest, testing::ValuesIn(SweepLev
 // and index 5 by the palette, where no player wears one of those materials. The hidden part is
 // switched off on every level. The look is read at the frame of the spawning (the characters'
 // start later takes the body out of the frame); the next frame draws each player's own renderer
-// in its look's colour.
+// with its look.
 struct DressLevel {
   std::string scene;
   int32_t index;
@@ -105,11 +105,11 @@ class LevelDressTest : public MatchLevelTest, public testing::WithParamInterface
     }
     return nullptr;
   }
-  // The colour the frame drew the renderer in; none when it was not drawn.
-  std::optional<engine::Color> DrawnColour(const engine::Renderer* renderer) {
+  // The material the frame drew the renderer with; none when it was not drawn.
+  std::optional<uint32_t> DrawnMaterial(const engine::Renderer* renderer) {
     for (const engine::DrawRecord& d : eng().render().draw_log().draws) {
       if (d.source != engine::DrawSource::kRenderer || d.renderer != renderer->wrapper) continue;
-      return d.material.colors.at("_Color");
+      return d.material.material;
     }
     return std::nullopt;
   }
@@ -145,10 +145,9 @@ TEST_P(LevelDressTest, EachSlotWearsItsMaterialFromTheLevelAssets) {
   Step(kFrame);
   for (uint32_t s = 0; s < players.size(); ++s) {
     SCOPED_TRACE("slot " + std::to_string(s));
-    const auto* look = eng().scene().FindAs<engine::Material>(looks->at(s).address);
-    const std::optional<engine::Color> drawn = DrawnColour(own[s]);
+    const std::optional<uint32_t> drawn = DrawnMaterial(own[s]);
     ASSERT_TRUE(drawn.has_value());
-    EXPECT_EQ(*drawn == look->colors.at("_Color"), level.by_material);
+    EXPECT_EQ(*drawn == looks->at(s).address, level.by_material);
   }
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
