@@ -301,5 +301,67 @@ TEST_F(TrackedCopySpawnerTest, ClearingAndTheOwnerLink) {
   EXPECT_EQ(spawner_->liveCount.get(), 0);
 }
 
+// A copy that holds its item as a child (each with a link): the item's end reports the copy's
+// end once, through the copy's own link; the copy destroyed with its item, or after it, reports
+// no more. Items of a copy the spawner did not make, or of one whose spawner is gone, report
+// nothing.
+TEST_F(TrackedCopySpawnerTest, AnItemInsideACopyReportsTheCopysEndOnce) {
+  engine::GameObject* holder = Template(1, "holder", true);
+  AddBehaviour(holder, "SpawnOwnerLink");
+  engine::GameObject* item = MakeObject("Item");
+  AddBehaviour(item, "SpawnOwnerLink");
+  eng().scene().SetParent(item->transform, holder->transform, false);
+  Start();
+  SetPlacement(1);
+  const auto spawn = [&] {
+    script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
+    Step();
+    return Copies("holder").back();
+  };
+  const auto item_of = [](engine::GameObject* copy) {
+    return copy->transform->children.at(0)->game_object;
+  };
+  // The item taken, then its emptied copy destroyed.
+  engine::GameObject* taken = spawn();
+  engine::GameObject* second = spawn();
+  ASSERT_EQ(spawner_->liveCount.get(), 2);
+  eng().scene().Destroy(item_of(taken)->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 1);
+  EXPECT_EQ(OwnerOf(taken), 0u);
+  EXPECT_EQ(OwnerOf(second), spawner_.address);
+  eng().scene().Destroy(taken->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 1);
+  // The copy destroyed with its item.
+  eng().scene().Destroy(second->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // The template's item: its copy names no spawner.
+  eng().scene().Destroy(item->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // An item whose parent carries no link, and the item of a copy whose spawner is gone.
+  engine::GameObject* bare = MakeObject("bare");
+  engine::GameObject* loose = MakeObject("Item");
+  AddBehaviour(loose, "SpawnOwnerLink");
+  eng().scene().SetParent(loose->transform, bare->transform, false);
+  Step();
+  eng().scene().Destroy(loose->wrapper);
+  engine::GameObject* orphan = MakeObject("orphan");
+  const gref<SpawnOwnerLink> orphan_link(AddBehaviour(orphan, "SpawnOwnerLink"));
+  engine::GameObject* orphan_item = MakeObject("Item");
+  AddBehaviour(orphan_item, "SpawnOwnerLink");
+  eng().scene().SetParent(orphan_item->transform, orphan->transform, false);
+  const auto gone = Make<TrackedCopySpawner>("TrackedCopySpawner");
+  orphan_link->owner = gref<Object>(gone.address);
+  eng().scene().Destroy(holder_->wrapper);
+  Step();
+  eng().scene().Destroy(orphan_item->wrapper);
+  Step();
+  EXPECT_EQ(orphan_link->owner.raw.get(), gone.address);
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+}
+
 }  // namespace
 }  // namespace game_test
