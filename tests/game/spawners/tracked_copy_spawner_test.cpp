@@ -66,7 +66,8 @@ TEST_F(TrackedCopySpawnerTest, ConstructionAndStart) {
 }
 
 // The six events by position: only the play start switches on (listing the carriers afresh);
-// only the round completion destroys the copies, and liveCount stays.
+// only the round completion destroys the copies, and liveCount falls only by what their owner
+// links report (one per destroyed copy).
 TEST_F(TrackedCopySpawnerTest, RoundEventTable) {
   struct Case {
     const char* event;
@@ -87,13 +88,14 @@ TEST_F(TrackedCopySpawnerTest, RoundEventTable) {
       script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
       const uint32_t copy = managed::ListGet(spawner_->copies.get(), CopyCount() - 1);
       const int32_t live = spawner_->liveCount;
+      const int32_t kept = CopyCount();
       engine::GameObject* fresh = Carrier(1.0f);
       Event(spawner_.address, c.event);
       Step();
       EXPECT_EQ(Enabled(spawner_.address), c.on_after);
       EXPECT_EQ(!Alive(copy), c.copies_gone);
       EXPECT_EQ(CopyCount() == 0, c.copies_gone);
-      EXPECT_EQ(spawner_->liveCount.get(), live);
+      EXPECT_EQ(spawner_->liveCount.get(), c.copies_gone ? live - kept : live);
       const bool listed = CarrierCount() > 0 &&
                           managed::ListGet(spawner_->carriers.get(), CarrierCount() - 1) ==
                               fresh->wrapper;
@@ -263,22 +265,26 @@ TEST_F(TrackedCopySpawnerTest, DestroyedAndOccupiedCarriersAreSkipped) {
   EXPECT_EQ(spawner_->liveCount.get(), 2);
 }
 
-// Clearing skips copies already gone, empties the collection and keeps liveCount; the owner link
-// of a copy that is destroyed (on a copy that has woken) lowers it once.
+// Clearing skips copies already gone and empties the collection; liveCount falls only by the
+// owner links of the copies destroyed, once each. The copies of a switched-off template (the
+// board keeps its regular template off) are switched on, so they wake and report.
 TEST_F(TrackedCopySpawnerTest, ClearingAndTheOwnerLink) {
   Start();
   SetPlacement(1);
   for (int i = 0; i < 3; ++i) script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
   auto copies = Copies("item");
   ASSERT_EQ(copies.size(), 3u);
+  EXPECT_FALSE(template_->active_self);
+  for (engine::GameObject* copy : copies) EXPECT_TRUE(copy->active_self);
   eng().scene().Destroy(copies[1]->wrapper);
   Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 2);
   script().Call(fn::TrackedCopySpawner_DestroyAllCopies, spawner_);
   Step();
   EXPECT_TRUE(Copies("item").empty());
   EXPECT_EQ(CopyCount(), 0);
-  EXPECT_EQ(spawner_->liveCount.get(), 3);  // inactive copies never woke: no reports
-  // Copies of an active template wake, and report their end when destroyed.
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // The same from an active template.
   engine::GameObject* live = Template(1, "live", true);
   AddBehaviour(live, "SpawnOwnerLink");
   Start();
