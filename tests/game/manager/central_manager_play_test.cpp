@@ -306,6 +306,7 @@ TEST_F(CentralManagerPlayTest, CompleteNextAndStartFollowOneAnother) {
   EXPECT_EQ(m_->gameState.get(), 0);
   NextRound();
   EXPECT_EQ(m_->gameState.get(), 0);
+  EXPECT_EQ(m_->timeFactor.get(), 1.0f);  // the round end's factor (0.5) is undone
   EXPECT_EQ(m_->timeRemaining.get(), 30.0f);
   Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
