@@ -52,16 +52,16 @@ struct Road {
 Step PressOf(const char* word) { return {Step::kPress, word, kReleaseFrames}; }
 
 // The road from the title: start, the main menu, the sound settings (the music level one step
-// down, saved on closing), the mode screen's Classic for several players with its rules (one
-// human, three computer players), stage 6 (Level6), the match played to its results, and their
-// entry back to the menu.
+// down, saved on closing), the mode screen's Classic with its rules' Multiplayer (one human,
+// three computer players), stage 6 (Level6), the match played to its results, and their entry
+// back to the menu.
 Road TheRoad() {
   Road road{.first_scene = "Title", .steps = {}, .max_frames = 20000};
   road.steps.push_back({Step::kFrames, "", 60});
   road.steps.push_back(PressOf("10"));
   road.steps.push_back({Step::kScene, "MainMenu", 60});
-  for (const char* word : {"2", "1000", "8", "2000", "1", "1000", "2", "2", "2", "2", "2", "2",
-                           "2", "1000", "1000", "1000", "2", "2", "2", "2", "2", "1000", "1000"}) {
+  for (const char* word : {"2", "1000", "8", "2000", "1", "1000", "1000", "1000", "1000", "2", "2",
+                           "2", "2", "2", "1000", "1000"}) {
     road.steps.push_back(PressOf(word));
   }
   road.steps.push_back({Step::kScene, kMatchScene, 0});

@@ -10,10 +10,14 @@
 // mode 6's first round ends when its places are all visited before the clock runs out: then
 // the level's in-game menu shows its panel between rounds, and only its continue goes on. Those
 // two modes (mode 5 on the second arena, mode 6 on the bonus level) are run with the continue
-// pressed whenever a scene probe finds that panel switched on, and nothing else pressed.
+// pressed whenever a scene probe finds that panel switched on, and nothing else pressed; the
+// continue leads to the next round, which the level's count-in counts in: captures of the first
+// panel and right after its continue (kept as round-panel-mode<N>.png and
+// round-panel-next-mode<N>.png) show the count-in's texts appear.
 // No menu chooses mode 7.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -40,6 +44,8 @@ constexpr auto kRoundsTimeout = std::chrono::seconds(400);
 constexpr const char* kPadStart = "10";      // start: the title accepts the pad
 constexpr const char* kPadConfirm = "1000";  // the pad's A button
 constexpr const char* kPadNext = "2";        // the pad's down: the next entry of a screen
+// What the count-in draws while it counts a round in: its ready text (text 182), then the count.
+const std::vector<std::string> kCountInTexts{"One", "3", "2", "1"};
 
 // Whether a scene probe of the output listed the object of that name active in the scene.
 bool ProbedActive(const std::string& out, const std::string& name) {
@@ -78,8 +84,17 @@ class LevelRoadRun : public testing_support::BuiltProgramRun,
       const std::string probe = out.substr(out.rfind("DISPLAY_CAMERAS count="));
       if (ProbedActive(probe, "ResultsPanel")) return true;
       if (press_continue && ProbedActive(probe, "RoundPanel")) {
+        const std::string mode = std::to_string(GetParam().mode);
+        const bool first = continues_ == 0;
+        if (first) {
+          panel_ = road::Capture(child, commands_, "round-panel-mode" + mode, "0", kTimeout);
+        }
         if (!Press(child, kPadConfirm)) return false;
         ++continues_;
+        if (first) {
+          next_round_ =
+              road::Capture(child, commands_, "round-panel-next-mode" + mode, "0", kTimeout);
+        }
       }
     }
     return false;
@@ -90,6 +105,8 @@ class LevelRoadRun : public testing_support::BuiltProgramRun,
   // From the results on the level: their screen, and their entry back to the menu scene.
   void ResultsAndBack(ChildProcess& child, const ModeRun& run);
   int continues_ = 0;
+  road::Frame panel_;       // the frame captured when the panel first shows
+  road::Frame next_round_;  // the frame captured right after its continue
 };
 
 std::unique_ptr<ChildProcess> LevelRoadRun::IntoTheLevel(const ModeRun& run) {
@@ -167,6 +184,20 @@ TEST_P(RoundPanelRoadRun, PlayersNobodyPressesButTheRoundPanelsContinuePlayTheMo
   ASSERT_TRUE(child);
   ASSERT_TRUE(WaitForResults(*child, true)) << child->output();
   EXPECT_GE(continues_, 1) << "no round ended before the results";
+  // After the continue the next round's count-in counts the round in: a text of the count-in
+  // that the panel's frame did not show (the scores stand still out of play).
+  EXPECT_EQ(panel_.error, "");
+  EXPECT_EQ(next_round_.error, "");
+  const auto shown = [](const road::Frame& frame, const std::string& text) {
+    return std::find(frame.texts.begin(), frame.texts.end(), text) != frame.texts.end();
+  };
+  bool counting_in = false;
+  for (const std::string& text : kCountInTexts) {
+    counting_in |= shown(next_round_, text) && !shown(panel_, text);
+  }
+  EXPECT_TRUE(counting_in) << "no count-in after the continue: "
+                           << testing::PrintToString(panel_.texts) << " then "
+                           << testing::PrintToString(next_round_.texts);
   ResultsAndBack(*child, run);
 }
 

@@ -1,7 +1,8 @@
 // Runs the built program headless on its own game data (build/assets, the title screen as the
 // first scene) with a user folder of its own, driven only by pad words in the test command file
 // and the scene probe: start on the title loads the main menu; there the options screen's sound
-// settings page steps the music level down and closes (which saves the settings); then the set-up
+// settings page steps the music level down and closes (which saves the settings), and the music
+// screen is opened, captured (build/captures/road/menu-road-music.png), and left; then the set-up
 // road (Play, the first game mode, its rules screen's Multiplayer, the player counts, the sixth
 // stage, the ready screen's start) has the manager load "Level6", whose match set-up spawns the
 // four players. One run takes Multiplayer, which gives one human and three computer players;
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/road_capture.h"
 #include "support/built_program_run.h"
 #include "support/process.h"
 
@@ -115,14 +117,20 @@ class MenuRoadRun : public testing_support::BuiltProgramRun {
   }
 };
 
-// Title, main menu, the sound settings (music one step down, closed and saved), then one human
-// and three computer players in mode 0 on the sixth stage.
+// Title, main menu, the sound settings (music one step down, closed and saved), the music screen
+// (its title, its track entry showing the first track, and its volume entry) and back, then one
+// human and three computer players in mode 0 on the sixth stage.
 TEST_F(MenuRoadRun, FromTheTitleThroughTheSettingsToAMatchOfOneHumanAndThreeComputers) {
   const std::unique_ptr<ChildProcess> child = Start();
   ASSERT_TRUE(ToTheMenu(*child)) << child->output();
   // Options, music down, close.
   ASSERT_TRUE(Presses(*child, {kPadDown, kPadConfirm, kPadRight, kPadBack})) << child->output();
   ASSERT_TRUE(child->WaitForOutput(kSavedLine, kTimeout)) << child->output();
+  // From Options two entries down: Music.
+  ASSERT_TRUE(Presses(*child, {kPadDown, kPadDown, kPadConfirm})) << child->output();
+  EXPECT_TRUE(road::ShowsScreen(road::Capture(*child, commands_, "menu-road-music", "0", kTimeout),
+                                {"Music", "1. Main Theme", "Music Volume"}));
+  ASSERT_TRUE(Presses(*child, {kPadBack, kPadUp, kPadUp})) << child->output();  // back to Options
   const std::string out =
       ToTheLevel(*child, {kPadUp, kPadConfirm,  // Play
                           kPadConfirm,          // the first mode (0); it picks the sixth stage too

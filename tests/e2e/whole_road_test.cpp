@@ -47,18 +47,14 @@ const std::vector<RoadPress> kToSettings = {{"2", "down: the Options entry"},
 const RoadPress kMusicDown = {"8", "right: the music level one step down"};
 // Closing the page saves the settings and shows the first screen again.
 const RoadPress kCloseSettings = {"2000", "back: the page closes and saves"};
-// From the first screen to the level's load: the mode screen's last entry (Classic for several
-// players: mode 0 and stage 6, then its rules screen, which clears the one-player challenge and
-// gives one human), the counts confirmed (one human and three computer players), stage 6
-// (Level6) chosen and the match started.
+// From the first screen to the level's load: the mode screen's first entry (Classic: mode 0,
+// then its rules screen, whose Multiplayer clears the one-player challenge and gives one human),
+// the counts confirmed (one human and three computer players), stage 6 (Level6) chosen and the
+// match started.
 const std::vector<RoadPress> kToMatch = {
     {"1", "up: the Play entry"},         {"1000", "confirm: the mode screen"},
-    {"2", "down: Survival"},             {"2", "down: Turbo"},
-    {"2", "down: Team"},                 {"2", "down: Time Attack"},
-    {"2", "down: Collect"},              {"2", "down: Bonus"},
-    {"2", "down: Classic for several players"},
-    {"1000", "confirm: mode 0, the rules screen"},
-    {"1000", "the rules: no challenge, one human"},
+    {"1000", "confirm: Classic (mode 0), the rules screen"},
+    {"1000", "the rules' Multiplayer: no challenge, one human"},
     {"1000", "the counts confirmed: one human, three computer players"},
     {"2", "down: stage 2"},              {"2", "down: stage 3"},
     {"2", "down: stage 4"},              {"2", "down: stage 5"},
@@ -71,9 +67,8 @@ const RoadPress kReturn = {"1000", "confirm: back to the menu"};
 class WholeRoad : public road::HomeRun {
  protected:
   void SetUp() override {
-    if (testing_support::kTooSlowForWholeMatches) {
-      GTEST_SKIP() << "whole matches take minutes in a thread-sanitizer build";
-    }
+    // Runs in every build, the thread-sanitizer one included (about two minutes there): the one
+    // road on which the program's threads meet a whole match.
     MakeHome("zandrel-whole-road");
   }
   // The press in one frame of the program, then the screen left to settle.

@@ -17,10 +17,11 @@
 namespace testing_support {
 
 // Whether this is a ThreadSanitizer build: its program draws a frame several times slower than
-// the plain build, so a run that plays whole matches to their results takes minutes there (the
-// whole road about four and a half, each mode of the level road one to three). Those runs skip in
-// it; the program's threads still run under the thread sanitizer in the title, menu and match
-// set-up runs, and the match runs themselves run in the plain and the address-sanitizer builds.
+// the plain build, so a run that plays whole matches to their results takes about a minute there
+// (each mode of the level road 45-90 s, each round-panel mode 60-80 s, the whole road two). The
+// runs of one mode each skip in it; the program's threads still run under the thread sanitizer in
+// the title, menu and match set-up runs and on the whole road with its match, and every match run
+// runs in the plain and the address-sanitizer builds.
 #if defined(__SANITIZE_THREAD__)
 inline constexpr bool kTooSlowForWholeMatches = true;
 #else

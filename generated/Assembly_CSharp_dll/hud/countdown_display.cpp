@@ -96,7 +96,8 @@ void CountdownDisplay_Hide(Frame& f, gref<CountdownDisplay> self) {
 void CountdownDisplay_Ignore(Frame&, gref<CountdownDisplay>) {}
 
 // CountdownDisplay::Step: one count step per crossing of the threshold; at zero the start text,
-// the round put in play, the start fade, the start sound, the end call, and no further step.
+// the manager's proceed (the round put in play), the start fade, the start sound, the end call,
+// and no further step.
 void CountdownDisplay_Step(Frame& f, gref<CountdownDisplay> self) {
   self->stepTimer = script::ToSingle(script::Widen(self->stepTimer) -
                                      script::Widen(stub::Time_get_deltaTime(f)));
@@ -113,7 +114,7 @@ void CountdownDisplay_Step(Frame& f, gref<CountdownDisplay> self) {
     return;
   }
   SetText(f, self, stub::LocalizedText_GetText(f, kCdStartTextId));
-  fn::CentralManager_StartPlay(f, Manager(f));
+  fn::CentralManager_Proceed(f, Manager(f));
   fn::CentralManager_ShowEffectAtTimed(f, Manager(f), SlotFloat(f, kCdStartFade),
                                        SlotFloat(f, kCdStartFade + 1),
                                        SlotFloat(f, kCdStartFade + 2),

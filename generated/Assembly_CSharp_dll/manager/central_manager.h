@@ -62,7 +62,8 @@ struct CentralManager {
   be<uint32_t> bestRoundScore;                      // 0xE0
   be<float> vectorAX;                               // 0xE4
   be<float> vectorAY;                               // 0xE8
-  be<uint32_t> reservedEC;                          // 0xEC: no field of the class lives here
+  bbool roundAwaitingNext;                          // 0xEC: ours, see below
+  uint8_t padED[3];                                 // 0xED
   bbool switchA;                                    // 0xF0
   uint8_t padF1[3];                                 // 0xF1
   be<int32_t> focusPlayer;                          // 0xF4
@@ -121,6 +122,7 @@ GUEST_FIELD(CentralManager, mostCollected, 0xDC);
 GUEST_FIELD(CentralManager, bestRoundScore, 0xE0);
 GUEST_FIELD(CentralManager, vectorAX, 0xE4);
 GUEST_FIELD(CentralManager, vectorAY, 0xE8);
+GUEST_FIELD(CentralManager, roundAwaitingNext, 0xEC);
 GUEST_FIELD(CentralManager, switchA, 0xF0);
 GUEST_FIELD(CentralManager, focusPlayer, 0xF4);
 GUEST_FIELD(CentralManager, scoreTarget, 0xF8);
@@ -130,6 +132,13 @@ GUEST_FIELD(CentralManager, lastFinishedPlayer, 0x104);
 GUEST_FIELD(CentralManager, previousSceneIndex, 0x108);
 GUEST_FIELD(CentralManager, previousFlag80, 0x10C);
 GUEST_SIZE(CentralManager, 0x110);
+
+// roundAwaitingNext lies in a word of the layout that no field of the class uses. It is set when
+// a round is completed and the game goes on (the round objects are told of it), and cleared by
+// the next round, the level start and the restart: the manager's proceed reads it
+// to tell the panel between two rounds from the count-in before play. None of the manager's own
+// fields can tell them apart: the game state is 0 after a completed round and still 0 after the
+// next round, and the time factor that both set is changed by play and the menus as well.
 
 // Static fields of CentralManager (its static-field block).
 struct CentralManagerStatics {

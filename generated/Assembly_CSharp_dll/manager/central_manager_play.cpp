@@ -82,10 +82,13 @@ void CentralManager_CompleteRound(Frame& f, gref<CentralManager> self) {
       }
       break;
   }
+  // The game goes on: the round waits for its next round.
+  self->roundAwaitingNext = true;
   NotifyAll(f, ManagerStatics(f)->roundObjects, "RoundComplete");
 }
 
 void CentralManager_NextRound(Frame& f, gref<CentralManager> self) {
+  self->roundAwaitingNext = false;
   fn::CentralManager_SetTimeFactor(f, self, SlotFloat(f, kCmNextRoundTimeFactor));
   ShowEffectAtTimed(f, self, kCmNextRoundEffect);
 
@@ -164,6 +167,23 @@ void CentralManager_StartPlay(Frame& f, gref<CentralManager> self) {
   const auto statics = ManagerStatics(f);
   NotifyAll(f, statics->roundObjects, "PlayStart");
   fn::CentralManager_SetGameState(f, RequiredObject(manager), 1);
+}
+
+// CentralManager::Proceed: what the panel between two rounds and the count-in's end ask of the
+// manager. A round completed while the game goes on is followed by its next round; the next
+// round's count-in (told of it) then ends in this call again, which starts play, so that a
+// round's end runs CompleteRound, NextRound and StartPlay once each, as a level's start runs its
+// round reset and StartPlay. A next round that ends the game tells no count-in, and play stays
+// off. In a challenge the in-game menu has already scheduled the next round, which settles the
+// challenge and ends the game: a completed challenge round is neither prepared a second time nor
+// put back in play. With no completed round waiting (the count-in at a level's start or after a
+// restart, or after the next round), play starts.
+void CentralManager_Proceed(Frame& f, gref<CentralManager> self) {
+  if (!self->roundAwaitingNext) {
+    fn::CentralManager_StartPlay(f, self);
+    return;
+  }
+  if (!fn::CentralManager_HasFlag(f, self, kCmFlagChallenge)) fn::CentralManager_NextRound(f, self);
 }
 
 // --- Time factor, per-player time and lives ---

@@ -135,6 +135,7 @@ void CentralManager_StartLevel(Frame& f, gref<CentralManager> self) {
   fn::CentralManager_RefreshSoundManager(f, self);
   fn::CentralManager_StartModeCue(f, self);
   fn::CentralManager_SetGameState(f, self, 0);
+  self->roundAwaitingNext = false;
 }
 
 void CentralManager_ResetRound(Frame& f, gref<CentralManager> self) {
@@ -295,6 +296,8 @@ void CentralManager_RestartGame(Frame& f, gref<CentralManager> self) {
   self->finishedCount = 0;
   if (!self->scoreUnlock) self->roundStage = 0;
   self->levelCounter = 0;
+  // The new game starts with its count-in, not with the finished game's next round.
+  self->roundAwaitingNext = false;
   for (uint32_t i = 0; i < RecordCount(self); ++i) {
     const gref<PlayerRecord> r = Record(self, static_cast<int32_t>(i));
     if (!r) continue;

@@ -5,9 +5,9 @@
 
 struct LevelAssets {
   managed::EngineObject header;
-  bref<ArrayOf<gref<Object>>> entriesA;  // 0x10
-  bref<ArrayOf<gref<Object>>> entriesB;  // 0x14
-  bref<ArrayOf<gref<Object>>> entriesC;  // 0x18
+  bref<ArrayOf<gref<Object>>> entriesA;  // 0x10: each slot's model (a game object)
+  bref<ArrayOf<gref<Object>>> entriesB;  // 0x14: each slot's goal-bay marker (a game object)
+  bref<ArrayOf<gref<Object>>> entriesC;  // 0x18: each slot's material (levels 2 and 4)
   bref<Object> sceneObject;              // 0x1C: every scene index but 5
   bref<Object> scene5Object;             // 0x20: scene index 5
 };

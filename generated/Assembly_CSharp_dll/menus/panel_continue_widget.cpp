@@ -1,6 +1,6 @@
-// PanelContinueWidget: start (the owning panel) and the continue. The manager's proceed is
-// StartPlay, the same start of play the count-in ends with: play is on again while the resume
-// count-down waits and counts.
+// PanelContinueWidget: start (the owning panel) and the continue. The manager's proceed after a
+// completed round prepares the next round, whose count-in then puts play on again (the resume
+// count-down meanwhile waits with its prompt).
 #include "menus/panel_continue_widget.h"
 
 #include "engine_stubs.h"
@@ -14,7 +14,7 @@ void PanelContinueWidget_Start(Frame& f, gref<PanelContinueWidget> self) {
 
 void PanelContinueWidget_Activate(Frame& f, gref<PanelContinueWidget> self) {
   if (stub::Object_op_Implicit(f, self->owningPanel.raw)) stub::MenuPanel_Hide(f, self->owningPanel);
-  stub::CentralManager_StartPlay(f, Manager(f));
+  stub::CentralManager_Proceed(f, Manager(f));
   if (stub::CentralManager_HasFlag(f, Manager(f), kContinueChallengeFlag)) return;
   WidgetFade(f, kPcwFade);
   stub::ResumeCountdownPanel_Show(f, self->resumePanel);

@@ -1,5 +1,5 @@
-// PanelContinueWidget: a panel's continue: its panel hidden and the manager's play started
-// again; outside a challenge game the screen fades and the resume count-down opens.
+// PanelContinueWidget: a panel's continue: its panel hidden and the manager told to proceed;
+// outside a challenge game the screen fades and the resume count-down opens.
 #pragma once
 
 #include "library.h"

@@ -1,7 +1,9 @@
 // SpawnOwnerLink: the component on each copy of a tracked copy spawner that names the spawner
 // that made it. When the copy goes (collected, destroyed with the spawner's other copies, or
 // unloaded with the level) it reports its end to a spawner that is still there, so that the
-// spawner's count of live copies falls and it can spawn again.
+// spawner's count of live copies falls and it can spawn again. A copy whose item is a child
+// (the object a character takes) carries a second link on the item, which names no spawner: its
+// end reports through the copy's own link, once.
 #pragma once
 
 #include "library.h"

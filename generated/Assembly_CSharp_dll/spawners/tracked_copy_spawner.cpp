@@ -20,13 +20,16 @@ int32_t Placement(Frame& f) {
   return fn::CentralManager_GetFlagField(f, Manager(f));
 }
 
-// The copy is kept: its owner link names the spawner (the template must carry one) and the
-// collection holds it.
+// The copy is kept: its owner link names the spawner (the template must carry one), it is
+// switched on and the collection holds it. The template is the board's regular template as
+// well, which the board keeps switched off; a copy left off would never be seen or taken, and
+// its link would never report its end.
 void Keep(Frame& f, gref<TrackedCopySpawner> self, uint32_t copy) {
   const gref<SpawnOwnerLink> link(
       stub::GameObject_GetComponent(f, copy, SlotClass(f, kClassSpawnOwnerLink)));
   if (!link) managed::ThrowNullReference();
   link->owner = gref<Object>(self.address);
+  stub::GameObject_SetActive(f, copy, true);
   stub::List_Add(f, self->copies, copy);
 }
 

@@ -306,6 +306,7 @@ TEST_F(CentralManagerPlayTest, CompleteNextAndStartFollowOneAnother) {
   EXPECT_EQ(m_->gameState.get(), 0);
   NextRound();
   EXPECT_EQ(m_->gameState.get(), 0);
+  EXPECT_EQ(m_->timeFactor.get(), 1.0f);  // the round end's factor (0.5) is undone
   EXPECT_EQ(m_->timeRemaining.get(), 30.0f);
   Run(fn::CentralManager_StartPlay);
   EXPECT_EQ(m_->gameState.get(), 1);
@@ -363,6 +364,85 @@ TEST_F(CentralManagerPlayTest, ARoundOfFourPlayersFromStartToTimeOut) {
   EXPECT_EQ(calls_, (Calls{"Sound.PlayEffectAt(34,0,0,0)", "PC2.NotifyManager"}));
   EXPECT_EQ(CallsOf("A:"), Calls{});
 }
+
+// --- Proceed: the panel between two rounds and the count-in's end ---
+
+// What came before a proceed.
+enum class Before { kNothing, kCompletedRound, kNextRoundRun, kLastStage };
+
+struct ProceedCase {
+  const char* name;
+  int32_t mode;
+  int32_t flags;
+  Before before;
+  Calls first;   // the round objects' notifications and the game's end of the first proceed
+  Calls second;  // those of a second proceed (the next round's count-in ending)
+};
+
+const Calls kPlay{"A:PlayStart"};
+
+class CentralManagerProceedTest : public CentralManagerPlayTest,
+                                  public ::testing::WithParamInterface<ProceedCase> {
+ protected:
+  // What the proceed told the round objects, and whether it ended the game.
+  Calls Outcome() {
+    Calls seen;
+    for (const std::string& call : calls_) {
+      if (call.starts_with("A:") || call == "EndGame" || call == "TimeOut") seen.push_back(call);
+    }
+    calls_.clear();
+    return seen;
+  }
+};
+
+// A proceed follows a round completed while the game goes on with its next round (whose count-in
+// then proceeds into play); otherwise it starts play.
+TEST_P(CentralManagerProceedTest, ACompletedRoundGetsItsNextRoundElsePlayStarts) {
+  const ProceedCase& c = GetParam();
+  RegisterRoundObject(NewRoundObject("A"));
+  m_->mode = c.mode;
+  m_->flags = c.flags;
+  // Modes 6 and 7 play the stages of their completion counter (three here).
+  if (c.mode >= 6) m_->completionCounter = gref<CompletionCounter>(NewCompletionCounter(3));
+  switch (c.before) {
+    case Before::kNothing:
+      break;
+    case Before::kCompletedRound:
+      CompleteRound();
+      break;
+    case Before::kNextRoundRun:
+      CompleteRound();
+      NextRound();
+      break;
+    case Before::kLastStage:
+      m_->roundStage = 2;
+      CompleteRound();
+      break;
+  }
+  calls_.clear();
+  Run(fn::CentralManager_Proceed);
+  EXPECT_EQ(Outcome(), c.first);
+  EXPECT_EQ(m_->gameState.get(), c.first == kPlay ? 1 : 0);
+  Run(fn::CentralManager_Proceed);
+  EXPECT_EQ(Outcome(), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, CentralManagerProceedTest,
+    ::testing::Values(
+        ProceedCase{"LevelStart", 5, 0x7000, Before::kNothing, kPlay, kPlay},
+        ProceedCase{"CompletedRoundMode5", 5, 0x7000, Before::kCompletedRound, {"A:NextRound"},
+                    kPlay},
+        ProceedCase{"CompletedRoundMode6", 6, 0x7000, Before::kCompletedRound, {"A:NextRound"},
+                    kPlay},
+        ProceedCase{"NextRoundAlreadyRun", 5, 0x7000, Before::kNextRoundRun, kPlay, kPlay},
+        // The in-game menu has scheduled the challenge's next round: nothing more, no play.
+        ProceedCase{"CompletedChallengeRound", 5, 0x7080, Before::kCompletedRound, {}, {}},
+        ProceedCase{"ChallengeLevelStart", 5, 0x7080, Before::kNothing, kPlay, kPlay},
+        // Mode 7 at its last stage: the next round ends the game and tells no count-in (so no
+        // second proceed comes in play); it has spent the completed round.
+        ProceedCase{"NextRoundEndsTheGame", 7, 0x7000, Before::kLastStage, {"EndGame"}, kPlay}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Time factor, per-player time and lives ---
 

@@ -1,5 +1,6 @@
 // CentralManager's registries, level-asset component, settings progress and message line,
 // through their guest addresses.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class CentralManagerRegistriesTest : public CmFixture {
         objects.push_back(eng().scene().CreateGameObject(fmt::format("{}{}", prefix, i))->wrapper);
       }
       return gref<ArrayOf<gref<Object>>>(
-          script().NewReferenceArray("UnityEngine.GameObject", objects));
+          script().NewReferenceArray("UnityEngine.Object", objects));
     };
     fields->entriesA = entries("A", a_length);
     fields->entriesB = entries("B", b_length);
@@ -261,6 +262,38 @@ TEST_F(CentralManagerRegistriesTest, AResourceThatIsNoGameObjectIsAnInvalidCast)
   EXPECT_EQ(RaisedKind([&] { Run(fn::CentralManager_EnsureLoadedComponent); }),
             ExceptionKind::kInvalidCast);
   EXPECT_FALSE(manager_->loadedComponent.get());
+}
+
+// The game data's level assets (data/prefabs/MatchLevel/LevelAssets, the resource every match
+// level names) load with engine objects of each reader's kind in the entry arrays: a model with
+// its mesh swapper and a goal-bay marker per slot, and a material per slot, a different one each.
+TEST_F(CentralManagerRegistriesTest, TheGameDatasLevelAssetsServeEachSlot) {
+  const uint32_t prefab = eng().scenes().LoadResource("MatchLevel/LevelAssets");
+  ASSERT_TRUE(prefab) << eng().scenes().last_error().Text();
+  eng().scenes().RegisterResource(SlotText(kCmLevelAssetsResource), prefab);
+  Run(fn::CentralManager_EnsureLoadedComponent);
+  ASSERT_TRUE(manager_->loadedComponent.get());
+  const auto game_object = engine::ManagedClass<engine::GameObject>();
+  const auto material = engine::ManagedClass<engine::Material>();
+  std::vector<uint32_t> looks;
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(slot);
+    const uint32_t model = Entry(fn::CentralManager_GetLoadedEntryA, slot).address;
+    ASSERT_TRUE(model);
+    EXPECT_EQ(managed::ClassOf(model), game_object);
+    EXPECT_NE(eng().scene().GetComponent(eng().scene().FindGameObject(model), swapper_class_),
+              nullptr);
+    const uint32_t marker = Entry(fn::CentralManager_GetLoadedEntryB, slot).address;
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(managed::ClassOf(marker), game_object);
+    const uint32_t look = Entry(fn::CentralManager_GetLoadedEntryC, slot).address;
+    ASSERT_TRUE(look);
+    EXPECT_EQ(managed::ClassOf(look), material);
+    looks.push_back(look);
+  }
+  EXPECT_EQ(std::set<uint32_t>(looks.begin(), looks.end()).size(), looks.size());
+  EXPECT_EQ(RaisedKind([&] { Entry(fn::CentralManager_GetLoadedEntryC, 4); }),
+            ExceptionKind::kIndexOutOfRange);
 }
 
 // Without the resource the component stays missing (the level start calls this every level).

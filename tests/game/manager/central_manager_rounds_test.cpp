@@ -480,6 +480,7 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   manager_->finishedCount = 2;
   manager_->roundStage = 4;
   manager_->levelCounter = 7;
+  manager_->roundAwaitingNext = true;  // a round completed before the restart
   eng().scene().SetActive(eng().scene().FindGameObject(players[1]), false);
   eng().scene().Destroy(CharacterOf(players[2]));
   eng().scene().Destroy(players[3]);
@@ -509,6 +510,8 @@ TEST_F(CentralManagerRoundsTest, RestartGamePreparesAFreshGame) {
   EXPECT_EQ(manager_->roundStage.get(), 0);
   EXPECT_EQ(manager_->levelCounter.get(), 0);
   EXPECT_EQ(manager_->collectedCount.get(), 0u);  // the collectibles start again
+  // The new game's count-in starts play: no next round waits.
+  EXPECT_FALSE(static_cast<bool>(manager_->roundAwaitingNext));
 }
 
 TEST_F(CentralManagerRoundsTest, IsOutOfPlayByGameState) {
@@ -540,8 +543,10 @@ TEST_F(CentralManagerRoundsTest, MatchFromLevelStartToRestart) {
   EXPECT_EQ(CallsOf("hud:"), std::vector<std::string>{"hud:Restart"});
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(RecordOf(i)->lives.get(), 2u);
   const gref<PlayerRecord> first = RecordOf(0);
+  manager_->roundAwaitingNext = true;  // as a round completed on the level before
   Run(fn::CentralManager_StartLevel);
   EXPECT_EQ(RecordOf(0), first);
+  EXPECT_FALSE(static_cast<bool>(manager_->roundAwaitingNext));  // its count-in starts play
   EXPECT_EQ(manager_->humansInPlay.get(), 2);
   EXPECT_EQ(manager_->finishedCount.get(), 0);
   EXPECT_EQ(manager_->lastFinishedPlayer.get(), 4);

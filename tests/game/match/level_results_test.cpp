@@ -22,6 +22,7 @@
 #include "player/engine/input.h"
 #include "player/engine/rendering.h"
 #include "player/engine/text.h"
+#include "support/scene_load_recorder.h"
 #include "three_float_filter.h"
 
 namespace game_test {
@@ -35,8 +36,7 @@ class LevelResultsTest : public MatchLevelTest {
   void SetUp() override {
     MatchLevelTest::SetUp();
     if (HasFatalFailure()) return;
-    eng().scenes().RegisterScene("MainMenu",
-                                 [this](engine::Engine&) { loads_.push_back("MainMenu"); });
+    testing_support::RecordSceneLoads(eng().scenes(), loads_, {"MainMenu"});
   }
   // A match of four computer players in the mode, played until its game ends; the frames until
   // the results panel shows (the bound when it never does).

@@ -526,7 +526,8 @@ class MatchSetupLookTest : public MatchSetupTest, public testing::WithParamInter
       pic->meshSwapper = gref<MeshSwapper>(swapper);
       pic->model = gref<Object>(model->wrapper);
     }
-    // The level assets: a material and a model (with its swapper) per slot.
+    // The level assets: a material and a model (with its swapper) per slot, in arrays of the
+    // engine's objects as the game data's level assets hold them.
     engine::GameObject* holder = MakeObject("Assets");
     const uint32_t assets = AddBehaviour(holder, "LevelAssets");
     std::vector<uint32_t> materials, models;
@@ -539,9 +540,9 @@ class MatchSetupLookTest : public MatchSetupTest, public testing::WithParamInter
       models.push_back(m->wrapper);
     }
     gref<LevelAssets>(assets)->entriesC =
-        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Material", materials));
+        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Object", materials));
     gref<LevelAssets>(assets)->entriesA =
-        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.GameObject", models));
+        gref<ArrayOf<gref<Object>>>(script().NewReferenceArray("UnityEngine.Object", models));
     if (c.assets) Manager()->loadedComponent = gref<Object>(assets);
     Manager()->flags = (Manager()->flags.get() & ~0xF000) | (c.level << 12);
   }

@@ -5,8 +5,9 @@
 // one-player challenge), the player counts and a stage to the confirm that has the manager load
 // the chosen level, with one human and three computer players or with four computer players, and
 // a match of four computer players in every game mode; the options screen's sound settings page,
-// which steps a level and saves on closing; and the first screen's scene-load entries, each of
-// whose scenes leads back to the menu.
+// which steps a level and saves on closing; the music screen, whose track entry changes the
+// sound manager's track and whose back clears the one-player challenge and the time limit; and
+// the first screen's scene-load entries, each of whose scenes leads back to the menu.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "menus/items/items_fixture.h"
 #include "menus/items/player_count_base_item.h"
 #include "menus/menu_return_widget.h"
+#include "player/engine/audio.h"
+#include "player/scripting/stub_calls.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -35,11 +39,8 @@ class MainMenuFlowTest : public ItemsFixture {
     // The fixture's own camera would be the main camera beside the scene's.
     eng().scene().Destroy(camera_object_->wrapper);
     Step(0.1f);
-    for (const char* level : {"Level4", "Level6", "Arena2", "BonusLevel"}) {
-      eng().scenes().RegisterScene(level, [this, level](engine::Engine&) {
-        loads_.push_back(level);
-      });
-    }
+    testing_support::RecordSceneLoads(eng().scenes(), loads_,
+                                      {"Level4", "Level6", "Arena2", "BonusLevel"});
   }
   // The menu scene with the named screen to be shown first, started.
   void LoadMenu(const std::string& first_screen) {
@@ -95,12 +96,26 @@ class MainMenuFlowTest : public ItemsFixture {
     return script().Call<int32_t>(fn::CentralManager_GetSceneIndex, Manager());
   }
   bool Challenge() { return (Manager()->flags.get() & kChallengeFlag) != 0; }
+  gref<SoundManager> Sound() {
+    return script().Call<gref<SoundManager>>(fn::SoundManager_get_Instance);
+  }
+  // The clip on the sound manager's music source ("" for none) and whether it plays.
+  std::string MusicClip() {
+    const auto* source = eng().scene().FindAs<engine::AudioSource>(Sound()->MusicSource.raw.get());
+    if (!source) return "<no source>";
+    const auto* clip = eng().scene().FindAs<engine::AudioClip>(source->clip);
+    return clip ? clip->name : "";
+  }
+  bool MusicPlays() {
+    const auto* source = eng().scene().FindAs<engine::AudioSource>(Sound()->MusicSource.raw.get());
+    return source && source->playing;
+  }
 
   static constexpr const char* kScreens[] = {
       "TitleScreen", "ModeScreen",  "VersusScreen", "PartyScreen",      "TeamScreen",
       "ArenaScreen", "ChallengeScreen", "StageScreen", "ArenaStageScreen", "ReadyScreen",
       "OptionsScreen", "SoundScreen", "VersusRulesScreen", "PartyRulesScreen", "TeamRulesScreen",
-      "ArenaRulesScreen", "ChallengeRulesScreen"};
+      "ArenaRulesScreen", "ChallengeRulesScreen", "MusicScreen"};
   std::vector<gref<MenuScreen>> screens_;
   std::vector<std::string> loads_;
 };
@@ -267,6 +282,90 @@ TEST_F(MainMenuFlowTest, TheOptionsScreenOpensTheSoundSettingsAndSavesOnClosing)
   EXPECT_TRUE(script().logs().matching("Exception").empty());
 }
 
+// The first screen's Music entry opens the music screen, whose layout starts the sound manager's
+// current track when that is track 0 (the fresh manager's, the menu track), at the opening and at
+// every selection move, and not while another track is current. The track entry steps through
+// the sound object's playlist and plays the track it shows; the volume entry's sound levels screen
+// sets the playing track's volume. The screen's back clears the
+// one-player challenge (which a game type entry set on the way) before it sets the manager's time
+// limit to 0, so the limit takes; the lives stay; then the first screen shows again.
+TEST_F(MainMenuFlowTest, TheMusicScreenPlaysTheChosenTrackAndItsBackClearsTheChallenge) {
+  LoadMenu("TitleScreen");
+  Presses({kPadA, kPadA});  // Play, Classic: the game type sets the challenge
+  ASSERT_EQ(Shown(), std::vector<std::string>{"VersusRulesScreen"});
+  Presses({kPadB, kPadB});  // back to the first screen, the challenge still set
+  ASSERT_EQ(Shown(), std::vector<std::string>{"TitleScreen"});
+  ASSERT_TRUE(Challenge());
+  const uint32_t limit_before = Manager()->timeLimit.get();
+  ASSERT_NE(limit_before, 0u);
+  const uint32_t lives_before = Manager()->startLives.get();
+  ASSERT_EQ(Sound()->CurrentTrack.get(), 0);
+  EXPECT_FALSE(MusicPlays()) << "nothing plays the music before the music screen";
+
+  Presses({kPadDown, kPadDown, kPadDown, kPadA});  // Music
+  ASSERT_EQ(Shown(), std::vector<std::string>{"MusicScreen"});
+  EXPECT_EQ(MusicClip(), "MenuTrack");
+  EXPECT_TRUE(MusicPlays());
+  const gref<MenuScreen> music = screens_[17];
+  const gref<MenuItem> track = ItemOf(music, 0);
+  EXPECT_EQ(script().ReadString(track->fixedValueText.raw.get()), "1. Main Theme");
+
+  // A selection move lays the window out again: the layout asks for the current track and starts
+  // it only while it is track 0. (Two moves: to the volume entry and back to the track entry.)
+  const auto layout_starts = [&] {
+    scripting::StartStubCallRecord();
+    Presses({kPadDown, kPadUp});
+    size_t starts = 0;
+    for (const scripting::StubCall& c : scripting::StopStubCallRecord()) {
+      starts += c.symbol == "SoundManager::PlayCurrentTrack";
+    }
+    EXPECT_EQ(music->current.get(), 0);
+    return starts;
+  };
+  EXPECT_EQ(layout_starts(), 2u);
+
+  Press(kPadLeft);  // the next track, played at once
+  EXPECT_EQ(Sound()->CurrentTrack.get(), 1);
+  EXPECT_EQ(MusicClip(), "ArenaTrack");
+  EXPECT_TRUE(MusicPlays());
+  EXPECT_EQ(script().ReadString(track->fixedValueText.raw.get()), "2. Arena Beat");
+  EXPECT_EQ(layout_starts(), 0u) << "track 1 is current";
+  EXPECT_EQ(MusicClip(), "ArenaTrack");
+  Press(kPadLeft);  // past the last track: the first again
+  EXPECT_EQ(Sound()->CurrentTrack.get(), 0);
+  EXPECT_EQ(MusicClip(), "MenuTrack");
+  Press(kPadRight);  // the previous track from the first: the last
+  EXPECT_EQ(Sound()->CurrentTrack.get(), 1);
+  EXPECT_EQ(MusicClip(), "ArenaTrack");
+  EXPECT_TRUE(Challenge()) << "nothing on the screen but its back touches the challenge";
+
+  // The volume entry opens the sound levels screen: a step of the music level there reaches the
+  // playing track's volume (the default music's volume times the level); its back comes here.
+  Presses({kPadDown, kPadA});
+  ASSERT_EQ(Shown(), std::vector<std::string>{"SoundScreen"});
+  const float level_before = script().Call<float>(fn::SoundManager_GetLevel, Sound(), 0);
+  Press(kPadRight);  // the music level down
+  const float level = script().Call<float>(fn::SoundManager_GetLevel, Sound(), 0);
+  EXPECT_LT(level, level_before);
+  EXPECT_EQ(MusicClip(), "ArenaTrack");
+  EXPECT_TRUE(MusicPlays());
+  EXPECT_FLOAT_EQ(eng().scene().FindAs<engine::AudioSource>(Sound()->MusicSource.raw.get())->volume,
+                  Sound()->DefaultMusicVolume * level);
+  Press(kPadB);
+  ASSERT_EQ(Shown(), std::vector<std::string>{"MusicScreen"});
+
+  sounds_.clear();
+  Press(kPadB);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"TitleScreen"});
+  EXPECT_FALSE(Challenge());
+  EXPECT_EQ(Manager()->timeLimit.get(), 0u);
+  EXPECT_EQ(Manager()->startLives.get(), lives_before);
+  EXPECT_EQ(sounds_, std::vector<int32_t>{38});
+  EXPECT_EQ(MusicClip(), "ArenaTrack") << "the chosen track plays on";
+  EXPECT_TRUE(MusicPlays());
+  EXPECT_TRUE(script().logs().matching("Exception").empty());
+}
+
 // Each scene-load entry of the first screen loads its scene in its game state; there the return
 // page waits (a menu panel acts in game state 0 only) until back ends the scene's state, and then
 // its entry returns to the menu scene, which shows the screen the return names.
@@ -276,8 +375,8 @@ TEST_F(MainMenuFlowTest, EachSceneEntryLoadsItsSceneWhosePageLeadsBackToTheMenu)
     const char* scene;
     int32_t state;
   };
-  for (const Case& c : {Case{3, "Tutorial", 4}, Case{4, "Training", 4}, Case{5, "Gallery", 2},
-                        Case{6, "Credits", 2}}) {
+  for (const Case& c : {Case{4, "Tutorial", 4}, Case{5, "Training", 4}, Case{6, "Gallery", 2},
+                        Case{7, "Credits", 2}}) {
     LoadMenu("TitleScreen");
     for (int i = 0; i < c.downs; ++i) Press(kPadDown);
     Press(kPadA);

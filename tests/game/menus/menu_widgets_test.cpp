@@ -222,11 +222,11 @@ const WidgetCase kWidgetCases[] = {
      {}, fn::PauseResumeWidget_Activate.address, {}},
     {"ContinueWithoutAParent", [](MenuWidgetsTest& t) { return Continue(t, false); }, {},
      fn::PanelContinueWidget_Activate.address,
-     {"CentralManager::StartPlay(mgr)", "CentralManager::HasFlag(mgr,128)",
+     {"CentralManager::Proceed(mgr)", "CentralManager::HasFlag(mgr,128)",
       "CentralManager::ShowEffectAt(mgr,0.5,-2,1)", "ResumeCountdownPanel::Show(countdown)"}},
     {"ContinueInAChallenge", [](MenuWidgetsTest& t) { return Continue(t, true); },
      [](MenuWidgetsTest& t) { t.SetFlag(0x80); }, fn::PanelContinueWidget_Activate.address,
-     {kHide, "CentralManager::StartPlay(mgr)", "CentralManager::HasFlag(mgr,128)"}},
+     {kHide, "CentralManager::Proceed(mgr)", "CentralManager::HasFlag(mgr,128)"}},
 };
 
 TEST_P(MenuWidgetsTest, CallOrder) {

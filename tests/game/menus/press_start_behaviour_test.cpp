@@ -13,6 +13,7 @@
 #include "hud/notice_overlay.h"
 #include "player/engine/text.h"
 #include "menus/press_start_behaviour.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -119,9 +120,7 @@ class PressStartStageLoadTest : public PressStartBehaviourTest {
     record_loads_ = false;
     PressStartBehaviourTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"Level1", "Level2"}) {
-      eng().scenes().RegisterScene(name, [this, name](engine::Engine&) { loads_.push_back(name); });
-    }
+    testing_support::RecordSceneLoads(eng().scenes(), loads_, {"Level1", "Level2"});
   }
 };
 

@@ -12,6 +12,7 @@
 #include "menus/widget_fixture.h"
 #include "save/unlock_entry.h"
 #include "services/awards.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -22,8 +23,7 @@ class QuitConfirmPanelTest : public WidgetFixture {
     WidgetFixture::SetUp();
     if (HasFatalFailure()) return;
     RedirectShowEffectAt();
-    eng().scenes().RegisterScene("MainMenu",
-                                 [this](engine::Engine&) { loads_.push_back("MainMenu"); });
+    testing_support::RecordSceneLoads(eng().scenes(), loads_, {"MainMenu"});
     script().BindStub(stub::Awards_Grant, [this](int32_t award) { awards_.push_back(award); });
     Name(Slot(kQcpLine), "line");
     Manager()->playerCount = 1;

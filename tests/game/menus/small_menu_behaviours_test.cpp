@@ -8,6 +8,7 @@
 #include "menus/menu_return_trigger.h"
 #include "menus/mode_unlock_switch.h"
 #include "menus/widget_fixture.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(SmallMenuBehavioursTest, TheModeUnlockSwitch) {
 
 TEST_F(SmallMenuBehavioursTest, TheMenuReturnTriggerLoadsTheMenuScene) {
   std::vector<std::string> loads;
-  eng().scenes().RegisterScene("MainMenu", [&](engine::Engine&) { loads.push_back("MainMenu"); });
+  testing_support::RecordSceneLoads(eng().scenes(), loads, {"MainMenu"});
   engine::GameObject* go = Holder("MenuReturnTrigger");
   Step();  // its start, which does nothing
   EXPECT_TRUE(loads.empty());

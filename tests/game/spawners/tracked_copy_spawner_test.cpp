@@ -66,7 +66,8 @@ TEST_F(TrackedCopySpawnerTest, ConstructionAndStart) {
 }
 
 // The six events by position: only the play start switches on (listing the carriers afresh);
-// only the round completion destroys the copies, and liveCount stays.
+// only the round completion destroys the copies, and liveCount falls only by what their owner
+// links report (one per destroyed copy).
 TEST_F(TrackedCopySpawnerTest, RoundEventTable) {
   struct Case {
     const char* event;
@@ -87,13 +88,14 @@ TEST_F(TrackedCopySpawnerTest, RoundEventTable) {
       script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
       const uint32_t copy = managed::ListGet(spawner_->copies.get(), CopyCount() - 1);
       const int32_t live = spawner_->liveCount;
+      const int32_t kept = CopyCount();
       engine::GameObject* fresh = Carrier(1.0f);
       Event(spawner_.address, c.event);
       Step();
       EXPECT_EQ(Enabled(spawner_.address), c.on_after);
       EXPECT_EQ(!Alive(copy), c.copies_gone);
       EXPECT_EQ(CopyCount() == 0, c.copies_gone);
-      EXPECT_EQ(spawner_->liveCount.get(), live);
+      EXPECT_EQ(spawner_->liveCount.get(), c.copies_gone ? live - kept : live);
       const bool listed = CarrierCount() > 0 &&
                           managed::ListGet(spawner_->carriers.get(), CarrierCount() - 1) ==
                               fresh->wrapper;
@@ -263,22 +265,26 @@ TEST_F(TrackedCopySpawnerTest, DestroyedAndOccupiedCarriersAreSkipped) {
   EXPECT_EQ(spawner_->liveCount.get(), 2);
 }
 
-// Clearing skips copies already gone, empties the collection and keeps liveCount; the owner link
-// of a copy that is destroyed (on a copy that has woken) lowers it once.
+// Clearing skips copies already gone and empties the collection; liveCount falls only by the
+// owner links of the copies destroyed, once each. The copies of a switched-off template (the
+// board keeps its regular template off) are switched on, so they wake and report.
 TEST_F(TrackedCopySpawnerTest, ClearingAndTheOwnerLink) {
   Start();
   SetPlacement(1);
   for (int i = 0; i < 3; ++i) script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
   auto copies = Copies("item");
   ASSERT_EQ(copies.size(), 3u);
+  EXPECT_FALSE(template_->active_self);
+  for (engine::GameObject* copy : copies) EXPECT_TRUE(copy->active_self);
   eng().scene().Destroy(copies[1]->wrapper);
   Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 2);
   script().Call(fn::TrackedCopySpawner_DestroyAllCopies, spawner_);
   Step();
   EXPECT_TRUE(Copies("item").empty());
   EXPECT_EQ(CopyCount(), 0);
-  EXPECT_EQ(spawner_->liveCount.get(), 3);  // inactive copies never woke: no reports
-  // Copies of an active template wake, and report their end when destroyed.
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // The same from an active template.
   engine::GameObject* live = Template(1, "live", true);
   AddBehaviour(live, "SpawnOwnerLink");
   Start();
@@ -298,6 +304,68 @@ TEST_F(TrackedCopySpawnerTest, ClearingAndTheOwnerLink) {
   // The template's own link names no spawner: destroying it reports nothing.
   eng().scene().Destroy(live->wrapper);
   Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+}
+
+// A copy that holds its item as a child (each with a link): the item's end reports the copy's
+// end once, through the copy's own link; the copy destroyed with its item, or after it, reports
+// no more. Items of a copy the spawner did not make, or of one whose spawner is gone, report
+// nothing.
+TEST_F(TrackedCopySpawnerTest, AnItemInsideACopyReportsTheCopysEndOnce) {
+  engine::GameObject* holder = Template(1, "holder", true);
+  AddBehaviour(holder, "SpawnOwnerLink");
+  engine::GameObject* item = MakeObject("Item");
+  AddBehaviour(item, "SpawnOwnerLink");
+  eng().scene().SetParent(item->transform, holder->transform, false);
+  Start();
+  SetPlacement(1);
+  const auto spawn = [&] {
+    script().Call(fn::TrackedCopySpawner_SpawnAtRandomSpot, spawner_);
+    Step();
+    return Copies("holder").back();
+  };
+  const auto item_of = [](engine::GameObject* copy) {
+    return copy->transform->children.at(0)->game_object;
+  };
+  // The item taken, then its emptied copy destroyed.
+  engine::GameObject* taken = spawn();
+  engine::GameObject* second = spawn();
+  ASSERT_EQ(spawner_->liveCount.get(), 2);
+  eng().scene().Destroy(item_of(taken)->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 1);
+  EXPECT_EQ(OwnerOf(taken), 0u);
+  EXPECT_EQ(OwnerOf(second), spawner_.address);
+  eng().scene().Destroy(taken->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 1);
+  // The copy destroyed with its item.
+  eng().scene().Destroy(second->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // The template's item: its copy names no spawner.
+  eng().scene().Destroy(item->wrapper);
+  Step();
+  EXPECT_EQ(spawner_->liveCount.get(), 0);
+  // An item whose parent carries no link, and the item of a copy whose spawner is gone.
+  engine::GameObject* bare = MakeObject("bare");
+  engine::GameObject* loose = MakeObject("Item");
+  AddBehaviour(loose, "SpawnOwnerLink");
+  eng().scene().SetParent(loose->transform, bare->transform, false);
+  Step();
+  eng().scene().Destroy(loose->wrapper);
+  engine::GameObject* orphan = MakeObject("orphan");
+  const gref<SpawnOwnerLink> orphan_link(AddBehaviour(orphan, "SpawnOwnerLink"));
+  engine::GameObject* orphan_item = MakeObject("Item");
+  AddBehaviour(orphan_item, "SpawnOwnerLink");
+  eng().scene().SetParent(orphan_item->transform, orphan->transform, false);
+  const auto gone = Make<TrackedCopySpawner>("TrackedCopySpawner");
+  orphan_link->owner = gref<Object>(gone.address);
+  eng().scene().Destroy(holder_->wrapper);
+  Step();
+  eng().scene().Destroy(orphan_item->wrapper);
+  Step();
+  EXPECT_EQ(orphan_link->owner.raw.get(), gone.address);
   EXPECT_EQ(spawner_->liveCount.get(), 0);
 }
 

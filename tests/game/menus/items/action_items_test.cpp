@@ -15,6 +15,7 @@
 #include "player/managed/exception.h"
 #include "player/players/console_players.h"
 #include "services/platform_services.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -23,7 +24,7 @@ class ActionItemsTest : public ItemsFixture {};
 
 TEST_F(ActionItemsTest, LoadItemsLoadTheSelectedSceneOnEveryConfirm) {
   std::vector<std::string> loads;
-  eng().scenes().RegisterScene("Level4", [&](engine::Engine&) { loads.push_back("Level4"); });
+  testing_support::RecordSceneLoads(eng().scenes(), loads, {"Level4"});
   script().Call(fn::CentralManager_SetSceneIndex, Manager(), 3);
   const auto plain = MakeKind<LoadSceneItem>("LoadSceneItem");
   const auto logged = MakeKind<LoggedLoadSceneItem>("LoggedLoadSceneItem");

@@ -8,6 +8,7 @@
 #include "menus/items/toggle_option_item.h"
 #include "menus/press_start_behaviour.h"
 #include "player/managed/exception.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -16,10 +17,9 @@ class ChoiceItemsTest : public ItemsFixture {
  protected:
   // The scene loads asked for, by name (the registered level scenes note themselves).
   void RegisterLevels() {
-    for (uint32_t i = 0; i < kLevelCount; ++i) {
-      const std::string name = SlotText(kLciSceneNames + i);
-      eng().scenes().RegisterScene(name, [this, name](engine::Engine&) { loads_.push_back(name); });
-    }
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < kLevelCount; ++i) names.push_back(SlotText(kLciSceneNames + i));
+    testing_support::RecordSceneLoads(eng().scenes(), loads_, names);
   }
   std::vector<std::string> loads_;
 };

@@ -11,6 +11,7 @@
 #include "menus/items/player_count_base_item.h"
 #include "menus/items/scene_select_item.h"
 #include "save/unlock_entry.h"
+#include "support/scene_load_recorder.h"
 
 namespace game_test {
 namespace {
@@ -21,10 +22,7 @@ class SetupFlowTest : public ItemsFixture {
     ItemsFixture::SetUp();
     if (HasFatalFailure()) return;
     RedirectShowEffectAt();
-    for (const char* scene : {"Level4", "BonusLevel"}) {
-      eng().scenes().RegisterScene(scene,
-                                   [this, scene](engine::Engine&) { loads_.push_back(scene); });
-    }
+    testing_support::RecordSceneLoads(eng().scenes(), loads_, {"Level4", "BonusLevel"});
     // The menu the return to the menus (or the title) names to be shown first.
     Manager()->startScreenName = gref<managed::String>(script().NewString("GameTypeScreen"));
     ASSERT_TRUE(eng().scenes().LoadSceneNow("SetupMenus", &script().ctx()));

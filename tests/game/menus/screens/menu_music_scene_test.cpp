@@ -79,14 +79,14 @@ TEST_F(MenuMusicSceneTest, TheMusicScreenPlaysTheSpecialTrackOfTheSceneNumber) {
   script().Call(fn::CentralManager_SetSceneIndex, Manager(), 1);
   Step(0.1f);  // every behaviour starts; the companion sets the sound manager up
   ASSERT_TRUE(Sound()->TrackNames) << "the sound object's playlist";
-  EXPECT_EQ(Names(), (std::vector<int32_t>{97}));
+  EXPECT_EQ(Names(), (std::vector<int32_t>{97, 98}));
   ASSERT_TRUE(Shown(title_));
   ASSERT_FALSE(Shown(music_));
   const uint32_t music = Sound()->MusicSource.raw.get();
   const uint32_t effects = Sound()->EffectsSource.raw.get();
 
   OpenMusicScreen();
-  EXPECT_EQ(Names(), (std::vector<int32_t>{111, 97}));
+  EXPECT_EQ(Names(), (std::vector<int32_t>{111, 97, 98}));
   EXPECT_EQ(ClipOn(music), "Music111");
   EXPECT_TRUE(Source(music).playing);
   EXPECT_EQ(ClipOn(effects), "Effect28") << "the confirm's sound, beside the music";
@@ -95,7 +95,7 @@ TEST_F(MenuMusicSceneTest, TheMusicScreenPlaysTheSpecialTrackOfTheSceneNumber) {
   EXPECT_EQ(ClipOn(effects), "Effect29");
   EXPECT_EQ(ClipOn(music), "Music111");
   EXPECT_TRUE(Source(music).playing);
-  EXPECT_EQ(Names(), (std::vector<int32_t>{111, 97}));
+  EXPECT_EQ(Names(), (std::vector<int32_t>{111, 97, 98}));
 
   Press(kMenuBack);  // back to the title; the track stays
   ASSERT_TRUE(Shown(title_));
@@ -103,14 +103,14 @@ TEST_F(MenuMusicSceneTest, TheMusicScreenPlaysTheSpecialTrackOfTheSceneNumber) {
 
   script().Call(fn::CentralManager_SetSceneIndex, Manager(), 0);
   OpenMusicScreen();
-  EXPECT_EQ(Names(), (std::vector<int32_t>{112, 97}));
+  EXPECT_EQ(Names(), (std::vector<int32_t>{112, 97, 98}));
   EXPECT_EQ(ClipOn(music), "Music112");
   EXPECT_TRUE(Source(music).playing);
   Press(kMenuBack);
 
   script().Call(fn::CentralManager_SetSceneIndex, Manager(), 7);  // the menus' own number
   OpenMusicScreen();
-  EXPECT_EQ(Names(), (std::vector<int32_t>{97}));
+  EXPECT_EQ(Names(), (std::vector<int32_t>{97, 98}));
   EXPECT_EQ(ClipOn(music), "MenuTrack");
   EXPECT_TRUE(Source(music).playing);
   EXPECT_TRUE(script().logs().matching("Exception").empty());
