@@ -22,6 +22,8 @@ jobs="${2:-5}"
 filter='MatchLevelTest.*:MatchModes*:ModeZeroMatch.*:ModeSixMatch.*:ModeThreeTest.*'
 filter+=':LevelResultsTest.TheGamesEndShowsTheResultsAndTheirEntryReturnsToTheMenu'
 filter+=':SceneTables/EveryTableLevelTest.*'
+# The arenas' and the bonus level's matches whose round panel's continue leads to the next round.
+filter+=':Modes/MatchRoundPanelTest.*'
 
 "$root/scripts/install-deps.sh"
 if [ -z "${ZANDREL_COVERAGE_SKIP_BUILD:-}" ]; then

@@ -376,10 +376,11 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   int32_t played = 1;
   for (int32_t round = 2; round <= rounds && !(end_at_game_over_ && game_over()); ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
-    // Help: a second round of the level. In play nothing asks for it here: outside a challenge a
-    // round's end in modes 0 to 4 is the game's end (the results follow, whose menu returns to
-    // the menus), and only the in-game menu schedules the manager's NextRound, in a challenge
-    // game (InGameMenuController.ScheduleByFlag). Raised here in the place of that next round.
+    // Help: a second round of the level. Outside a challenge a round's end in modes 0 to 4 is
+    // the game's end (the results follow, whose menu returns to the menus); only the in-game menu
+    // leads to the manager's NextRound (its round panel's continue through Proceed on the arenas
+    // and the bonus level, or InGameMenuController.ScheduleByFlag in a challenge game), which the
+    // match level does not carry. Raised here in the place of that next round.
     Help([&] { Entry(fn::CentralManager_NextRound); });
     // No round reset follows: nothing in play resets the round between rounds (the set-up's
     // start-up resets the first round only).
