@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/camera_focus.h"
@@ -27,6 +29,7 @@
 #include "effects/game_screen_effect7.h"
 #include "input/input_source_registry.h"
 #include "manager/mode_cues.h"
+#include "menus/items/match_setting_item.h"
 #include "player/engine/engine.h"
 #include "player/managed/class.h"
 #include "player/managed/random.h"
@@ -38,13 +41,41 @@
 #include "manager/scene_events.h"
 #include "support/script_fixture.h"
 
+#if defined(ZANDREL_COVERAGE_HELP)
+extern "C" void __gcov_dump(void);
+extern "C" void __gcov_reset(void);
+#endif
+
 namespace game_test {
+
+// A test's stated help: what a match test does in place of a class that is not in play (the
+// menus' set-up, the results screen's next round, ...) or to look at the match. The coverage run
+// of the whole matches (scripts/coverage.sh) builds with ZANDREL_COVERAGE_HELP and plays them a
+// second time with ZANDREL_COVERAGE_LEAVE_OUT_HELP set: then the counts of what runs inside a
+// help are dropped, so its list tells the operations play reaches from those only a help reaches.
+template <typename F>
+decltype(auto) Help(F&& help) {
+#if defined(ZANDREL_COVERAGE_HELP)
+  static const bool leave_out = std::getenv("ZANDREL_COVERAGE_LEAVE_OUT_HELP") != nullptr;
+  if (leave_out) {
+    __gcov_dump();  // keeps what ran before the help
+    __gcov_reset();
+    struct DropCounts {
+      ~DropCounts() { __gcov_reset(); }  // what ran inside the help
+    } drop;
+    return std::forward<F>(help)();
+  }
+#endif
+  return std::forward<F>(help)();
+}
 
 class MatchLevel {
  public:
   static constexpr int32_t kScene = 5;  // "Level6" ("Arena4" in mode 5): players in the palette
   static constexpr int32_t kBonusScene = 6;          // "BonusLevel", the level of mode 6
   static constexpr uint32_t kBonusTimeLimit = 120;   // the random match's time limit of mode 6
+  // The gate count (GetSettingA) the menus' match settings give.
+  static constexpr auto kMenuGateCount = static_cast<uint32_t>(kMatchOptionOfSettings);
   static constexpr float kFrame = 0.05f;
 
   MatchLevel(testing_support::ScriptRuntime& script, engine::Engine& eng)
@@ -82,17 +113,33 @@ class MatchLevel {
   bool SetUpOn(int32_t mode, int32_t humans, int32_t seed, int32_t index, int32_t table,
                const std::string& scene) {
     managed::GlobalRandom().Seed(seed);
-    Entry(fn::CentralManager_SetMode, mode);
-    Entry(fn::CentralManager_SetPlayerCount, 4);
-    Entry(fn::CentralManager_SetHumanPlayers, humans);
-    Entry(fn::CentralManager_SetComputerPlayers, 4 - humans);
-    Entry(fn::CentralManager_SetStartLives, uint32_t{3});
-    Entry(fn::CentralManager_SetSceneIndex, index);
-    // Mode 6 plays on its own level with the time limit the random match gives it.
-    if (mode == 6) Entry(fn::CentralManager_SetTimeLimit, kBonusTimeLimit);
-    // Help: no built class chooses an alternative scene table; the manager's field is written.
-    Manager()->sceneTableIndex = table;
-    Entry(fn::CentralManager_LoadCurrentScene);
+    // The manager is made by the first script that asks for it (in the game the title's, before
+    // the menus' set-up), not by the help below.
+    Manager();
+    // Help: the menus' set-up of the match, raised as the manager calls their items make (the
+    // game-type item's mode, the players screen's counts, the scene-select item's level, the
+    // match settings' time limit and gate count, and the players screen's load of the level);
+    // the real-menu tests play the same set-up through the menu scene.
+    Help([&] {
+      Entry(fn::CentralManager_SetMode, mode);
+      Entry(fn::CentralManager_SetPlayerCount, 4);
+      Entry(fn::CentralManager_SetHumanPlayers, humans);
+      Entry(fn::CentralManager_SetComputerPlayers, 4 - humans);
+      Entry(fn::CentralManager_SetStartLives, uint32_t{3});
+      Entry(fn::CentralManager_SetSceneIndex, index);
+      // Mode 6 plays on its own level with the time limit the random match gives it.
+      if (mode == 6) Entry(fn::CentralManager_SetTimeLimit, kBonusTimeLimit);
+      // The gate count the random drop spawner holds against the player count: the menus'
+      // match settings give it in modes 1, 2 and 4 to 6 (and the return to the menu in every
+      // mode); a fresh manager's 0 keeps the spawner shut. Only the matches that ask for it get
+      // it (the seeded matches' expectations were made without the spawner's drops).
+      if (menu_gate_count_ && mode != 0 && mode != 3) {
+        Entry(fn::CentralManager_SetSettingA, kMenuGateCount);
+      }
+      // No built class chooses an alternative scene table; the manager's field is written.
+      Manager()->sceneTableIndex = table;
+      Entry(fn::CentralManager_LoadCurrentScene);
+    });
     Step();
     if (eng_.scenes().scene_name() != scene) return false;
     if (!GiveAnnounceSettings() || !GiveRig()) return false;
@@ -101,6 +148,8 @@ class MatchLevel {
     // 6 on its own level has neither, and its rules find no entries (its level needs none).
     return true;
   }
+  // The next set-ups give the manager the gate count the menus' match settings give.
+  void UseMenuGateCount() { menu_gate_count_ = true; }
   static std::string SceneName(int32_t mode) {
     if (mode == 6) return "BonusLevel";
     return mode == 5 ? "Arena4" : "Level6";
@@ -175,6 +224,7 @@ class MatchLevel {
   managed::ClassHandle settings_class_ = 0;
   managed::ClassHandle focus_class_ = 0;
   uint32_t rig_ = 0;
+  bool menu_gate_count_ = false;
 };
 
 }  // namespace game_test

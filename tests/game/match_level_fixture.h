@@ -1,9 +1,11 @@
 // A whole match on the stand-in match level, driven through the central manager's own guest
 // entries and the engine's frame loop: the fixture sets the match up, plays round one until play
 // ends it, raises the next round (the count-in then starts play), plays round two (unless round
-// one's end ended a match that ends with the game), restarts as the results menu would, and keeps the manager's records at each point and every
-// source's word and every player's place per frame. Only classes of later subsystems stand in
-// (tests/game/match_level.h lists them); no script exception may be logged.
+// one's end ended a match that ends with the game), restarts as the in-game menu would, and
+// keeps the manager's records at each point and every source's word and every player's place per
+// frame. Only classes of later subsystems stand in (tests/game/match_level.h lists them); what
+// the fixture does in place of play is marked "Help" beside it (and wrapped in `Help`, which the
+// coverage run leaves out); no script exception may be logged.
 #pragma once
 
 #include <algorithm>
@@ -211,6 +213,9 @@ class MatchLevelTest : public LevelBehaviourFixture {
     ++play_rounds_;
     int frames = 0, falling = 0;
     std::vector<int32_t> words_seen(4, 0);
+    // Help: the test looks at the round's time limit (nothing in play changes it in a round).
+    const auto limit = static_cast<float>(static_cast<int32_t>(Help(
+        [&] { return script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, Manager()); })));
     while (frames < kPlayBound && Manager()->gameState == 1) {
       const float before = Manager()->timeRemaining;
       if (humans > 0) HumanButtons(frames);
@@ -218,8 +223,6 @@ class MatchLevelTest : public LevelBehaviourFixture {
       ++frames;
       if (Manager()->gameState == 1) {
         const float now = Manager()->timeRemaining;
-        const auto limit = static_cast<float>(static_cast<int32_t>(
-            script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, Manager())));
         EXPECT_TRUE(now < before || now == limit)
             << "the clock stands in play: " << before << " then " << now;
         if (now < before) ++falling;
@@ -301,8 +304,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
   // The seed of the matches RunMatch plays.
   int32_t seed_ = kSeed;
   // Whether the game's end ends the match (no next round after it): modes 4 (the clock) and 5
-  // (one player left). In the other modes every round's end is the game's end and the results
-  // menu's next round goes on with the match.
+  // (one player left). In the other modes every round's end is the game's end and the fixture's
+  // next round (its help) goes on with the match.
   bool end_at_game_over_ = false;
 
   std::unique_ptr<testing_support::LogCapture> log_;
@@ -323,7 +326,10 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   Step(kFrame);
   round_class_ = RoundObjectClass("Tests.MatchRoundWatch");
   round_names_.clear();  // the objects of an earlier run's runtime
-  script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
+  // Help: the test's own round object, to see the round flow's calls.
+  Help([&] {
+    script().Call(fn::CentralManager_RegisterRoundObject, Manager(), NewRoundObject("watch"));
+  });
   const size_t earlier_starts = CallsOf("watch:PlayStart").size();  // of an earlier run
   const auto play_starts = [&] { return CallsOf("watch:PlayStart").size() - earlier_starts; };
   const size_t earlier_ends = CallsOf("watch:GameOver").size();
@@ -370,9 +376,12 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   int32_t played = 1;
   for (int32_t round = 2; round <= rounds && !(end_at_game_over_ && game_over()); ++round) {
     if (round > 2) OutOfPlay(20, first_computer);
-    // Help: the results screen (a later subsystem) is what asks for the next round in play; its
-    // next-round action is the manager's NextRound, raised here in its place.
-    Entry(fn::CentralManager_NextRound);
+    // Help: a second round of the level. Outside a challenge a round's end in modes 0 to 4 is
+    // the game's end (the results follow, whose menu returns to the menus); only the in-game menu
+    // leads to the manager's NextRound (its round panel's continue through Proceed on the arenas
+    // and the bonus level, or InGameMenuController.ScheduleByFlag in a challenge game), which the
+    // match level does not carry. Raised here in the place of that next round.
+    Help([&] { Entry(fn::CentralManager_NextRound); });
     // No round reset follows: nothing in play resets the round between rounds (the set-up's
     // start-up resets the first round only).
     OutOfPlay(20, first_computer);
@@ -386,8 +395,10 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
     played = round;
   }
 
-  // Help: the restart from the results menu (a later subsystem), raised in its place.
-  Entry(fn::CentralManager_RestartGame);
+  // Help: the restart of the game. In play the in-game menu's restart (PauseRestartWidget.Activate)
+  // calls the manager's RestartGame; no stand-in match level carries that menu, so it is raised
+  // here in its place.
+  Help([&] { Entry(fn::CentralManager_RestartGame); });
   Point(t);
   OutOfPlay(10, first_computer);
   EXPECT_EQ(play_starts(), static_cast<size_t>(played));

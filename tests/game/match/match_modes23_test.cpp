@@ -338,8 +338,11 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
 // completion bit is set.
 TEST_F(MatchModes23Test, ModeTwoChallengeEndsAtTheNextRoundBelowTheTarget) {
   constexpr int32_t kTarget = 1000;
-  Entry(fn::CentralManager_SetFlag, 0x80);
-  Entry(fn::CentralManager_SetScoreTarget, kTarget);
+  // Help: the challenge menu's set-up of the challenge game.
+  Help([&] {
+    Entry(fn::CentralManager_SetFlag, 0x80);
+    Entry(fn::CentralManager_SetScoreTarget, kTarget);
+  });
   ASSERT_TRUE(match_->SetUp(kModeRush, 0, kSeed));
   const int32_t bits = Manager()->settings.completionBits;
   for (int i = 0; i < 200 && Manager()->gameState != 1; ++i) Step(kFrame);
@@ -359,8 +362,10 @@ TEST_F(MatchModes23Test, ModeTwoChallengeEndsAtTheNextRoundBelowTheTarget) {
   EXPECT_EQ(Manager()->settings.completionBits.get(), bits) << "the game ended with the round";
   OutOfPlay(20, 1);
 
-  // Help: the results screen's next round (a later subsystem), raised in its place.
-  Entry(fn::CentralManager_NextRound);
+  // Help: the next round of the challenge. In play the in-game menu schedules the manager's
+  // NextRound after a challenge round (InGameMenuController.ScheduleByFlag); the match level
+  // carries no in-game menu, so it is raised here in its place.
+  Help([&] { Entry(fn::CentralManager_NextRound); });
   EXPECT_EQ(Manager()->gameState.get(), 0);
   EXPECT_EQ(Manager()->settings.completionBits.get(), bits | 0x80);
   EXPECT_EQ(Snapshot().scores, (std::vector<uint32_t>(4, 0u)));

@@ -1,10 +1,12 @@
 // Whole matches on the stand-in match level in the order the game itself plays them: nothing of
 // the level is filled in by the test. The controllers enter play when they start and register
 // the manager's time-factor callback there (each player's number marker appears, a playing hop
-// clip follows the time factor of a spotlight), the goal bays get each claiming player's
-// per-player effect although the characters hand their objects to the manager after the bays
-// started, and no script exception is logged.
+// clip follows the round flow's time factor, and a spotlight's), the goal bays get each claiming
+// player's per-player effect although the characters hand their objects to the manager after the
+// bays started, the random drop spawner drops on the gate count the menus give, and no script
+// exception is logged.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "match_level_fixture.h"
 #include "player/engine/animation.h"
 #include "player/managed/delegate.h"
+#include "spawners/random_drop_spawner.h"
 #include "triggers/goal_bay.h"
 
 namespace game_test {
@@ -93,16 +96,69 @@ TEST_F(MatchModesPlayOrderTest, ControllersEnteringPlayShowTheMarkersAndFollowTh
     }
   }
   ASSERT_NE(hopping, nullptr) << "no player hopped";
-  // Help: the spotlight on player 1, started as the manager's focus player would start it (no
-  // built class calls the focus player in a match).
+  // Help: the spotlight on player 1. In the game only the manager's ApplyFocusPlayer starts a
+  // spotlight, and no class of the game calls ApplyFocusPlayer (nor the spotlight itself, whose
+  // callers the runtime binds), so no match starts one; it is started here as ApplyFocusPlayer
+  // would start it.
   const gref<PlayerCharacter> focus = ScriptOf<PlayerCharacter>(Players()[1], "PlayerCharacter");
   focus->tuningFloat = 0.25f;
-  script().Call(fn::PlayerCharacter_BeginSpotlight, focus);
+  Help([&] { script().Call(fn::PlayerCharacter_BeginSpotlight, focus); });
   const gref<PlayerInputController> controller =
       ScriptOf<PlayerInputController>(hopping, "PlayerInputController");
   const engine::AnimationState* state = eng().animations().State(BodyAnimation(hopping), "Hop");
   ASSERT_NE(state, nullptr);
   EXPECT_FLOAT_EQ(state->speed, controller->hopClipSpeed.get() * 0.25f);
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+}
+
+// In a whole match the round flow changes the time factor when play ends (the round's end, the
+// game's end): the hop clip a player is playing then runs at its controller's clip speed times the
+// new factor, which only the controller's callback gives it (a hop starts at the factor of its
+// start).
+TEST_F(MatchModesPlayOrderTest, AHopPlayingAtTheEndOfPlayFollowsTheRoundFlowsTimeFactor) {
+  struct Hop {
+    float speed = 0, expected = 0;
+  };
+  std::vector<Hop> hops;
+  float factor_in_play = 0;
+  each_play_frame_ = [&] {
+    if (Manager()->gameState == 1) {
+      factor_in_play = Manager()->timeFactor;
+      return;
+    }
+    for (engine::GameObject* p : Players()) {
+      engine::Animation* a = p ? BodyAnimation(p) : nullptr;
+      if (!a || !eng().animations().IsPlaying(a, "Hop")) continue;
+      const auto controller = ScriptOf<PlayerInputController>(p, "PlayerInputController");
+      hops.push_back({eng().animations().State(a, "Hop")->speed,
+                      controller->hopClipSpeed.get() * Manager()->timeFactor.get()});
+    }
+    EXPECT_NE(Manager()->timeFactor.get(), factor_in_play) << "the end of play kept the factor";
+  };
+  const MatchTrace t = RunMatch(1, 0, 3);
+  if (HasFatalFailure()) return;
+  ExpectMatchFlow(t, 4, 7);
+  ASSERT_FALSE(hops.empty()) << "no hop was playing when play ended";
+  for (const Hop& h : hops) EXPECT_FLOAT_EQ(h.speed, h.expected);
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+}
+
+// With the gate count the menus' match settings give (not below the player count), the level's
+// random drop spawner drops its copy in play.
+TEST_F(MatchModesPlayOrderTest, TheRandomDropSpawnerDropsOnTheMenusGateCount) {
+  match_->UseMenuGateCount();
+  std::set<uint32_t> drops;
+  each_play_frame_ = [&] {
+    for (const gref<RandomDropSpawner> spawner : ScriptsOf<RandomDropSpawner>("RandomDropSpawner")) {
+      const uint32_t drop = spawner->currentDrop.get().address;
+      engine::GameObject* copy = eng().scene().FindGameObject(drop);
+      if (copy && !copy->destroy_pending) drops.insert(drop);
+    }
+  };
+  const MatchTrace t = RunMatch(2, 0);
+  if (HasFatalFailure()) return;
+  ExpectMatchFlow(t);
+  EXPECT_FALSE(drops.empty()) << "the random drop spawner never dropped";
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
 }
 
