@@ -1,11 +1,11 @@
 // The random drop spawner in whole matches on the stand-in match level (data/scenes/Level6, whose
 // level carries the spawner; the slots LevelSlots/Rows6), four players of whom three are computer
-// players, played the way the game plays them: a first match after boot, the return to the menu,
-// then a second match. The spawner drops only while the manager's gate count is not below the
-// player count; nothing sets the gate before the first return to the menu, whose reset to the
-// defaults opens it for up to five players. Its drop is a copy of the slot set's regular template,
-// which the board keeps switched off; the spawner switches its copy on, so the drop is seen and a
-// character takes its item.
+// players. The spawner drops only while the manager's gate count is not below the player count;
+// nothing sets the gate before the first return to the menu, whose reset to the defaults opens it
+// for up to five players: the first match after boot drops nothing, a match after a return to the
+// menu does (its test sets the gate as that reset does). Its drop is a copy of the slot set's
+// regular template, which the board keeps switched off; the spawner switches its copy on, so the
+// drop is seen and a character takes its item.
 #include <cstdint>
 #include <string>
 #include <vector>
