@@ -102,5 +102,8 @@ void CarrierDropSpawner_SpawnOnCarrier(Frame& f, gref<CarrierDropSpawner> self) 
   const uint32_t copy = spawners::CopyAt(f, self->dropPrefab.raw, at);
   self->currentDrop = gref<Object>(copy);
   spawners::PlaceOnCarrier(f, copy, carrier, spawners::SlotVector(f, kCdsCarrierOffset));
+  // The template is the board's regular template as well, which the board keeps switched off;
+  // a copy left off would ride its carrier unseen and untaken.
+  stub::GameObject_SetActive(f, copy, true);
   spawners::RemoveCarrierStrip(f, copy);
 }

@@ -51,6 +51,9 @@ void RandomDropSpawner_Update(Frame& f, gref<RandomDropSpawner> self) {
   self->currentDrop = gref<Object>(fn::RandomDropSpawner_SpawnAtRandomSpot(f, self, self->dropPrefab.raw));
   const uint32_t copy = self->currentDrop.raw;
   if (!spawners::Alive(f, copy)) return;
+  // The template is the board's regular template as well, which the board keeps switched off;
+  // a copy left off would never be seen or taken, and the spawner would wait on it for good.
+  stub::GameObject_SetActive(f, copy, true);
   AiTargets(f)->TargetObject = gref<Object>(copy);
   spawners::RemoveGroundStrip(f, copy);
 }

@@ -156,7 +156,8 @@ TEST_F(CarrierDropSpawnerTest, WaitingTimesAndTheLiveCopy) {
 }
 
 // The copy goes on the first listed carrier at or below the x limit, becomes its child at the
-// offset and loses its bobbing; carriers beyond the limit, and destroyed ones, are passed over.
+// offset, is switched on (the board keeps the template off) and loses its bobbing; carriers
+// beyond the limit, and destroyed ones, are passed over.
 TEST_F(CarrierDropSpawnerTest, PlacementOnTheFirstCarrierWithinTheLimit) {
   const float limit = SlotFloatValue(kCdsCarrierXLimit);
   engine::GameObject* beyond = Carrier(limit + 0.5f);
@@ -174,6 +175,8 @@ TEST_F(CarrierDropSpawnerTest, PlacementOnTheFirstCarrierWithinTheLimit) {
   EXPECT_EQ(copies[0]->transform->parent, at->transform);
   EXPECT_EQ(copies[0]->transform->local_position.y, 0.5f);
   EXPECT_EQ(WorldPosition(copies[0]).x, limit);
+  EXPECT_FALSE(template_->active_self);
+  EXPECT_TRUE(eng().scene().ActiveInHierarchy(copies[0]));
   EXPECT_EQ(eng().scene().GetComponent(copies[0], managed::FindClass("BobbingMotion")), nullptr);
   // The copy moves with its carrier.
   at->transform->local_position.x = limit - 1.0f;

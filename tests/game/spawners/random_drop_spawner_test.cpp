@@ -140,8 +140,9 @@ TEST_F(RandomDropSpawnerTest, SwitchOnCountdownAtTheRestartThreshold) {
 }
 
 // The drop: x from [-5, 5), z the base depth plus [1, 10), at the drop height with the identity
-// rotation; it becomes the shared target and loses its patrol. A copy without a patrol stays as
-// it is; a dead template drops nothing and leaves the target.
+// rotation; it is switched on (the board keeps the template off), becomes the shared target and
+// loses its patrol. A copy without a patrol stays as it is; a dead template drops nothing and
+// leaves the target.
 TEST_F(RandomDropSpawnerTest, DropSpotTargetAndStrip) {
   Start();
   Draws({4, 9});
@@ -158,6 +159,8 @@ TEST_F(RandomDropSpawnerTest, DropSpotTargetAndStrip) {
   EXPECT_EQ(p.y, Const(kRdsDropHeight));
   EXPECT_EQ(p.z, Const(kRdsBaseDepth) + 9.0f);
   EXPECT_EQ(copies[0]->transform->local_rotation.w, 1.0f);
+  EXPECT_FALSE(template_->active_self);
+  EXPECT_TRUE(copies[0]->active_self);
   EXPECT_EQ(Targets()->TargetObject.raw.get(), copies[0]->wrapper);
   EXPECT_EQ(eng().scene().GetComponent(copies[0], managed::FindClass("ShuttlePatrol")), nullptr);
   // Without a patrol on the template.
