@@ -24,6 +24,7 @@ filter+=':LevelResultsTest.TheGamesEndShowsTheResultsAndTheirEntryReturnsToTheMe
 filter+=':SceneTables/EveryTableLevelTest.*'
 # The arenas' and the bonus level's matches whose round panel's continue leads to the next round.
 filter+=':Modes/MatchRoundPanelTest.*'
+filter+=':RandomDropTest.*'
 
 "$root/scripts/install-deps.sh"
 if [ -z "${ZANDREL_COVERAGE_SKIP_BUILD:-}" ]; then
