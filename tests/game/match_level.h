@@ -129,11 +129,10 @@ class MatchLevel {
       Entry(fn::CentralManager_SetSceneIndex, index);
       // Mode 6 plays on its own level with the time limit the random match gives it.
       if (mode == 6) Entry(fn::CentralManager_SetTimeLimit, kBonusTimeLimit);
-      // The gate count the random drop spawner holds against the player count: the menus'
-      // match settings give it in modes 1, 2 and 4 to 6 (and the return to the menu in every
-      // mode); a fresh manager's 0 keeps the spawner shut. Only the matches that ask for it get
-      // it (the seeded matches' expectations were made without the spawner's drops).
-      if (menu_gate_count_ && mode != 0 && mode != 3) {
+      // The gate count the random drop spawner holds against the player count, as the menus'
+      // match settings give it: in modes 1, 2 and 4 to 6 (the return to the menu gives it in
+      // every mode); in modes 0 and 3 a fresh manager's 0 keeps the spawner shut.
+      if (mode != 0 && mode != 3) {
         Entry(fn::CentralManager_SetSettingA, kMenuGateCount);
       }
       // No built class chooses an alternative scene table; the manager's field is written.
@@ -148,8 +147,6 @@ class MatchLevel {
     // 6 on its own level has neither, and its rules find no entries (its level needs none).
     return true;
   }
-  // The next set-ups give the manager the gate count the menus' match settings give.
-  void UseMenuGateCount() { menu_gate_count_ = true; }
   static std::string SceneName(int32_t mode) {
     if (mode == 6) return "BonusLevel";
     return mode == 5 ? "Arena4" : "Level6";
@@ -224,7 +221,6 @@ class MatchLevel {
   managed::ClassHandle settings_class_ = 0;
   managed::ClassHandle focus_class_ = 0;
   uint32_t rig_ = 0;
-  bool menu_gate_count_ = false;
 };
 
 }  // namespace game_test

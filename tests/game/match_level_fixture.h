@@ -23,6 +23,7 @@
 
 #include "computer_players/ai_input_source.h"
 #include "board/board_behaviour.h"
+#include "spawners/random_drop_spawner.h"
 #include "manager/central_manager.h"
 #include "match/countdown_timer.h"
 #include "engine_stubs.h"
@@ -167,10 +168,42 @@ class MatchLevelTest : public LevelBehaviourFixture {
     }
     return n;
   }
+  // The random drop spawner's drops so far (on levels that carry one): each new current drop,
+  // and each whose item (the holder's child the rules take) was there and went.
+  struct RandomDrops {
+    uint32_t last_drop = 0, last_item = 0;
+    int dropped = 0, taken = 0;
+  };
+  // The live item of a drop, or null (no drop, or its holder gone with its item).
+  engine::GameObject* DropItem(uint32_t drop) {
+    engine::GameObject* holder = eng().scene().FindAs<engine::GameObject>(drop);
+    if (!holder || holder->destroy_pending) return nullptr;
+    for (engine::Transform* child : holder->transform->children) {
+      if (!child->game_object->destroy_pending) return child->game_object;
+    }
+    return nullptr;
+  }
+  void WatchRandomDrop() {
+    const auto spawner = ScriptOn<RandomDropSpawner>("Spawners", "RandomDropSpawner");
+    if (!spawner) return;
+    RandomDrops& d = random_drops_;
+    const uint32_t drop = spawner->currentDrop.raw;
+    if (drop != 0 && drop != d.last_drop) {
+      ++d.dropped;
+      d.last_drop = drop;
+      d.last_item = 0;
+    }
+    if (engine::GameObject* item = DropItem(drop)) {
+      d.last_item = item->wrapper;
+    } else if (d.last_item != 0) {
+      ++d.taken;
+      d.last_item = 0;
+    }
+  }
   // The board's copies in the rounds of play so far: every copy the board placed (the copies
   // its column record held after a frame) by template, and the regular copies whose item a
   // character took in play (a copy is a holder whose child is the item; the emptied holder
-  // stays until the board clears it).
+  // goes with it).
   struct BoardCopyRounds {
     std::vector<std::set<uint32_t>> regular, special, taken;
   };
@@ -188,12 +221,14 @@ class MatchLevelTest : public LevelBehaviourFixture {
       if (copy->name == "BoardSpawn(Clone)") board_copies_.special[r].insert(copy->wrapper);
       if (copy->name == "DropSpawn(Clone)") board_copies_.regular[r].insert(copy->wrapper);
     }
+    // Only a copy that goes in play was taken: the round's end clears the board's copies.
+    if (Manager()->gameState != 1) return;
     for (const uint32_t holder : board_copies_.regular[r]) {
       engine::GameObject* copy = eng().scene().FindGameObject(holder);
-      if (!copy || copy->destroy_pending) continue;
-      const bool item = std::any_of(
-          copy->transform->children.begin(), copy->transform->children.end(),
-          [](const engine::Transform* c) { return !c->game_object->destroy_pending; });
+      const bool item =
+          copy && !copy->destroy_pending &&
+          std::any_of(copy->transform->children.begin(), copy->transform->children.end(),
+                      [](const engine::Transform* c) { return !c->game_object->destroy_pending; });
       if (!item) board_copies_.taken[r].insert(holder);
     }
   }
@@ -214,8 +249,9 @@ class MatchLevelTest : public LevelBehaviourFixture {
     int frames = 0, falling = 0;
     std::vector<int32_t> words_seen(4, 0);
     // Help: the test looks at the round's time limit (nothing in play changes it in a round).
-    const auto limit = static_cast<float>(static_cast<int32_t>(Help(
+    round_limit_ = static_cast<float>(static_cast<int32_t>(Help(
         [&] { return script().Call<uint32_t>(fn::CentralManager_GetTimeLimit, Manager()); })));
+    const float limit = round_limit_;
     while (frames < kPlayBound && Manager()->gameState == 1) {
       const float before = Manager()->timeRemaining;
       if (humans > 0) HumanButtons(frames);
@@ -230,6 +266,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
       for (uint32_t i = 0; i < 4; ++i) words_seen[i] |= Buttons(i);
       if (BoardCopies() > 0) board_spawned_ = true;
       WatchBoardCopies();
+      WatchRandomDrop();
       Trace(t);
       EachPlayFrame();
     }
@@ -252,13 +289,19 @@ class MatchLevelTest : public LevelBehaviourFixture {
     }
   }
   // Outside play: the clock and the board stand, nothing is spawned and no computer player
-  // writes a button.
+  // writes a button. The clock only stands or starts again from the round's time limit: a
+  // character whose last hop lands in a goal, or who runs anew, after play's end gets the full
+  // time back from its rules.
   void OutOfPlay(int frames, int32_t humans) {
-    const float held = Manager()->timeRemaining;
+    float held = Manager()->timeRemaining;
     const size_t copies = BoardCopies();
     for (int i = 0; i < frames; ++i) {
       Step(kFrame);
-      EXPECT_EQ(Manager()->timeRemaining.get(), held);
+      const float now = Manager()->timeRemaining;
+      EXPECT_TRUE(now == held || now == round_limit_)
+          << "the clock moved out of play: " << held << " then " << now;
+      held = now;
+      WatchRandomDrop();
       EXPECT_FALSE(BoardOn());
       EXPECT_LE(BoardCopies(), copies);
       for (uint32_t s = static_cast<uint32_t>(humans); s < 4; ++s) {
@@ -298,7 +341,9 @@ class MatchLevelTest : public LevelBehaviourFixture {
   bool board_spawned_ = false;
   // The rounds of play so far, and the board's copies in each.
   int play_rounds_ = 0;
+  float round_limit_ = 0.0f;  // the time limit of the round played last
   BoardCopyRounds board_copies_;
+  RandomDrops random_drops_;
   // Called after every frame of play (a test's own observations of the match).
   std::function<void()> each_play_frame_;
   // The seed of the matches RunMatch plays.
@@ -316,6 +361,7 @@ inline MatchTrace MatchLevelTest::RunMatch(int32_t mode, int32_t humans, int32_t
   MatchTrace t;
   play_rounds_ = 0;
   board_copies_ = {};
+  random_drops_ = {};
   if (!match_->SetUp(mode, humans, seed_)) {
     ADD_FAILURE() << "the level did not load: " << eng().scenes().last_error().Text();
     return t;

@@ -1,7 +1,7 @@
 // SpawnOwnerLink: a copy that goes tells its spawner once, if the spawner still lives. A copy
-// that holds its item as a child (the item a character takes and destroys, while the emptied
-// holder stays) carries a link on the item as well: the item's link names no spawner and tells
-// the link of the copy around it instead, so the copy's end is reported when its item goes.
+// that holds its item as a child (the item a character takes and destroys) carries a link on the
+// item as well: the item's link names no spawner and tells the link of the copy around it
+// instead, so the copy's end is reported when its item goes, and the emptied copy goes too.
 #include "spawners/spawn_owner_link.h"
 
 #include "engine_stubs.h"
@@ -32,5 +32,9 @@ void SpawnOwnerLink_ReportGone(Frame& f, gref<SpawnOwnerLink> self) {
   if (!stub::Object_op_Implicit(f, parent)) return;
   const gref<SpawnOwnerLink> copy(
       stub::Component_GetComponent(f, parent, SlotClass(f, kClassSpawnOwnerLink)));
-  if (copy) TellOwner(f, copy);
+  if (!copy) return;
+  TellOwner(f, copy);
+  // The emptied holder goes with its item: left behind, it would stay a live drop that the
+  // random drop spawner waits on, and the computer players' target, until the level ends.
+  stub::Object_Destroy(f, stub::Component_get_gameObject(f, parent));
 }

@@ -318,6 +318,9 @@ void Scene::DontDestroyOnLoad(uint32_t wrapper) {
 
 void Scene::DestroyNow(SceneObject* object, PPCContext* ctx) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
+    // An object in the middle of its destruction is going: a destroy asked of it from its
+    // children's or components' last messages (a scene's clear reaches them unqueued) is void.
+    go->destroy_pending = true;
     const std::vector<Transform*> children = go->transform->children;
     for (Transform* child : children) DestroyNow(child->game_object, ctx);
     const std::vector<Component*> components = go->components;

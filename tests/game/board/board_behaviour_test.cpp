@@ -2,11 +2,14 @@
 // mode, the special copy's removal, the listener handlers with the board's per-frame update,
 // the cell search tables, spawn cycle C as a frame sequence with scripted draws, and the
 // class-wide spawners and removal counts.
+#include <string>
 #include <vector>
 
 #include "computer_players/ai_input_source.h"
 #include "board/board_behaviour.h"
 #include "board/board_copy_report.h"
+#include "spawners/carrier_drop_spawner.h"
+#include "spawners/random_drop_spawner.h"
 #include "manager/central_manager.h"
 #include "engine_stubs.h"
 #include "manager/i_round_object.h"
@@ -731,6 +734,67 @@ TEST_F(BoardCopyReportTest, AGoingCopyLowersTheCountsOfItsCycle) {
     EXPECT_EQ(S()->SpecialCount.get(), c.special_after);
     EXPECT_EQ(S()->RegularTimer.get(), c.regular_timer_after);
     EXPECT_EQ(S()->SpecialTimer.get(), c.special_timer_after);
+  }
+}
+
+// The drop spawners copy the board's regular template as well: a copy that one of them holds as
+// its current drop is not the board's, and its going leaves the board's counts alone, whether
+// the report sits on the copy or on the item inside it. Once the spawner holds another drop, a
+// going copy of the same shape is the board's again and reports.
+TEST_F(BoardCopyReportTest, ADropSpawnersCurrentDropReportsNothing) {
+  struct Case {
+    const char* spawner;
+    int32_t mode;
+    bool special, in_holder;
+  };
+  for (const Case& c : {Case{"RandomDropSpawner", 5, false, true},
+                        Case{"RandomDropSpawner", 3, false, true},
+                        Case{"CarrierDropSpawner", 5, false, true},
+                        Case{"CarrierDropSpawner", 3, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.spawner << " mode " << c.mode);
+    SetMode(c.mode);
+    Manager()->gameState = 1;
+    engine::GameObject* drops = MakeObject("drops", true);
+    const uint32_t spawner = AddBehaviour(drops, c.spawner);
+    Step();  // the spawner's start
+    const auto hold = [&](uint32_t drop) {
+      if (std::string(c.spawner) == "RandomDropSpawner") {
+        gref<RandomDropSpawner>(spawner)->currentDrop = gref<Object>(drop);
+      } else {
+        gref<CarrierDropSpawner>(spawner)->currentDrop = gref<Object>(drop);
+      }
+    };
+    // A copy as the slot data shape it: the report on the item inside a holder, or on the copy.
+    const auto copy = [&](engine::GameObject*& reported) {
+      engine::GameObject* root = MakeObject("copy", true);
+      reported = root;
+      if (c.in_holder) {
+        reported = MakeObject("Item", true);
+        eng().scene().SetParent(reported->transform, root->transform, false);
+      }
+      gref<BoardCopyReport>(AddBehaviour(reported, "BoardCopyReport"))->special = c.special;
+      return root;
+    };
+    for (const bool held : {true, false}) {
+      S()->RegularCount = 1;
+      S()->OnBoardCount = 1;
+      S()->RegularQuota = 1;
+      S()->SpecialCount = 1;
+      S()->RegularTimer = 9.0f;
+      S()->SpecialTimer = 7.0f;
+      engine::GameObject* reported = nullptr;
+      engine::GameObject* root = copy(reported);
+      hold(held ? root->wrapper : MakeObject("another", true)->wrapper);
+      Step();
+      Collect(reported);
+      const bool unchanged = S()->RegularCount == 1 && S()->OnBoardCount == 1 &&
+                             S()->SpecialCount == 1 && S()->RegularTimer == 9.0f &&
+                             S()->SpecialTimer == 7.0f;
+      EXPECT_EQ(unchanged, held) << (held ? "the drop spawner's copy reported"
+                                          : "the board's copy reported nothing");
+    }
+    eng().scene().Destroy(drops->wrapper);
+    Step();
   }
 }
 

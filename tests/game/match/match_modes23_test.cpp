@@ -147,13 +147,14 @@ TEST_F(MatchModes23Test, ModeTwoRushRulesWithFourComputerPlayers) {
     EXPECT_EQ(r.scores, (std::vector<uint32_t>(4, 0u)));
     EXPECT_EQ(r.collected, 0u);
   }
-  // Each rush took its pad's item and left a marker at the rush marker's place.
+  // Each rush took an item, its pad's or the random drop's (an item as well), and left a marker
+  // at the rush marker's place.
   EXPECT_NE(std::count(rushed.begin(), rushed.end(), true), 0) << "nobody rushed";
   const size_t left = EntryItems();
   ASSERT_LE(left, 2u);
   EXPECT_LT(left, 2u);
   const auto markers = Named("RushMarker(Clone)");
-  EXPECT_EQ(markers.size(), 2u - left);
+  EXPECT_EQ(markers.size(), 2u - left + static_cast<size_t>(random_drops_.taken));
   for (engine::GameObject* m : markers) {
     const engine::Vec3 at = eng().scene().WorldPosition(m->transform);
     EXPECT_EQ(at.z, 12.0f);
@@ -299,8 +300,9 @@ TEST_F(ModeThreeTest, OneItemGoalRulesPlayTheSameMatchTwice) {
     EXPECT_GE(board_copies_.regular[r].size(), 1u) << "no regular copy in round " << r + 1;
   }
   EXPECT_GE(w.special_placed[0], 2u) << "the board stopped at its first special copy";
-  // Round one: characters take regular copies (the item goes, the holder stays), each of which
-  // reports its going, so that the board places more regular copies than its quota of five.
+  // Round one: characters take regular copies (the item goes, and its holder with it), each of
+  // which reports its going, so that the board places more regular copies than its quota of
+  // five.
   ASSERT_EQ(board_copies_.regular.size(), 3u);
   EXPECT_GE(board_copies_.taken[0].size(), 1u) << "nobody took a regular copy";
   EXPECT_GT(board_copies_.regular[0].size(), 5u) << "the board stopped at its quota";

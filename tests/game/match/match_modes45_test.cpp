@@ -265,8 +265,8 @@ TEST_F(MatchModes45Test, ModeFiveWithFourComputerPlayersPlaysTheSameMatchTwice) 
   EXPECT_EQ(statics->SpecialLimit.get(), 1);
 
   // The board's copies: in round one a computer player takes the first regular copy (its item
-  // goes, the holder stays), whose report lets the special copy follow within the round. Every
-  // round gets its regular copy again, the short third one too (it lasts 26 frames: the
+  // goes, and its holder with it), whose report lets the special copy follow within the round.
+  // Every round gets its regular copy again, the short third one too (it lasts 26 frames: the
   // board's interval of 1 s after the round's start is shorter).
   ASSERT_EQ(board_copies_.regular.size(), 3u);
   for (size_t r = 0; r < 3; ++r) {

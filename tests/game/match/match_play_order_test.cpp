@@ -146,7 +146,6 @@ TEST_F(MatchModesPlayOrderTest, AHopPlayingAtTheEndOfPlayFollowsTheRoundFlowsTim
 // With the gate count the menus' match settings give (not below the player count), the level's
 // random drop spawner drops its copy in play.
 TEST_F(MatchModesPlayOrderTest, TheRandomDropSpawnerDropsOnTheMenusGateCount) {
-  match_->UseMenuGateCount();
   std::set<uint32_t> drops;
   each_play_frame_ = [&] {
     for (const gref<RandomDropSpawner> spawner : ScriptsOf<RandomDropSpawner>("RandomDropSpawner")) {

@@ -1,16 +1,18 @@
 // The random drop spawner in whole matches on the stand-in match level (data/scenes/Level6, whose
-// level carries the spawner; the slots LevelSlots/Rows6), four players of whom three are computer
-// players. The spawner drops only while the manager's gate count is not below the player count;
-// nothing sets the gate before the first return to the menu, whose reset to the defaults opens it
-// for up to five players: the first match after boot drops nothing, a match after a return to the
-// menu does (its test sets the gate as that reset does). Its drop is a copy of the slot set's
-// regular template, which the board keeps switched off; the spawner switches its copy on, so the
-// drop is seen and a character takes its item.
+// level carries the spawner; the slots LevelSlots/Rows6) and on the mode-5 arena, four players
+// of whom three are computer players. The spawner drops only while the manager's gate count is
+// not below the player count: the menus' match settings open it in modes 1, 2 and 4 to 6; in
+// modes 0 and 3 only a return to the menu does (its reset to the defaults), so there the first
+// match after boot drops nothing. Its drop is a copy of the slot set's regular template, which
+// the board keeps switched off; the spawner switches its copy on, so the drop is seen and a
+// character takes its item, whose emptied holder goes with it, and the spawner drops again. A
+// taken drop is not the board's copy and leaves the board's counts alone.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "match_level_fixture.h"
+#include "board/board_behaviour.h"
 #include "spawners/random_drop_spawner.h"
 
 namespace game_test {
@@ -23,19 +25,13 @@ constexpr uint16_t kHopForward = 0x4000, kHopBack = 0x8000, kHopLeft = 0x1000,
 constexpr int kHopEvery = 8;
 // A seed whose drop lands where slot 0's hops reach it within the round.
 constexpr int32_t kRandomDropSeed = 2;
+// A seed whose mode-5 match has slot 0 take the drop while a board copy holds the special limit.
+constexpr int32_t kModeFiveDropSeed = 6;
 
 class RandomDropTest : public MatchLevelTest {
  protected:
   gref<RandomDropSpawner> Spawner() {
     return ScriptOn<RandomDropSpawner>("Spawners", "RandomDropSpawner");
-  }
-  // The live item of a drop (the holder's child the rules take), or null.
-  engine::GameObject* ItemOf(engine::GameObject* drop) {
-    if (!drop) return nullptr;
-    for (engine::Transform* child : drop->transform->children) {
-      if (!child->game_object->destroy_pending) return child->game_object;
-    }
-    return nullptr;
   }
   // Slot 0's press for the next frame, in play only: a hop toward the drop's item (along first,
   // then across), none while there is no item.
@@ -53,31 +49,37 @@ class RandomDropTest : public MatchLevelTest {
     }
     eng().input().SetPad(0, pad);
   }
-  // After every frame of play: a new drop is counted, its item must be active in the hierarchy,
-  // and an item that was there and is gone was taken.
+  // After every frame of play (the fixture has counted the drops): the current drop's item must
+  // be active in the hierarchy, and a taken drop's emptied holder is gone with its item.
   void EachPlayFrame() override {
     const gref<RandomDropSpawner> spawner = Spawner();
     ASSERT_TRUE(spawner);
     const uint32_t drop = spawner->currentDrop.raw;
-    if (drop != 0 && drop != last_drop_) {
-      ++drops_;
-      last_drop_ = drop;
-      last_item_ = 0;
-    }
-    engine::GameObject* item = ItemOf(eng().scene().FindAs<engine::GameObject>(drop));
+    engine::GameObject* item = DropItem(drop);
     if (item) {
       EXPECT_TRUE(eng().scene().ActiveInHierarchy(item)) << "the drop is switched off";
-      last_item_ = item->wrapper;
-    } else if (last_item_ != 0) {
-      ++taken_;
-      last_item_ = 0;
+    } else if (drop != 0) {
+      const engine::GameObject* holder = eng().scene().FindAs<engine::GameObject>(drop);
+      EXPECT_TRUE(!holder || holder->destroy_pending) << "an emptied drop stays";
     }
     Steer(item);
+    // The frame a drop was taken: the board's counts did not fall for it (a drop is the drop
+    // spawner's copy, not the board's).
+    const gref<BoardBehaviourStatics> board = BoardCounts();
+    if (random_drops_.taken > taken_seen_) {
+      taken_seen_ = random_drops_.taken;
+      if (board->SpecialCount < special_before_) ++board_counts_fell_;
+    }
+    special_before_ = board->SpecialCount;
+  }
+  gref<BoardBehaviourStatics> BoardCounts() {
+    return gref<BoardBehaviourStatics>(
+        managed::StaticFields(match_->ClassSlot(kClassBoardBehaviour)));
   }
   uint32_t Gate() { return script().Call<uint32_t>(fn::CentralManager_GetSettingA, Manager()); }
 
-  uint32_t last_drop_ = 0, last_item_ = 0;
-  int drops_ = 0, taken_ = 0, steer_frame_ = 0;
+  int steer_frame_ = 0, taken_seen_ = 0, board_counts_fell_ = 0;
+  int32_t special_before_ = 0;
 };
 
 // The first match after boot: the gate stays shut and nothing is dropped.
@@ -86,12 +88,12 @@ TEST_F(RandomDropTest, TheFirstMatchAfterBootDropsNothing) {
   RunMatch(0, 0, kRounds);
   if (HasFatalFailure()) return;
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
-  EXPECT_EQ(drops_, 0);
+  EXPECT_EQ(random_drops_.dropped, 0);
   EXPECT_EQ(Gate(), 0u);
 }
 
 // A match after a return to the menu: the drop comes, is switched on and a character takes its
-// item.
+// item, whose emptied holder goes with it (each frame's check).
 TEST_F(RandomDropTest, AfterTheReturnToTheMenuTheDropIsSwitchedOnAndTaken) {
   // Help: a match ends in the results menu (a later subsystem), which goes back to the menus;
   // that return resets the manager to its defaults, which set the gate count to 5. The gate is
@@ -103,8 +105,31 @@ TEST_F(RandomDropTest, AfterTheReturnToTheMenuTheDropIsSwitchedOnAndTaken) {
   RunMatch(0, 0, kRounds);
   if (HasFatalFailure()) return;
   EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
-  EXPECT_GE(drops_, 1);
-  EXPECT_GE(taken_, 1);
+  EXPECT_GE(random_drops_.dropped, 1);
+  EXPECT_GE(random_drops_.taken, 1);
+}
+
+// A mode-1 match, whose menus' match settings open the gate: a taken drop goes with its holder,
+// so the spawner counts down again and the next drop follows within the level.
+TEST_F(RandomDropTest, InAModeOneMatchTheNextDropFollowsATakenOne) {
+  seed_ = kRandomDropSeed;
+  RunMatch(1, 0, kRounds);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Gate(), MatchLevel::kMenuGateCount);
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+  EXPECT_GE(random_drops_.taken, 1);
+  EXPECT_GE(random_drops_.dropped, random_drops_.taken + 1) << "no drop after a taken one";
+}
+
+// A mode-5 match on the arena, whose board counts every copy against its special limit: slot 0
+// takes the drop, and the board's counts do not fall for it.
+TEST_F(RandomDropTest, InAModeFiveMatchATakenDropLeavesTheBoardsCountsAlone) {
+  seed_ = kModeFiveDropSeed;
+  RunMatch(5, 0, kRounds);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ScriptFaults(), std::vector<std::string>{});
+  EXPECT_GE(random_drops_.taken, 1);
+  EXPECT_EQ(board_counts_fell_, 0);
 }
 
 }  // namespace

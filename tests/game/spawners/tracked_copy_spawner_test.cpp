@@ -327,18 +327,16 @@ TEST_F(TrackedCopySpawnerTest, AnItemInsideACopyReportsTheCopysEndOnce) {
   const auto item_of = [](engine::GameObject* copy) {
     return copy->transform->children.at(0)->game_object;
   };
-  // The item taken, then its emptied copy destroyed.
+  // The item taken: the copy's end is reported once, and the emptied copy goes with its item.
   engine::GameObject* taken = spawn();
+  const uint32_t taken_copy = taken->wrapper;
   engine::GameObject* second = spawn();
   ASSERT_EQ(spawner_->liveCount.get(), 2);
   eng().scene().Destroy(item_of(taken)->wrapper);
   Step();
   EXPECT_EQ(spawner_->liveCount.get(), 1);
-  EXPECT_EQ(OwnerOf(taken), 0u);
+  EXPECT_FALSE(eng().scene().IsAlive(taken_copy));
   EXPECT_EQ(OwnerOf(second), spawner_.address);
-  eng().scene().Destroy(taken->wrapper);
-  Step();
-  EXPECT_EQ(spawner_->liveCount.get(), 1);
   // The copy destroyed with its item.
   eng().scene().Destroy(second->wrapper);
   Step();
@@ -354,6 +352,8 @@ TEST_F(TrackedCopySpawnerTest, AnItemInsideACopyReportsTheCopysEndOnce) {
   eng().scene().SetParent(loose->transform, bare->transform, false);
   Step();
   eng().scene().Destroy(loose->wrapper);
+  Step();
+  EXPECT_TRUE(eng().scene().IsAlive(bare->wrapper)) << "a parent that is no copy stays";
   engine::GameObject* orphan = MakeObject("orphan");
   const gref<SpawnOwnerLink> orphan_link(AddBehaviour(orphan, "SpawnOwnerLink"));
   engine::GameObject* orphan_item = MakeObject("Item");
