@@ -688,6 +688,16 @@ class BoardCopyReportTest : public BoardBehaviourTest {
     AddBehaviour(regular_, "BoardCopyReport");
     gref<BoardCopyReport>(AddBehaviour(special_, "BoardCopyReport"))->special = true;
   }
+  // One copy of each kind counted, one regular against a quota of one; the timers at values no
+  // report sets.
+  void OneOfEach() {
+    S()->RegularCount = 1;
+    S()->OnBoardCount = 1;
+    S()->RegularQuota = 1;
+    S()->SpecialCount = 1;
+    S()->RegularTimer = 9.0f;
+    S()->SpecialTimer = 7.0f;
+  }
   // A copy goes as a character's pick-up or its own release destroys it; the engine sends the
   // report at the end of the frame.
   void Collect(engine::GameObject* copy) {
@@ -717,12 +727,7 @@ TEST_F(BoardCopyReportTest, AGoingCopyLowersTheCountsOfItsCycle) {
                                     << c.special);
     SetMode(c.mode);
     Manager()->gameState = c.state;
-    S()->RegularCount = 1;
-    S()->OnBoardCount = 1;
-    S()->RegularQuota = 1;
-    S()->SpecialCount = 1;
-    S()->RegularTimer = 9.0f;
-    S()->SpecialTimer = 7.0f;
+    OneOfEach();
     engine::GameObject* copy =
         eng().scene().FindGameObject(eng().scene().Instantiate(c.special ? special_->wrapper
                                                                          : regular_->wrapper,
@@ -776,12 +781,7 @@ TEST_F(BoardCopyReportTest, ADropSpawnersCurrentDropReportsNothing) {
       return root;
     };
     for (const bool held : {true, false}) {
-      S()->RegularCount = 1;
-      S()->OnBoardCount = 1;
-      S()->RegularQuota = 1;
-      S()->SpecialCount = 1;
-      S()->RegularTimer = 9.0f;
-      S()->SpecialTimer = 7.0f;
+      OneOfEach();
       engine::GameObject* reported = nullptr;
       engine::GameObject* root = copy(reported);
       hold(held ? root->wrapper : MakeObject("another", true)->wrapper);
