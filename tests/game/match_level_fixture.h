@@ -174,7 +174,8 @@ class MatchLevelTest : public LevelBehaviourFixture {
     uint32_t last_drop = 0, last_item = 0;
     int dropped = 0, taken = 0;
   };
-  // The live item of a drop, or null (no drop, or its holder gone with its item).
+  // The live item of a copy of the regular template (a drop or a board copy), or null (no copy,
+  // or its holder gone with its item).
   engine::GameObject* DropItem(uint32_t drop) {
     engine::GameObject* holder = eng().scene().FindAs<engine::GameObject>(drop);
     if (!holder || holder->destroy_pending) return nullptr;
@@ -224,12 +225,7 @@ class MatchLevelTest : public LevelBehaviourFixture {
     // Only a copy that goes in play was taken: the round's end clears the board's copies.
     if (Manager()->gameState != 1) return;
     for (const uint32_t holder : board_copies_.regular[r]) {
-      engine::GameObject* copy = eng().scene().FindGameObject(holder);
-      const bool item =
-          copy && !copy->destroy_pending &&
-          std::any_of(copy->transform->children.begin(), copy->transform->children.end(),
-                      [](const engine::Transform* c) { return !c->game_object->destroy_pending; });
-      if (!item) board_copies_.taken[r].insert(holder);
+      if (!DropItem(holder)) board_copies_.taken[r].insert(holder);
     }
   }
 
